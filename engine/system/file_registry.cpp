@@ -1,0 +1,275 @@
+#include "engine/system/file_registry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/system/paths.h"
+
+namespace sys {
+namespace {
+
+constexpr size_t kMaxReportedProblems = 20;
+
+const char* RootName(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? "HKLM" : "HKCU"; }
+
+void AppendEscaped(std::string& out, const std::string& text, bool isName) {
+    // A name must not make its line look like a section or a comment.
+    if (isName && !text.empty() && (text[0] == '[' || text[0] == ';' || text[0] == '#')) out += '\\';
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '=':
+                if (isName) out += "\\=";
+                else out += c;
+                break;
+            default: out += c;
+        }
+    }
+}
+
+// Undoes AppendEscaped; false on a dangling or unknown escape.
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case '=':
+            case '[':
+            case ';':
+            case '#': out += text[i]; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+bool ParseHexDword(std::string_view text, uint32_t& out) {
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    uint32_t value = 0;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = (value << 4) | static_cast<uint32_t>(digit);
+    }
+    out = value;
+    return true;
+}
+
+// The end of a value name: the first '=' that is not escaped.
+size_t NameEnd(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') ++i;
+        else if (line[i] == '=') return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatRegistryFile(const RegistryData& data) {
+    std::string out = "; The game's registry. Written whole by the game on every change.\n";
+    for (const auto& [mapKey, key] : data.keys) {
+        out += '[';
+        out += RootName(key.root);
+        if (!key.path.empty()) {
+            out += '\\';
+            out += key.path;
+        }
+        out += "]\n";
+        for (const auto& [lowerName, value] : key.values) {
+            AppendEscaped(out, value.name, true);
+            if (value.type == RegistryValue::Type::Dword) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%08x", value.dword);
+                out += "=dword:";
+                out += hex;
+            } else {
+                out += "=string:";
+                AppendEscaped(out, value.text, false);
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+void ParseRegistryFile(std::string_view text, RegistryData& data, std::vector<std::string>& problems) {
+    RegistryKeyData* current = nullptr;
+    bool inUnusableSection = false;
+    size_t lineNumber = 0;
+    auto problem = [&](const char* reason) {
+        problems.push_back("line " + std::to_string(lineNumber) + ": " + reason);
+    };
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.find('\0') != std::string_view::npos) {
+            problem("holds a zero byte");
+            continue;
+        }
+        if (line[0] == '[') {
+            current = nullptr;
+            inUnusableSection = true;
+            if (line.back() != ']') {
+                problem("section without its closing bracket");
+                continue;
+            }
+            std::string_view name = line.substr(1, line.size() - 2);
+            RegistryRoot root;
+            if (name.substr(0, 4) == "HKLM") root = RegistryRoot::LocalMachine;
+            else if (name.substr(0, 4) == "HKCU") root = RegistryRoot::CurrentUser;
+            else {
+                problem("section outside HKLM and HKCU");
+                continue;
+            }
+            name.remove_prefix(4);
+            if (!name.empty() && name[0] != '\\') {
+                problem("section outside HKLM and HKCU");
+                continue;
+            }
+            std::string path;
+            if (!NormaliseRegistryPath(std::string(name).c_str(), path)) {
+                problem("section name with control characters");
+                continue;
+            }
+            current = &data.Add(root, path);
+            inUnusableSection = false;
+            continue;
+        }
+        if (current == nullptr) {
+            if (!inUnusableSection) problem("value outside a section");
+            continue;
+        }
+        const size_t equals = NameEnd(line);
+        if (equals == std::string_view::npos) {
+            problem("neither a section nor a value");
+            continue;
+        }
+        RegistryValue value;
+        if (!Unescape(line.substr(0, equals), value.name) || value.name.size() > MemoryRegistry::kMaxNameLength) {
+            problem("bad value name");
+            continue;
+        }
+        const std::string_view typed = line.substr(equals + 1);
+        if (typed.substr(0, 6) == "dword:") {
+            value.type = RegistryValue::Type::Dword;
+            if (!ParseHexDword(typed.substr(6), value.dword)) {
+                problem("bad dword (expected 0x and up to eight hex digits)");
+                continue;
+            }
+        } else if (typed.substr(0, 7) == "string:") {
+            value.type = RegistryValue::Type::String;
+            if (!Unescape(typed.substr(7), value.text) || value.text.size() > MemoryRegistry::kMaxStringLength) {
+                problem("bad string value");
+                continue;
+            }
+        } else {
+            problem("unknown value type");
+            continue;
+        }
+        current->values[Lower(value.name)] = std::move(value);
+    }
+}
+
+const std::string& FileRegistry::Path() {
+    if (path_.empty()) path_ = SaveFolder() + "registry.ini";
+    return path_;
+}
+
+void FileRegistry::Load(RegistryData& data) {
+    const std::string& path = Path();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return;  // no registry yet
+    std::string text;
+    char buffer[8192];
+    size_t got;
+    bool tooLarge = false;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + got > kMaxFileSize) {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    if (tooLarge) {
+        std::fprintf(stderr, "%s: larger than %zu bytes; not read, the registry starts empty\n", path.c_str(),
+                     kMaxFileSize);
+        return;
+    }
+    std::vector<std::string> problems;
+    ParseRegistryFile(text, data, problems);
+    for (size_t i = 0; i < problems.size() && i < kMaxReportedProblems; ++i) {
+        std::fprintf(stderr, "%s: %s: skipped\n", path.c_str(), problems[i].c_str());
+    }
+    if (problems.size() > kMaxReportedProblems) {
+        std::fprintf(stderr, "%s: %zu more lines skipped\n", path.c_str(), problems.size() - kMaxReportedProblems);
+    }
+}
+
+bool FileRegistry::Store(const RegistryData& next) {
+    const std::string text = FormatRegistryFile(next);
+    if (text.size() > kMaxFileSize) return false;  // it could not be read back
+    const std::string& path = Path();
+    if (path == SaveFolder() + "registry.ini") EnsureSaveFolder();
+    const std::string temporary = path + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}
+
+}  // namespace sys

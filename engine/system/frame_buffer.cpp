@@ -1,0 +1,133 @@
+#include "engine/system/frame_buffer.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/system/device.h"
+#include "engine/system/keys.h"
+#include "engine/system/sdl_window.h"
+
+// The frame-buffer library of the simulated handheld: a device-size RGB 565 buffer in memory that
+// EndDraw turns back upright and shows in the window.
+namespace sys {
+namespace {
+
+struct FrameBufferState {
+    bool open = false;
+    int width = 0;  // the device size at the time the display was opened
+    int height = 0;
+    std::vector<uint16_t> frame;
+    std::vector<uint16_t> view;
+};
+
+FrameBufferState& State() {
+    static FrameBufferState state;
+    return state;
+}
+
+const FrameBufferLibrary* testingLibrary = nullptr;
+bool libraryAvailable = true;
+
+int OpenDisplay(WindowId window, uint32_t) {
+    FrameBufferState& state = State();
+    if (window == kNoWindow || window != sdl::MainWindow()) return 0;
+    const DeviceSettings& settings = TheDevice().Settings();
+    state.width = settings.width;
+    state.height = settings.height;
+    state.frame.assign(static_cast<size_t>(state.width) * state.height, 0);
+    state.open = true;
+    return 1;
+}
+
+int CloseDisplay() {
+    FrameBufferState& state = State();
+    state.open = false;
+    state.frame.clear();
+    state.frame.shrink_to_fit();
+    state.view.clear();
+    state.view.shrink_to_fit();
+    return 1;
+}
+
+void* BeginDraw() {
+    FrameBufferState& state = State();
+    return state.open ? state.frame.data() : nullptr;
+}
+
+int EndDraw() {
+    FrameBufferState& state = State();
+    if (!state.open) return 0;
+    const Device& device = TheDevice();
+    // The frame keeps the size it was opened with; a device reconfigured since cannot be shown.
+    if (device.Settings().width != state.width || device.Settings().height != state.height) return 0;
+    state.view.resize(static_cast<size_t>(device.ViewWidth()) * device.ViewHeight());
+    device.TurnFrameToView(state.frame.data(), state.width, state.view.data());
+    return sdl::PresentView(state.view.data()) ? 1 : 0;
+}
+
+int Succeed() { return 1; }
+
+DisplayProperties GetDisplayProperties() {
+    const DeviceSettings& settings = TheDevice().Settings();
+    DisplayProperties properties;
+    properties.cxWidth = static_cast<uint32_t>(settings.width);
+    properties.cyHeight = static_cast<uint32_t>(settings.height);
+    properties.cbxPitch = 2;
+    properties.cbyPitch = 2 * settings.width;
+    properties.cBPP = 16;
+    properties.ffFormat = displayFormat::Direct565;
+    return properties;
+}
+
+KeyList GetDefaultKeys(int) {
+    KeyList keys;
+    keys.vkUp.vkCode = key::Up;
+    keys.vkDown.vkCode = key::Down;
+    keys.vkLeft.vkCode = key::Left;
+    keys.vkRight.vkCode = key::Right;
+    keys.vkA.vkCode = key::PrimaryButton;
+    keys.vkB.vkCode = key::JumpLeftButton;
+    keys.vkC.vkCode = key::JumpRightButton;
+    keys.vkStart.vkCode = key::ActionButton;
+    return keys;
+}
+
+int SetViewport(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
+
+const FrameBufferLibrary kLibrary = [] {
+    FrameBufferLibrary library;
+    library.path = "built-in SDL frame buffer";
+    library.OpenDisplay = OpenDisplay;
+    library.CloseDisplay = CloseDisplay;
+    library.BeginDraw = BeginDraw;
+    library.EndDraw = EndDraw;
+    library.OpenInput = Succeed;
+    library.CloseInput = Succeed;
+    library.GetDisplayProperties = GetDisplayProperties;
+    library.GetDefaultKeys = GetDefaultKeys;
+    library.Suspend = Succeed;
+    library.Resume = Succeed;
+    library.SetViewport = SetViewport;
+    library.IsDisplayDRAMBuffer = Succeed;
+    return library;
+}();
+
+}  // namespace
+
+const FrameBufferLibrary* LoadFrameBufferLibrary() {
+    if (testingLibrary != nullptr) return testingLibrary;
+    if (!libraryAvailable) return nullptr;
+    return &kLibrary;
+}
+
+void FreeFrameBufferLibrary(const FrameBufferLibrary* library) {
+    if (library == &kLibrary && State().open) CloseDisplay();
+}
+
+void SetFrameBufferLibraryForTesting(const FrameBufferLibrary* library) { testingLibrary = library; }
+
+void SetFrameBufferLibraryAvailable(bool available) { libraryAvailable = available; }
+
+int QueryRawFrameBuffer(RawFrameBufferInfo&) { return 0; }
+
+}  // namespace sys

@@ -1,0 +1,126 @@
+#include "engine/system/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/system/scripted_run.h"
+#include "engine/system/sdl_window.h"
+#include "engine/system/text_encoding.h"
+
+namespace sys {
+namespace {
+
+struct ButtonSet {
+    Answer answers[2];
+    int count;
+};
+
+ButtonSet ButtonsOf(uint32_t style) {
+    switch (style & mb::ButtonMask) {
+        case mb::OkCancel: return {{Answer::Ok, Answer::Cancel}, 2};
+        case mb::YesNo: return {{Answer::Yes, Answer::No}, 2};
+        default: return {{Answer::Ok, Answer::Ok}, 1};  // OK, and any style the game does not use
+    }
+}
+
+const char* AnswerName(Answer answer) {
+    switch (answer) {
+        case Answer::Ok: return "OK";
+        case Answer::Cancel: return "Cancel";
+        case Answer::Yes: return "Yes";
+        case Answer::No: return "No";
+    }
+    return "?";
+}
+
+bool Offers(const ButtonSet& buttons, Answer answer) {
+    for (int i = 0; i < buttons.count; ++i) {
+        if (buttons.answers[i] == answer) return true;
+    }
+    return false;
+}
+
+// The SDL box; false when none could be shown (no display).
+bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
+    const ButtonSet buttons = ButtonsOf(style);
+    const Answer preferred = DefaultAnswer(style);
+    const Answer onEscape = buttons.answers[buttons.count - 1];  // Cancel, No, or the only OK
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (int i = 0; i < buttons.count; ++i) {
+        SDL_MessageBoxButtonData button{};
+        if (buttons.answers[i] == preferred) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (buttons.answers[i] == onEscape) button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        button.buttonid = static_cast<int>(buttons.answers[i]);
+        button.text = AnswerName(buttons.answers[i]);
+        data.push_back(button);
+    }
+    Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    switch (style & mb::IconMask) {
+        case mb::IconHand: flags |= SDL_MESSAGEBOX_ERROR; break;
+        case mb::IconExclamation: flags |= SDL_MESSAGEBOX_WARNING; break;
+        default: flags |= SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    const std::string utf8Text = Windows1252ToUtf8(text);
+    const std::string utf8Caption = Windows1252ToUtf8(caption);
+    SDL_MessageBoxData box{};
+    box.flags = flags;
+    box.window = owner != kNoWindow && owner == sdl::MainWindow() ? sdl::MainSdlWindow() : nullptr;
+    box.title = utf8Caption.c_str();
+    box.message = utf8Text.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+    // Closed without a button: the button Escape would have pressed.
+    out = pressed < 0 ? onEscape : static_cast<Answer>(pressed);
+    return true;
+}
+
+class SdlMessageBoxes : public MessageBoxes {
+public:
+    Answer Show(WindowId owner, const char* text, const char* caption, uint32_t style) override {
+        if (text == nullptr) text = "";
+        if (caption == nullptr) caption = "";
+        const std::string utf8Caption = Windows1252ToUtf8(caption);
+        const std::string utf8Text = Windows1252ToUtf8(text);
+        std::fprintf(stderr, "[message box] %s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+
+        const WindowId box = sdl::OpenOwnedWindow();
+        const ButtonSet buttons = ButtonsOf(style);
+        Answer answer = DefaultAnswer(style);
+        const char* how = "default button";
+        Answer scripted;
+        if (TheScriptedRun().TakeAnswer(scripted)) {
+            if (Offers(buttons, scripted)) {
+                answer = scripted;
+                how = "script";
+            } else {
+                std::fprintf(stderr, "[message box] the script answered %s, which this box does not offer\n",
+                             AnswerName(scripted));
+            }
+        } else if (!sdl::IsHeadlessRun()) {
+            if (AskTheDesktop(owner, text, caption, style, answer)) how = "player";
+            else std::fprintf(stderr, "[message box] could not be shown: %s\n", SDL_GetError());
+        }
+        sdl::CloseOwnedWindow(box);
+        std::fprintf(stderr, "[message box] answer: %s (%s)\n", AnswerName(answer), how);
+        return answer;
+    }
+};
+
+}  // namespace
+
+Answer DefaultAnswer(uint32_t style) {
+    const ButtonSet buttons = ButtonsOf(style);
+    const int index = (style & mb::DefaultMask) == mb::DefaultButton2 ? 1 : 0;
+    return index < buttons.count ? buttons.answers[index] : buttons.answers[0];
+}
+
+MessageBoxes& MessageBoxes::Real() {
+    static SdlMessageBoxes boxes;
+    return boxes;
+}
+
+}  // namespace sys

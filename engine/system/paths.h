@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Where the program's files live. The program folder is the folder of the executable: the data
+// package, the language files, the level packages and the help page lie beside it, and the save
+// folder "save/" inside it. Paths here are native (forward slashes, UTF-8), each ending in '/'.
+namespace sys {
+
+std::string ProgramFolder();
+std::string SaveFolder();
+// Creates the save folder when it is missing; false when it cannot be made.
+bool EnsureSaveFolder();
+// Tests: run as if the executable lay in this folder ("" goes back to the real one).
+void SetProgramFolderForTesting(const std::string& folder);
+
+}  // namespace sys

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The options of scripted and windowed runs, common to every program built on the engine. They are
+// taken out of the command line before the game sees it.
+//
+//   --headless        SDL's dummy video and audio drivers: no display or sound device is needed
+//   --script FILE     input fed at given frames (script.h)
+//   --capture DIR     the picture as the window shows it, as BMP, at the frames the script names
+//   --frames N        quit after N frames, counted as script.h counts them: the N-th frame posts
+//                     msg::Quit to the main window, which ends the message loop
+//   --fixed-step      every presented frame advances the clock by 1/60 s (clock.h)
+//   --device WxH      the simulated handheld's portrait screen (default 480x640)
+//   --scale N         window scale (default: the largest that fits the desktop; 1 when headless)
+//   --fullscreen      fill the desktop
+//   --no-vsync        do not wait for vertical sync (headless runs never wait)
+//   --no-frame-buffer run as a device without the frame-buffer library (bitmap-buffer road)
+namespace sys {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scriptPath;
+    std::string captureFolder;
+    int64_t frames = -1;  // -1: no limit
+    bool fixedStep = false;
+    int deviceWidth = 480;
+    int deviceHeight = 640;
+    int scale = 0;
+    bool fullScreen = false;
+    bool vsync = true;
+    bool noFrameBuffer = false;
+};
+
+// Takes the run options out of argv. `commandLine` receives the remaining arguments (argv[1..])
+// joined by single blanks, as the game reads its own command line. False with a message for the
+// player in `error` when an option is malformed (unknown "--" options are left to the game).
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine,
+                     std::string& error);
+
+// Puts the options in force: device settings, SDL drivers, fixed-step time, the script and the
+// capture folder. False with a message when the script cannot be read or is malformed.
+bool ApplyRunOptions(const RunOptions& options, std::string& error);
+
+// The options in force (defaults until ApplyRunOptions).
+const RunOptions& CurrentRunOptions();
+
+}  // namespace sys

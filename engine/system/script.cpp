@@ -1,0 +1,198 @@
+#include "engine/system/script.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace sys {
+namespace {
+
+constexpr int64_t kMaxFrame = 1'000'000'000'000;
+constexpr int kMaxCoordinate = 32767;
+constexpr int kMaxWheelNotches = 273;  // 273 * 120 still fits the message's signed 16 bits
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A whole decimal number with an optional sign, within [low, high].
+bool ParseNumber(std::string_view text, int64_t low, int64_t high, int64_t& out) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) return false;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& source, Script& out, std::string& error) {
+    out.events.clear();
+    error.clear();
+    std::vector<ScriptEvent> events;
+    int64_t frame = 0;
+    size_t lineNumber = 0;
+    std::string_view rest(source);
+    auto fail = [&](const std::string& reason) {
+        error = "line " + std::to_string(lineNumber) + ": " + reason;
+        return false;
+    };
+
+    while (!rest.empty()) {
+        ++lineNumber;
+        const size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        // "text" keeps the rest of its line as it stands, '#' included.
+        size_t start = 0;
+        while (start < line.size() && IsBlank(line[start])) ++start;
+        const std::string_view trimmed = line.substr(start);
+        if (trimmed.substr(0, 4) == "text" && (trimmed.size() == 4 || IsBlank(trimmed[4]))) {
+            size_t textStart = 4;
+            while (textStart < trimmed.size() && IsBlank(trimmed[textStart])) ++textStart;
+            if (textStart == trimmed.size()) return fail("text needs characters to type");
+            ScriptEvent event;
+            event.frame = frame;
+            event.action = ScriptAction::Text;
+            event.text = std::string(trimmed.substr(textStart));
+            events.push_back(event);
+            continue;
+        }
+
+        const size_t hash = line.find('#');
+        if (hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        const std::string_view command = words[0];
+        const size_t arguments = words.size() - 1;
+        auto needs = [&](size_t low, size_t high, const char* usage) {
+            if (arguments < low || arguments > high) return fail(std::string("usage: ") + usage);
+            return true;
+        };
+        auto number = [&](size_t index, int64_t low, int64_t high, const char* what, int64_t& value) {
+            if (!ParseNumber(words[index], low, high, value)) {
+                return fail(std::string("bad ") + what + " '" + std::string(words[index]) + "' (" +
+                            std::to_string(low) + " to " + std::to_string(high) + ")");
+            }
+            return true;
+        };
+
+        ScriptEvent event;
+        event.frame = frame;
+        int64_t a = 0, b = 0, c = 1;
+        if (command == "at") {
+            if (!needs(1, 1, "at FRAME") || !number(1, 0, kMaxFrame, "frame", a)) return false;
+            if (a < frame) {
+                return fail("frame " + std::to_string(a) + " lies before frame " + std::to_string(frame) +
+                            " (frames only move forward)");
+            }
+            frame = a;
+            continue;
+        }
+        if (command == "wait") {
+            if (!needs(1, 1, "wait FRAMES") || !number(1, 0, kMaxFrame, "frame count", a)) return false;
+            if (frame + a > kMaxFrame) return fail("frame number too large");
+            frame += a;
+            continue;
+        }
+        if (command == "keydown" || command == "keyup" || command == "key") {
+            if (!needs(1, 1, "key CODE") || !number(1, 1, 255, "key code", a)) return false;
+            event.key = static_cast<int>(a);
+            event.action = command == "keyup" ? ScriptAction::KeyUp : ScriptAction::KeyDown;
+            events.push_back(event);
+            if (command == "key") {
+                event.action = ScriptAction::KeyUp;
+                event.frame = frame + 1;
+                events.push_back(event);
+            }
+            continue;
+        }
+        if (command == "move" || command == "press" || command == "release" || command == "tap") {
+            const bool takesButton = command == "press" || command == "release";
+            if (!needs(2, takesButton ? 3 : 2, takesButton ? "press|release X Y [BUTTON]" : "move|tap X Y") ||
+                !number(1, 0, kMaxCoordinate, "x", a) || !number(2, 0, kMaxCoordinate, "y", b)) {
+                return false;
+            }
+            if (arguments == 3 && !number(3, 1, 3, "button", c)) return false;
+            event.x = static_cast<int>(a);
+            event.y = static_cast<int>(b);
+            event.button = static_cast<int>(c);
+            if (command == "move") event.action = ScriptAction::Move;
+            else if (command == "release") event.action = ScriptAction::Release;
+            else event.action = ScriptAction::Press;
+            events.push_back(event);
+            if (command == "tap") {
+                event.action = ScriptAction::Release;
+                event.frame = frame + 1;
+                events.push_back(event);
+            }
+            continue;
+        }
+        if (command == "wheel") {
+            if (!needs(1, 1, "wheel NOTCHES") || !number(1, -kMaxWheelNotches, kMaxWheelNotches, "notch count", a)) {
+                return false;
+            }
+            event.action = ScriptAction::Wheel;
+            event.amount = static_cast<int>(a);
+            events.push_back(event);
+            continue;
+        }
+        if (command == "answer") {
+            if (!needs(1, 1, "answer ok|cancel|yes|no")) return false;
+            const std::string_view word = words[1];
+            if (word == "ok") event.answer = Answer::Ok;
+            else if (word == "cancel") event.answer = Answer::Cancel;
+            else if (word == "yes") event.answer = Answer::Yes;
+            else if (word == "no") event.answer = Answer::No;
+            else return fail("bad answer '" + std::string(word) + "' (ok, cancel, yes or no)");
+            event.action = ScriptAction::Answer;
+            events.push_back(event);
+            continue;
+        }
+        if (command == "focus") {
+            if (!needs(1, 1, "focus on|off")) return false;
+            if (words[1] == "on") event.action = ScriptAction::FocusOn;
+            else if (words[1] == "off") event.action = ScriptAction::FocusOff;
+            else return fail("bad focus '" + std::string(words[1]) + "' (on or off)");
+            events.push_back(event);
+            continue;
+        }
+        if (command == "capture" || command == "close") {
+            if (!needs(0, 0, command == "capture" ? "capture" : "close")) return false;
+            event.action = command == "capture" ? ScriptAction::Capture : ScriptAction::Close;
+            events.push_back(event);
+            continue;
+        }
+        return fail("unknown command '" + std::string(command) + "'");
+    }
+
+    // The second halves of key and tap land one frame later; a stable sort puts them before what
+    // later lines do at that frame, and keeps every frame's events in line order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
+    out.events = std::move(events);
+    return true;
+}
+
+}  // namespace sys

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/system/messages.h"
+
+struct SDL_Window;
+
+// What the frame buffer, the bitmap buffers and the message boxes need of the SDL window; only
+// engine/system uses it.
+namespace sys::sdl {
+
+// The main window, or kNoWindow while none exists.
+WindowId MainWindow();
+// Its SDL window, or null.
+SDL_Window* MainSdlWindow();
+
+// No display: SDL's dummy video driver, by --headless or by the environment.
+bool IsHeadlessRun();
+
+// Shows a finished upright picture of the view's size (TheDevice().ViewWidth() by ViewHeight(),
+// RGB 565, rows ViewWidth apart): uploads it, draws it, writes it to the capture folder when the
+// script marked this frame, presents it, moves the clock on by one frame and then plays what the
+// script holds for the next frame (or ends the run when it was the last frame allowed). False when
+// no window exists.
+bool PresentView(const uint16_t* view);
+
+// Message boxes are windows owned by the main window. Opening one takes the focus from the main
+// window (Activate inactive, the box as the other window) and closing it gives it back (Activate
+// active), so the game does not take a box for a switch to another program. kNoWindow when there
+// is no main window to own it.
+WindowId OpenOwnedWindow();
+void CloseOwnedWindow(WindowId box);
+
+}  // namespace sys::sdl

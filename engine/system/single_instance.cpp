@@ -1,0 +1,101 @@
+#include "engine/system/single_instance.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+volatile sig_atomic_t comeForwardRequested = 0;
+
+void OnComeForwardSignal(int) { comeForwardRequested = 1; }
+
+}  // namespace
+
+std::string InstanceLockPath(const std::string& saveFolder, const char* className) {
+    std::string name = className != nullptr ? className : "";
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool fit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == ' ' ||
+                         u == '-' || u == '_' || u == '.';
+        if (!fit) c = '_';
+    }
+    if (name.empty() || name[0] == '.') name = "_" + name;
+    return saveFolder + name + ".lock";
+}
+
+int FindInstanceHolder(const std::string& lockPath, const char* title) {
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {  // nobody holds it
+        close(fd);
+        return 0;
+    }
+    char text[1024];
+    ssize_t got;
+    do {
+        got = read(fd, text, sizeof text - 1);
+    } while (got < 0 && errno == EINTR);
+    close(fd);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    char* newline = std::strchr(text, '\n');
+    if (newline == nullptr) return 0;
+    *newline = '\0';
+    const char* heldTitle = newline + 1;
+    char* end = std::strchr(newline + 1, '\n');
+    if (end != nullptr) *end = '\0';
+    char* parsedEnd = nullptr;
+    const long pid = std::strtol(text, &parsedEnd, 10);
+    if (parsedEnd == text || *parsedEnd != '\0' || pid <= 0) return 0;
+    if (title != nullptr && std::strcmp(title, heldTitle) != 0) return 0;
+    return static_cast<int>(pid);
+}
+
+bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
+    Release();
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    std::string text = std::to_string(getpid()) + "\n" + (title != nullptr ? title : "") + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        // The lock still keeps a second instance from taking it; it just cannot be found by title.
+    }
+    fd_ = fd;
+    return true;
+}
+
+void InstanceLock::Release() {
+    if (fd_ < 0) return;
+    if (ftruncate(fd_, 0) != 0) {
+        // An unreadable file is as good as an empty one to the next FindInstanceHolder.
+    }
+    close(fd_);
+    fd_ = -1;
+}
+
+bool AskInstanceToComeForward(int pid) { return pid > 0 && kill(pid, SIGUSR1) == 0; }
+
+void ListenForComeForwardRequests() {
+    struct sigaction action {};
+    action.sa_handler = OnComeForwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &action, nullptr);
+}
+
+bool TakeComeForwardRequest() {
+    if (comeForwardRequested == 0) return false;
+    comeForwardRequested = 0;
+    return true;
+}
+
+}  // namespace sys

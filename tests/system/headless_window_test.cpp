@@ -1,0 +1,238 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "engine/system/bitmap_buffer.h"
+#include "engine/system/clock.h"
+#include "engine/system/device.h"
+#include "engine/system/frame_buffer.h"
+#include "engine/system/message_box.h"
+#include "engine/system/paths.h"
+#include "engine/system/run_options.h"
+#include "engine/system/window.h"
+#include "temp_folder.h"
+
+// Scripted headless runs through the real window, presenters and message boxes: the road an
+// end-to-end run takes, on SDL's dummy driver.
+namespace sys {
+namespace {
+
+std::vector<Message> sent;  // what reached the window procedure directly
+void* createParam = nullptr;
+
+int64_t RecordingProcedure(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    sent.push_back({window, message, wParam, lParam});
+    if (message == msg::Create) createParam = reinterpret_cast<const CreateParams*>(lParam)->param;
+    return 0;
+}
+
+std::vector<Message> Drain(WindowSystem& windows, WindowId window) {
+    std::vector<Message> messages;
+    Message message;
+    while (windows.PeekMessage(message, window)) messages.push_back(message);
+    return messages;
+}
+
+constexpr uint16_t kRed = 0xF800;
+constexpr uint16_t kGreen = 0x07E0;
+
+// The colour at a point of a capture, 8 bits per channel cut to the 565 precision.
+uint32_t CapturedColour(const std::string& path, int x, int y, int& width, int& height) {
+    SDL_Surface* shot = SDL_LoadBMP(path.c_str());
+    if (shot == nullptr) return 0xFFFFFFFF;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(shot);
+    if (pixels == nullptr) return 0xFFFFFFFF;
+    width = pixels->w;
+    height = pixels->h;
+    const uint32_t colour = static_cast<const uint32_t*>(pixels->pixels)[y * (pixels->pitch / 4) + x] & 0xF8F8F8;
+    SDL_FreeSurface(pixels);
+    return colour;
+}
+
+class HeadlessWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SetProgramFolderForTesting(folder.Path());
+    }
+    void TearDown() override {
+        std::string error;
+        ApplyRunOptions(RunOptions{}, error);
+        TheDevice().SetRotation(ScreenRotation::Upright);
+        SetProgramFolderForTesting("");
+    }
+    TempFolder folder;
+};
+
+TEST_F(HeadlessWindowTest, ScriptedRunReachesTheWindowTurnedForTheDevice) {
+    const std::string scriptPath = folder.Path() + "run.txt";
+    std::ofstream(scriptPath) << "key 37\n"       // left: down at frame 0, up at frame 1
+                                 "at 1\n"
+                                 "tap 10 20\n"    // press at frame 1, release at frame 2
+                                 "capture\n"
+                                 "answer no\n"
+                                 "at 2\n"
+                                 "text \xE9\n";
+    RunOptions options;
+    options.headless = true;
+    options.fixedStep = true;
+    options.frames = 3;
+    options.deviceWidth = 64;
+    options.deviceHeight = 96;
+    options.scriptPath = scriptPath;
+    options.captureFolder = folder.Path() + "shots";
+    std::string error;
+    ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
+    TheDevice().SetRotation(ScreenRotation::Rotate90);  // the picture is 96 by 64
+
+    WindowSystem& windows = WindowSystem::Real();
+    WindowClass windowClass;
+    windowClass.name = "Test WndCls";
+    windowClass.procedure = RecordingProcedure;
+    ASSERT_TRUE(windows.RegisterWindowClass(windowClass));
+    int marker = 0;
+    sent.clear();
+    const WindowId main = windows.CreateMainWindow("Test WndCls", "Test", &marker);
+    ASSERT_NE(main, kNoWindow);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, msg::Create);
+    EXPECT_EQ(createParam, &marker);
+    EXPECT_EQ(windows.FindWindow("Test WndCls", "Test"), main) << "the lock file names this instance";
+    EXPECT_EQ(windows.GetActiveWindow(), main);
+    WindowRect client;
+    ASSERT_TRUE(windows.GetClientRect(main, client));
+    EXPECT_EQ(client.right, 96);
+    EXPECT_EQ(client.bottom, 64);
+    EXPECT_EQ(windows.GetSystemMetric(SystemMetric::ScreenWidth), 64);
+
+    // Before frame 0: the focus and the script's frame-0 key, turned for the device.
+    std::vector<Message> got = Drain(windows, main);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].id, msg::Activate);
+    EXPECT_EQ(got[0].wParam, activation::Active);
+    EXPECT_EQ(got[1].id, msg::KeyDown);
+    EXPECT_EQ(got[1].wParam, 40u);
+
+    const FrameBufferLibrary* library = LoadFrameBufferLibrary();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->OpenDisplay(main, kOpenFullScreen), 1);
+    const DisplayProperties properties = library->GetDisplayProperties();
+    EXPECT_EQ(properties.cxWidth, 64u);
+    EXPECT_EQ(properties.cyHeight, 96u);
+    EXPECT_EQ(properties.cbyPitch, 128);
+    EXPECT_EQ(library->GetDefaultKeys(kNormalKeys).vkStart.vkCode, 134);
+
+    // Frame 0.
+    library->BeginDraw();
+    library->EndDraw();
+    got = Drain(windows, main);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].id, msg::KeyUp);
+    EXPECT_EQ(got[0].wParam, 40u);
+    EXPECT_EQ(got[1].id, msg::LButtonDown);
+    EXPECT_EQ(PointParamX(got[1].lParam), 20);
+    EXPECT_EQ(PointParamY(got[1].lParam), 86);
+
+    // Frame 1, captured: the left half of the picture red, the right half green, written into
+    // the portrait frame the way the display's quarter turn lays it out.
+    uint16_t* frame = static_cast<uint16_t*>(library->BeginDraw());
+    ASSERT_NE(frame, nullptr);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) frame[(96 - 1 - x) * 64 + y] = x < 48 ? kRed : kGreen;
+    }
+    library->EndDraw();
+
+    // The box takes the answer that came with frame 1 and hands the focus back afterwards.
+    EXPECT_EQ(MessageBoxes::Real().Show(main, "Quit?", "Test", mb::YesNo), Answer::No);
+    got = Drain(windows, main);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].id, msg::LButtonUp);
+    EXPECT_EQ(got[1].id, msg::Char);
+    EXPECT_EQ(got[1].wParam, 0xE9u);
+    EXPECT_EQ(got[2].id, msg::Activate);
+    EXPECT_EQ(got[2].wParam, activation::Inactive);
+    EXPECT_TRUE(windows.IsChildOrOwned(static_cast<WindowId>(got[2].lParam), main));
+    EXPECT_EQ(got[3].wParam, activation::Active);
+    EXPECT_EQ(got[3].lParam, got[2].lParam);
+
+    // Frame 2 is the last one allowed.
+    library->BeginDraw();
+    library->EndDraw();
+    got = Drain(windows, main);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, msg::Quit);
+    int64_t counter = 0;
+    Clocks().QueryPerformanceCounter(counter);
+    EXPECT_EQ(counter, 50'000) << "three frames of fixed-step time";
+
+    const std::string shot = folder.Path() + "shots/frame-000001.bmp";
+    int width = 0, height = 0;
+    EXPECT_EQ(CapturedColour(shot, 10, 5, width, height), 0xF80000u);
+    EXPECT_EQ(CapturedColour(shot, 90, 60, width, height), 0x00F800u);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+
+    library->CloseDisplay();
+    sent.clear();
+    EXPECT_TRUE(windows.DestroyWindow(main));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, msg::Destroy);
+    EXPECT_EQ(windows.FindWindow("Test WndCls", "Test"), kNoWindow) << "the lock went with the window";
+}
+
+TEST_F(HeadlessWindowTest, BitmapBufferIsStretchedOverTheUprightPicture) {
+    const std::string scriptPath = folder.Path() + "run.txt";
+    std::ofstream(scriptPath) << "capture\nat 1\ncapture\n";
+    RunOptions options;
+    options.headless = true;
+    options.deviceWidth = 64;
+    options.deviceHeight = 96;
+    options.scriptPath = scriptPath;
+    options.captureFolder = folder.Path();
+    std::string error;
+    ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
+
+    WindowSystem& windows = WindowSystem::Real();
+    WindowClass windowClass;
+    windowClass.name = "Bitmap WndCls";
+    windowClass.procedure = RecordingProcedure;
+    ASSERT_TRUE(windows.RegisterWindowClass(windowClass));
+    const WindowId main = windows.CreateMainWindow("Bitmap WndCls", "Bitmap", nullptr);
+    ASSERT_NE(main, kNoWindow);
+
+    // A 32-bit buffer of half the size: left half red, right half blue, stretched over 64 by 96.
+    BitmapBuffers& bitmaps = BitmapBuffers::Real();
+    EXPECT_EQ(bitmaps.Create(main, 32, 48, 24), nullptr);
+    BitmapBuffer* half = bitmaps.Create(main, 32, 48, 32);
+    ASSERT_NE(half, nullptr);
+    uint32_t* pixels32 = static_cast<uint32_t*>(bitmaps.Pixels(half));
+    for (int i = 0; i < 32 * 48; ++i) pixels32[i] = i % 32 < 16 ? 0xFF0000 : 0x0000FF;
+    EXPECT_TRUE(bitmaps.Present(main, half, 0, 0, 32, 48));
+    // A 16-bit buffer of the client's size is copied as it stands.
+    BitmapBuffer* full = bitmaps.Create(main, 64, 96, 16);
+    ASSERT_NE(full, nullptr);
+    uint16_t* pixels16 = static_cast<uint16_t*>(bitmaps.Pixels(full));
+    for (int i = 0; i < 64 * 96; ++i) pixels16[i] = i / 64 < 95 ? kGreen : kRed;
+    EXPECT_TRUE(bitmaps.Present(main, full, 0, 0, 64, 96));
+
+    int width = 0, height = 0;
+    const std::string stretched = folder.Path() + "frame-000000.bmp";
+    EXPECT_EQ(CapturedColour(stretched, 31, 95, width, height), 0xF80000u);
+    EXPECT_EQ(CapturedColour(stretched, 32, 0, width, height), 0x0000F8u);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 96);
+    const std::string copied = folder.Path() + "frame-000001.bmp";
+    EXPECT_EQ(CapturedColour(copied, 0, 94, width, height), 0x00F800u);
+    EXPECT_EQ(CapturedColour(copied, 63, 95, width, height), 0xF80000u);
+
+    bitmaps.Release(half);
+    bitmaps.Release(full);
+    EXPECT_TRUE(windows.DestroyWindow(main));
+}
+
+}  // namespace
+}  // namespace sys
