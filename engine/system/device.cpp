@@ -52,28 +52,35 @@ int16_t Device::ViewKeyToDevice(int16_t k) const {
 // quarter turn for Rotate270 (column FW-1-y, row x), a half turn for Rotate180. Reading the frame
 // back through the same mapping gives the upright picture.
 void Device::TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) const {
-    const int fw = settings_.width;
-    const int fh = settings_.height;
+    const ptrdiff_t fw = settings_.width;
+    const ptrdiff_t fh = settings_.height;
     const int w = ViewWidth();
     const int h = ViewHeight();
-    for (int y = 0; y < h; ++y) {
-        uint16_t* out = view + static_cast<ptrdiff_t>(y) * w;
-        switch (rotation_) {
-            case ScreenRotation::Upright: {
-                const uint16_t* row = frame + static_cast<ptrdiff_t>(y) * pitch;
-                for (int x = 0; x < w; ++x) out[x] = row[x];
-                break;
-            }
-            case ScreenRotation::Rotate90:
-                for (int x = 0; x < w; ++x) out[x] = frame[static_cast<ptrdiff_t>(fh - 1 - x) * pitch + y];
-                break;
-            case ScreenRotation::Rotate270:
-                for (int x = 0; x < w; ++x) out[x] = frame[static_cast<ptrdiff_t>(x) * pitch + (fw - 1 - y)];
-                break;
-            case ScreenRotation::Rotate180: {
-                const uint16_t* row = frame + static_cast<ptrdiff_t>(fh - 1 - y) * pitch;
-                for (int x = 0; x < w; ++x) out[x] = row[fw - 1 - x];
-                break;
+    // view(x, y) = frame[base + x * stepX + y * stepY]: the inverse of the present's placement.
+    ptrdiff_t base = 0, stepX = 1, stepY = pitch;
+    switch (rotation_) {
+        case ScreenRotation::Upright:
+            break;
+        case ScreenRotation::Rotate90:  // frame(column y, row fh - 1 - x)
+            base = (fh - 1) * pitch, stepX = -pitch, stepY = 1;
+            break;
+        case ScreenRotation::Rotate270:  // frame(column fw - 1 - y, row x)
+            base = fw - 1, stepX = pitch, stepY = -1;
+            break;
+        case ScreenRotation::Rotate180:  // frame(column fw - 1 - x, row fh - 1 - y)
+            base = (fh - 1) * pitch + fw - 1, stepX = -1, stepY = -pitch;
+            break;
+    }
+    // A quarter turn reads the frame across its rows; square tiles keep those reads in the cache.
+    constexpr int kTile = 32;
+    for (int ty = 0; ty < h; ty += kTile) {
+        const int yEnd = ty + kTile < h ? ty + kTile : h;
+        for (int tx = 0; tx < w; tx += kTile) {
+            const int xEnd = tx + kTile < w ? tx + kTile : w;
+            for (int y = ty; y < yEnd; ++y) {
+                uint16_t* out = view + static_cast<ptrdiff_t>(y) * w;
+                const uint16_t* in = frame + base + y * stepY;
+                for (int x = tx; x < xEnd; ++x) out[x] = in[x * stepX];
             }
         }
     }
