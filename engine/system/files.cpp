@@ -1,0 +1,249 @@
+#include "engine/system/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/system/paths.h"
+#include "engine/system/text_encoding.h"
+
+namespace sys {
+namespace {
+
+// Closes a descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // Closes now and tells whether the close succeeded (a late write error shows here).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string NativeName(std::string_view name) {
+    std::string native = Windows1252ToUtf8(name);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+bool ReadAll(int fd, uint8_t* buffer, uint64_t size) {
+    while (size > 0) {
+        const ssize_t got = read(fd, buffer, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // an error, or the file shrank under us
+        buffer += got;
+        size -= static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t put = write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Opens a regular file for reading and tells its size.
+int OpenRegularFile(const std::string& path, uint64_t& size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view programPath) {
+    const std::string& folder = ProgramFolder();
+    if (!folder.empty() && programPath.substr(0, folder.size()) == folder) {
+        return folder + NativeName(programPath.substr(folder.size()));
+    }
+    return NativeName(programPath);
+}
+
+ReadOutcome ReadFileInto(const std::string& path, void* buffer, uint64_t capacity) {
+    ReadOutcome outcome;
+    FileDescriptor fd(OpenRegularFile(path, outcome.size));
+    if (!fd.IsOpen()) {
+        outcome.status = ReadStatus::CannotOpen;
+        return outcome;
+    }
+    if (outcome.size > capacity) {
+        outcome.status = ReadStatus::TooLarge;
+        return outcome;
+    }
+    if (outcome.size > 0 && buffer == nullptr) return outcome;  // Failed
+    outcome.status = ReadAll(fd.Get(), static_cast<uint8_t*>(buffer), outcome.size) ? ReadStatus::Ok : ReadStatus::Failed;
+    return outcome;
+}
+
+ReadOutcome ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes) {
+    out.clear();
+    ReadOutcome outcome;
+    FileDescriptor fd(OpenRegularFile(path, outcome.size));
+    if (!fd.IsOpen()) {
+        outcome.status = ReadStatus::CannotOpen;
+        return outcome;
+    }
+    if (outcome.size > maxBytes) {
+        outcome.status = ReadStatus::TooLarge;
+        return outcome;
+    }
+    out.resize(outcome.size);
+    if (!ReadAll(fd.Get(), out.data(), outcome.size)) {
+        out.clear();
+        return outcome;  // Failed
+    }
+    outcome.status = ReadStatus::Ok;
+    return outcome;
+}
+
+bool GetFileSize(const std::string& path, uint64_t& size) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool RenameOver(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || (data == nullptr && size > 0)) return WriteStatus::Failed;
+    // A unique name in the same folder: the rename must not cross file systems, and two writers
+    // of the same file must not share a temporary.
+    std::string temporary = path + ".tmp-XXXXXX";
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) return WriteStatus::CannotCreate;
+    // mkstemp makes the file readable by its owner only; player files are ordinary files.
+    fchmod(fd.Get(), 0644);
+    const bool written = WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) && fsync(fd.Get()) == 0;
+    const bool closed = fd.Close();
+    if (!written || !closed || !RenameOver(temporary, path)) {
+        unlink(temporary.c_str());
+        return WriteStatus::Failed;
+    }
+    // The rename itself reaches the disk with the folder.
+    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) fsync(folder.Get());
+    return WriteStatus::Ok;
+}
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
+    out.clear();
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry item;
+        item.name = std::string(name);
+        if (entry->d_type == DT_DIR) {
+            item.isFolder = true;
+        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            item.isFolder = IsFolder(Join(folder, name));
+        }
+        out.push_back(std::move(item));
+    }
+    closedir(dir);
+    // A fixed order makes every list built from a folder the same on every run.
+    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && IsFolder(path);
+}
+
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view relative) {
+    std::string exact = Join(folder, relative);
+    if (Exists(exact)) return exact;
+
+    std::string found = folder;
+    std::vector<FolderEntry> entries;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        const std::string_view part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;  // doubled or trailing separators
+        std::string next = Join(found, part);
+        if (!Exists(next)) {
+            if (!ListFolder(found.empty() ? "." : found, entries)) return std::string();
+            const auto match = std::find_if(entries.begin(), entries.end(),
+                                            [&](const FolderEntry& e) { return EqualIgnoringAsciiCase(e.name, part); });
+            if (match == entries.end()) return std::string();
+            next = Join(found, match->name);
+        }
+        found = std::move(next);
+    }
+    return found;
+}
+
+}  // namespace sys

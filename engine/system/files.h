@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The device's file system: the few operations the engine needs of it, and the only place above
+// which no code touches files directly. Every function here takes native paths (UTF-8, '/'
+// separators); NativePath makes one from a path as the program holds it.
+namespace sys {
+
+// A program path keeps the data names' backslashes and the game's Windows-1252 text; the native
+// path has slashes and UTF-8. A path that starts with the program folder (GetExeDirectory and the
+// save folder hand those out) keeps that folder's bytes as the system gave them, so a folder name
+// that Windows-1252 cannot spell still works.
+std::string NativePath(std::string_view programPath);
+
+enum class ReadStatus {
+    Ok,
+    CannotOpen,  // missing, not a regular file, or no access
+    TooLarge,    // larger than the capacity; size says how large
+    Failed,      // the read itself failed or came up short
+};
+
+struct ReadOutcome {
+    ReadStatus status = ReadStatus::Failed;
+    uint64_t size = 0;  // the file's size (also when it was too large)
+};
+
+// Reads the whole regular file into buffer when it fits in capacity bytes.
+ReadOutcome ReadFileInto(const std::string& path, void* buffer, uint64_t capacity);
+// Reads the whole regular file into out when it holds at most maxBytes (out is emptied first).
+ReadOutcome ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
+
+// Size of a regular file; false when there is none at path.
+bool GetFileSize(const std::string& path, uint64_t& size);
+// Whether anything (file or folder) is at path.
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+bool DeleteFile(const std::string& path);
+// Replaces to by from in one step: readers see the old file or the new one, never a mix.
+bool RenameOver(const std::string& from, const std::string& to);
+enum class WriteStatus {
+    Ok,
+    CannotCreate,  // no file could be created beside path (missing folder, no access)
+    Failed,        // writing, flushing or the rename failed
+};
+// Writes the bytes to a new file beside path, flushes it to the disk and renames it over path.
+// On failure the old file at path is untouched and the temporary file is gone.
+WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+struct FolderEntry {
+    std::string name;  // native, without the folder
+    bool isFolder = false;
+};
+// The entries of a folder, "." and ".." left out, in no particular order; false when it cannot be read.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
+// Creates one folder; true also when it is already there.
+bool MakeFolder(const std::string& path);
+
+// Finds relative (native, '/' separators) under folder: the exact name when it exists, else the
+// first match that differs only in the case of ASCII letters, component by component (the data
+// names were written for a file system that ignores case). Empty when nothing matches.
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view relative);
+
+}  // namespace sys

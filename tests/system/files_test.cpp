@@ -1,0 +1,152 @@
+#include "engine/system/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/system/paths.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/zip_builder.h"
+#include "tests/system/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(NativePath, TurnsBackslashesIntoSlashesAndTextIntoUtf8) {
+    EXPECT_EQ(sys::NativePath("levels\\Main\\one.lvl"), "levels/Main/one.lvl");
+    EXPECT_EQ(sys::NativePath("save\\Zo\xEB.savedgame"), "save/Zo\xC3\xAB.savedgame");
+}
+
+TEST(NativePath, KeepsTheProgramFolderAsTheSystemSpellsIt) {
+    // A folder name in UTF-8 that Windows-1252 cannot hold.
+    const std::string folder = "/home/\xD0\xB4\xD0\xB8\xD0\xBC\xD0\xB0/game/";
+    sys::SetProgramFolderForTesting(folder);
+    EXPECT_EQ(sys::NativePath(folder + "levels\\x\xE9.lvl"), folder + "levels/x\xC3\xA9.lvl");
+    sys::SetProgramFolderForTesting("");
+}
+
+TEST(ReadFileInto, ReadsWholeFilesThatFitAndReportsTheSizeOfOnesThatDoNot) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "f.bin";
+    ASSERT_TRUE(WriteBinaryFile(path, "hello"));
+    char buffer[8] = {};
+    sys::ReadOutcome read = sys::ReadFileInto(path, buffer, 5);
+    EXPECT_EQ(read.status, sys::ReadStatus::Ok);
+    EXPECT_EQ(read.size, 5u);
+    EXPECT_EQ(std::string(buffer, 5), "hello");
+
+    read = sys::ReadFileInto(path, buffer, 4);
+    EXPECT_EQ(read.status, sys::ReadStatus::TooLarge);
+    EXPECT_EQ(read.size, 5u);
+
+    EXPECT_EQ(sys::ReadFileInto(folder.Path() + "missing", buffer, 8).status, sys::ReadStatus::CannotOpen);
+    EXPECT_EQ(sys::ReadFileInto(folder.Path(), buffer, 8).status, sys::ReadStatus::CannotOpen);  // a folder
+
+    std::vector<uint8_t> whole;
+    EXPECT_EQ(sys::ReadWholeFile(path, whole, 5).status, sys::ReadStatus::Ok);
+    EXPECT_EQ(std::string(whole.begin(), whole.end()), "hello");
+    EXPECT_EQ(sys::ReadWholeFile(path, whole, 4).status, sys::ReadStatus::TooLarge);
+    EXPECT_TRUE(whole.empty());
+}
+
+TEST(WriteFileAtomically, ReplacesTheOldFileWhole) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "settings.dat";
+    EXPECT_EQ(sys::WriteFileAtomically(path, "first version", 13), sys::WriteStatus::Ok);
+    EXPECT_EQ(sys::WriteFileAtomically(path, "second", 6), sys::WriteStatus::Ok);
+    EXPECT_EQ(ReadBinaryFile(path), "second");
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"settings.dat"}));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Each way a write can fail leaves the old file as it was and no temporary file behind.
+TEST(WriteFileAtomically, FailureLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "game.savedgame";
+    ASSERT_TRUE(WriteBinaryFile(path, "old contents"));
+    const std::string big(4096, 'n');
+    {
+        ScopedFileSizeLimit diskFullAfter(100);
+        ASSERT_TRUE(diskFullAfter.Active());
+        EXPECT_EQ(sys::WriteFileAtomically(path, big.data(), big.size()), sys::WriteStatus::Failed);
+    }
+    EXPECT_EQ(ReadBinaryFile(path), "old contents");
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"game.savedgame"}));
+
+    // The rename fails: a folder with something in it stands where the file should go.
+    const std::string blocked = folder.Path() + "blocked";
+    fs::create_directories(blocked + "/inside");
+    EXPECT_EQ(sys::WriteFileAtomically(blocked, "x", 1), sys::WriteStatus::Failed);
+    EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"blocked", "game.savedgame"}));
+
+    EXPECT_EQ(sys::WriteFileAtomically(folder.Path() + "no/such/folder/f", "x", 1), sys::WriteStatus::CannotCreate);
+}
+
+TEST(Folders, ListMakeAndQuery) {
+    TempFolder folder;
+    ASSERT_TRUE(sys::MakeFolder(folder.Path() + "levels"));
+    EXPECT_TRUE(sys::MakeFolder(folder.Path() + "levels"));  // already there
+    ASSERT_TRUE(WriteBinaryFile(folder.Path() + "b.package", "b"));
+    ASSERT_TRUE(WriteBinaryFile(folder.Path() + "a.package", "a"));
+    EXPECT_FALSE(sys::MakeFolder(folder.Path() + "a.package"));  // a file stands there
+
+    std::vector<sys::FolderEntry> entries;
+    ASSERT_TRUE(sys::ListFolder(folder.Path(), entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "a.package");
+    EXPECT_FALSE(entries[0].isFolder);
+    EXPECT_EQ(entries[1].name, "b.package");
+    EXPECT_EQ(entries[2].name, "levels");
+    EXPECT_TRUE(entries[2].isFolder);
+    EXPECT_FALSE(sys::ListFolder(folder.Path() + "missing", entries));
+
+    uint64_t size = 0;
+    EXPECT_TRUE(sys::GetFileSize(folder.Path() + "a.package", size));
+    EXPECT_EQ(size, 1u);
+    EXPECT_FALSE(sys::GetFileSize(folder.Path() + "levels", size));
+    EXPECT_TRUE(sys::Exists(folder.Path() + "levels"));
+    EXPECT_TRUE(sys::IsFolder(folder.Path() + "levels"));
+    EXPECT_TRUE(sys::RenameOver(folder.Path() + "a.package", folder.Path() + "b.package"));
+    EXPECT_EQ(ReadBinaryFile(folder.Path() + "b.package"), "a");
+    EXPECT_TRUE(sys::DeleteFile(folder.Path() + "b.package"));
+    EXPECT_FALSE(sys::Exists(folder.Path() + "b.package"));
+    EXPECT_FALSE(sys::DeleteFile(folder.Path() + "b.package"));
+}
+
+TEST(FindFileIgnoringCase, PrefersTheExactNameThenMatchesEachPartWithoutCase) {
+    TempFolder folder;
+    fs::create_directories(folder.Path() + "Levels/MyPack");
+    ASSERT_TRUE(WriteBinaryFile(folder.Path() + "Levels/MyPack/One.lvl", "1"));
+    ASSERT_TRUE(WriteBinaryFile(folder.Path() + "Levels/MyPack/one.lvl", "2"));
+    const std::string base = folder.Path();
+    struct Case {
+        const char* relative;
+        std::string found;
+    } cases[] = {
+        {"Levels/MyPack/One.lvl", base + "Levels/MyPack/One.lvl"},
+        {"Levels/MyPack/one.lvl", base + "Levels/MyPack/one.lvl"},
+        {"levels/mypack/ONE.LVL", base + "Levels/MyPack/One.lvl"},  // the first match in name order
+        {"LEVELS/MyPack", base + "Levels/MyPack"},
+        {"levels/mypack/two.lvl", ""},
+        {"nothing/one.lvl", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        EXPECT_EQ(sys::FindFileIgnoringCase(base, c.relative), c.found);
+    }
+}
+
+}  // namespace
