@@ -1,0 +1,76 @@
+#include "engine/system/sound_wav.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/system/sound_vorbis.h"
+
+namespace sys {
+namespace {
+
+constexpr size_t kMaxSampleBytes = size_t{64} << 20;
+
+SoundSample* DecodeWav(const uint8_t* data, size_t size) {
+    if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (source == nullptr) return nullptr;
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length) == nullptr) return nullptr;
+    std::unique_ptr<Uint8, void (*)(Uint8*)> wav(buffer, SDL_FreeWAV);
+
+    const int channels = spec.channels >= 2 ? 2 : 1;
+    SDL_AudioCVT convert;
+    if (spec.freq < 1 || SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                           static_cast<Uint8>(channels), spec.freq) < 0) {
+        return nullptr;
+    }
+    const size_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const size_t frames = frameBytes > 0 ? length / frameBytes : 0;
+    if (frames == 0 || frames * channels * sizeof(int16_t) > kMaxSampleBytes) return nullptr;
+
+    std::unique_ptr<SoundSample> sample(new (std::nothrow) SoundSample);
+    if (!sample) return nullptr;
+    if (convert.needed) {
+        const size_t work = static_cast<size_t>(frames * frameBytes) * static_cast<size_t>(convert.len_mult);
+        std::vector<Uint8> scratch(work > frames * channels * 2 ? work : frames * channels * 2);
+        std::memcpy(scratch.data(), buffer, frames * frameBytes);
+        convert.buf = scratch.data();
+        convert.len = static_cast<int>(frames * frameBytes);
+        if (SDL_ConvertAudio(&convert) != 0) return nullptr;
+        sample->pcm.resize(static_cast<size_t>(convert.len_cvt) / sizeof(int16_t));
+        std::memcpy(sample->pcm.data(), scratch.data(), sample->pcm.size() * sizeof(int16_t));
+    } else {
+        sample->pcm.resize(frames * channels);
+        std::memcpy(sample->pcm.data(), buffer, sample->pcm.size() * sizeof(int16_t));
+    }
+    sample->channels = channels;
+    sample->rate = spec.freq;
+    sample->frames = static_cast<uint32_t>(sample->pcm.size() / channels);
+    if (sample->frames == 0) return nullptr;
+    return sample.release();
+}
+
+SoundSample* DecodeOgg(const uint8_t* data, size_t size) {
+    std::unique_ptr<SoundSample> sample(new (std::nothrow) SoundSample);
+    if (!sample || !DecodeVorbisBlock(data, size, kMaxSampleBytes, sample->pcm, sample->channels, sample->rate)) {
+        return nullptr;
+    }
+    sample->frames = static_cast<uint32_t>(sample->pcm.size() / sample->channels);
+    return sample->frames > 0 ? sample.release() : nullptr;
+}
+
+}  // namespace
+
+SoundSample* DecodeSample(const uint8_t* data, size_t size) {
+    if (data == nullptr || size < 12) return nullptr;
+    if (LooksLikeOgg(data, size)) return DecodeOgg(data, size);
+    if (std::memcmp(data, "RIFF", 4) == 0 || std::memcmp(data, "RIFX", 4) == 0) return DecodeWav(data, size);
+    return nullptr;
+}
+
+}  // namespace sys

@@ -1,0 +1,48 @@
+#include "allocation_counter.h"
+
+#include <cstddef>
+
+namespace {
+thread_local bool counting = false;
+thread_local long allocations = 0;
+}  // namespace
+
+// Sanitizer builds bring their own allocator, which must not be replaced: nothing is counted there.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+// glibc's own allocator entry points, which the replacements below hand every request to.
+extern "C" void* __libc_malloc(size_t size) noexcept;
+extern "C" void* __libc_calloc(size_t count, size_t size) noexcept;
+extern "C" void* __libc_realloc(void* block, size_t size) noexcept;
+
+extern "C" void* malloc(size_t size) noexcept {
+    if (counting) ++allocations;
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) noexcept {
+    if (counting) ++allocations;
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* block, size_t size) noexcept {
+    if (counting) ++allocations;
+    return __libc_realloc(block, size);
+}
+
+bool ScopedAllocationCounter::Available() { return true; }
+
+#else
+
+bool ScopedAllocationCounter::Available() { return false; }
+
+#endif
+
+ScopedAllocationCounter::ScopedAllocationCounter() {
+    allocations = 0;
+    counting = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
+
+long ScopedAllocationCounter::Count() const { return allocations; }
