@@ -1,0 +1,300 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/button_panel.h"
+#include "engine/core/archive.h"
+#include "engine/core/array.h"
+#include "engine/core/log.h"
+#include "engine/core/rect.h"
+#include "engine/core/result.h"
+#include "engine/core/string.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/bitmap_font.h"
+#include "engine/graphics/image.h"
+#include "engine/platform/application.h"
+#include "engine/system/messages.h"
+#include "engine/ui/option_menu.h"
+
+// The front end's application object: the screen modes of the program, one frame of the current
+// mode per framework frame, start-up and shut-down around the framework's run, the settings file,
+// input routing, the sound front end, the GUI skin and the overlays. Gameplay reaches it only
+// through the free service functions declared below.
+
+// Program constants. The title is also the window title and the base of the window class name.
+inline constexpr const char* kAppTitle = "Glimmerball Demo";
+inline constexpr const char* kAppVersion = "3.1";
+inline constexpr const char* kBuildLine = "Build Mar  1 2006\n";
+inline constexpr const char* kTimestampLine = "Timestamp Wed Mar  1 15:32:39 2006\n\n";
+
+// The screen modes (values as the settings and the log know them).
+enum class AppMode : int32_t {
+    Startup = 0,      // nothing yet; the one-time initialisation runs here
+    Splash = 1,       // the splash picture on white while the one-time initialisation runs
+    Ready = 2,        // initialised; the next frame enters the title menu
+    TitleMenu = 5,    // title menu over "panels\title.jpg"
+    Loading = 8,      // loading screen; the game is set up
+    Playing = 9,      // a game in play
+    PauseMenu = 10,   // pause menu over the paused game
+    GamesScreen = 11, // the GAMES screen
+    InfoScreen = 13,  // an information text over "panels\player.jpg"
+};
+
+// What the last pointer event was. Button 1 is the stylus or left button, 2 the middle and 3 the
+// right button, as the framework numbers them.
+enum class PointerEvent : int32_t {
+    Down1 = 0,
+    Up1 = 1,
+    Down2 = 2,
+    Up2 = 3,
+    Down3 = 4,
+    Up3 = 5,
+    Move = 6,
+    None = 7,
+};
+
+struct PointerState {
+    int32_t x = 0, y = 0;          // current position, screen pixels
+    int32_t prevX = 0, prevY = 0;  // position before the last event
+    int32_t deltaX = 0, deltaY = 0;  // previous minus current position
+    uint8_t buttonDown[3] = {};      // buttons 1, 2, 3 currently held
+    uint8_t prevButtonDown[3] = {};  // each button's state before its last change
+    PointerEvent eventKind = PointerEvent::None;
+
+    // prev = current, current = (x, y), delta = prev - current.
+    void Update(int32_t newX, int32_t newY);
+};
+
+// Serializable comes first: the settings file is the image of the application object.
+class App : public Serializable, public Application {
+public:
+    // The four fonts: title, text, large (handed to gameplay as gameFont), small.
+    static constexpr int kFontCount = 4;
+
+    App();
+    ~App() override;
+
+    // ---- framework slots: window state (app/app_modes.cpp) ----
+    Result OnActivate() override;
+    Result OnDeactivate() override;
+    Result OnRestored() override;
+    Result OnMinimized() override;
+    Result OnMaximized() override;
+    int64_t WindowProc(sys::WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override;
+
+    // ---- framework slots: start-up and shut-down (app/startup.cpp) ----
+    Result Init() override;
+    Result Start() override;
+    Result Exit() override;
+    Result Shutdown() override;
+    Result OnDestroy() override;
+
+    // ---- framework slot: the frame (app/app_frame.cpp) ----
+    Result RenderFrame() override;
+
+    // ---- framework slots: input (app/input_routing.cpp) ----
+    Result OnKeyDown(int16_t key) override;
+    Result OnKeyUp(int16_t key) override;
+    Result OnMouseMove(int32_t x, int32_t y) override;
+    Result OnButtonDown(int32_t x, int32_t y, int32_t button) override;
+    Result OnButtonUp(int32_t x, int32_t y, int32_t button) override;
+    Result OnDoubleClick(int32_t x, int32_t y, int32_t button) override;
+
+    // ---- the settings file (app/settings.cpp) ----
+    // Serializable's slot: the settings record.
+    int32_t Serialize(Archive& archive, uint32_t size) override { return SerializeSettings(archive, size); }
+    // The record of "settings.dat": the bytes transferred, 0 when a file with a wrong magic is read.
+    int32_t SerializeSettings(Archive& archive, uint32_t size);
+    bool LoadSettings();
+    void SaveSettings();
+    // Save folder + "settings.dat" (empty when there is no save folder).
+    static String GetSettingsPath();
+
+    // ---- screen modes (app/app_modes.cpp) ----
+    void SetMode(AppMode newMode);
+    // Releases the current background; with a name loads the new one. True when one was loaded.
+    bool SetBackground(const char* name);
+    void DrawBackground();
+    // The picture across the screen at row y, turned left by scroll pixels with wrap-around.
+    void DrawDivider(Image* picture, int32_t y, int32_t scroll);
+    // Formats at most 1024 characters into fatalError (shown at exit); null clears it. The formats
+    // are the program's own texts, never language texts.
+    void SetFatalError(const char* format, ...) GLIMMER_PRINTF_FORMAT(2, 3);
+    void ShowHelp();
+    void OnWheel(int32_t steps);
+
+    // ---- one frame (app/app_frame.cpp) ----
+    void UpdateFrame();
+    void UpdatePlaying(float dt);
+    void RunLoadingScreen();
+    bool LaunchGame();
+    void UpdateMainPopups(float dt);
+    void UpdateHintPopups();
+    // Frame-step rules, kept apart so that they can be checked on their own.
+    // Whether this playing frame presents only the play field.
+    bool IsPlayfieldOnlyFrame() const;
+    // Waits for the frame-rate cap, then takes the time step from frameTimer.
+    void WaitForFrameRateCap();
+    void TakeTimeStep();
+
+    // ---- start-up (app/startup.cpp) ----
+    // A keypad device or a square screen starts upright.
+    void CheckPlatform();
+    bool LoadSplash(uint16_t* gdiPixels);
+    Result SetupDisplay(bool noSurfaces);
+    bool OneTimeInit();
+    bool CheckMemoryAndStorage();
+    bool LoadFonts();
+
+    // ---- input routing (app/input_routing.cpp) ----
+    void OnPointerEvent(int32_t move, int32_t up, int32_t down, int32_t x, int32_t y);
+    void HandleScreenKey(int16_t key);
+    bool RoutePointer();
+    bool OnPopupTap(const Point& point);
+
+    // ---- key map (app/controls_setup.cpp) ----
+    void SetDefaultControls();
+    bool LoadSaveControls(bool save);
+
+    // ---- menus (app/menu_builder.cpp, menu_pages.cpp, menu_drawing.cpp, menu_commands.cpp) ----
+    // Fills `menu` from the page table in the current language, loads the GUI skin and registers
+    // the key names; false when the GUI skin cannot be loaded.
+    bool BuildMenus();
+    void DrawMenu(bool titleMenu);
+    void NavigateMenuByKey(int key);
+    // True when a tap activated an item.
+    bool OnMenuTap(int x, int y, bool click);
+    void OnMenuCommand(OptionMenu* menu, int inputCode, const String* pageName, const String* pageTitle,
+                       OptionItem* item);
+    // Activates the selected item; a rebuild that a command asked for runs once the activation has
+    // returned, so that nothing of the old menu is used after it is deleted.
+    void ActivateMenuItem(int inputCode, int decreaseCode);
+    // The messages switch is a byte item over a 32-bit option: the byte is copied into the option.
+    void SyncMessagesSwitch(bool fromOption);
+
+    // ---- key redefinition (app/key_redefinition.cpp) ----
+    void RedefineKey(int key);
+    // Draws the controls screen (click false) or acts on a tap (click true); true when a tap was used.
+    bool RunControlsScreen(bool click);
+
+    // ---- sound front end (app/sound_front_end.cpp) ----
+    void ApplySoundSettings();
+    void PlaySound(const char* name, bool preloadOnly, int pan, bool loop, int volume);
+    void PlayMenuSound(int alt);
+    bool AllowSoundNow(const char* name);
+    void PlayMusic(const char* name, bool loop);
+    void PreloadStep();
+    bool PreloadSounds(bool oneStep);
+
+    // ---- GUI skin and button panel (app/gui_skin.cpp) ----
+    bool LoadGuiSkin();
+    void AddButtonAt(int32_t id, int32_t x, int32_t y, int32_t imageIndex, const char* text);
+
+    // ---- overlays and screen cache (app/overlays.cpp) ----
+    void DrawMusicInfo();
+    void DrawDebugStats();
+    void UpdateScreenCache();
+
+    // ---- fields ----
+    int32_t width = 0, height = 0;  // logical screen size in pixels
+    int32_t frameCount = 0;         // frames since the last frame-rate measurement
+    float frameRate = 0.0f;         // last measured frames per second
+    float frameTime = 0.0f;         // time step of the current frame, seconds
+    int32_t loadingStep = 0;        // 0, 1 (launching), 2 (launched)
+    int32_t selectedLevel = 0;      // level chosen on the GAMES screen
+    int32_t musicTrack = 0;         // playlist track remembered while play is left
+    float musicInfoTime = 0.0f;     // seconds the music caption stays
+    int32_t menuMargin = 0;
+    int32_t menuTopOffset = 0;
+    int32_t redefineIndex = -1;     // the action being rebound, -1 when none
+    int32_t useHardwareSound = 1;
+    uint8_t soundOn = 1;
+    uint8_t musicOn = 1;
+    uint8_t fullRedraw = 1;          // the next playing frame presents the whole screen
+    uint8_t refreshScreenCache = 1;  // the next present treats every pixel as changed
+    uint8_t oneTimeInitPending = 1;
+    uint8_t backBufferAttached = 0;  // backBuffer lies on the bitmap buffer's pixels
+    uint8_t quitPending = 0;         // the next frame or event asks the framework to quit
+    uint8_t nameEditing = 0;         // the player name is being typed
+    uint8_t controlsScreenShown = 0;
+    uint8_t menuRebuildPending = 0;  // a command asked for the menus to be built again
+    uint8_t messagesSwitch = 0;      // the byte the messages item edits (see SyncMessagesSwitch)
+    String fatalError;
+    String commandLine;     // what the run options left of the program's command line
+    String backgroundName;  // the picture in background, to fetch it again after the cache is emptied
+    Timer frameTimer;      // time step and cap
+    Timer frameRateTimer;  // one-second rate window
+    Timer titleTimer;      // restarted on entering the title menu
+    Timer splashTimer;     // restarted when the splash is shown
+    BitmapFont fonts[kFontCount];
+    OptionMenu menu;
+    PointerState pointer;
+    ButtonPanel buttonPanel;
+    Image* background = nullptr;   // from the image cache
+    AppMode mode = AppMode::Startup;
+    Image* splashImage = nullptr;  // from the image cache
+    Array<String> soundThrottleNames;
+    Array<Timer> soundThrottleTimers;
+    // Not yet here: the GAMES screen, saved-game management, usage statistics, online statistics,
+    // screenshots and the menus add their members with their code.
+};
+
+extern App app;
+
+// ---- the application services that gameplay calls ----
+void ShowTitleMenu();
+void ShowPauseMenu();
+bool IsPauseMenuShown();
+// Font 0 or 3: fonts[0], 1: fonts[1], 2: fonts[3]; at y = height - line height - yFromBottom.
+// Another font number draws nothing and gives 0.
+int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom, uint32_t flags);
+int32_t GetFontHeight(int32_t font);
+// The third argument is not read.
+void PlaySound(const char* name, int32_t pan, int32_t reserved, bool loop, int32_t volume);
+void PlayMenuSound(int32_t alt);
+void PreloadAllSounds();
+
+// Checks "demo.zip" against the build's expected size and sampled checksum; on failure the fatal
+// text is set and the program quits at the next frame.
+Result VerifyDataPackage();
+// The same for any file and expectations (VerifyDataPackage passes the program's own).
+Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum);
+// CRC-32/MPEG-2 over 1 KB of every 11 KB of the file: the checksum the build expects. kOk with
+// the checksum in *checksum and the file's size in *size, or the failure of opening or reading.
+Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size);
+// One block through CRC-32/MPEG-2 (polynomial 0x04C11DB7, MSB first, no reflection, no final XOR).
+uint32_t UpdateCrc32Mpeg2(uint32_t crc, const uint8_t* data, uint32_t length);
+
+// The menu's change callback: hands every activation to App::OnMenuCommand of the App in context.
+uint32_t ForwardMenuEvent(OptionMenu* menu, void* context, int inputCode, const String* pageName,
+                          const String* pageTitle, OptionItem* item);
+// The looping arc sound of the title screen is playing.
+extern uint8_t arcSoundPlaying;
+
+// The option defaults of the settings file (before it is read) and the play-state fields.
+void SetDefaultSettings();
+
+// ---- globals of the front end (defined in app/globals.cpp) ----
+// Message-box styles: every box of the front end uses one.
+extern uint32_t msgStylePlain;     // top-most, to the foreground
+extern uint32_t msgStyleOkCancel;  // plain with OK and Cancel
+extern uint32_t msgStyleError;     // plain with the error icon
+extern uint32_t msgStyleWarning;   // plain with the warning icon
+extern uint32_t msgStyleYesNo;     // plain with Yes and No
+// The main window, owner of the front end's boxes once the one-time initialisation has run.
+extern sys::WindowId mainWindow;
+extern BitmapFont* gameFont;  // fonts[2], for gameplay
+extern bool largeScreen;      // the logical screen is wider than 320 pixels
+extern bool keypadDevice;     // a device without a touch screen
+// Frame figures.
+extern float appFrameRate;          // copy of App::frameRate for gameplay
+extern uint8_t playfieldOnlyFrame;  // this frame presents only the play field
+extern uint32_t presentedFrames;    // frames presented since start
+extern float updateSeconds;         // duration of the last frame's work
+extern double presentSeconds;       // duration of the last present
+extern double presentSecondsSum;    // over the current one-second window
+extern uint32_t presentCount;
+extern double averagePresentSeconds;
+// Input shared with gameplay.
+extern int32_t stylusX, stylusY;  // last pointer position
+extern float pointerIdleTime;     // seconds since the last pointer event

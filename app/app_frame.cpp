@@ -1,0 +1,214 @@
+// One frame of the application: frame counting, the frame-rate cap, the time step, the music
+// playlist, the current mode's work and the present.
+#include <algorithm>
+#include <cmath>
+
+#include "app/app.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/system/clock.h"
+#include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
+#include "game/play/game_state.h"
+#include "game/play/virtual_screen.h"
+
+bool App::IsPlayfieldOnlyFrame() const {
+    if (mode != AppMode::Playing || !gameState.playfieldUpdateOnly || gameState.fullFrameInterval == 0) return false;
+    if (presentedFrames % static_cast<uint32_t>(gameState.fullFrameInterval) == 0) return false;
+    return !fullRedraw && popups.GetCount() == 0 && hintPopups.GetCount() == 0;
+}
+
+Result App::RenderFrame() {
+    playfieldOnlyFrame = 0;
+    int32_t left = -1, top = -1, right = -1, bottom = -1;
+    if (mode == AppMode::Playing) {
+        // The play-field rectangle comes with the game set-up; until then every frame is whole.
+        fullRedraw = 0;
+    }
+
+    Timer timer;
+    UpdateFrame();
+    updateSeconds = timer.GetSeconds();
+
+    uint32_t flags = 0;
+    if (!gameState.compareFrames || screenCache.IsEmpty()) flags |= PresentFlag::NoCompare;
+    if (gameState.displayModeActive == 1 || gameState.displayModeActive == 3) flags |= PresentFlag::Flip;
+
+    if (quitPending) {
+        RequestQuit();
+        return kFail;
+    }
+
+    timer.Reset();
+    if (refreshScreenCache) {
+        refreshScreenCache = 0;
+        if (!screenCache.IsEmpty() && !backBuffer.IsEmpty()) {
+            // Every cached pixel differs from the frame, so the whole frame counts as changed.
+            const int32_t n = std::min({width * height, screenCache.width * screenCache.height,
+                                        backBuffer.width * backBuffer.height});
+            for (int32_t i = 0; i < n; ++i) screenCache.pixels[i] = static_cast<uint16_t>(backBuffer.pixels[i] + 1);
+        }
+    }
+    Present(backBuffer.pixels, left, top, right, bottom, flags, screenCache.pixels);
+    presentSeconds = timer.GetSeconds();
+    presentSecondsSum += presentSeconds;
+    ++presentCount;
+    ++presentedFrames;
+    return kOk;
+}
+
+void App::WaitForFrameRateCap() {
+    const float cap = gameState.frameRateCap;
+    sys::Clock& clock = sys::Clocks();
+    // A cap that is not a number means no cap, like one below 10.
+    if (std::isfinite(cap) && cap >= 10.0f) {
+        const float target = static_cast<float>(1.0 / (static_cast<double>(cap) + 1.0));
+        const float elapsed = frameTimer.GetSeconds();
+        if (std::fabs(target - elapsed) > 0.02f) clock.Sleep(1);
+        while (frameTimer.GetSeconds() < target) clock.Sleep(0);
+    } else {
+        clock.Sleep(0);
+    }
+}
+
+void App::TakeTimeStep() {
+    frameTime = frameTimer.GetSeconds();
+    frameTimer.Reset();
+    if (frameTime < 0.0f) frameTime = 0.0f;
+    if (frameTime > 1.0f) {
+        // The device was busy: the step stays as it is, but the whole screen is sent again.
+        fullRedraw = 1;
+        refreshScreenCache = 1;
+    }
+}
+
+void App::UpdateFrame() {
+    const float windowSeconds = frameRateTimer.GetSeconds();
+    if (windowSeconds >= 1.0f) {
+        frameRate = static_cast<float>(frameCount) / windowSeconds;
+        appFrameRate = frameRate;
+        frameRateTimer.Reset();
+        frameCount = 0;
+        // A window without a present keeps the last average rather than dividing by zero.
+        if (presentCount > 0) averagePresentSeconds = presentSecondsSum / presentCount;
+        presentSecondsSum = 0.0;
+        presentCount = 0;
+    }
+    ++frameCount;
+
+    WaitForFrameRateCap();
+    TakeTimeStep();
+
+    Timer musicTimer;
+    if (soundManager.Update(false) == kOk) {
+        musicInfoTime = 5.0f;
+        if (musicTimer.GetSeconds() > 0.1f)
+            popups.Add(&backBuffer, languageTable.GetText(227), -1, -1, 2, 0, -1, -1);
+    }
+
+    switch (mode) {
+        case AppMode::Startup:
+        case AppMode::Splash:
+        case AppMode::Ready:
+            if (oneTimeInitPending && presentedFrames != 0) {
+                if (!OneTimeInit()) {
+                    Log("One time init failed.\n");
+                    quitPending = 1;
+                    return;
+                }
+                oneTimeInitPending = 0;
+            }
+            backBuffer.Fill(0xFFFF);
+            if (mode == AppMode::Ready) {
+                SetMode(AppMode::TitleMenu);
+                return;
+            }
+            if (splashImage != nullptr)
+                backBuffer.Blit(*splashImage, (width - splashImage->width) / 2, (height - splashImage->height) / 2);
+            break;
+        case AppMode::InfoScreen: {
+            DrawBackground();
+            Image* divider = nullptr;
+            GetImage("gui\\div_metal_short.bmp", &divider);
+            const int32_t margin = static_cast<int32_t>(playAreaWidth * 40.0f * 0.0015625f);
+            fonts[0].DrawText(margin, VirtualToScreenY(30), 0, languageTable.GetText(237));
+            const int32_t h1 = fonts[1].GetLineHeight();
+            const int32_t y = VirtualToScreenY(60) + h1 / 2;
+            DrawDivider(divider, y, 0);
+            fonts[1].DrawWrapped(&backBuffer, margin, y + h1, width - 2 * margin, height - 2 * margin, 0,
+                                 languageTable.GetText(238), nullptr, nullptr, -1);
+            break;
+        }
+        case AppMode::Loading:
+            RunLoadingScreen();
+            break;
+        case AppMode::TitleMenu:
+        case AppMode::Playing:
+        case AppMode::PauseMenu:
+            // The controls screen stands in for the whole screen while it is shown.
+            if (controlsScreenShown) {
+                RunControlsScreen(false);
+            } else if (mode == AppMode::TitleMenu) {
+                DrawMenu(true);
+            } else {
+                UpdatePlaying(frameTime);
+                if (popups.GetCount() > 0) gameState.paused = 1;
+                if (mode == AppMode::PauseMenu) {
+                    DrawMenu(false);
+                    UpdateHintPopups();
+                }
+            }
+            break;
+        default:
+            // The GAMES screen draws itself here once it exists.
+            break;
+    }
+
+    if (mode != AppMode::Ready) DrawDebugStats();
+    if ((mode == AppMode::TitleMenu || mode == AppMode::Playing || mode == AppMode::PauseMenu) && !controlsScreenShown)
+        DrawMusicInfo();
+}
+
+void App::UpdatePlaying(float dt) {
+    // The game frame runs here once the game loop exists.
+    UpdateMainPopups(dt);
+}
+
+void App::UpdateMainPopups(float dt) {
+    popups.Draw(&backBuffer, 255, 0, 0);
+    if (popups.Update(dt)) PlaySound("pacdot5.wav", false, 0, false, 100);
+}
+
+void App::UpdateHintPopups() {
+    hintPopups.Draw(&backBuffer, 255, 0, 0);
+    if (hintPopups.Update(frameTime)) PlaySound("pacdot5.wav", false, 0, false, 100);
+}
+
+void App::RunLoadingScreen() {
+    DrawBackground();
+    if (loadingStep == 0) {
+        loadingStep = 1;
+        fonts[0].DrawText(width / 2, height / 3, kTextCentre, languageTable.GetText(490));
+        fonts[1].DrawText(width / 2, height / 2, kTextCentre, languageTable.GetText(419));
+        fonts[1].DrawText(width / 2, 3 * height / 4, kTextCentre, languageTable.GetText(240));
+        return;
+    }
+    sys::Clocks().Sleep(2000);
+    if (loadingStep == 1) {
+        loadingStep = 2;
+        if (!LaunchGame()) {
+            // Without a game set up there is nothing to play: back to the title menu.
+            SetMode(AppMode::TitleMenu);
+            return;
+        }
+    }
+    SetMode(AppMode::Playing);
+}
+
+bool App::LaunchGame() {
+    if (gameState.zoomActive) GetZoomedPlayArea(width, height, &playAreaWidth, &playAreaHeight);
+    // On failure the fatal text is set and the program ends at the next frame.
+    VerifyDataPackage();
+    popups.Clear();
+    // The game objects and the level are set up here once gameplay exists.
+    return false;
+}

@@ -1,0 +1,231 @@
+// The screen modes: entering and leaving them, the backgrounds, the window's state changes and the
+// services that gameplay calls on the application.
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/app.h"
+#include "engine/resources/image_cache.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/system/keys.h"
+#include "engine/system/window.h"
+#include "engine/ui/popup_queue.h"
+#include "game/play/game_state.h"
+#include "game/play/virtual_screen.h"
+
+namespace {
+constexpr const char* kTitleArcSound = "arc_weld.wav";
+}
+
+void App::SetMode(AppMode newMode) {
+    switch (mode) {
+        case AppMode::TitleMenu:
+            StopSoundByName(kTitleArcSound);
+            break;
+        case AppMode::Playing: {
+            int track = musicTrack;
+            if (Succeeded(soundManager.GetTrackIndex(&track))) musicTrack = track;
+            break;
+        }
+        case AppMode::PauseMenu:
+            soundManager.ResumeAll();
+            break;
+        default:
+            break;
+    }
+
+    switch (newMode) {
+        case AppMode::TitleMenu:
+            playAreaWidth = static_cast<float>(width);
+            playAreaHeight = static_cast<float>(height);
+            popups.Clear();
+            hintPopups.Clear();
+            if (buttonPanel.layoutId != 0) {
+                buttonPanel.layoutId = 0;
+                buttonPanel.buttons.Free();
+                buttonPanel.buttons.SetGrowBy(16);
+            }
+            soundManager.StopAllEffects();
+            PlayMusic("Zararu VO Vizez.it", true);
+            splashImage = nullptr;
+            ReleaseImage("panels\\splash.bmp");
+            nameEditing = 0;
+            SetBackground("panels\\title.jpg");
+            // One arc loop only, also when the title menu is entered again from itself.
+            StopSoundByName(kTitleArcSound);
+            PlaySound(kTitleArcSound, false, 0, true, 10);
+            titleTimer.Reset();
+            menu.GoToPage(0);
+            break;
+        case AppMode::Loading:
+            loadingStep = 0;
+            SetBackground("panels\\player.jpg");
+            break;
+        case AppMode::Playing:
+            fullRedraw = 1;
+            refreshScreenCache = 1;
+            soundThrottleNames.Free();
+            soundThrottleTimers.Free();
+            gameState.paused = 0;
+            gameState.resumeCountdown = 0.0f;
+            if (gameState.musicVolume > 0) soundManager.PlayTrack(musicTrack);
+            break;
+        case AppMode::PauseMenu: {
+            soundManager.PauseAll();
+            menu.GoToPage(5);
+            gameState.paused = 1;
+            int x = 0, y = 0;
+            sys::WindowSystem& windows = sys::Windows();
+            windows.ClientToScreen(window, x, y);
+            windows.SetCursorPos(x, y);
+            pointer.x = 0;
+            pointer.y = 0;
+            break;
+        }
+        case AppMode::InfoScreen:
+            SetBackground("panels\\player.jpg");
+            break;
+        default:
+            break;
+    }
+    mode = newMode;
+}
+
+bool App::SetBackground(const char* name) {
+    if (background != nullptr) imageCache.Release(String(), background);
+    background = nullptr;
+    backgroundName = "";
+    if (name == nullptr) return false;
+    backgroundName = name;
+    return GetImage(name, &background);
+}
+
+void App::DrawBackground() {
+    if (background != nullptr) backBuffer.Blit(*background, 0, 0);
+    else backBuffer.Fill(0x8410);
+}
+
+void App::DrawDivider(Image* picture, int32_t y, int32_t scroll) {
+    if (picture == nullptr || picture->IsEmpty()) return;
+    const int32_t w = picture->width;
+    if (scroll <= 0 || scroll >= w) {
+        backBuffer.Blit(*picture, 0, y);
+        return;
+    }
+    // Columns scroll..w-1 first, then 0..scroll-1 behind them.
+    backBuffer.BlitRect(*picture, scroll, 0, w - scroll, picture->height, 0, y);
+    backBuffer.BlitRect(*picture, 0, 0, scroll, picture->height, w - scroll, y);
+}
+
+void App::SetFatalError(const char* format, ...) {
+    if (format == nullptr) {
+        fatalError = "";
+        return;
+    }
+    char text[1025];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    fatalError = text;
+}
+
+void App::ShowHelp() {
+    if (mode == AppMode::Playing) SetMode(AppMode::PauseMenu);
+    // The help page opens in the browser once the web requests exist.
+    RequestSuspend();
+}
+
+void App::OnWheel(int32_t steps) {
+    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) return;
+    // The notches reach the menu as the arrow keys the player would press. They go straight to the
+    // key handlers: through the window they would be turned with the screen like device keys.
+    const int16_t key = steps > 0 ? sys::key::Up : sys::key::Down;
+    for (int32_t i = 0; i < (steps > 0 ? steps : -steps); ++i) {
+        OnKeyDown(key);
+        OnKeyUp(key);
+    }
+}
+
+int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, int64_t lParam) {
+    switch (message) {
+        case sys::msg::Close:
+            quitPending = 1;
+            // No frame runs while the window is in the background, so none would see the flag.
+            if (!active) RequestQuit();
+            break;
+        case sys::msg::MouseWheel:
+            OnWheel(sys::WheelParamDelta(wParam) / 120);
+            break;
+        default:
+            // Typed characters reach the player-name editing once the saved games exist.
+            break;
+    }
+    return Application::WindowProc(hwnd, message, wParam, lParam);
+}
+
+Result App::OnActivate() {
+    if (mode != AppMode::PauseMenu) soundManager.ResumeAll();
+    fullRedraw = 1;
+    refreshScreenCache = 1;
+    sys::Windows().SetForegroundWindow(window);
+    return kOk;
+}
+
+Result App::OnDeactivate() {
+    // Losing the focus in play pauses the game (the level-end screens will be told apart with the
+    // game loop).
+    if (mode == AppMode::Playing) SetMode(AppMode::PauseMenu);
+    return RequestSuspend();
+}
+
+Result App::OnRestored() { return OnActivate(); }
+
+Result App::OnMinimized() {
+    soundManager.PauseAll();
+    return kOk;
+}
+
+Result App::OnMaximized() {
+    if (mode != AppMode::PauseMenu) soundManager.ResumeAll();
+    gameState.windowRestored = 1;
+    fullRedraw = 1;
+    refreshScreenCache = 1;
+    return kOk;
+}
+
+// ---- services for gameplay -------------------------------------------------------------------------
+
+void ShowTitleMenu() { app.SetMode(AppMode::TitleMenu); }
+void ShowPauseMenu() { app.SetMode(AppMode::PauseMenu); }
+bool IsPauseMenuShown() { return app.mode == AppMode::PauseMenu; }
+
+namespace {
+BitmapFont* ServiceFont(int32_t font) {
+    switch (font) {
+        case 0:
+        case 3: return &app.fonts[0];
+        case 1: return &app.fonts[1];
+        case 2: return &app.fonts[3];
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom, uint32_t flags) {
+    const BitmapFont* chosen = ServiceFont(font);
+    if (chosen == nullptr) return 0;
+    return chosen->DrawText(x, app.height - chosen->GetLineHeight() - yFromBottom, flags, text);
+}
+
+int32_t GetFontHeight(int32_t font) {
+    const BitmapFont* chosen = ServiceFont(font);
+    return chosen != nullptr ? chosen->GetLineHeight() : 0;
+}
+
+void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool loop, int32_t volume) {
+    app.PlaySound(name, false, pan, loop, volume);
+}
+
+void PlayMenuSound(int32_t alt) { app.PlayMenuSound(alt); }
+
+void PreloadAllSounds() { app.PreloadSounds(false); }

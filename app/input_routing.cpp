@@ -1,0 +1,272 @@
+// Where each key press and pointer event of the window goes: the controls screen while it is shown,
+// the global screen keys, the menus, the GAMES, information and loading screens, the popups, and
+// last gameplay. Screen keys are looked up in the key map, so every one of them can be rebound.
+#include "app/app.h"
+#include "app/control_actions.h"
+#include "app/menu_page.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/ui/key_bindings.h"
+#include "engine/ui/popup_queue.h"
+
+bool IsActionKey(int32_t action, int32_t key) {
+    if (key < 0) return false;
+    const int32_t* bound = controls.primaryKeys.At(action);
+    return bound != nullptr && *bound == key;
+}
+
+void PointerState::Update(int32_t newX, int32_t newY) {
+    prevX = x;
+    prevY = y;
+    x = newX;
+    y = newY;
+    deltaX = prevX - x;
+    deltaY = prevY - y;
+}
+
+namespace {
+
+bool IsRelease(PointerEvent kind) {
+    return kind == PointerEvent::Up1 || kind == PointerEvent::Up2 || kind == PointerEvent::Up3;
+}
+
+// Where the back key leads from a menu page: another page, or -1 for the two pages that leave the
+// menu (the title page quits, the pause page resumes play).
+int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
+    switch (static_cast<MenuPage>(page)) {
+        case MenuPage::Options:
+        case MenuPage::Extras:
+            return static_cast<int32_t>(inPauseMenu ? MenuPage::Pause : MenuPage::Title);
+        case MenuPage::Display:
+        case MenuPage::Sound:
+        case MenuPage::Misc:
+        case MenuPage::Controls:
+        case MenuPage::Gameplay:
+            return static_cast<int32_t>(MenuPage::Options);
+        case MenuPage::Effects:
+        case MenuPage::Performance:
+            return static_cast<int32_t>(MenuPage::Display);
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+// ---- framework events ------------------------------------------------------------------------------
+
+Result App::OnKeyDown(int16_t key) {
+    HandleScreenKey(key);
+    // The mode is read after the screen key: one that has just opened a menu keeps the key from
+    // gameplay. Outside the menus the key reaches game input once it exists.
+    if (quitPending) RequestQuit();
+    return kOk;
+}
+
+Result App::OnKeyUp(int16_t /*key*/) {
+    // Key releases outside the menus go to game input once it exists; the menus take none.
+    return kOk;
+}
+
+Result App::OnMouseMove(int32_t x, int32_t y) {
+    pointerIdleTime = 0.0f;
+    stylusX = x;
+    stylusY = y;
+    OnPointerEvent(1, 0, 0, x, y);
+    if (quitPending) RequestQuit();
+    return kOk;
+}
+
+Result App::OnButtonDown(int32_t x, int32_t y, int32_t button) {
+    pointerIdleTime = 0.0f;
+    stylusX = x;
+    stylusY = y;
+    OnPointerEvent(0, 0, button, x, y);
+    if (quitPending) RequestQuit();
+    return kOk;
+}
+
+Result App::OnButtonUp(int32_t x, int32_t y, int32_t button) {
+    pointerIdleTime = 0.0f;
+    stylusX = x;
+    stylusY = y;
+    OnPointerEvent(0, button, 0, x, y);
+    if (quitPending) RequestQuit();
+    return kOk;
+}
+
+Result App::OnDoubleClick(int32_t x, int32_t y, int32_t /*button*/) {
+    pointerIdleTime = 0.0f;
+    stylusX = x;
+    stylusY = y;
+    return kOk;
+}
+
+// ---- pointer ---------------------------------------------------------------------------------------
+
+void App::OnPointerEvent(int32_t move, int32_t up, int32_t down, int32_t x, int32_t y) {
+    bool recognised = false;
+    auto record = [&](PointerEvent kind, int button, int pressed) {
+        pointer.eventKind = kind;
+        pointer.Update(x, y);
+        if (button >= 0) {
+            pointer.prevButtonDown[button] = pointer.buttonDown[button];
+            pointer.buttonDown[button] = static_cast<uint8_t>(pressed);
+        }
+        recognised = true;
+    };
+    if (move == 1) record(PointerEvent::Move, -1, 0);
+    if (up == 1) record(PointerEvent::Up1, 0, 0);
+    if (down == 1) record(PointerEvent::Down1, 0, 1);
+    if (up == 2) record(PointerEvent::Up2, 1, 0);
+    if (down == 2) record(PointerEvent::Down2, 1, 1);
+    if (up == 3) record(PointerEvent::Up3, 2, 0);
+    if (down == 3) record(PointerEvent::Down3, 2, 1);
+    // A button the framework does not number is no event: routing the last one again would repeat
+    // a tap that the player made once.
+    if (recognised) RoutePointer();
+}
+
+bool App::OnPopupTap(const Point& point) {
+    // The level editor's popups take no taps; that test joins with the editor.
+    if (pointer.eventKind != PointerEvent::Up1) return false;
+    if (!popups.OnClick(point)) return false;
+    PlaySound("brick popup\\click1.wav", false, 0, false, 100);
+    return true;
+}
+
+bool App::RoutePointer() {
+    const PointerEvent kind = pointer.eventKind;
+    const Point point{pointer.x, pointer.y};
+
+    if (controlsScreenShown) {
+        // Only a release of the stylus acts on the controls screen.
+        return kind == PointerEvent::Up1 && RunControlsScreen(true);
+    }
+
+    switch (mode) {
+        case AppMode::TitleMenu:
+        case AppMode::PauseMenu:
+            // Releasing the stylus activates the row under it; while it is held the row under it
+            // is only highlighted.
+            if (kind == PointerEvent::Up1) return OnMenuTap(point.x, point.y, true);
+            if (pointer.buttonDown[0]) return OnMenuTap(point.x, point.y, false);
+            return false;
+
+        case AppMode::Loading:
+            // Until LaunchGame has set the game up there is nothing to play: a tap then would open
+            // an empty play field, so it waits for the loading screen to finish on its own.
+            if (kind != PointerEvent::Up1 || loadingStep < 2) return false;
+            SetMode(AppMode::Playing);
+            PlaySound("menu.wav", false, 0, false, 100);
+            return true;
+
+        case AppMode::GamesScreen:
+            // A tap that no popup takes acts on the GAMES screen once it exists.
+            return OnPopupTap(point);
+
+        case AppMode::InfoScreen:
+            if (!IsRelease(kind)) return false;
+            SetMode(AppMode::TitleMenu);
+            PlaySound("menu.wav", false, 0, false, 100);
+            return true;
+
+        case AppMode::Playing:
+            if (kind == PointerEvent::Up2) {
+                // The second button pauses play (the game loop will tell a level in play from its
+                // end screens, which do not pause); the click sounds in any case.
+                SetMode(AppMode::PauseMenu);
+                PlaySound("menu.wav", false, 0, false, 100);
+            }
+            if (OnPopupTap(point)) {
+                // Closing the last popup resumes play once the game loop exists.
+                return true;
+            }
+            // Unless a menu has opened meanwhile, the pointer reaches game input once it exists.
+            return kind == PointerEvent::Up2;
+
+        default:
+            return false;
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------------------------
+
+void App::HandleScreenKey(int16_t key) {
+    if (controlsScreenShown) {
+        if (redefineIndex < 0) {
+            // Outside rebinding any key closes the screen.
+            controlsScreenShown = 0;
+            PlayMenuSound(0);
+        } else {
+            // During rebinding every key, the back key too, is the new binding.
+            RedefineKey(key);
+            PlaySound("menu3.wav", false, 0, false, 100);
+        }
+        return;
+    }
+
+    if (IsActionKey(ControlAction::ScreenshotJpeg, key) || IsActionKey(ControlAction::ScreenshotBmp, key)) {
+        // Screenshots are taken here once they exist.
+        return;
+    }
+    if (IsActionKey(ControlAction::Help, key)) {
+        ShowHelp();
+        return;
+    }
+    if (IsActionKey(ControlAction::Swallowed, key)) return;
+    if (IsActionKey(ControlAction::NextTrack, key)) {
+        soundManager.NextTrack();
+        musicInfoTime = 5.0f;
+        return;
+    }
+    if (IsActionKey(ControlAction::MusicOnOff, key)) {
+        if (soundManager.IsMusicStopped()) soundManager.PlayTrack(0);
+        else soundManager.StopTrack();
+        musicInfoTime = 0.0f;
+        return;
+    }
+
+    const bool backKey = IsActionKey(ControlAction::Back, key);
+    switch (mode) {
+        case AppMode::TitleMenu:
+        case AppMode::PauseMenu: {
+            if (!backKey) {
+                NavigateMenuByKey(key);
+                return;
+            }
+            const int32_t page = menu.currentPage;
+            const int32_t target = BackKeyTarget(page, mode == AppMode::PauseMenu);
+            if (target >= 0) {
+                menu.GoToPage(target);
+            } else if (page == static_cast<int32_t>(MenuPage::Title)) {
+                quitPending = 1;
+            } else if (page == static_cast<int32_t>(MenuPage::Pause)) {
+                SetMode(AppMode::Playing);
+            }
+            PlayMenuSound(0);
+            return;
+        }
+        case AppMode::GamesScreen:
+            if (backKey) {
+                SetMode(AppMode::TitleMenu);
+                PlayMenuSound(0);
+            }
+            // The selection keys and the start key come with the GAMES screen.
+            return;
+        case AppMode::InfoScreen:
+            SetMode(AppMode::TitleMenu);
+            return;
+        case AppMode::Playing:
+            if (backKey) {
+                // The level editor leaves to the title menu instead, once it exists.
+                SetMode(AppMode::PauseMenu);
+                PlayMenuSound(0);
+            } else if (IsActionKey(ControlAction::Minimise, key)) {
+                RequestSuspend();
+                PlayMenuSound(0);
+            }
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,121 @@
+// The controls screen: the key map's actions with their keys, and rebinding them one after another.
+#include "app/app.h"
+#include "engine/core/text_format.h"
+#include "engine/ui/key_bindings.h"
+#include "engine/ui/language_table.h"
+#include "game/play/virtual_screen.h"
+
+namespace {
+
+constexpr int32_t kControlsLayout = 5;
+constexpr int32_t kCloseButton = 22;
+constexpr int32_t kDefaultsButton = 23;
+constexpr int32_t kRebindButton = 24;
+
+bool IsFixed(int32_t action) {
+    const int32_t* flags = controls.actionFlags.At(action);
+    return flags != nullptr && (*flags & KeyBindings::kFlagFixed) != 0;
+}
+
+}  // namespace
+
+void App::RedefineKey(int key) {
+    const int32_t count = controls.primaryKeys.Count();
+    if (redefineIndex < 0 || redefineIndex >= count) {
+        redefineIndex = -1;
+        return;
+    }
+    controls.primaryKeys[redefineIndex] = key;
+    do {
+        ++redefineIndex;
+    } while (redefineIndex < count && IsFixed(redefineIndex));
+    if (redefineIndex >= count) {
+        LoadSaveControls(true);
+        redefineIndex = -1;
+    }
+}
+
+bool App::RunControlsScreen(bool click) {
+    if (click) {
+        if (redefineIndex >= 0) {
+            RedefineKey(KeyBindings::kNoKey);
+            return true;
+        }
+        switch (buttonPanel.HitTest(pointer.x, pointer.y)) {
+            case kCloseButton:
+                controlsScreenShown = 0;
+                return true;
+            case kDefaultsButton:
+                SetDefaultControls();
+                LoadSaveControls(true);
+                return true;
+            case kRebindButton:
+                redefineIndex = 0;
+                // Fixed actions are not the player's to rebind, the first one included.
+                while (redefineIndex < controls.primaryKeys.Count() && IsFixed(redefineIndex)) ++redefineIndex;
+                if (redefineIndex >= controls.primaryKeys.Count()) redefineIndex = -1;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    const int32_t W = width, H = height;
+    const int32_t m = static_cast<int32_t>(playAreaWidth * 16.0f / 640.0f);
+    const int32_t g = static_cast<int32_t>(playAreaWidth * 12.0f / 640.0f);
+    const BitmapFont& titleFont = fonts[0];
+    BitmapFont& textFont = fonts[3];
+    const int32_t t = titleFont.GetLineHeight();
+    const int32_t h = textFont.GetLineHeight();
+    const Image* large = buttonPanel.GetPicture(ButtonPanel::kLargeImage);
+    const int32_t bw = large != nullptr ? large->width : 0;
+    const int32_t bh = large != nullptr ? large->height : 0;
+
+    if (buttonPanel.layoutId != kControlsLayout) {
+        buttonPanel.ClearLayout(16);
+        buttonPanel.layoutId = kControlsLayout;
+        const int32_t row = static_cast<int32_t>((430.0f / 480.0f - 0.5f) * playAreaHeight + static_cast<float>(H / 2));
+        buttonPanel.Add(kCloseButton, 2 * m, row, ButtonPanel::kLargeImage, languageTable.GetText(58));
+        buttonPanel.Add(kRebindButton, 3 * m + bw, row, ButtonPanel::kLargeImage, languageTable.GetText(154));
+        buttonPanel.Add(kDefaultsButton, 4 * m + 2 * bw, row, ButtonPanel::kLargeImage, languageTable.GetText(155));
+    }
+
+    backBuffer.Fill(0x8410);
+    titleFont.DrawTextTo(&backBuffer, W / 2, h, kTextCentre, languageTable.GetText(109));
+
+    const int32_t panelTop = g + h + t;
+    backBuffer.FillRect(m, panelTop, W - m, H - 2 * m - bh - g, 0x0000, 145);
+    backBuffer.FrameRect(m, panelTop, W - m, H - 2 * m - bh - g, 0x0000, 255);
+
+    const int32_t left = m + h / 2, right = W - m - h / 2;
+    int32_t y = panelTop + h / 2;
+    textFont.DrawTextTo(&backBuffer, left, y, 0, languageTable.GetText(157));
+    textFont.DrawTextTo(&backBuffer, right, y, kTextRight, languageTable.GetText(158));
+    y += h;
+    backBuffer.FillRect(left, y, right, y + 1, 0xFFFF, 255);
+    y += h / 2;
+
+    for (int32_t action = 0; action < controls.actionNames.Count(); ++action) {
+        if (IsFixed(action)) continue;
+        const int32_t* key = controls.primaryKeys.At(action);
+        const String keyName = controls.GetKeyName(key != nullptr ? *key : KeyBindings::kNoKey);
+        textFont.DrawTextTo(&backBuffer, left, y, 0, controls.actionNames[action].c_str());
+        if (keyName.IsEmpty()) textFont.PrintfTo(&backBuffer, right, y, kTextRight, "%d", action);
+        else textFont.DrawTextTo(&backBuffer, right, y, kTextRight, keyName.c_str());
+        if (action == redefineIndex) backBuffer.FrameRect(left - 2, y, right + 2, y + h, 0xFFFF, 255);
+        y += h;
+    }
+
+    if (redefineIndex >= 0 && redefineIndex < controls.actionNames.Count()) {
+        // The prompt names the action through its "%s"; a file whose text asks for something
+        // else is shown as it stands.
+        char prompt[512];
+        FormatText(prompt, languageTable.GetText(159), controls.actionNames[redefineIndex]);
+        y += h / 2;
+        textFont.DrawTextTo(&backBuffer, W / 2, y, kTextCentre, prompt);
+        textFont.DrawTextTo(&backBuffer, W / 2, y + h, kTextCentre, languageTable.GetText(160));
+    }
+
+    buttonPanel.Draw(&backBuffer, &textFont, pointer.x, pointer.y);
+    return false;
+}

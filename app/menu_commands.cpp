@@ -1,0 +1,140 @@
+// The commands of the menus and the immediate reactions to option changes.
+#include "app/menu_commands.h"
+
+#include <cstring>
+
+#include "app/control_actions.h"
+#include "app/menu_page.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/ui/key_bindings.h"
+#include "engine/ui/language_table.h"
+#include "game/play/game_state.h"
+
+namespace {
+
+constexpr int32_t kAnyPage = -1;
+constexpr int32_t kTitlePage = static_cast<int32_t>(MenuPage::Title);
+constexpr int32_t kOptionsPage = static_cast<int32_t>(MenuPage::Options);
+
+// In order of precedence: when two labels read the same, the earlier row acts.
+constexpr MenuCommandRow kRows[] = {
+    {14, "", kTitlePage, MenuCommand::Quit},
+    {89, "", kAnyPage, MenuCommand::ExitGame},
+    {85, "", kAnyPage, MenuCommand::Resume},
+    {16, "", kAnyPage, MenuCommand::Suspend},
+    {28, "", kAnyPage, MenuCommand::OpenOptions},
+    {26, "", kAnyPage, MenuCommand::GamesScreen},
+    {32, "", kAnyPage, MenuCommand::InfoScreen},
+    {146, "", kAnyPage, MenuCommand::ScreenCache},
+    {91, "", kAnyPage, MenuCommand::LevelEditor},
+    {-1, "Language", kAnyPage, MenuCommand::Language},
+    {138, "", kAnyPage, MenuCommand::ResetHints},
+    {136, "", kAnyPage, MenuCommand::ResendResults},
+    {77, "", kAnyPage, MenuCommand::EffectsVolume},
+    {516, "", kAnyPage, MenuCommand::RestartSound},
+    {518, "", kAnyPage, MenuCommand::RestartSound},
+    {109, "", kAnyPage, MenuCommand::RedefineKeys},
+    {79, "", kAnyPage, MenuCommand::MusicVolume},
+    {58, "", kOptionsPage, MenuCommand::OptionsBack},
+};
+
+bool IsMenuInputCode(int inputCode) {
+    if (inputCode == 1) return true;  // a stylus tap
+    for (int32_t action : {ControlAction::Left, ControlAction::Right, ControlAction::Action})
+        if (IsActionKey(action, inputCode)) return true;
+    return false;
+}
+
+}  // namespace
+
+const MenuCommandRow* GetMenuCommandRows(int32_t* count) {
+    *count = static_cast<int32_t>(sizeof kRows / sizeof kRows[0]);
+    return kRows;
+}
+
+MenuCommand FindMenuCommand(const char* label, int32_t page) {
+    if (label == nullptr) label = "";
+    for (const MenuCommandRow& row : kRows) {
+        const char* text = row.text >= 0 ? languageTable.GetText(row.text) : row.fixed;
+        if (std::strcmp(label, text) != 0) continue;
+        if (row.page != kAnyPage && row.page != page) continue;
+        return row.command;
+    }
+    return MenuCommand::None;
+}
+
+void App::ActivateMenuItem(int inputCode, int decreaseCode) {
+    menu.Activate(inputCode, decreaseCode);
+    // The rebuild deletes every item and text of the menu, the reported one too: it waits until
+    // the menu has finished with the activation.
+    if (menuRebuildPending) {
+        menuRebuildPending = 0;
+        BuildMenus();
+    }
+}
+
+void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* /*pageName*/,
+                        const String* /*pageTitle*/, OptionItem* item) {
+    if (item == nullptr || reportingMenu == nullptr) return;
+    if (item->value == &messagesSwitch) SyncMessagesSwitch(false);
+    if (!IsMenuInputCode(inputCode)) return;
+
+    switch (FindMenuCommand(item->label.c_str(), reportingMenu->currentPage)) {
+        case MenuCommand::Quit:
+            quitPending = 1;
+            break;
+        case MenuCommand::ExitGame:
+            // Ending a game in play joins with the game loop.
+            break;
+        case MenuCommand::Resume:
+            SetMode(AppMode::Playing);
+            break;
+        case MenuCommand::Suspend:
+            RequestSuspend();
+            break;
+        case MenuCommand::OpenOptions:
+            reportingMenu->GoToPage(static_cast<int>(MenuPage::Options));
+            break;
+        case MenuCommand::GamesScreen:
+            // The GAMES screen opens here once it exists.
+            break;
+        case MenuCommand::InfoScreen:
+            SetMode(AppMode::InfoScreen);
+            break;
+        case MenuCommand::ScreenCache:
+            UpdateScreenCache();
+            break;
+        case MenuCommand::LevelEditor:
+            // The level editor opens here once it exists.
+            break;
+        case MenuCommand::Language:
+            if (LoadLanguage("", gameState.language, mainWindow) >= 0) menuRebuildPending = 1;
+            break;
+        case MenuCommand::ResetHints:
+            // The hint flags and the saved game join with the saved-game code.
+            break;
+        case MenuCommand::ResendResults:
+            // The package progress joins with the saved-game code.
+            break;
+        case MenuCommand::EffectsVolume:
+            ApplySoundSettings();
+            break;
+        case MenuCommand::RestartSound:
+            soundManager.Shutdown();
+            ApplySoundSettings();
+            break;
+        case MenuCommand::RedefineKeys:
+            controlsScreenShown = 1;
+            redefineIndex = -1;
+            break;
+        case MenuCommand::MusicVolume:
+            ApplySoundSettings();
+            soundManager.SetMusicVolume(gameState.musicVolume);
+            break;
+        case MenuCommand::OptionsBack:
+            reportingMenu->GoToPage(static_cast<int>(mode != AppMode::TitleMenu ? MenuPage::Pause : MenuPage::Title));
+            break;
+        case MenuCommand::None:
+            break;
+    }
+}

@@ -1,0 +1,518 @@
+// Start-up and shut-down around the framework's run: Init before the window exists, Start once it
+// does, the one-time initialisation on the second frame, the display set-up, and Exit, Shutdown and
+// OnDestroy at the end.
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "app/app.h"
+#include "engine/core/fast_math.h"
+#include "engine/core/log.h"
+#include "engine/core/system_report.h"
+#include "engine/core/text_format.h"
+#include "engine/files/file_system.h"
+#include "engine/platform/display_report.h"
+#include "engine/resources/image_cache.h"
+#include "engine/resources/image_loader.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/system/clock.h"
+#include "engine/system/files.h"
+#include "engine/system/machine.h"
+#include "engine/system/message_box.h"
+#include "engine/system/window.h"
+#include "engine/ui/key_bindings.h"
+#include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
+#include "game/play/game_state.h"
+#include "game/play/virtual_screen.h"
+#include "tools/datagen/data_package_constants.h"
+
+namespace {
+
+// The platform type of a device without a touch screen: it starts upright and uses the keypad
+// bindings.
+constexpr const char* kKeypadPlatform = "SmartPhone";
+
+bool EqualsIgnoringCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb) return false;
+        if (ca == '\0') return true;
+    }
+}
+
+// Size of the data package, -1 when it cannot be measured.
+int64_t MeasureDataPackage(const String& path) {
+    uint64_t size = 0;
+    if (!sys::GetFileSize(sys::NativePath(path.c_str()), size)) return -1;
+    return static_cast<int64_t>(size);
+}
+
+// Fatal texts reach the player formatted like this: "Glimmerball Demo v3.1\r\n<text>".
+void FormatFatalText(char* out, size_t size, const char* text) {
+    std::snprintf(out, size, "%s v%s\r\n%s", kAppTitle, kAppVersion, text);
+}
+
+}  // namespace
+
+App::App() {
+    soundThrottleNames.SetGrowBy(16);
+    soundThrottleTimers.SetGrowBy(16);
+    gameState.displayModeActive = 0;
+    gameState.displayMode = 0;
+    FileSystem::SetInitialBufferSize(0x33000);
+}
+
+App::~App() = default;
+
+void App::CheckPlatform() {
+    std::string platform;
+    if (sys::MachineFacts().GetPlatformType(platform) && EqualsIgnoringCase(platform.c_str(), kKeypadPlatform)) {
+        keypadDevice = true;
+        gameState.displayModeActive = 2;
+    }
+    sys::WindowSystem& windows = sys::Windows();
+    if (windows.GetSystemMetric(sys::SystemMetric::ScreenWidth) == windows.GetSystemMetric(sys::SystemMetric::ScreenHeight))
+        gameState.displayModeActive = 2;
+}
+
+Result App::Init() {
+    // The timers were started during static construction, before the run options could switch the
+    // clock to fixed-step time: start them again on the clock the run uses.
+    for (Timer* timer : {&frameTimer, &frameRateTimer, &titleTimer, &splashTimer}) timer->Init();
+
+    FileSystem::EnableZipPackages(true);
+
+    // A save folder whose path does not fit the log's path is refused there: the log stays off
+    // rather than writing to a shortened path.
+    String logPath;
+    GetSaveFolder(&logPath);
+    if (!logPath.IsEmpty()) {
+        logPath += "log.txt";
+        if (logFile.SetPath(logPath.c_str())) RemoveFile(logPath.c_str());
+    }
+
+    Log("%s v%s\n", kAppTitle, kAppVersion);
+    logFile.Write(kBuildLine);
+    logFile.Write(kTimestampLine);
+
+    CheckPlatform();
+    // The package tools of the command line ("-sequence", "-shot") come with their own code.
+
+    LogSystemInfo(logFile.GetPath());
+    LogTimerInfo(logFile.GetPath());
+
+    String systemLanguage;
+    GetSystemLanguageName(&systemLanguage);
+    if (systemLanguage != "English") {
+        LoadLanguage(commandLine.c_str(), gameState.language, sys::kNoWindow);
+        sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(511), languageTable.GetText(510), msgStylePlain);
+    }
+
+    LoadSettings();
+
+    descriptor.gdiDepth = 16;
+    descriptor.flags = AppFlag::UseGapi;
+    descriptor.displayMode = DisplayMode::Upright;
+    SetupDisplay(true);
+
+    String packagePath;
+    GetDataPackagePath(&packagePath);
+    if (!FileExists(packagePath.c_str())) {
+        const Result loaded = LoadLanguage(commandLine.c_str(), gameState.language, mainWindow);
+        if (Failed(loaded)) return loaded;
+        Log("Data file [%s] was not found.\n", packagePath.c_str());
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(0), languageTable.GetText(1), msgStyleError);
+        return kFail;
+    }
+
+    int64_t size = MeasureDataPackage(packagePath);
+    if (size != static_cast<int64_t>(kDataPackageSize)) {
+        // The package may be in the middle of being replaced: look once more after a moment.
+        sys::Clocks().Sleep(1000);
+        Log("Error accessing data file, trying again.\n");
+        size = MeasureDataPackage(packagePath);
+    }
+    if (size != static_cast<int64_t>(kDataPackageSize)) {
+        SetFatalError("Data file is missing or corrupt, please re-install.");
+        quitPending = 1;
+        char text[1025];
+        FormatFatalText(text, sizeof text, fatalError.c_str());
+        sys::ShowMessageBox(sys::kNoWindow, text, "Error", sys::mb::IconHand | sys::mb::SetForeground);
+        return kFail;
+    }
+    return kOk;
+}
+
+Result App::Start() {
+    sys::Windows().SetForegroundWindow(window);
+    logFile.Write("\n");
+    LogDisplayInfo(logFile.GetPath(), &gapiDisplay);
+
+    uint16_t* gdiPixels = nullptr;
+    if (!gapiDisplay.open) {
+        // The bitmap buffer shows its picture unturned, so the framework made the logical screen
+        // the device screen upright: the game lays itself out upright too, or it would draw a
+        // landscape frame into a portrait buffer.
+        if (width != descriptor.screenWidth || height != descriptor.screenHeight) {
+            gameState.displayModeActive = 2;
+            SetupDisplay(true);
+        }
+        gdiPixels = static_cast<uint16_t*>(gdiBuffer.bits);
+    }
+    if (!LoadSplash(gdiPixels)) return kFail;
+    if (quitPending) {
+        RequestQuit();
+        return kFail;
+    }
+    return kOk;
+}
+
+bool App::LoadSplash(uint16_t* gdiPixels) {
+    splashTimer.Reset();
+    SetMode(AppMode::Splash);
+    if (gdiPixels != nullptr) {
+        backBuffer.Attach(gdiPixels, width, height);
+        backBufferAttached = 1;
+    } else {
+        backBufferAttached = 0;
+        backBuffer.Free();
+        if (!backBuffer.Create(width, height)) {
+            SetFatalError("Out of memory.\r\nError code 0x%05d.", 1505);
+            return false;
+        }
+    }
+    if (!GetImage("panels\\splash.bmp", &splashImage)) return false;
+
+    const float aspect = static_cast<float>(splashImage->width) / static_cast<float>(splashImage->height);
+    if (width < 240 || width == 480) {
+        splashImage->Resize(width, static_cast<int32_t>(static_cast<float>(width) / aspect), 0);
+    } else if (width == 640) {
+        // Fitted to the screen's height with the picture's own proportions.
+        splashImage->Resize(static_cast<int32_t>(static_cast<float>(height) * aspect), height, 0);
+    }
+    logFile.Write("Loaded splash screen.\n");
+    return true;
+}
+
+Result App::SetupDisplay(bool noSurfaces) {
+    sys::WindowSystem& windows = sys::Windows();
+    const int w0 = windows.GetSystemMetric(sys::SystemMetric::ScreenWidth);
+    const int h0 = windows.GetSystemMetric(sys::SystemMetric::ScreenHeight);
+    Log("Display %d x %d rot %d\n", w0, h0, gameState.displayModeActive);
+    const int shorter = w0 < h0 ? w0 : h0;
+    const int longer = w0 < h0 ? h0 : w0;
+
+    gameState.backgroundsEnabled = 0;
+
+    uint32_t rotation = DisplayMode::Upright;
+    switch (gameState.displayModeActive) {
+        case 0:
+            rotation = DisplayMode::Rotate90;
+            width = longer;
+            height = shorter;
+            break;
+        case 1:
+            rotation = DisplayMode::Rotate270;
+            width = longer;
+            height = shorter;
+            break;
+        case 2:
+            rotation = DisplayMode::Upright;
+            width = shorter;
+            height = longer;
+            break;
+        case 3:
+            rotation = DisplayMode::Rotate180;
+            width = shorter;
+            height = longer;
+            break;
+        default:
+            break;
+    }
+
+    largeScreen = width > 320;
+    menuMargin = width < 240 ? 8 : width < 320 ? 16 : width < 640 ? 24 : 100;
+    menuTopOffset = width < 240 ? 20 : width < 480 ? 30 : 55;
+
+    playAreaWidth = static_cast<float>(width);
+    playAreaHeight = static_cast<float>(height);
+    descriptor.screenWidth = width;
+    descriptor.screenHeight = height;
+    screenWidth = width;
+    screenHeight = height;
+    SetDisplayMode(rotation);
+    Log("Window %d x %d\n", width, height);
+
+    if (gameState.displayModeActive == 1 || gameState.displayModeActive == 3 || noSurfaces) return 1;
+
+    if (!backBufferAttached) {
+        backBuffer.Free();
+        if (!backBuffer.Create(width, height)) {
+            SetFatalError("Out of memory.\r\nError code 0x%05d.", 6516);
+            return kFail;
+        }
+    }
+    screenCache.Free();
+    UpdateScreenCache();
+    for (BitmapFont& font : fonts) font.SetTarget(&backBuffer);
+
+    // Emptying the cache frees the pictures the App holds: forget them, and fetch the background
+    // again once it is fitted to the new screen.
+    splashImage = nullptr;
+    background = nullptr;
+    imageCache.ReleaseAll();
+    if (!backgroundName.IsEmpty()) {
+        const String name = backgroundName;
+        SetBackground(name.c_str());
+    }
+    LoadGuiSkin();
+    return kOk;
+}
+
+bool App::CheckMemoryAndStorage() {
+    double megabytes = 0.0;
+    sys::MemoryStatus memory;
+    if (sys::MachineFacts().GetMemoryStatus(memory)) megabytes = static_cast<double>(memory.availablePhysical) / 1048576.0;
+    uint64_t freeToCaller = 0, total = 0;
+    if (sys::MachineFacts().GetDiskSpace(freeToCaller, total)) megabytes += static_cast<double>(freeToCaller) / 1048576.0;
+
+    if (megabytes < 5.0) {
+        // Text 3 comes from the language file: it is formatted only when its conversions match.
+        char question[257];
+        FormatText(question, languageTable.GetText(3), megabytes, 5.0);
+        String text = question;
+        text += languageTable.GetText(4);
+        const sys::Answer answer = sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(5),
+                                                       msgStyleYesNo | sys::mb::IconExclamation | sys::mb::DefaultButton2);
+        if (answer != sys::Answer::Yes) return false;
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        return true;
+    }
+    char* block = new (std::nothrow) char[0x500000];
+    if (block == nullptr) {
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        return true;
+    }
+    delete[] block;
+    return true;
+}
+
+bool App::LoadFonts() {
+    const bool english = languageTable.name == "English";
+    const char* names[kFontCount];
+    bool titleStyled = false;
+    if (largeScreen) {
+        names[0] = english ? "fonts\\BreakawayCapsSSK 24.bmp" : "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        titleStyled = english;
+        names[1] = "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        names[2] = "fonts\\Arial Black 34 bold outlined.bmp";
+        names[3] = "fonts\\Trebuchet MS 12 bold.bmp";
+    } else {
+        names[0] = width < 240 ? "fonts\\UPF Silkscreen ReMix 8 outlined.bmp" : "fonts\\Verdana 10 bold outlined.bmp";
+        names[1] = "fonts\\UPF Silkscreen ReMix 8 outlined.bmp";
+        names[2] = "fonts\\MagCardExtendedSSK 24 bold outlined.bmp";
+        names[3] = "fonts\\UPF Silkscreen ReMix 8.bmp";
+    }
+
+    TextStyle styleS;
+    styleS.mode = GlyphMode::Solid;
+    styleS.shadow = 1;
+    styleS.shadowDx = 2;
+    styleS.shadowDy = 2;
+    styleS.shadowColour = 0;
+    styleS.colour = 0xFFFF;
+    styleS.texture = nullptr;
+
+    String packagePath;
+    GetDataPackagePath(&packagePath);
+    for (int i = 0; i < kFontCount; ++i) {
+        BitmapFont& font = fonts[i];
+        font.Free();
+        const Result loaded = LoadImageFile(names[i], &font, packagePath.c_str());
+        if (Failed(loaded) || !font.BuildGlyphTable()) {
+            if (loaded == kOutOfMemory) SetFatalError("Out of memory.\r\nError code 0x%05d.", 1780);
+            else SetFatalError("Could not load font file %d.", i);
+            return false;
+        }
+        font.SetCharSpacing(1);
+        font.SetTarget(&backBuffer);
+        font.style = TextStyle{};
+    }
+    if (titleStyled) fonts[0].style = styleS;
+    TextStyle small = styleS;
+    small.shadowDx = 1;
+    small.shadowDy = 1;
+    fonts[3].style = small;
+    small.mode = GlyphMode::Opaque;
+    fonts[2].style = small;
+
+    if (largeScreen) {
+        fonts[0].SetCharSpacing(3);
+        fonts[0].SetLineSpacing(3);
+    } else {
+        fonts[0].SetCharSpacing(-1);
+        fonts[0].SetLineSpacing(-1);
+        fonts[1].SetCharSpacing(-1);
+    }
+    fonts[1].SetLineSpacing(-3);
+    fonts[3].SetLineSpacing(-2);
+    return true;
+}
+
+bool App::OneTimeInit() {
+    // The main window owns the boxes from here on, the language file's error box included.
+    mainWindow = window;
+
+    Timer timer;
+    if (Failed(LoadLanguage(commandLine.c_str(), gameState.language, mainWindow))) return false;
+    Log("Loaded %s strings in %f\n", languageTable.name.c_str(), static_cast<double>(timer.GetSeconds()));
+
+    UpdateScreenCache();
+
+    timer.Reset();
+    if (!CheckMemoryAndStorage()) {
+        logFile.Write("Not enough memory to run.");
+        return false;
+    }
+    Log("Checked %.1f MB in %f\n", 5.0, static_cast<double>(timer.GetSeconds()));
+
+    SetDefaultControls();
+    Log(LoadSaveControls(false) ? "Loaded control map.\n" : "Using default controls.\n");
+    // The saved games are scanned and the last player's game loaded here once they exist.
+
+    if (Failed(VerifyDataPackage())) return false;
+
+    SetMode(AppMode::Splash);
+    InitMathTables();
+    logFile.Write("Initialized lookup tables.\n");
+
+    if (!LoadFonts()) return false;
+    logFile.Write("Loaded fonts.\n");
+
+    menu.SetCallbacks(ForwardMenuEvent, this, nullptr);
+    gameFont = &fonts[2];
+    ApplySoundSettings();
+
+    String packagePath;
+    GetDataPackagePath(&packagePath);
+    soundManager.AddTrack("music\\Vori do Reza.oxm", packagePath.c_str(), true);
+    soundManager.AddTrack("music\\Duravuv.oxm", packagePath.c_str(), true);
+    soundManager.AddTrack("music\\Veziziri.it", packagePath.c_str(), true);
+
+    for (const char* name : {"menu.wav", "menu2.wav", "menu3.wav", "arc_weld.wav", "arc_weld2.wav"})
+        PlaySound(name, true, 0, false, 100);
+
+    // Building the menus also loads the GUI skin and names the keys.
+    if (!BuildMenus()) return false;
+
+    SetMode(AppMode::Ready);
+    return true;
+}
+
+Result App::Exit() {
+    if (!fatalError.IsEmpty()) {
+        char text[1025];
+        FormatFatalText(text, sizeof text, fatalError.c_str());
+        SetError(text, 0);
+        fatalError = "";
+    }
+    if (backBufferAttached) {
+        backBuffer.Detach();
+        backBufferAttached = 0;
+    } else {
+        backBuffer.Free();
+    }
+    screenCache.Free();
+    SaveSettings();
+    return kOk;
+}
+
+Result App::Shutdown() {
+    soundManager.StopAllEffects();
+    soundManager.Shutdown();
+    return kOk;
+}
+
+Result App::OnDestroy() {
+    // The usage statistics are written here once they exist.
+    return kOk;
+}
+
+// ---- the data package ----------------------------------------------------------------------------
+
+uint32_t UpdateCrc32Mpeg2(uint32_t crc, const uint8_t* data, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size) {
+    errno = 0;  // the last error reported with an access failure
+    if (path == nullptr || path[0] == '\0' || checksum == nullptr || size == nullptr) return kInvalidArgument;
+    const std::string native = sys::NativePath(path);
+    uint64_t fileSize = 0;
+    if (!sys::GetFileSize(native, fileSize)) return kFail;
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+    if (file == nullptr) return kFail;
+
+    // 1 KB of every 11 KB: enough to notice a damaged or replaced package without reading it all.
+    uint32_t crc = 0xFFFFFFFFu;
+    uint8_t block[1024];
+    for (;;) {
+        const size_t read = std::fread(block, 1, sizeof block, file);
+        if (read == 0) break;
+        crc = UpdateCrc32Mpeg2(crc, block, static_cast<uint32_t>(read));
+        if (std::fseek(file, 10240, SEEK_CUR) != 0) break;
+    }
+    std::fclose(file);
+    *checksum = crc;
+    *size = fileSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(fileSize);
+    return kOk;
+}
+
+Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum) {
+    auto fail = [](Result result) {
+        app.quitPending = 1;
+        return result;
+    };
+    auto accessError = [&](Result result) {
+        if (result == kOutOfMemory)
+            app.SetFatalError("Error accessing data file.  Out of memory.\r\nError code 0x%05d.", 634);
+        else
+            app.SetFatalError("Error accessing data file 0x%08x last error %u.", static_cast<uint32_t>(result),
+                              static_cast<uint32_t>(errno));
+        return fail(result);
+    };
+
+    uint32_t checksum = 0, size = 0;
+    Result result = ComputeSampledChecksum(path, &checksum, &size);
+    if (Failed(result)) return accessError(result);
+
+    // A package being copied in may read wrong for a moment: look again a few times.
+    for (int retry = 0; retry < 10 && checksum != expectedChecksum; ++retry) {
+        Log("Data file is corrupt, trying again.\n");
+        sys::Clocks().Sleep(100);
+        result = ComputeSampledChecksum(path, &checksum, &size);
+        if (Failed(result)) break;
+    }
+    if (Failed(result) || checksum != expectedChecksum) {
+        app.SetFatalError("Data file is corrupt, please reset or re-install.");
+        return fail(kFail);
+    }
+    if (size != expectedSize) {
+        app.SetFatalError("Data size is corrupt, please reset or re-install.");
+        return fail(kFail);
+    }
+    return kOk;
+}
+
+Result VerifyDataPackage() {
+    String path;
+    GetDataPackagePath(&path);
+    return VerifyDataPackageFile(path.c_str(), kDataPackageSize, kDataPackageChecksum);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/result.h"
+
+// The saved-game upkeep on the current saved game (GameState::savedGame) and its name.
+
+// Fills in the missing level checksums of the current saved game.
+void UpdateLevelChecksums();
+// Writes the current saved game to its file (GameState::savedGameName). The old file survives a
+// failure, which is logged and returned.
+Result SaveCurrentGame();
+bool AddPackage(const char* package);
+// AddPackage for every name of GameState::packageNames without an entry.
+bool EnsureAllPackages();
+// Reads the current package's level list into GameState::levelNames and refreshes the entry.
+bool RefreshCurrentPackageInfo();
+// The current package entry is "Main" or "Demo".
+bool IsCurrentPackageBuiltIn();

@@ -1,0 +1,75 @@
+// The key map's defaults and "controls.dat".
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/control_actions.h"
+#include "engine/files/file_system.h"
+#include "engine/system/keys.h"
+#include "engine/ui/key_bindings.h"
+#include "game/play/game_state.h"
+
+namespace {
+
+class ControlsSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetSaveFolder(&path_);
+        ASSERT_FALSE(path_.IsEmpty());
+        path_ += "controls.dat";
+        RemoveFile(path_.c_str());
+    }
+    void TearDown() override {
+        RemoveFile(path_.c_str());
+        keypadDevice = false;
+        app.SetDefaultControls();
+    }
+    String path_;
+};
+
+TEST_F(ControlsSetupTest, DefaultsDependOnTheDevice) {
+    const int32_t expected[ControlAction::Count] = {193, 37, 38, 39, 40, 194, 195, 197, 196,
+                                                    -1,  -1, -1, -1, -1, -1,  -1,  -1,  -1};
+    keypadDevice = false;
+    app.SetDefaultControls();
+    ASSERT_EQ(controls.primaryKeys.Count(), ControlAction::Count);
+    ASSERT_EQ(controls.actionNames.Count(), ControlAction::Count);
+    for (int i = 0; i < ControlAction::Count; ++i) {
+        EXPECT_EQ(controls.primaryKeys[i], expected[i]) << i;
+        EXPECT_EQ(controls.actionFlags[i], 0) << i;
+    }
+
+    keypadDevice = true;
+    app.SetDefaultControls();
+    ASSERT_EQ(controls.primaryKeys.Count(), ControlAction::Count) << "reset, not appended";
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Action], sys::key::Enter);
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Back], sys::key::F1);
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Left], sys::key::Left);
+}
+
+TEST_F(ControlsSetupTest, TheMapRoundTripsThroughTheSaveFolder) {
+    app.SetDefaultControls();
+    EXPECT_FALSE(app.LoadSaveControls(false)) << "no file yet: the defaults stay";
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Action], sys::key::PrimaryButton);
+
+    controls.primaryKeys[ControlAction::Help] = sys::key::F1;
+    controls.primaryKeys[ControlAction::Action] = 'Z';
+    ASSERT_TRUE(app.LoadSaveControls(true));
+    EXPECT_TRUE(FileExists(path_.c_str()));
+
+    app.SetDefaultControls();
+    ASSERT_TRUE(app.LoadSaveControls(false));
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Help], sys::key::F1);
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Action], 'Z');
+    EXPECT_EQ(controls.actionNames.Count(), ControlAction::Count) << "the names stay the defaults'";
+}
+
+TEST(ActionKeyTest, OnlyTheBoundKeyMatches) {
+    app.SetDefaultControls();
+    EXPECT_TRUE(IsActionKey(ControlAction::Back, sys::key::BackButton));
+    EXPECT_FALSE(IsActionKey(ControlAction::Back, sys::key::Escape));
+    EXPECT_FALSE(IsActionKey(ControlAction::Help, -1)) << "unbound";
+    EXPECT_FALSE(IsActionKey(ControlAction::Count, 0)) << "no such action";
+    EXPECT_FALSE(IsActionKey(-1, 196));
+}
+
+}  // namespace

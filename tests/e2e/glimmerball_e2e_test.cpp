@@ -1,0 +1,299 @@
+// Runs the real game headless with the real data package, each run in a program folder of its
+// own (the executable and the data linked or copied into a temporary folder), and looks at what a
+// player would see: the log, the message boxes and the captured frames.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/files/file_system.h"
+#include "engine/graphics/image.h"
+#include "engine/resources/image_loader.h"
+#include "engine/ui/language_table.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = GLIMMERBALL_PATH;
+const fs::path kBuildFolder = kExecutable.parent_path();
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint16_t> pixels;  // RGB 565
+};
+
+// The capture as 565: the window shows 565 pixels widened to 8 bits per channel.
+bool ReadCapture(const fs::path& path, Picture& out) {
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return false;
+    out.width = rgb->w;
+    out.height = rgb->h;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < rgb->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        for (int x = 0; x < rgb->w; ++x) {
+            const uint32_t p = row[x];
+            out.pixels[static_cast<size_t>(y) * out.width + x] =
+                static_cast<uint16_t>((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F));
+        }
+    }
+    SDL_FreeSurface(rgb);
+    return true;
+}
+
+Picture FromImage(const Image& image) {
+    Picture out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.assign(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height);
+    return out;
+}
+
+// A picture of the real package, decoded by the engine's own readers.
+bool LoadPackagePicture(const char* name, Image& out) {
+    FileSystem::EnableZipPackages(true);
+    const std::string package = (kBuildFolder / "demo.zip").string();
+    return Succeeded(LoadImageFile(name, &out, package.c_str()));
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether every needle occurs in text, each after the one before.
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& needles) {
+    size_t at = 0;
+    for (const std::string& needle : needles) {
+        const size_t found = text.find(needle, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << needle << "\" missing after offset " << at << " in:\n" << text;
+        at = found + needle.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(::testing::TempDir()) / ("glimmerball_e2e_" + std::string(test->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        // The program folder is the executable's own folder, so the game is linked in (copied
+        // where the file system does not allow a link).
+        LinkOrCopy(kExecutable, folder_ / "glimmerball");
+        if (fs::exists(kBuildFolder / "languages"))
+            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    static void LinkOrCopy(const fs::path& from, const fs::path& to) {
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+    void UseRealPackage() { LinkOrCopy(kBuildFolder / "demo.zip", folder_ / "demo.zip"); }
+    void UsePackage(const std::string& bytes) { ASSERT_TRUE(WriteBinaryFile((folder_ / "demo.zip").string(), bytes)); }
+    static std::string RealPackage() { return ReadBinaryFile((kBuildFolder / "demo.zip").string()); }
+
+    // Runs the game and returns what it printed (the message boxes go to stderr). The player is an
+    // English one whatever the machine's locale, so no language box comes up.
+    std::string Run(const std::string& script, const std::string& options) {
+        const fs::path scriptPath = folder_ / "script.txt";
+        std::ofstream(scriptPath) << script;
+        std::ostringstream command;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
+                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' " << options
+                << " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.str().c_str(), "r");
+        if (!pipe) return output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        exitStatus_ = pclose(pipe);
+        return output;
+    }
+
+    std::string Log() const { return ReadText(folder_ / "save" / "log.txt"); }
+    fs::path Capture(int frame) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.bmp", frame);
+        return folder_ / "capture" / name;
+    }
+    bool NothingCaptured() const { return !fs::exists(folder_ / "capture") || fs::is_empty(folder_ / "capture"); }
+
+    fs::path folder_;
+    int exitStatus_ = -1;
+};
+
+TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
+    UseRealPackage();
+    const std::string output = Run("at 0\ncapture\nat 4\ncapture\n", "--frames 6");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+
+    const std::string log = Log();
+    EXPECT_TRUE(InOrder(log, {"Glimmerball Demo v3.1\n", "Build Mar  1 2006\n", "Timestamp Wed Mar  1 15:32:39 2006\n\n",
+                              "OEM: ", "Mem phys total: ", "QPF: ", "Using default settings.\n", "Using seed ",
+                              "Display 480 x 640 rot 0\n", "Window 640 x 480\n", "\nGAPI properties:\n",
+                              "Loaded splash screen.\n", "Loaded English strings in ", "Checked 5.0 MB in ",
+                              "Using default controls.\n", "Initialized lookup tables.\n", "Loaded fonts.\n",
+                              "Saved settings.\n", "Done.\n"}));
+    // The display report follows a blank line.
+    EXPECT_NE(log.find("Window 640 x 480\n\nGAPI properties:\n"), std::string::npos) << log;
+    EXPECT_EQ(fs::file_size(folder_ / "save" / "settings.dat"), 94u);  // no player name yet
+
+    // Frame 0: the splash picture, fitted to the screen's height, centred on white.
+    Image splash;
+    ASSERT_TRUE(LoadPackagePicture("panels\\splash.bmp", splash));
+    ASSERT_TRUE(splash.Resize(480 * splash.width / splash.height, 480, 0));
+    Image expected;
+    ASSERT_TRUE(expected.Create(640, 480));
+    expected.Fill(0xFFFF);
+    expected.Blit(splash, (640 - splash.width) / 2, (480 - splash.height) / 2);
+    Picture frame0;
+    ASSERT_TRUE(ReadCapture(Capture(0), frame0)) << SDL_GetError();
+    ASSERT_EQ(frame0.width, 640);
+    ASSERT_EQ(frame0.height, 480);
+    EXPECT_TRUE(frame0.pixels == FromImage(expected).pixels) << "the first frame is not the splash screen";
+
+    // Frame 4: the title mode over its background picture (the menu rows cover a part of it).
+    Image title;
+    ASSERT_TRUE(LoadPackagePicture("panels\\title.jpg", title));
+    Picture frame4;
+    ASSERT_TRUE(ReadCapture(Capture(4), frame4)) << SDL_GetError();
+    ASSERT_EQ(frame4.pixels.size(), FromImage(title).pixels.size());
+    size_t same = 0;
+    for (size_t i = 0; i < frame4.pixels.size(); ++i) same += frame4.pixels[i] == title.pixels[i];
+    EXPECT_GT(same, frame4.pixels.size() * 6 / 10) << same << " of " << frame4.pixels.size();
+}
+
+TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
+    UseRealPackage();
+    const std::string output = Run("at 5\nclose\n", "");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(Log(), {"Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
+    EXPECT_TRUE(fs::exists(folder_ / "save" / "settings.dat"));
+}
+
+TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
+    LanguageTable english;
+    ASSERT_EQ(english.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
+    const std::string output = Run("at 0\ncapture\n", "--frames 4");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find(std::string("[message box] ") + english.GetText(1) + ": " + english.GetText(0)),
+              std::string::npos)
+        << output;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Data file [" + (folder_ / "demo.zip").string() + "] was not found.\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("GAPI properties"), std::string::npos) << log;
+    EXPECT_TRUE(NothingCaptured());
+}
+
+TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
+    std::string bytes = RealPackage();
+    ZipLayout splash;
+    ASSERT_TRUE(FindZipEntry(bytes, "panels/splash.bmp", splash));
+    ASSERT_GT(splash.localHeader, 1024u) << "the splash must stay readable for this run";
+    bytes[600] = static_cast<char>(bytes[600] ^ 0x5A);  // inside the first sampled kilobyte
+    UsePackage(bytes);
+    const std::string output = Run("", "--frames 20");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is corrupt, please reset or "
+                          "re-install.\n"),
+              std::string::npos)
+        << output;
+    const std::string log = Log();
+    std::vector<std::string> steps = {"Loaded splash screen.\n"};
+    for (int i = 0; i < 10; ++i) steps.push_back("Data file is corrupt, trying again.\n");
+    steps.push_back("One time init failed.\n");
+    steps.push_back("Saved settings.\n");
+    EXPECT_TRUE(InOrder(log, steps));
+    EXPECT_EQ(log.find("Loaded fonts."), std::string::npos) << log;
+}
+
+TEST_F(GameRun, PackageOfTheWrongSizeEndsBeforeTheWindow) {
+    UsePackage(RealPackage() + "x");
+    const std::string output = Run("at 0\ncapture\n", "--frames 4");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is missing or corrupt, please "
+                          "re-install.\n"),
+              std::string::npos)
+        << output;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Error accessing data file, trying again.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GAPI properties"), std::string::npos) << log;
+    EXPECT_TRUE(NothingCaptured());
+}
+
+TEST_F(GameRun, WithoutTheFrameBufferTheGameLaysItselfOutUpright) {
+    // The bitmap buffer shows its picture unturned, so the landscape default gives way to upright.
+    UseRealPackage();
+    const std::string output = Run("at 0\ncapture\n", "--frames 4 --no-frame-buffer");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(Log(), {"Window 640 x 480\n", "Display 480 x 640 rot 2\n", "Window 480 x 640\n",
+                                "Loaded splash screen.\n", "Loaded fonts.\n"}));
+
+    Image splash;
+    ASSERT_TRUE(LoadPackagePicture("panels\\splash.bmp", splash));
+    ASSERT_TRUE(splash.Resize(480, 480 * splash.height / splash.width, 0));
+    Image expected;
+    ASSERT_TRUE(expected.Create(480, 640));
+    expected.Fill(0xFFFF);
+    expected.Blit(splash, (480 - splash.width) / 2, (640 - splash.height) / 2);
+    Picture frame0;
+    ASSERT_TRUE(ReadCapture(Capture(0), frame0)) << SDL_GetError();
+    ASSERT_EQ(frame0.width, 480);
+    ASSERT_EQ(frame0.height, 640);
+    EXPECT_TRUE(frame0.pixels == FromImage(expected).pixels) << "the first frame is not the splash screen";
+}
+
+TEST_F(GameRun, SmallDeviceStartsInBothRotations) {
+    UseRealPackage();
+    std::string output = Run("at 4\ncapture\n", "--frames 6 --device 240x320");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(Log(), {"Display 240 x 320 rot 0\n", "Window 320 x 240\n", "Loaded fonts.\n", "Done.\n"}));
+    Picture landscape;
+    ASSERT_TRUE(ReadCapture(Capture(4), landscape));
+    EXPECT_EQ(landscape.width, 320);
+    EXPECT_EQ(landscape.height, 240);
+
+    // The rotation chosen in the menu (the record's last value) takes effect at the next start.
+    std::string settings = ReadBinaryFile((folder_ / "save" / "settings.dat").string());
+    ASSERT_EQ(settings.size(), 94u);
+    Put32(settings, settings.size() - 4, 2);
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat").string(), settings));
+    fs::remove_all(folder_ / "capture");
+    output = Run("at 4\ncapture\n", "--frames 6 --device 240x320");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(Log(), {"Loaded settings.\n", "Display 240 x 320 rot 2\n", "Window 240 x 320\n",
+                                "Loaded fonts.\n", "Done.\n"}));
+    Picture upright;
+    ASSERT_TRUE(ReadCapture(Capture(4), upright));
+    EXPECT_EQ(upright.width, 240);
+    EXPECT_EQ(upright.height, 320);
+}
+
+}  // namespace
