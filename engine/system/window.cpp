@@ -38,6 +38,7 @@ struct RegisteredClass {
     std::string name;
     WindowProcedure procedure = nullptr;
     bool doubleClicks = false;
+    uint32_t iconId = 0;
 };
 
 // Drops the focus changes that a message box caused while it was up.
@@ -82,11 +83,21 @@ public:
             if (existing.name == windowClass.name) {
                 existing.procedure = windowClass.procedure;
                 existing.doubleClicks = windowClass.doubleClicks;
+                existing.iconId = windowClass.iconId;
                 return true;
             }
         }
-        classes_.push_back({windowClass.name, windowClass.procedure, windowClass.doubleClicks});
+        classes_.push_back({windowClass.name, windowClass.procedure, windowClass.doubleClicks, windowClass.iconId});
         return true;
+    }
+
+    // The class's icon is the picture "icon.bmp" beside the program (the data generator writes it,
+    // 32-bit with alpha); a missing one leaves the desktop's default icon.
+    void SetIconFromProgramFolder() {
+        SDL_Surface* icon = SDL_LoadBMP((ProgramFolder() + "icon.bmp").c_str());
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
 
     WindowId CreateMainWindow(const char* className, const char* title, void* createParam) override {
@@ -127,6 +138,7 @@ public:
         if (!headless && settings.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (windowClass->iconId != 0) SetIconFromProgramFolder();
         if (renderer_ == nullptr) {
             std::fprintf(stderr, "Could not draw into the window: %s\n", SDL_GetError());
             CloseSdlWindow();
