@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "engine/core/log.h"
 #include "engine/files/file_system.h"
+#include "engine/resources/image_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/sound_library.h"
@@ -82,10 +83,12 @@ void App::DrawDebugStats() {
                       presentSeconds * 1000.0, averagePresentSeconds * 1000.0,
                       static_cast<double>(library.GetCpuUsage()), static_cast<double>(updateSeconds) * 1000.0);
 
-    // Pictures: the fonts and the two frames (the cached images' share needs a walk of the image
-    // cache, which it does not offer yet).
+    // Pictures: the cached images, the fonts and the two frames.
     uint32_t pictureBytes = (PictureBytes(screenCache) + PictureBytes(backBuffer));
     for (const BitmapFont& font : fonts) pictureBytes += PictureBytes(font);
+    imageCache.ForEach([&pictureBytes](const String&, Image* image) {
+        if (image != nullptr) pictureBytes += PictureBytes(*image);
+    });
     uint32_t soundBytes = 0, soundPeak = 0;
     if (!library.GetMemoryStats(&soundBytes, &soundPeak)) soundBytes = 0;
     const uint32_t bufferBytes = static_cast<uint32_t>(FileSystem::GetBufferCapacity());

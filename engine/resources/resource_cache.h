@@ -90,6 +90,21 @@ public:
         return objects_.Count();
     }
 
+    // The index-th cached object in load order, or null.
+    T* GetAt(int index) {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        T* const* slot = objects_.At(index);
+        return slot != nullptr ? *slot : nullptr;
+    }
+
+    // Calls visit(name, object) for every cached entry, in cache order, under the lock. The
+    // visitor must not get, release or empty entries of this cache.
+    template <typename Visit>
+    void ForEach(Visit visit) {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        for (int i = 0; i < objects_.Count(); ++i) visit(names_[i], objects_[i]);
+    }
+
     // Frees the entry that holds object or, when object is null, the entry of that name; the
     // others keep their order. kOk, kNotCached when there is no such entry, kNullPointer without
     // a loader.
