@@ -9,6 +9,7 @@
 #include "engine/graphics/bitmap_font.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/power_item.h"
 
 float timeSinceBrickHit = 0.0f;
 int32_t brickSoundSet = 0;
@@ -39,18 +40,14 @@ void AdvanceBrickFrame(Brick* brick) {
     if (brick->animation != nullptr) brick->animation->AdvanceFrame();
 }
 
-// The brick's item falls from where it was (the power items own the drop).
-void DropItem(int32_t item, float x, float y, Sprite* morphSource) {
-    (void)item;
-    (void)x;
-    (void)y;
-    (void)morphSource;
-    // SpawnPowerItem(item, (int)x, (int)y, morphSource) joins here with the power items.
+// The item falls from where the brick was; with a source the brick's image morphs into it.
+void DropItem(PowerItemKind item, float x, float y, const Sprite* morphSource) {
+    SpawnPowerItem(item, static_cast<int32_t>(x), static_cast<int32_t>(y), morphSource);
 }
 
 void AddRecordEvent(int index, int32_t amount) {
-    uint16_t& counter = gameState.levelRecord.events[index];
-    counter = static_cast<uint16_t>(counter + amount);
+    // The record is packed: its counters are reached through the member, never by reference.
+    gameState.levelRecord.events[index] = static_cast<uint16_t>(gameState.levelRecord.events[index] + amount);
 }
 
 }  // namespace
@@ -220,8 +217,10 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
     bool effectShown = false;
     switch (k) {
         case BrickKind::LiquidBlue:
+            DropItem(PowerItemKind::BlueEnergy, x, y, nullptr);
+            break;
         case BrickKind::LiquidRed:
-            // The energy item: BlueEnergy or RedEnergy, spawned without a source with the power items.
+            DropItem(PowerItemKind::RedEnergy, x, y, nullptr);
             break;
         case BrickKind::Window:
             if (GetFrame() >= 1) {
@@ -249,7 +248,7 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
     }
 
     if (dropItem == -1) return;
-    DropItem(dropItem, x, y, effectShown ? nullptr : GetCurrentSprite());
+    DropItem(static_cast<PowerItemKind>(dropItem), x, y, effectShown ? nullptr : GetCurrentSprite());
 }
 
 void Brick::BreakEffect(float /*pushX*/, float /*pushY*/) {
@@ -511,7 +510,7 @@ void Brick::Draw(int32_t alpha) {
     }
 
     int32_t drawAlpha = alpha;
-    if (kind == static_cast<uint32_t>(BrickKind::Ghost) && timer < ghostPeriod) {
+    if (kind == static_cast<uint32_t>(BrickKind::Ghost) && timer < ghostPeriod && ghostPeriod > 0.0f) {
         const float half = ghostPeriod / 2;
         const int32_t fade = timer <= half ? 255 - static_cast<int32_t>(timer / half * 255)
                                            : static_cast<int32_t>((timer - half) / half * 255);

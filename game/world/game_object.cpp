@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
+#include "game/play/level.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 
@@ -164,12 +165,11 @@ void Sprite::CopyImage(const Sprite* other) {
 
 Image* Sprite::GetLiveImage() {
     // An image that did not come from the cache (no name) belongs to whoever set it.
-    if (image == nullptr || imageName.IsEmpty()) return image;
+    if (imageName.IsEmpty()) return image;
     Image* cached = imageCache.Find(imageName);
-    if (cached == nullptr) {
-        // Released: a fresh request loads and fits it again at the sizes of now.
-        if (!::GetImage(imageName, &cached)) cached = nullptr;
-    }
+    // Released: a fresh request loads and fits it again at the sizes of now. One that cannot be
+    // had is asked for again next time (the cache refuses a failed name cheaply).
+    if (cached == nullptr && !::GetImage(imageName, &cached)) cached = nullptr;
     image = cached;
     return image;
 }
@@ -361,8 +361,9 @@ bool IsObjectAtStylus(const GameObject* object) {
 
 void ClearGameObjects() {
     while (objectList.head != nullptr) objectList.Delete(objectList.head);
-    // The HUD, tank, paddle, saucer and level globals are cleared here once they exist; their
-    // holders also drop them through the destroyed-object listeners.
+    currentLevel = nullptr;
+    // The score display, tanks, paddle and saucer globals and the HUD and item image handles are
+    // cleared here as they come with their code.
 }
 
 void RemoveObjectsOfType(ObjectType type, bool burst) {

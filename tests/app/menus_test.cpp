@@ -367,4 +367,56 @@ TEST_F(MenusTest, EqualLabelsActAsTheEarlierRow) {
     EXPECT_EQ(FindMenuCommand("Language", 9), MenuCommand::Language);
 }
 
+// A 240 by 320 screen with an item font of line height 17 and three items: the rows lie at 199,
+// 216 and 233, between the margins of 16 pixels.
+TEST_F(MenusTest, TapsFindTheRowAndStepByTheHalfOfTheScreen) {
+    app.width = 240;
+    app.height = 320;
+    app.menuMargin = 16;
+    app.menuTopOffset = 30;
+    for (int f : {0, 1}) {
+        ASSERT_TRUE(app.fonts[f].Create(8, 18));  // glyphs 17 high
+        app.fonts[f].SetLineSpacing(0);
+    }
+    int32_t value = 5;
+    app.menu.Clear();
+    app.menu.AddPage(String("page"), String(""));
+    OptionItemDesc number;
+    number.type = OptionItemType::Int;
+    number.label = "Number";
+    number.value = &value;
+    number.max = 10;
+    number.step = 1;
+    app.menu.AddItem(number);
+    OptionItemDesc command;
+    command.label = "Nonsense";
+    app.menu.AddItem(command);
+    app.menu.AddItem(command);
+    app.menu.GoToPage(0);
+
+    struct Case {
+        int x, y;
+        bool click;
+        int selection;  // afterwards
+        bool used;
+        int value;
+    } const cases[] = {
+        {120, 199, true, 0, true, 6},   // the exact centre increases
+        {119, 215, true, 0, true, 5},   // one pixel to the left decreases
+        {200, 216, false, 1, false, 5}, // held over the second row: highlighted only
+        {200, 248, false, 2, false, 5},
+        {200, 250, true, -1, false, 5}, // below the last row
+        {15, 205, true, -1, false, 5},  // in the margin
+        {224, 205, true, -1, false, 5}, // the right margin starts at W - 16
+        {223, 205, true, 0, true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(app.OnMenuTap(c.x, c.y, c.click), c.used);
+        EXPECT_EQ(app.menu.selection, c.selection);
+        EXPECT_EQ(value, c.value);
+    }
+    for (int f : {0, 1}) app.fonts[f].Free();
+}
+
 }  // namespace

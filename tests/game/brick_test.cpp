@@ -13,6 +13,9 @@ using world_test::WorldFixture;
 
 class BrickTest : public WorldFixture {
 protected:
+    // By value: the record is packed, and a reference to its counters could be misaligned.
+    static int EventCount(int index) { return gameState.levelRecord.events[index]; }
+
     static void Hits(Brick* brick, int count) {
         for (int i = 0; i < count; ++i) brick->Hit(false, 0.0f, 0.0f);
     }
@@ -306,13 +309,13 @@ TEST_F(BrickTest, SlotsSpinAndPayTheJackpotWhenAllStopOnOneFrame) {
     }
     EXPECT_EQ(steps, spins);
     EXPECT_EQ(a->GetFrame(), b->GetFrame());
-    EXPECT_EQ(gameState.levelRecord.events[kEventSlotJackpot], 2) << "factor = number of slots";
+    EXPECT_EQ(EventCount(kEventSlotJackpot), 2) << "factor = number of slots";
 
     // Stopping on another frame pays nothing.
     a->Hit(false, 0, 0);
     b->animation->currentFrame = (a->GetFrame() + a->slotSpins + 1) % 6;
     while (a->slotSpins > 0) a->Update(0.1001f);
-    EXPECT_EQ(gameState.levelRecord.events[kEventSlotJackpot], 2);
+    EXPECT_EQ(EventCount(kEventSlotJackpot), 2);
     EXPECT_EQ(CountBricksToClear(), 0);
 }
 
@@ -327,15 +330,15 @@ TEST_F(BrickTest, WindowsOpenAndCloseAndPayOnlyWhenOpen) {
     EXPECT_EQ(window->GetFrame(), 5);
     window->Hit(false, 0, 0);  // in the second second: factor 2
     EXPECT_TRUE(window->dead);
-    EXPECT_EQ(gameState.levelRecord.events[kEventWindowOpened], 1);
-    EXPECT_EQ(gameState.levelRecord.events[kEventWindowOpenedQuickly], 1);
+    EXPECT_EQ(EventCount(kEventWindowOpened), 1);
+    EXPECT_EQ(EventCount(kEventWindowOpenedQuickly), 1);
 
     Brick* late = MakeBrick(65, 100, 100);
     late->timer = 2.1f;
     late->Update(0.0f);
     late->Hit(false, 0, 0);  // factor 1: only the first counter
-    EXPECT_EQ(gameState.levelRecord.events[kEventWindowOpened], 2);
-    EXPECT_EQ(gameState.levelRecord.events[kEventWindowOpenedQuickly], 1);
+    EXPECT_EQ(EventCount(kEventWindowOpened), 2);
+    EXPECT_EQ(EventCount(kEventWindowOpenedQuickly), 1);
 
     Brick* closing = MakeBrick(65, 400, 100);
     closing->timer = 2.9f;
@@ -346,7 +349,7 @@ TEST_F(BrickTest, WindowsOpenAndCloseAndPayOnlyWhenOpen) {
     EXPECT_LE(closing->timer, -5.0f);
     closing->Hit(false, 0, 0);
     EXPECT_TRUE(closing->dead) << "a closed window just disappears";
-    EXPECT_EQ(gameState.levelRecord.events[kEventWindowOpened], 2);
+    EXPECT_EQ(EventCount(kEventWindowOpened), 2);
 }
 
 // ---- keys and doors, switches, sequences ----
@@ -410,6 +413,22 @@ TEST_F(BrickTest, SequenceBricksBreakOnlyInNumberOrder) {
     EXPECT_TRUE(three->dead);
 }
 
+TEST_F(BrickTest, AMetalShinePlaysOnceAboveTheBricks) {
+    Brick* metal = MakeBrick(21, 300, 300);
+    ShowMetalShine(metal, 290.0f, 305.0f);
+    GameObject* shine = objectList.head->next;  // after the brick's layer 100
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->layer, 499);
+    EXPECT_FLOAT_EQ(shine->x, 290.0f);
+    EXPECT_EQ(loader.names.back(), "effects\\bmshine04.bmp");
+    int frames = 0;
+    while (!shine->dead && frames < 100) {
+        shine->Update(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 8, 1) << "5 frames at 40 per second, once";
+}
+
 // ---- fuses, pop-up and mass actions ----
 
 TEST_F(BrickTest, AFuseHitsTheBrickWhenItRunsOut) {
@@ -465,6 +484,57 @@ TEST_F(BrickTest, CountsAndConsoleActionsCoverEveryBrick) {
     for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
         EXPECT_EQ(o->dead, o->type == static_cast<uint32_t>(ObjectType::Brick) ? 1u : 0u);
     }
+}
+
+// The items in the list, as (kind, x, y).
+std::vector<std::vector<int>> FallingItems() {
+    std::vector<std::vector<int>> items;
+    for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
+        if (o->type == static_cast<uint32_t>(ObjectType::PowerItem)) {
+            items.push_back({static_cast<int>(o->kind), static_cast<int>(o->x), static_cast<int>(o->y)});
+        }
+    }
+    return items;
+}
+
+TEST_F(BrickTest, DestroyedBricksDropTheirItemAndLiquidsTheirEnergy) {
+    struct Case {
+        BrickLook look;
+        int32_t drop;
+        int hits;
+        std::vector<std::vector<int>> items;
+    } cases[] = {
+        {1, 8, 1, {{8, 300, 200}}},
+        {1, -1, 1, {}},
+        {32, 6, 1, {}},  // not destroyed yet
+        {32, 6, 2, {{6, 300, 200}}},
+        {31, -1, 1, {{5, 300, 200}}},  // blue energy
+        {30, -1, 1, {{4, 300, 200}}},  // red energy
+        {30, 12, 1, {{12, 300, 200}, {4, 300, 200}}},
+        {65, 3, 1, {{3, 300, 200}}},   // a closed window still drops its item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "look " << c.look << ", item " << c.drop);
+        ClearGameObjects();
+        Brick* brick = MakeBrick(c.look, 300, 200, c.drop);
+        Hits(brick, c.hits);
+        EXPECT_EQ(FallingItems(), c.items);
+    }
+}
+
+TEST_F(BrickTest, TheItemStarShowsOnceOneHitIsLeft) {
+    ASSERT_TRUE(brickStarSprite.LoadImage("gui\\star.bmp", false));
+    const uint16_t star = brickStarSprite.image->pixels[1];
+    Brick* dirt = MakeBrick(32, 100, 100, 3);
+    Brick* plain = MakeBrick(1, 300, 100);  // one hit point but no item
+    dirt->Draw(255);
+    plain->Draw(255);
+    EXPECT_NE(backBuffer.GetPixel(100, 380), star);
+    EXPECT_NE(backBuffer.GetPixel(300, 380), star);
+    dirt->Hit(false, 0, 0);
+    dirt->Draw(255);
+    EXPECT_EQ(backBuffer.GetPixel(100, 380), star);
+    brickStarSprite.Init();
 }
 
 TEST_F(BrickTest, DrawingShowsTheRightImageAndNeverAReleasedOne) {

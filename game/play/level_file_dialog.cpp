@@ -1,0 +1,38 @@
+#include "game/play/level_file_dialog.h"
+
+#include <string>
+
+#include "engine/system/file_dialog.h"
+#include "engine/system/text_encoding.h"
+#include "engine/ui/language_table.h"
+
+namespace {
+
+constexpr int kTextOpenLevel = 369;
+constexpr int kTextLevelFiles = 370;
+constexpr int kTextSaveLevel = 371;
+
+}  // namespace
+
+const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, const char* filterDescription,
+                           const char* pattern, const char* initialFolder, const char* defaultName) {
+    static std::string chosenPath;
+    sys::FileDialogRequest request;
+    request.open = open;
+    request.title = title != nullptr ? title : "";
+    request.filterDescription = filterDescription != nullptr ? filterDescription : "";
+    request.pattern = pattern != nullptr ? pattern : "";
+    request.initialFolder = initialFolder != nullptr ? initialFolder : "";
+    request.defaultName = defaultName != nullptr ? defaultName : "";
+    std::string chosen;
+    if (!sys::ShowFileDialog(owner, request, &chosen)) return nullptr;
+    chosenPath = sys::Utf8ToWindows1252(chosen);
+    return chosenPath.c_str();
+}
+
+const char* ChooseLevelFile(sys::WindowId owner, bool open) {
+    // The tap that opened the dialog must not also act on the game when it returns; the game's
+    // stylus handler learns of that with the game input.
+    return ShowFileDialog(owner, languageTable.GetText(open ? kTextOpenLevel : kTextSaveLevel), open,
+                          languageTable.GetText(kTextLevelFiles), "*.lvl", "", "");
+}

@@ -1,0 +1,466 @@
+#include "game/play/saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/play/level_checksum.h"
+#include "game/play/saved_game_store.h"
+#include "tests/game/level_files_fixture.h"
+#include "tests/support/file_size_limit.h"
+
+namespace {
+
+uint32_t Crc(const std::string& bytes) { return LevelCrc(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+uint32_t Crc32Of(uint32_t v) { return Crc(Bytes().U32(v).data); }
+
+// One package entry as the file holds it, with its checksum worked out from the documented rule.
+struct EntrySpec {
+    uint16_t levelCount = 3;
+    std::string name = "Mine";
+    uint32_t score = 1234;
+    uint16_t levelIndex = 2;
+    uint8_t red = 90, blue = 80;
+    uint8_t ammo[3] = {1, 2, 3};
+    uint16_t completions = 1;
+    uint32_t packageChecksum = 0xCAFEF00D;
+    std::string xpCounters = std::string("ABCDEFGHIJKL");
+    std::string xpSkills = std::string("abcdef");
+    std::vector<std::string> records;  // 147 bytes each
+
+    uint32_t Checksum() const {
+        std::string all;
+        for (const std::string& r : records) all += r;
+        return Crc(Bytes().U16(levelCount).data) + Crc32Of(score) + Crc(Bytes().U16(levelIndex).data) +
+               Crc(Bytes().U16(completions).data) + Crc(Bytes().U8(red).data) + Crc(Bytes().U8(blue).data) +
+               Crc(std::string(reinterpret_cast<const char*>(ammo), 3)) + Crc32Of(packageChecksum) +
+               Crc(xpCounters) + Crc(xpSkills) + Crc(all);
+    }
+    std::string Encode() const {
+        Bytes b;
+        b.U32(1).U16(levelCount).Str(name).U32(score).U16(levelIndex).U8(red).U8(blue);
+        b.U8(ammo[0]).U8(ammo[1]).U8(ammo[2]).U16(completions).U32(Checksum()).U32(packageChecksum);
+        b.Raw(xpCounters).Raw(xpSkills).U32(static_cast<uint32_t>(records.size()));
+        for (const std::string& r : records) b.Raw(r);
+        return b.data;
+    }
+};
+
+std::string RecordBytes(uint32_t points, uint32_t levelCrc, bool known) {
+    Bytes b;
+    b.U32(points).U32(points / 2).U32(123).U32(levelCrc).U16(147).U16(7);
+    b.Zeros(146 - b.data.size());
+    b.U8(known ? 1 : 0);
+    return b.data;
+}
+
+std::string TimeBytes(unsigned year) {
+    Bytes b;
+    b.U16(year).U16(5).U16(2).U16(17).U16(10).U16(20).U16(30).U16(400);
+    return b.data;
+}
+
+struct GameSpec {
+    uint32_t version = 4;
+    int32_t currentPackage = 0;
+    uint32_t counterA = 0, counterB = 0, levelStarts = 9;
+    std::string guid = "{1234-ABCD}";
+    std::vector<EntrySpec> entries;
+    uint32_t difficulty = 2;
+    bool badChecksum = false;
+
+    uint32_t Checksum() const {
+        return Crc32Of(counterA) + Crc32Of(counterB) + Crc(guid) + Crc32Of(levelStarts) + (badChecksum ? 1 : 0);
+    }
+    std::string Encode() const {
+        Bytes b;
+        b.U32(version);
+        if (static_cast<int32_t>(version) < 1) return b.data;
+        b.U32(static_cast<uint32_t>(currentPackage)).U32(counterA).U32(counterB).U32(levelStarts).Str(guid);
+        b.U32(Checksum()).U32(static_cast<uint32_t>(entries.size()));
+        for (const EntrySpec& e : entries) b.Raw(e.Encode());
+        if (version >= 4) b.Raw(TimeBytes(2025)).Raw(TimeBytes(2026));
+        if (version >= 2) {
+            std::string hints(256, '\0');
+            hints[0] = 1;
+            hints[255] = 1;
+            b.Raw(hints).U32(difficulty);
+        }
+        return b.data;
+    }
+};
+
+EntrySpec TypicalEntry() {
+    EntrySpec e;
+    e.records = {RecordBytes(100, 0x11111111, true), RecordBytes(250, 0, false)};
+    return e;
+}
+
+class SavedGameTest : public LevelFilesTest {
+protected:
+    void SetUp() override {
+        LevelFilesTest::SetUp();
+        clock_.systemTime = sys::TimeRecord{2030, 1, 1, 1, 1, 1, 1, 1};
+    }
+    // Loads bytes (written to a file) into game; the result of LoadSavedGame.
+    int32_t LoadBytes(const std::string& bytes, SavedGame* game) {
+        const std::string path = Path("load.savedgame");
+        EXPECT_TRUE(WriteBinaryFile(path, bytes));
+        return LoadSavedGame(game, path.c_str());
+    }
+    // A game that belongs to someone else, to see that failed loads leave it alone.
+    static void MakeOtherPlayer(SavedGame* game) {
+        game->guid = "other";
+        game->levelStarts = 77;
+        game->difficulty = 3;
+        auto* entry = new PackageProgress;
+        entry->name = "Theirs";
+        entry->score = 999;
+        game->entries.Add(entry);
+    }
+    static void ExpectOtherPlayer(SavedGame& game) {
+        EXPECT_STREQ(game.guid.c_str(), "other");
+        EXPECT_EQ(game.levelStarts, 77u);
+        EXPECT_EQ(game.difficulty, 3u);
+        ASSERT_EQ(game.entries.Count(), 1);
+        EXPECT_STREQ(game.entries[0]->name.c_str(), "Theirs");
+        EXPECT_EQ(game.entries[0]->score, 999u);
+    }
+};
+
+TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
+    for (uint32_t version = 1; version <= 4; ++version) {
+        GameSpec spec;
+        spec.version = version;
+        spec.entries = {TypicalEntry()};
+        SavedGame game;
+        ASSERT_GT(LoadBytes(spec.Encode(), &game), 0) << version;
+        EXPECT_EQ(game.version, version);
+        EXPECT_STREQ(game.guid.c_str(), "{1234-ABCD}");
+        EXPECT_EQ(game.levelStarts, 9u) << "checksum must pass, version " << version;
+        ASSERT_EQ(game.entries.Count(), 1);
+        const PackageProgress& e = *game.entries[0];
+        EXPECT_STREQ(e.name.c_str(), "Mine");
+        EXPECT_EQ(e.score, 1234u);
+        EXPECT_EQ(e.levelIndex, 2);
+        EXPECT_EQ(e.levelCount, 3);
+        EXPECT_EQ(e.completions, 1);
+        EXPECT_EQ(e.blueTank, 80);
+        EXPECT_EQ(e.ammo[2], 3);
+        EXPECT_EQ(e.packageChecksum, 0xCAFEF00Du);
+        EXPECT_EQ(e.xpSkills[5], 'f');
+        ASSERT_EQ(e.records.Count(), 2);
+        EXPECT_EQ(e.records[1].points, 250u);
+        EXPECT_EQ(e.records[0].levelChecksum, 0x11111111u);
+        EXPECT_EQ(e.records[0].paddleHits, 7);
+        EXPECT_EQ(e.records[0].checksumKnown, 1);
+        if (version >= 4) {
+            EXPECT_EQ(game.created.year, 2025);
+            EXPECT_EQ(game.lastPlayed.year, 2026);
+            EXPECT_EQ(game.lastPlayed.milliseconds, 400);
+        } else {
+            EXPECT_EQ(game.created.year, 2030) << version;
+            EXPECT_EQ(game.lastPlayed.year, 2030) << version;
+        }
+        EXPECT_EQ(game.difficulty, version >= 2 ? 2u : 1u);
+        EXPECT_EQ(game.hintShown[255], version >= 2 ? 1 : 0);
+    }
+    // Version 0: the version alone.
+    SavedGame empty;
+    EXPECT_EQ(LoadBytes(Bytes().U32(0).data, &empty), 4);
+    EXPECT_TRUE(empty.entries.IsEmpty());
+}
+
+TEST_F(SavedGameTest, WritesTheVersion4LayoutByteForByte) {
+    GameSpec spec;
+    spec.entries = {TypicalEntry(), EntrySpec{}};
+    SavedGame game;
+    ASSERT_GT(LoadBytes(spec.Encode(), &game), 0);
+    const std::string path = Path("written.savedgame");
+    ASSERT_GT(game.SaveToFile(path.c_str()), 0);
+    EXPECT_EQ(ReadBinaryFile(path), spec.Encode());
+    EXPECT_EQ(game.GetSerializedSize(), static_cast<int32_t>(spec.Encode().size()));
+
+    // A fresh entry with no records sums the empty CRC 0xFFFFFFFF into its checksum.
+    PackageProgress fresh;
+    fresh.SetDefaults();
+    EntrySpec same;
+    same.levelCount = 0;
+    same.score = 0;
+    same.levelIndex = 0;
+    same.red = same.blue = 100;
+    same.ammo[0] = same.ammo[1] = same.ammo[2] = 50;
+    same.completions = 0;
+    same.packageChecksum = 0;
+    same.xpCounters = std::string(12, '\0');
+    same.xpSkills = std::string(6, '\0');
+    EXPECT_EQ(fresh.ComputeChecksum(), same.Checksum());
+}
+
+TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
+    GameSpec spec;
+    spec.entries = {TypicalEntry()};
+    const std::string good = spec.Encode();
+    const size_t nameAt = good.find("Mine");
+    const size_t scoreAt = nameAt + 5;
+
+    {  // A changed score clears that entry's progress but keeps its name.
+        std::string bytes = good;
+        bytes[scoreAt] ^= 0x40;
+        SavedGame game;
+        ASSERT_GT(LoadBytes(bytes, &game), 0);
+        const PackageProgress& e = *game.entries[0];
+        EXPECT_STREQ(e.name.c_str(), "Mine");
+        EXPECT_EQ(e.score, 0u);
+        EXPECT_EQ(e.levelIndex, 0);
+        EXPECT_TRUE(e.records.IsEmpty());
+        EXPECT_EQ(game.levelStarts, 9u);  // the game's own checksum still holds
+    }
+    {  // The name is not covered: it only renames the entry.
+        std::string bytes = good;
+        bytes[nameAt] = 'W';
+        SavedGame game;
+        ASSERT_GT(LoadBytes(bytes, &game), 0);
+        EXPECT_STREQ(game.entries[0]->name.c_str(), "Wine");
+        EXPECT_EQ(game.entries[0]->score, 1234u);
+        EXPECT_EQ(game.entries[0]->records.Count(), 2);
+    }
+    {  // A changed counter resets dates, counterB, level starts and difficulty; progress stays.
+        GameSpec edited = spec;
+        edited.counterA = 5;
+        edited.badChecksum = false;
+        std::string bytes = edited.Encode();
+        // Put the checksum of the unedited game back, as a hand edit of counterA would leave it.
+        const std::string original = Bytes().U32(spec.Checksum()).data;
+        bytes.replace(4 + 4 + 12 + spec.guid.size() + 1, 4, original);
+        SavedGame game;
+        ASSERT_GT(LoadBytes(bytes, &game), 0);
+        EXPECT_EQ(game.counterB, 5u);
+        EXPECT_EQ(game.levelStarts, 0u);
+        EXPECT_EQ(game.difficulty, 1u);
+        EXPECT_EQ(game.lastPlayed.year, game.created.year);
+        EXPECT_EQ(game.entries[0]->score, 1234u);
+    }
+    {  // A difficulty no menu can set is not trusted.
+        GameSpec odd = spec;
+        odd.difficulty = 200;
+        SavedGame game;
+        ASSERT_GT(LoadBytes(odd.Encode(), &game), 0);
+        EXPECT_EQ(game.difficulty, 1u);
+    }
+}
+
+TEST_F(SavedGameTest, TruncatedOrCorruptFilesLeaveTheCurrentGameAlone) {
+    GameSpec spec;
+    spec.entries = {TypicalEntry(), TypicalEntry()};
+    const std::string whole = spec.Encode();
+    for (size_t size = 1; size < whole.size(); ++size) {
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        EXPECT_LT(LoadBytes(whole.substr(0, size), &game), 0) << size;
+        ExpectOtherPlayer(game);
+    }
+
+    // Counts that the file cannot back are refused before anything is allocated for them.
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    GameSpec manyEntries = spec;
+    std::string entries = manyEntries.Encode();
+    const size_t entryCountAt = 4 + 4 + 12 + spec.guid.size() + 1 + 4;
+    entries.replace(entryCountAt, 4, Bytes().U32(0xFFFFFFF0u).data);
+    EntrySpec e = TypicalEntry();
+    std::string entry = e.Encode();
+    entry.replace(entry.size() - 2 * 147 - 4, 4, Bytes().U32(0x7FFFFFFFu).data);
+    std::string records = Bytes().U32(4).U32(0).U32(0).U32(0).U32(9).Str(spec.guid).U32(spec.Checksum()).U32(1).data + entry;
+    const Case cases[] = {{"entry count", entries}, {"record count", records}};
+    for (const Case& c : cases) {
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        EXPECT_LT(LoadBytes(c.bytes, &game), 0) << c.what;
+        ExpectOtherPlayer(game);
+    }
+    SavedGame game;
+    MakeOtherPlayer(&game);
+    EXPECT_LT(LoadSavedGame(&game, Path("absent.savedgame").c_str()), 0);
+    ExpectOtherPlayer(game);
+}
+
+TEST_F(SavedGameTest, RoundTripPassesBothChecksums) {
+    SavedGame game;
+    game.guid = "{G}";
+    game.levelStarts = 3;
+    game.counterA = 2;
+    game.counterB = 2;
+    game.difficulty = 0;
+    game.created = sys::TimeRecord{2024, 2, 3, 4, 5, 6, 7, 8};
+    game.lastPlayed = sys::TimeRecord{2024, 3, 3, 4, 5, 6, 7, 8};
+    game.hintShown[40] = 1;
+    auto* entry = new PackageProgress;
+    entry->name = "Mine";
+    entry->SetDefaults();
+    entry->score = 555;
+    entry->levelIndex = 1;
+    LevelRecord record;
+    ClearLevelRecord(&record);
+    record.points = 42;
+    record.itemsCaught[25] = 3;
+    record.events[kEventWindowOpenedQuickly] = 2;
+    entry->records.Add(record);
+    game.entries.Add(entry);
+
+    const std::string path = Path("round.savedgame");
+    ASSERT_GT(game.SaveToFile(path.c_str()), 0);
+    SavedGame back;
+    ASSERT_GT(LoadSavedGame(&back, path.c_str()), 0);
+    EXPECT_EQ(back.levelStarts, 3u);
+    EXPECT_EQ(back.difficulty, 0u);
+    EXPECT_EQ(back.lastPlayed.month, 3);
+    EXPECT_EQ(back.hintShown[40], 1);
+    ASSERT_EQ(back.entries.Count(), 1);
+    EXPECT_EQ(back.entries[0]->score, 555u);
+    ASSERT_EQ(back.entries[0]->records.Count(), 1);
+    EXPECT_EQ(std::memcmp(&back.entries[0]->records[0], &record, sizeof record), 0);
+}
+
+// ---- repair against the level files, upkeep and saving ----
+
+class SavedGameFilesTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        WriteLoose("levels/Mine.package", "Levels:\r\na.lvl\r\nb.lvl\r\nc.lvl\r\n");
+        WriteLoose("levels/Mine/a.lvl", "level a");
+        WriteLoose("levels/Mine/b.lvl", "level b");
+        WriteLoose("levels/Mine/c.lvl", "level c");
+    }
+    static uint32_t FileCrc(const char* text) { return LevelCrc(text, static_cast<uint32_t>(std::strlen(text))); }
+    static PackageProgress* AddEntry(SavedGame* game, const char* name, uint16_t levelIndex) {
+        auto* entry = new PackageProgress;
+        entry->name = name;
+        entry->SetDefaults();
+        entry->levelIndex = levelIndex;
+        game->entries.Add(entry);
+        return entry;
+    }
+    static LevelRecord Record(uint32_t points, uint32_t crc, uint8_t known) {
+        LevelRecord r;
+        ClearLevelRecord(&r);
+        r.points = points;
+        r.levelChecksum = crc;
+        r.checksumKnown = known;
+        return r;
+    }
+};
+
+TEST_F(SavedGameFilesTest, ValidateClearsResultsOfChangedLevelsItHasPassed) {
+    SavedGame game;
+    PackageProgress* entry = AddEntry(&game, "Mine", 2);
+    entry->records.Add(Record(10, FileCrc("level a"), 1));
+    entry->records.Add(Record(20, 0xBAD, 1));             // passed, changed since: cleared
+    entry->records.Add(Record(30, 0xBAD, 1));             // not passed yet: kept
+    PackageProgress* gone = AddEntry(&game, "Gone", 0);  // no package on disk
+    game.currentPackage = 5;
+
+    EXPECT_EQ(game.ValidatePackages(), 1);
+    EXPECT_EQ(entry->available, 1);
+    EXPECT_EQ(gone->available, 0);
+    EXPECT_EQ(entry->records[0].points, 10u);
+    EXPECT_EQ(entry->records[1].points, 0u);
+    EXPECT_EQ(entry->records[1].recordSize, 147);
+    EXPECT_EQ(entry->records[2].points, 30u);
+    EXPECT_EQ(entry->levelIndex, 2);
+    EXPECT_EQ(game.currentPackage, 0);
+
+    // A package that shrank below the level index starts over.
+    entry->levelIndex = 15;
+    EXPECT_TRUE(entry->Validate());
+    EXPECT_EQ(entry->levelIndex, 0);
+
+    SavedGame none;
+    none.currentPackage = 3;
+    none.ValidatePackages();
+    EXPECT_EQ(none.currentPackage, -1);
+    EXPECT_EQ(none.GetEntry(3), nullptr);
+    EXPECT_EQ(none.GetEntry(-1), nullptr);
+}
+
+TEST_F(SavedGameFilesTest, UpdateFillsMissingLevelChecksums) {
+    SavedGame game;
+    PackageProgress* entry = AddEntry(&game, "Mine", 3);
+    entry->records.Add(Record(1, 0, 0));
+    entry->records.Add(Record(2, 0x1234, 1));
+    UpdateLevelChecksums(&game);
+    EXPECT_EQ(entry->records[0].checksumKnown, 1);
+    EXPECT_EQ(entry->records[0].levelChecksum, FileCrc("level a"));
+    EXPECT_EQ(entry->records[1].levelChecksum, 0x1234u);  // known ones stay
+}
+
+TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
+    SavedGame game;
+    Array<String> names;
+    names.Add("Mine");
+    ASSERT_TRUE(EnsureAllPackages(&game, names));
+    ASSERT_TRUE(EnsureAllPackages(&game, names));
+    ASSERT_EQ(game.entries.Count(), 1);
+    const PackageProgress& e = *game.entries[0];
+    EXPECT_EQ(e.levelCount, 3);
+    EXPECT_EQ(e.redTank, 100);
+    EXPECT_EQ(e.ammo[1], 50);
+    EXPECT_EQ(e.packageChecksum, FileCrc("Minea.lvlb.lvlc.lvl"));
+    EXPECT_TRUE(e.records.IsEmpty());
+
+    names.Add("Absent");
+    EXPECT_FALSE(EnsureAllPackages(&game, names));
+    EXPECT_FALSE(AddPackage(&game, "..\\Mine"));
+
+    Array<String> levels;
+    game.currentPackage = 0;
+    EXPECT_TRUE(RefreshPackageInfo(&game, &levels));
+    EXPECT_EQ(levels.Count(), 3);
+    EXPECT_FALSE(IsPackageBuiltIn(&game));
+    game.currentPackage = 1;  // outside the entries
+    EXPECT_FALSE(RefreshPackageInfo(&game, &levels));
+    EXPECT_FALSE(IsPackageBuiltIn(&game));
+}
+
+TEST_F(SavedGameFilesTest, SavedGameNamesMustBePlain) {
+    String path;
+    ASSERT_TRUE(GetSavedGamePath(&path, "Kim"));
+    EXPECT_EQ(std::string(path.c_str()), folder_ + "/save\\Kim.savedgame");
+    for (const char* name : {"", "../Kim", "a\\b", "/etc/x", ".."}) {
+        EXPECT_FALSE(GetSavedGamePath(&path, name)) << name;
+        EXPECT_TRUE(path.IsEmpty());
+    }
+    SavedGame game;
+    EXPECT_LT(SaveSavedGame(&game, "../escape"), 0);
+}
+
+TEST_F(SavedGameFilesTest, AFailedSaveKeepsThePreviousFile) {
+    SavedGame game;
+    game.guid = "{first}";
+    game.levelStarts = 1;
+    ASSERT_EQ(SaveSavedGame(&game, "Kim"), kOk);
+    String path;
+    ASSERT_TRUE(GetSavedGamePath(&path, "Kim"));
+    const std::string before = ReadBinaryFile(path.c_str());
+
+    PackageProgress* entry = AddEntry(&game, "Mine", 0);
+    for (int i = 0; i < 40; ++i) entry->records.Add(Record(i, 0, 1));
+    game.levelStarts = 2;
+    {
+        ScopedFileSizeLimit limit(before.size() + 64);  // the disk fills up halfway through the save
+        ASSERT_TRUE(limit.Active());
+        EXPECT_LT(SaveSavedGame(&game, "Kim"), 0);
+    }
+    EXPECT_EQ(ReadBinaryFile(path.c_str()), before);
+    SavedGame back;
+    ASSERT_GT(LoadSavedGame(&back, path.c_str()), 0);
+    EXPECT_EQ(back.levelStarts, 1u);
+    EXPECT_STREQ(back.guid.c_str(), "{first}");
+}
+
+}  // namespace
