@@ -262,8 +262,6 @@ Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t e
 // CRC-32/MPEG-2 over 1 KB of every 11 KB of the file: the checksum the build expects. kOk with
 // the checksum in *checksum and the file's size in *size, or the failure of opening or reading.
 Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size);
-// One block through CRC-32/MPEG-2 (polynomial 0x04C11DB7, MSB first, no reflection, no final XOR).
-uint32_t UpdateCrc32Mpeg2(uint32_t crc, const uint8_t* data, uint32_t length);
 
 // The menu's change callback: hands every activation to App::OnMenuCommand of the App in context.
 uint32_t ForwardMenuEvent(OptionMenu* menu, void* context, int inputCode, const String* pageName,

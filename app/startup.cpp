@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/app.h"
+#include "engine/core/crc32_mpeg2.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
 #include "engine/core/system_report.h"
@@ -442,14 +443,6 @@ Result App::OnDestroy() {
 }
 
 // ---- the data package ----------------------------------------------------------------------------
-
-uint32_t UpdateCrc32Mpeg2(uint32_t crc, const uint8_t* data, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i) {
-        crc ^= static_cast<uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
 
 Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size) {
     errno = 0;  // the last error reported with an access failure

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
-// CRC-32 with the MPEG-2 parameters: polynomial 0x04C11DB7, most significant bit first, initial
-// value 0xFFFFFFFF, no reflection and no final inversion. It ties a result record to the level file
-// it was earned on, and every checksum of the saved games is a sum of such values.
-constexpr uint32_t kLevelCrcInitial = 0xFFFFFFFFu;
+#include "engine/core/crc32_mpeg2.h"
 
-// Continues a CRC over length more bytes (data may be null only when length is 0).
-uint32_t UpdateLevelCrc(uint32_t crc, const void* data, uint32_t length);
+// The level checksums are CRC-32/MPEG-2: it ties a result record to the level file it was earned
+// on, and every checksum of the saved games is a sum of such values.
+constexpr uint32_t kLevelCrcInitial = kCrc32Mpeg2Initial;
+
+inline uint32_t UpdateLevelCrc(uint32_t crc, const void* data, uint32_t length) {
+    return UpdateCrc32Mpeg2(crc, data, length);
+}
 
 // The CRC of one block from the initial value.
 inline uint32_t LevelCrc(const void* data, uint32_t length) { return UpdateLevelCrc(kLevelCrcInitial, data, length); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/core/crc32_mpeg2.h"
 #include "engine/system/clock.h"
 #include "engine/system/fake_clock.h"
 #include "engine/system/paths.h"
@@ -50,11 +51,6 @@ protected:
         app.quitPending = 0;
     }
 };
-
-TEST(Crc32Mpeg2Test, MatchesTheStandardCheckValue) {
-    const char* text = "123456789";
-    EXPECT_EQ(UpdateCrc32Mpeg2(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(text), 9), 0x0376E6E7u);
-}
 
 TEST_F(DataPackageTest, AcceptsAPackageThatMatches) {
     const std::vector<uint8_t> bytes = Pattern(40000);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/crc32_mpeg2.h"
 #include "engine/files/zip_package.h"
 #include "tests/core/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
@@ -32,7 +33,7 @@ std::vector<uint8_t> Noise(size_t size, uint32_t seed) {
 }
 
 TEST(SampledChecksum, AgreesWithAReferenceThatReadsTheFileAsTheGameDoes) {
-    EXPECT_EQ(datagen::UpdateCrc32Mpeg2(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>("123456789"), 9), 0x0376E6E7u);
+    EXPECT_EQ(UpdateCrc32Mpeg2(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>("123456789"), 9), 0x0376E6E7u);
     ScratchFolder folder;
     // Around the edges of the first and second sample and of the first skipped stretch.
     for (size_t size : {0u, 1u, 1023u, 1024u, 1025u, 11263u, 11264u, 11265u, 12287u, 12288u, 12289u, 100000u}) {

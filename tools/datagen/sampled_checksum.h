@@ -13,7 +13,6 @@ namespace datagen {
 constexpr size_t kChecksumSampleBytes = 1024;
 constexpr size_t kChecksumSkippedBytes = 10240;
 
-uint32_t UpdateCrc32Mpeg2(uint32_t crc, const uint8_t* data, size_t length);
 uint32_t SampledChecksum(const std::vector<uint8_t>& file);
 
 }  // namespace datagen

@@ -1,4 +1,4 @@
-#include "game/play/level_checksum.h"
+#include "engine/core/crc32_mpeg2.h"
 
 #include <array>
 
@@ -18,8 +18,8 @@ constexpr std::array<uint32_t, 256> kTable = MakeTable();
 
 }  // namespace
 
-uint32_t UpdateLevelCrc(uint32_t crc, const void* data, uint32_t length) {
+uint32_t UpdateCrc32Mpeg2(uint32_t crc, const void* data, size_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    for (uint32_t i = 0; i < length; ++i) crc = (crc << 8) ^ kTable[((crc >> 24) ^ bytes[i]) & 0xFF];
+    for (size_t i = 0; i < length; ++i) crc = (crc << 8) ^ kTable[((crc >> 24) ^ bytes[i]) & 0xFF];
     return crc;
 }
