@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint16_t> pixels;  // RGB 565
-};
+using e2e::Picture;
+using e2e::ReadCapture;
 
 bool ReadDump(const fs::path& path, Picture& out) {
     std::ifstream in(path, std::ios::binary);
@@ -29,29 +29,6 @@ bool ReadDump(const fs::path& path, Picture& out) {
     out.height = static_cast<int>(size[1]);
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     return static_cast<bool>(in.read(reinterpret_cast<char*>(out.pixels.data()), out.pixels.size() * 2));
-}
-
-// The capture as 565: the window shows 565 pixels widened to 8 bits per channel, whose top bits
-// are the original ones.
-bool ReadCapture(const fs::path& path, Picture& out) {
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgb) return false;
-    out.width = rgb->w;
-    out.height = rgb->h;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < rgb->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        for (int x = 0; x < rgb->w; ++x) {
-            uint32_t p = row[x];
-            out.pixels[static_cast<size_t>(y) * out.width + x] =
-                static_cast<uint16_t>((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F));
-        }
-    }
-    SDL_FreeSurface(rgb);
-    return true;
 }
 
 struct RunCase {
@@ -80,14 +57,8 @@ protected:
         command << "'" << FRAMEWORK_APP_PATH << "' --headless --fixed-step --frames 6 --script '"
                 << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' "
                 << extraOptions << " " << GetParam().mode << " '" << (folder_ / "backbuffer.raw").string()
-                << "' 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.str().c_str(), "r");
-        if (!pipe) return output;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        exitStatus_ = pclose(pipe);
-        return output;
+                << "'";
+        return e2e::RunCommand(command.str(), &exitStatus_);
     }
 
     fs::path folder_;

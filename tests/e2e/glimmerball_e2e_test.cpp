@@ -16,6 +16,7 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -25,32 +26,9 @@ namespace fs = std::filesystem;
 const fs::path kExecutable = GLIMMERBALL_PATH;
 const fs::path kBuildFolder = kExecutable.parent_path();
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint16_t> pixels;  // RGB 565
-};
-
-// The capture as 565: the window shows 565 pixels widened to 8 bits per channel.
-bool ReadCapture(const fs::path& path, Picture& out) {
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgb) return false;
-    out.width = rgb->w;
-    out.height = rgb->h;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < rgb->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        for (int x = 0; x < rgb->w; ++x) {
-            const uint32_t p = row[x];
-            out.pixels[static_cast<size_t>(y) * out.width + x] =
-                static_cast<uint16_t>((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F));
-        }
-    }
-    SDL_FreeSurface(rgb);
-    return true;
-}
+using e2e::Picture;
+using e2e::ReadCapture;
+using e2e::ReadText;
 
 Picture FromImage(const Image& image) {
     Picture out;
@@ -65,13 +43,6 @@ bool LoadPackagePicture(const char* name, Image& out) {
     FileSystem::EnableZipPackages(true);
     const std::string package = (kBuildFolder / "demo.zip").string();
     return Succeeded(LoadImageFile(name, &out, package.c_str()));
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Whether every needle occurs in text, each after the one before.
@@ -104,11 +75,7 @@ protected:
         if (!folder_.empty()) fs::remove_all(folder_);
     }
 
-    static void LinkOrCopy(const fs::path& from, const fs::path& to) {
-        std::error_code error;
-        fs::create_hard_link(from, to, error);
-        if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    }
+    static void LinkOrCopy(const fs::path& from, const fs::path& to) { e2e::LinkOrCopy(from, to); }
     void UseRealPackage() { LinkOrCopy(kBuildFolder / "demo.zip", folder_ / "demo.zip"); }
     void UsePackage(const std::string& bytes) { ASSERT_TRUE(WriteBinaryFile((folder_ / "demo.zip").string(), bytes)); }
     static std::string RealPackage() { return ReadBinaryFile((kBuildFolder / "demo.zip").string()); }
@@ -120,23 +87,12 @@ protected:
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
         command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' " << options
-                << " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.str().c_str(), "r");
-        if (!pipe) return output;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        exitStatus_ = pclose(pipe);
-        return output;
+                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' " << options;
+        return e2e::RunCommand(command.str(), &exitStatus_);
     }
 
     std::string Log() const { return ReadText(folder_ / "save" / "log.txt"); }
-    fs::path Capture(int frame) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.bmp", frame);
-        return folder_ / "capture" / name;
-    }
+    fs::path Capture(int frame) const { return folder_ / "capture" / e2e::CaptureName(frame); }
     bool NothingCaptured() const { return !fs::exists(folder_ / "capture") || fs::is_empty(folder_ / "capture"); }
 
     fs::path folder_;

@@ -15,6 +15,7 @@
 #include "app/menu_commands.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace {
 
@@ -26,29 +27,12 @@ const fs::path kBuildFolder = kExecutable.parent_path();
 // Keys as the script names them.
 constexpr int kDown = 40, kUp = 38, kRight = 39, kLeft = 37, kAction = 193, kBack = 196;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::ReadText;
 
 // The pixels of a capture (empty when it cannot be read).
-std::vector<uint32_t> Pixels(const fs::path& path, int* width = nullptr, int* height = nullptr) {
-    std::vector<uint32_t> pixels;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) return pixels;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgb) return pixels;
-    for (int y = 0; y < rgb->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        pixels.insert(pixels.end(), row, row + rgb->w);
-    }
-    if (width) *width = rgb->w;
-    if (height) *height = rgb->h;
-    SDL_FreeSurface(rgb);
-    return pixels;
+std::vector<uint16_t> Pixels(const fs::path& path) {
+    e2e::Picture picture;
+    return e2e::ReadCapture(path, picture) ? picture.pixels : std::vector<uint16_t>();
 }
 
 // Builds a script: keys and taps two frames apart, captures named by the frame they land on.
@@ -97,11 +81,7 @@ protected:
     void TearDown() override {
         if (!folder_.empty() && !::testing::Test::HasFailure()) fs::remove_all(folder_);
     }
-    static void LinkOrCopy(const fs::path& from, const fs::path& to) {
-        std::error_code error;
-        fs::create_hard_link(from, to, error);
-        if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    }
+    static void LinkOrCopy(const fs::path& from, const fs::path& to) { e2e::LinkOrCopy(from, to); }
 
     // Runs the game with the script; the captures go to capture/<run>.
     std::string Run(const std::string& script, const std::string& run, const std::string& options) {
@@ -109,22 +89,11 @@ protected:
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
         command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture" / run).string() << "' " << options
-                << " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.str().c_str(), "r");
-        if (!pipe) return output;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        exitStatus_ = pclose(pipe);
-        return output;
+                << scriptPath.string() << "' --capture '" << (folder_ / "capture" / run).string() << "' " << options;
+        return e2e::RunCommand(command.str(), &exitStatus_);
     }
-    fs::path Capture(const std::string& run, int frame) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.bmp", frame);
-        return folder_ / "capture" / run / name;
-    }
-    std::vector<uint32_t> Frame(const std::string& run, int frame) const { return Pixels(Capture(run, frame)); }
+    fs::path Capture(const std::string& run, int frame) const { return folder_ / "capture" / run / e2e::CaptureName(frame); }
+    std::vector<uint16_t> Frame(const std::string& run, int frame) const { return Pixels(Capture(run, frame)); }
     std::string Log() const { return ReadText(folder_ / "save" / "log.txt"); }
 
     fs::path folder_;

@@ -1,0 +1,62 @@
+#include "tests/e2e/e2e_support.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+bool ReadCapture(const std::filesystem::path& path, Picture& out) {
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return false;
+    out.width = rgb->w;
+    out.height = rgb->h;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < rgb->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        for (int x = 0; x < rgb->w; ++x) {
+            const uint32_t p = row[x];
+            out.pixels[static_cast<size_t>(y) * out.width + x] =
+                static_cast<uint16_t>((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F));
+        }
+    }
+    SDL_FreeSurface(rgb);
+    return true;
+}
+
+std::string CaptureName(int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.bmp", frame);
+    return name;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string RunCommand(const std::string& command, int* exitStatus) {
+    std::string output;
+    *exitStatus = -1;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    *exitStatus = pclose(pipe);
+    return output;
+}
+
+}  // namespace e2e
