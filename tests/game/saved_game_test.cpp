@@ -13,6 +13,13 @@
 
 namespace {
 
+// Level records are packed as they lie in files: their fields are compared through a copy, never
+// through a reference that could be misaligned.
+template <typename T>
+T Copy(T value) {
+    return value;
+}
+
 uint32_t Crc(const std::string& bytes) { return LevelCrc(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 uint32_t Crc32Of(uint32_t v) { return Crc(Bytes().U32(v).data); }
 
@@ -152,10 +159,10 @@ TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
         EXPECT_EQ(e.packageChecksum, 0xCAFEF00Du);
         EXPECT_EQ(e.xpSkills[5], 'f');
         ASSERT_EQ(e.records.Count(), 2);
-        EXPECT_EQ(e.records[1].points, 250u);
-        EXPECT_EQ(e.records[0].levelChecksum, 0x11111111u);
-        EXPECT_EQ(e.records[0].paddleHits, 7);
-        EXPECT_EQ(e.records[0].checksumKnown, 1);
+        EXPECT_EQ(Copy(e.records[1].points), 250u);
+        EXPECT_EQ(Copy(e.records[0].levelChecksum), 0x11111111u);
+        EXPECT_EQ(Copy(e.records[0].paddleHits), 7);
+        EXPECT_EQ(Copy(e.records[0].checksumKnown), 1);
         if (version >= 4) {
             EXPECT_EQ(game.created.year, 2025);
             EXPECT_EQ(game.lastPlayed.year, 2026);
@@ -368,10 +375,10 @@ TEST_F(SavedGameFilesTest, ValidateClearsResultsOfChangedLevelsItHasPassed) {
     EXPECT_EQ(game.ValidatePackages(), 1);
     EXPECT_EQ(entry->available, 1);
     EXPECT_EQ(gone->available, 0);
-    EXPECT_EQ(entry->records[0].points, 10u);
-    EXPECT_EQ(entry->records[1].points, 0u);
-    EXPECT_EQ(entry->records[1].recordSize, 147);
-    EXPECT_EQ(entry->records[2].points, 30u);
+    EXPECT_EQ(Copy(entry->records[0].points), 10u);
+    EXPECT_EQ(Copy(entry->records[1].points), 0u);
+    EXPECT_EQ(Copy(entry->records[1].recordSize), 147);
+    EXPECT_EQ(Copy(entry->records[2].points), 30u);
     EXPECT_EQ(entry->levelIndex, 2);
     EXPECT_EQ(game.currentPackage, 0);
 
@@ -394,9 +401,9 @@ TEST_F(SavedGameFilesTest, UpdateFillsMissingLevelChecksums) {
     entry->records.Add(Record(1, 0, 0));
     entry->records.Add(Record(2, 0x1234, 1));
     UpdateLevelChecksums(&game);
-    EXPECT_EQ(entry->records[0].checksumKnown, 1);
-    EXPECT_EQ(entry->records[0].levelChecksum, FileCrc("level a"));
-    EXPECT_EQ(entry->records[1].levelChecksum, 0x1234u);  // known ones stay
+    EXPECT_EQ(Copy(entry->records[0].checksumKnown), 1);
+    EXPECT_EQ(Copy(entry->records[0].levelChecksum), FileCrc("level a"));
+    EXPECT_EQ(Copy(entry->records[1].levelChecksum), 0x1234u);  // known ones stay
 }
 
 TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
