@@ -13,7 +13,7 @@
 #include "tests/datagen/openmpt_module.h"
 #include "tools/datagen/music_compose.h"
 #include "tools/datagen/music_harmony.h"
-#include "tools/datagen/music_pieces.h"
+#include "tools/datagen/music_tracks.h"
 #include "tools/datagen/package.h"
 
 namespace {

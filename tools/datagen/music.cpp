@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/datagen/music_compose.h"
-#include "tools/datagen/music_pieces.h"
+#include "tools/datagen/music_tracks.h"
 #include "tools/datagen/music_writers.h"
 #include "tools/datagen/package.h"
 

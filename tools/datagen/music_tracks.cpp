@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/datagen/music_pieces.h"
+#include "tools/datagen/music_tracks.h"
 #include "tools/datagen/music_synth.h"
 
 namespace datagen::music {
