@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/graphics/image.h"
@@ -56,7 +57,8 @@ std::string BmpBytes(const LookPicture& picture) {
     Image image;
     EXPECT_TRUE(image.Create(picture.width, picture.height));
     image.Fill(picture.colour);
-    const std::string path = testing::TempDir() + "level_draw_picture.bmp";
+    // Test programs run side by side, so the scratch file carries the process's number.
+    const std::string path = testing::TempDir() + "level_draw_picture_" + std::to_string(getpid()) + ".bmp";
     EXPECT_TRUE(WriteBmp(path.c_str(), &image));
     std::string bytes = ReadBinaryFile(path);
     std::remove(path.c_str());
