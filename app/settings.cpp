@@ -9,6 +9,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
 #include "game/play/game_state.h"
+#include "game/play/level_package.h"
 
 namespace {
 
@@ -92,15 +93,7 @@ void ApplyRanges(App& a, GameState& g) {
 
 }  // namespace
 
-bool IsPlainPlayerName(const char* name) {
-    if (name == nullptr) return true;
-    if (std::strstr(name, "..") != nullptr) return false;
-    for (const char* p = name; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127 || c == '\\' || c == '/' || c == ':') return false;
-    }
-    return true;
-}
+bool IsPlainPlayerName(const char* name) { return name == nullptr || name[0] == '\0' || IsPlainName(name); }
 
 void SetDefaultSettings() {
     GameState& g = gameState;

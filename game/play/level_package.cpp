@@ -46,7 +46,7 @@ bool IsPlainName(const char* name) {
     if (std::strcmp(name, ".") == 0 || std::strstr(name, "..") != nullptr) return false;
     for (const char* p = name; *p != '\0'; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':') return false;
-        if (static_cast<unsigned char>(*p) < 32) return false;
+        if (static_cast<unsigned char>(*p) < 32 || *p == 127) return false;
     }
     return true;
 }

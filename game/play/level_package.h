@@ -20,7 +20,8 @@ void GetLevelFilePath(String* out, const String& package, const String& level);
 bool IsBuiltInPackage(const char* package);
 
 // A name that can be put into a path as one component: not empty, no separators, no "..", no
-// drive colon. Package and saved-game names come from files a player can edit.
+// drive colon, no control characters. Package and saved-game names come from files a player can
+// edit.
 bool IsPlainName(const char* name);
 
 // Brackets every read of a package's files. For a user package the zip source is switched off and

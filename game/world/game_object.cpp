@@ -328,25 +328,25 @@ void AnimatedObject::Update(float dt) {
     currentFrame = frame;
 }
 
+// The current frame, moved to where the object stands (its last place kept as the previous one).
+static Sprite* PlaceFrame(AnimatedObject& object) {
+    Sprite* frame = object.GetCurrentFrame();
+    frame->prevX = frame->x;
+    frame->prevY = frame->y;
+    frame->x = object.x;
+    frame->y = object.y;
+    return frame;
+}
+
 void AnimatedObject::Draw(int32_t alpha) {
     if (startDelay > 0.0f) return;
     // The falling items' hints and good and bad highlights come with the power items and hints.
-    Sprite* frame = GetCurrentFrame();
-    frame->prevX = frame->x;
-    frame->prevY = frame->y;
-    frame->x = x;
-    frame->y = y;
-    frame->Draw(alpha);
+    PlaceFrame(*this)->Draw(alpha);
 }
 
 void AnimatedObject::DrawBlended(int32_t mode) {
     if (startDelay > 0.0f) return;
-    Sprite* frame = GetCurrentFrame();
-    frame->prevX = frame->x;
-    frame->prevY = frame->y;
-    frame->x = x;
-    frame->y = y;
-    frame->DrawBlended(mode);
+    PlaceFrame(*this)->DrawBlended(mode);
 }
 
 // ---- queries and sweeps ----

@@ -9,6 +9,7 @@
 #include "engine/system/memory_registry.h"
 #include "engine/system/service.h"
 #include "temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace sys {
 namespace {
@@ -133,11 +134,14 @@ TEST_F(FileRegistryTest, FailedWriteKeepsTheOldFileAndTheOldValues) {
         ASSERT_TRUE(registry.WriteDword(kHkcu, "Software\\Game", "level", 3));
     }
     const std::string before = ReadFile(path);
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(path + ".tmp");
     FileRegistry registry(path);
-    EXPECT_FALSE(registry.WriteDword(kHkcu, "Software\\Game", "level", 4));
-    EXPECT_FALSE(registry.CreateKey(kHkcu, "Software\\Other"));
+    {
+        // A disk that fills up while the new file is written.
+        ScopedFileSizeLimit full(8);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(registry.WriteDword(kHkcu, "Software\\Game", "level", 4));
+        EXPECT_FALSE(registry.CreateKey(kHkcu, "Software\\Other"));
+    }
     EXPECT_EQ(ReadFile(path), before);
     uint32_t level = 0;
     EXPECT_TRUE(registry.ReadDword(kHkcu, "Software\\Game", "level", level));
