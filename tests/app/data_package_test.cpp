@@ -13,7 +13,7 @@
 #include "engine/system/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datagen/data_package_constants.h"
 
 namespace {

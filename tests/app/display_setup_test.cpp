@@ -9,7 +9,7 @@
 #include "engine/system/service.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

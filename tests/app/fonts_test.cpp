@@ -12,7 +12,7 @@
 #include "engine/resources/bmp_codec.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/paths.h"
 #include "game/play/game_state.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

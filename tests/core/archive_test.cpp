@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/core/alloc_failure.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/system/fake_clock.h"
 #include "engine/system/fake_machine.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
 #include "tests/datagen/reference_checksum.h"

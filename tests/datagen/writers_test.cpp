@@ -9,7 +9,7 @@
 
 #include "engine/core/crc32_mpeg2.h"
 #include "engine/files/zip_package.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
 #include "tests/datagen/reference_checksum.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "engine/graphics/image.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/resources/image_files.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/zip_builder.h"

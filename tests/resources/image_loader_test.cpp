@@ -12,7 +12,7 @@
 #include "engine/system/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/resources/image_files.h"
 #include "tests/support/zip_builder.h"
 

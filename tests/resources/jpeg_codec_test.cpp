@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/resources/image_files.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/zip_builder.h"

@@ -11,7 +11,7 @@
 #include "engine/system/fake_machine.h"
 #include "engine/system/fake_message_boxes.h"
 #include "engine/system/paths.h"
-#include "tests/core/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
