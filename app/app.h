@@ -186,6 +186,25 @@ public:
     void PreloadStep();
     bool PreloadSounds(bool oneStep);
 
+    // ---- choosing on the GAMES screen (app/saved_game_choices.cpp) ----
+    // Each ends with the menu click sound.
+    void PreviousSavedGame();
+    void NextSavedGame();
+    void PreviousPackage();
+    void NextPackage();
+    // Only levels 0 to the package's level index can be chosen: past either end the choice wraps.
+    void LevelDown(int32_t n);
+    void LevelUp(int32_t n);
+    void PreviousDifficulty();
+    void NextDifficulty();
+    // The loading mode when the current package can be played, else a message.
+    void StartGame();
+    // Back to the title menu; the current game is saved.
+    void CloseGamesScreen();
+    // Turning it off checks the typed name and renames the current game with it.
+    void SetNameEditing(bool on);
+    void OnNameChar(int32_t ch);
+
     // ---- GUI skin and button panel (app/gui_skin.cpp) ----
     bool LoadGuiSkin();
     void AddButtonAt(int32_t id, int32_t x, int32_t y, int32_t imageIndex, const char* text);
@@ -219,6 +238,7 @@ public:
     uint8_t controlsScreenShown = 0;
     uint8_t menuRebuildPending = 0;  // a command asked for the menus to be built again
     uint8_t messagesSwitch = 0;      // the byte the messages item edits (see SyncMessagesSwitch)
+    String typedName;       // the player name being typed on the GAMES screen
     String fatalError;
     String commandLine;     // what the run options left of the program's command line
     String backgroundName;  // the picture in background, to fetch it again after the cache is emptied

@@ -156,8 +156,10 @@ int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, i
         case sys::msg::MouseWheel:
             OnWheel(sys::WheelParamDelta(wParam) / 120);
             break;
+        case sys::msg::Char:
+            OnNameChar(static_cast<int32_t>(wParam));
+            break;
         default:
-            // Typed characters reach the player-name editing once the saved games exist.
             break;
     }
     return Application::WindowProc(hwnd, message, wParam, lParam);

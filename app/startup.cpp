@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/app.h"
+#include "app/saved_games.h"
 #include "engine/core/crc32_mpeg2.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
@@ -382,7 +383,8 @@ bool App::OneTimeInit() {
 
     SetDefaultControls();
     Log(LoadSaveControls(false) ? "Loaded control map.\n" : "Using default controls.\n");
-    // The saved games are scanned and the last player's game loaded here once they exist.
+    RescanSavedGames();
+    LoadSavedGame(gameState.savedGameName.c_str());
 
     if (Failed(VerifyDataPackage())) return false;
 
@@ -427,6 +429,7 @@ Result App::Exit() {
         backBuffer.Free();
     }
     screenCache.Free();
+    SaveCurrentGameIfAny();
     SaveSettings();
     return kOk;
 }

@@ -172,6 +172,21 @@ bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool RenameOver(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    // The kernel claims the new name and drops the old one in one step, refusing a taken name.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // File systems without that: a hard link claims the new name atomically just the same, and the
+    // old name goes only once the new one holds the file.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) != 0) {
+        unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+
 WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || (data == nullptr && size > 0)) return WriteStatus::Failed;
     // A unique name in the same folder: the rename must not cross file systems, and two writers

@@ -42,6 +42,8 @@ bool IsFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Replaces to by from in one step: readers see the old file or the new one, never a mix.
 bool RenameOver(const std::string& from, const std::string& to);
+// Gives the file at from the name to; fails, changing nothing, when something is already at to.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
 enum class WriteStatus {
     Ok,
     CannotCreate,  // no file could be created beside path (missing folder, no access)

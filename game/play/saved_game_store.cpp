@@ -71,9 +71,11 @@ bool AddPackage(SavedGame* game, const char* package) {
 
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames) {
     if (game == nullptr) return false;
+    // A user package whose list cannot be read is skipped: one broken package must not keep the
+    // player from every saved game. It gets its entry once it can be read again.
     for (const String& package : packageNames) {
         if (game->FindEntry(package.c_str()) != nullptr) continue;
-        if (!AddPackage(game, package.c_str())) return false;
+        if (!AddPackage(game, package.c_str())) Log("Skipped level package %s: it cannot be read\r\n", package.c_str());
     }
     return true;
 }

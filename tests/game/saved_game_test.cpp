@@ -420,8 +420,10 @@ TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
     EXPECT_EQ(e.packageChecksum, FileCrc("Minea.lvlb.lvlc.lvl"));
     EXPECT_TRUE(e.records.IsEmpty());
 
+    // A package that cannot be read is skipped, not a reason to refuse the game.
     names.Add("Absent");
-    EXPECT_FALSE(EnsureAllPackages(&game, names));
+    EXPECT_TRUE(EnsureAllPackages(&game, names));
+    EXPECT_EQ(game.entries.Count(), 1);
     EXPECT_FALSE(AddPackage(&game, "..\\Mine"));
 
     Array<String> levels;

@@ -71,6 +71,24 @@ TEST(WriteFileAtomically, ReplacesTheOldFileWhole) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST(MoveWithoutReplacing, MovesToAFreeNameAndNeverOverATakenOne) {
+    TempFolder folder;
+    const std::string a = folder.Path() + "Anna.savedgame";
+    const std::string b = folder.Path() + "Bert.savedgame";
+    const std::string c = folder.Path() + "Cleo.savedgame";
+    ASSERT_EQ(sys::WriteFileAtomically(a, "anna", 4), sys::WriteStatus::Ok);
+    ASSERT_EQ(sys::WriteFileAtomically(b, "bert", 4), sys::WriteStatus::Ok);
+
+    EXPECT_FALSE(sys::MoveWithoutReplacing(a, b));
+    EXPECT_EQ(ReadBinaryFile(a), "anna");
+    EXPECT_EQ(ReadBinaryFile(b), "bert");
+
+    EXPECT_TRUE(sys::MoveWithoutReplacing(a, c));
+    EXPECT_EQ(ReadBinaryFile(c), "anna");
+    EXPECT_FALSE(sys::Exists(a));
+    EXPECT_FALSE(sys::MoveWithoutReplacing(a, folder.Path() + "Dora.savedgame"));  // nothing to move
+}
+
 // Each way a write can fail leaves the old file as it was and no temporary file behind.
 TEST(WriteFileAtomically, FailureLeavesTheOldFile) {
     TempFolder folder;

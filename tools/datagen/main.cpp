@@ -41,6 +41,10 @@ const Module kModules[] = {
     {"front-end art", datagen::GenerateFrontEndArt},
     {"sounds", datagen::GenerateSounds},
     {"music", datagen::GenerateMusic},
+    {"brick art", datagen::GenerateBrickArt},
+    {"item art", datagen::GenerateItemArt},
+    {"sprite art", datagen::GenerateSpriteArt},
+    {"levels", datagen::GenerateLevels},
 };
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {

@@ -32,6 +32,9 @@ public:
     // names are file names: lower-case letters, digits, '-' and '_'.
     void AddBmp(const std::string& dataName, const Image& picture, const std::string& sheet);
     void AddJpeg(const std::string& dataName, const Image& picture, const std::string& sheet);
+    // A picture for the contact sheet `sheet` only, never put in the package: mock-ups that
+    // compose several pictures, or a picture shown at another screen's size. `name` is its caption.
+    void AddSheetPicture(const std::string& sheet, const std::string& name, const Image& picture);
     // A file of the program folder beside the game ("languages/English.txt", "help.html"); the
     // same name rules as AddFile.
     void AddLooseFile(const std::string& relativePath, std::vector<uint8_t> bytes);
@@ -85,5 +88,9 @@ void GenerateFrontEndArt(Package& package);
 void GenerateSounds(Package& package);
 void GenerateMusic(Package& package);
 void GenerateTexts(Package& package);  // the language files and the help page from data/
+void GenerateBrickArt(Package& package);    // "bricks\": every brick look and its frames
+void GenerateItemArt(Package& package);     // "powerups\", "balls\" and "effects\"
+void GenerateSpriteArt(Package& package);   // the gameplay "gui\" pictures, "objects\", "bursts\", "background\", "spacegas\"
+void GenerateLevels(Package& package);      // the level packages "Demo" and "Main" from data/levels/
 
 }  // namespace datagen

@@ -1,0 +1,3 @@
+#include "game/play/game_mode.h"
+
+GameMode gameMode = GameMode::None;

@@ -1,0 +1,289 @@
+#include "app/saved_games.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "app/guid.h"
+#include "engine/system/fake_machine.h"
+#include "engine/system/fake_message_boxes.h"
+#include "engine/system/files.h"
+#include "game/play/current_saved_game.h"
+#include "game/play/game_state.h"
+#include "game/play/level_file.h"
+#include "game/play/saved_game_store.h"
+#include "tests/game/level_files_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LevelFile() {
+    const LevelCell cell{81, 203, 0};
+    const uint8_t counts[kPowerItemKindCount] = {};
+    Array<uint8_t> bytes;
+    EXPECT_TRUE(WriteLevelFile("one", counts, &cell, 1, &bytes));
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Count()));
+}
+
+// A program folder with the built-in "Demo" in its data package, a save folder and the owner's name
+// and message boxes under the test's control.
+class SavedGamesTest : public LevelFilesTest {
+protected:
+    void SetUp() override {
+        LevelFilesTest::SetUp();
+        const std::string level = LevelFile();
+        WriteDataPackage({{"levels/Demo.package", "Levels:\r\na.lvl\r\nb.lvl\r\n"},
+                          {"levels/Demo/a.lvl", level},
+                          {"levels/Demo/b.lvl", level}});
+        gameState.savedGameNames.Free();
+        gameState.packageNames.Free();
+        gameState.savedGameName = "";
+        currentSavedGame.DeleteEntries();
+        currentSavedGame.currentPackage = -1;
+        clock_.systemTime.year = 2026;
+    }
+    void TearDown() override {
+        gameState.savedGameNames.Free();
+        gameState.packageNames.Free();
+        gameState.savedGameName = "";
+        currentSavedGame.DeleteEntries();
+        currentSavedGame.currentPackage = -1;
+        LevelFilesTest::TearDown();
+    }
+    std::string SaveFile(const std::string& name) const { return Path("save/" + name + ".savedgame"); }
+    void WriteUserPackage(const std::string& name) {
+        WriteLoose("levels/" + name + ".package", "Levels:\r\nx.lvl\r\n");
+        WriteLoose("levels/" + name + "/x.lvl", LevelFile());
+    }
+
+    sys::FakeMachine machine_;
+    sys::ScopedService<sys::Machine> installedMachine_{machine_};
+    sys::FakeMessageBoxes boxes_;
+    sys::ScopedService<sys::MessageBoxes> installedBoxes_{boxes_};
+};
+
+TEST(SavedGameNames, OwnerNamesAreFilteredAndMadeUnique) {
+    sys::FakeMachine machine;
+    sys::ScopedService<sys::Machine> installed(machine);
+    gameState.savedGameNames.Free();
+    String name;
+
+    machine.ownerName = "X-Y 7";
+    MakeUniqueSavedGameName(&name);
+    EXPECT_EQ(name, "XY 7");
+    gameState.savedGameNames.Add(name);
+    MakeUniqueSavedGameName(&name);
+    EXPECT_EQ(name, "XY 72");
+
+    machine.ownerName = "-/.";  // nothing usable: the default name
+    gameState.savedGameNames.Free();
+    MakeUniqueSavedGameName(&name);
+    EXPECT_EQ(name, "Player");
+    gameState.savedGameNames.Add("Player");
+    gameState.savedGameNames.Add("Player2");
+    MakeUniqueSavedGameName(&name);
+    EXPECT_EQ(name, "Player3");
+
+    // An owner name too long for the number to fit still gives a new name, and the search ends.
+    machine.ownerName = std::string(400, 'a');
+    gameState.savedGameNames.Free();
+    GetOwnerName(&name);
+    gameState.savedGameNames.Add(name);
+    String unique;
+    MakeUniqueSavedGameName(&unique);
+    EXPECT_NE(unique, name);
+    EXPECT_LT(unique.Length(), 256u);
+    gameState.savedGameNames.Free();
+}
+
+TEST(SavedGameNames, GuidsHaveTheirShape) {
+    String guid;
+    MakeGuidString(guid);
+    ASSERT_EQ(guid.Length(), 38u);
+    const std::string text = guid.c_str();
+    EXPECT_EQ(text.front(), '{');
+    EXPECT_EQ(text.back(), '}');
+    for (size_t dash : {9u, 14u, 19u, 24u}) EXPECT_EQ(text[dash], '-') << text;
+    EXPECT_EQ(text.substr(27), "0000000000}") << "only the first of the last eight bytes is random";
+}
+
+TEST_F(SavedGamesTest, AFirstStartMakesAGameWithDemoAndSavesIt) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(gameState.savedGameName.c_str()));
+    EXPECT_EQ(gameState.savedGameName, "Ann");
+    ASSERT_EQ(currentSavedGame.entries.Count(), 1);
+    EXPECT_EQ(currentSavedGame.entries[0]->name, "Demo");
+    EXPECT_EQ(currentSavedGame.difficulty, 1u);
+    EXPECT_EQ(currentSavedGame.guid.Length(), 38u);
+    EXPECT_EQ(gameState.levelNames.Count(), 2);
+    EXPECT_TRUE(fs::exists(SaveFile("Ann")));
+
+    // The next start finds it again.
+    currentSavedGame.DeleteEntries();
+    RescanSavedGames();
+    ASSERT_EQ(gameState.savedGameNames.Count(), 1);
+    ASSERT_TRUE(LoadSavedGame("Ann"));
+    EXPECT_EQ(currentSavedGame.entries.Count(), 1);
+}
+
+TEST_F(SavedGamesTest, UnusableGamesFallBackOnceThenANewGameIsMade) {
+    machine_.ownerName = "Bo";
+    WriteLoose("save/Zed.savedgame", "not a saved game");
+    RescanSavedGames();
+    ASSERT_EQ(gameState.savedGameNames.Count(), 1);  // unreadable files stay listed
+    // The first listed game is the broken one itself: no endless retry, a new game instead.
+    ASSERT_TRUE(LoadSavedGame("Zed"));
+    EXPECT_EQ(gameState.savedGameName, "Bo");
+    EXPECT_EQ(ReadBinaryFile(SaveFile("Zed")), "not a saved game");
+
+    // A missing name falls back on the first listed game.
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Nobody"));
+    EXPECT_EQ(gameState.savedGameName, "Bo");
+}
+
+TEST_F(SavedGamesTest, OneUnreadableUserPackageLocksNobodyOut) {
+    WriteUserPackage("Mine");
+    WriteLoose("levels/Broken.package", "no list here");
+    RescanSavedGames();
+    ASSERT_EQ(gameState.packageNames.Count(), 2);
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_EQ(currentSavedGame.entries.Count(), 2);
+    EXPECT_EQ(currentSavedGame.entries[1]->name, "Mine");
+}
+
+TEST_F(SavedGamesTest, AFailedCreationLeavesTheCurrentGame) {
+    machine_.ownerName = "Cy";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const String guid = currentSavedGame.guid;
+    // Without "Demo" no game can be made; the one in play stays whole.
+    WriteDataPackage({{"other.txt", "x"}});
+    EXPECT_FALSE(CreateSavedGame(false));
+    EXPECT_EQ(currentSavedGame.guid, guid);
+    EXPECT_EQ(currentSavedGame.entries.Count(), 1);
+    EXPECT_EQ(gameState.savedGameName, "Cy");
+    EXPECT_EQ(gameState.savedGameNames.Count(), 1);
+}
+
+TEST_F(SavedGamesTest, ObsoleteGamesAreMovedAsideAndStayReadable) {
+    machine_.ownerName = "Di";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    // A game of a format before version 3 (this one holds nothing but its version).
+    const std::string old("\0\0\0\0", 4);
+    WriteLoose("save/Old.savedgame", old);
+
+    RescanSavedGames();
+    ASSERT_EQ(gameState.savedGameNames.Count(), 1);
+    EXPECT_EQ(gameState.savedGameNames[0], "Di");
+    EXPECT_FALSE(fs::exists(SaveFile("Old")));
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Old.savedgame")), old);
+}
+
+TEST_F(SavedGamesTest, RenameAndDeleteNeverLoseAnotherGame) {
+    machine_.ownerName = "Eve";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_TRUE(CreateSavedGame(true));  // "Eve2", now current
+    ASSERT_EQ(gameState.savedGameName, "Eve2");
+    const std::string eve = ReadBinaryFile(SaveFile("Eve"));
+
+    EXPECT_TRUE(RenameCurrentSavedGame(String("Eve2")));  // its own name: nothing to do
+    EXPECT_FALSE(RenameCurrentSavedGame(String("Eve")));  // taken
+    // A file that is not listed is never replaced either.
+    WriteLoose("save/Fay.savedgame", "someone else's");
+    EXPECT_FALSE(RenameCurrentSavedGame(String("Fay")));
+    EXPECT_EQ(ReadBinaryFile(SaveFile("Fay")), "someone else's");
+    EXPECT_EQ(gameState.savedGameName, "Eve2");
+
+    ASSERT_TRUE(RenameCurrentSavedGame(String("Gus")));
+    EXPECT_EQ(gameState.savedGameName, "Gus");
+    EXPECT_TRUE(fs::exists(SaveFile("Gus")));
+    EXPECT_FALSE(fs::exists(SaveFile("Eve2")));
+
+    // Deleting the current one of several loads the first remaining.
+    fs::remove(SaveFile("Fay"));
+    RescanSavedGames();
+    ASSERT_TRUE(DeleteCurrentSavedGame());
+    EXPECT_FALSE(fs::exists(SaveFile("Gus")));
+    EXPECT_EQ(gameState.savedGameName, "Eve");
+    EXPECT_EQ(ReadBinaryFile(SaveFile("Eve")), eve);
+    // The only game left cannot be deleted.
+    EXPECT_FALSE(DeleteCurrentSavedGame());
+    EXPECT_TRUE(fs::exists(SaveFile("Eve")));
+}
+
+TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {
+    WriteUserPackage("Mine");
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_EQ(currentSavedGame.entries.Count(), 2);
+    App& a = app;
+    PackageProgress* demo = currentSavedGame.entries[0];
+    demo->levelIndex = 3;
+    currentSavedGame.currentPackage = 0;
+
+    struct Step {
+        void (*move)(App&);
+        int32_t from, to;
+    } const levels[] = {
+        {[](App& x) { x.LevelUp(1); }, 3, 0},    {[](App& x) { x.LevelDown(1); }, 0, 3},
+        {[](App& x) { x.LevelUp(10); }, 2, 0},   {[](App& x) { x.LevelDown(10); }, 2, 3},
+        {[](App& x) { x.LevelUp(1); }, 1, 2},    {[](App& x) { x.LevelDown(1); }, 2, 1},
+    };
+    for (const Step& step : levels) {
+        a.selectedLevel = step.from;
+        step.move(a);
+        EXPECT_EQ(a.selectedLevel, step.to) << "from " << step.from;
+    }
+
+    currentSavedGame.difficulty = 0;
+    a.PreviousDifficulty();
+    EXPECT_EQ(currentSavedGame.difficulty, 3u);
+    a.NextDifficulty();
+    EXPECT_EQ(currentSavedGame.difficulty, 0u);
+
+    a.PreviousPackage();
+    EXPECT_EQ(currentSavedGame.currentPackage, 1);
+    EXPECT_EQ(a.selectedLevel, 0);
+    a.NextPackage();
+    EXPECT_EQ(currentSavedGame.currentPackage, 0);
+    EXPECT_EQ(a.selectedLevel, 3);
+
+    // The first package can never be removed, nor a built-in one; a user package can.
+    EXPECT_FALSE(RemoveCurrentPackageProgress());
+    currentSavedGame.currentPackage = 1;
+    EXPECT_TRUE(RemoveCurrentPackageProgress());
+    EXPECT_EQ(currentSavedGame.entries.Count(), 1);
+    EXPECT_EQ(currentSavedGame.currentPackage, 0);
+}
+
+TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
+    machine_.ownerName = "Hal";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    App& a = app;
+    a.mode = AppMode::GamesScreen;
+    a.SetNameEditing(true);
+    for (int i = 0; i < 3; ++i) a.OnNameChar(8);
+    for (char c : std::string("Ivy")) a.OnNameChar(c);
+    a.SetNameEditing(false);  // three characters: refused with a message
+    EXPECT_EQ(gameState.savedGameName, "Hal");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+
+    a.SetNameEditing(true);
+    for (int i = 0; i < 3; ++i) a.OnNameChar(8);
+    for (char c : std::string("Ivy-Lou ann12345678")) a.OnNameChar(c);  // '-' ignored, 16 at most
+    EXPECT_EQ(a.typedName, "IvyLou ann123456");
+    a.SetNameEditing(false);
+    EXPECT_EQ(gameState.savedGameName, "IvyLou ann123456");
+    EXPECT_TRUE(fs::exists(SaveFile("IvyLou ann123456")));
+    a.mode = AppMode::Startup;
+}
+
+}  // namespace
