@@ -205,6 +205,17 @@ public:
     void SetNameEditing(bool on);
     void OnNameChar(int32_t ch);
 
+    // ---- the GAMES screen (app/games_screen.cpp) ----
+    // act false: lays the buttons out when needed and draws the screen; false. act true: performs
+    // the button under the pointer; true when one was hit.
+    bool RunGamesScreen(bool act);
+    // On entering the mode (app/games_screen_mode.cpp); false when it must not be entered (a saved
+    // game without a package: the program then quits).
+    bool EnterGamesScreen();
+    // The mode's frame: the screen, the first-visit tour and the popups.
+    void RunGamesScreenFrame();
+    void HandleGamesScreenKey(int16_t key);
+
     // ---- GUI skin and button panel (app/gui_skin.cpp) ----
     bool LoadGuiSkin();
     void AddButtonAt(int32_t id, int32_t x, int32_t y, int32_t imageIndex, const char* text);
@@ -239,6 +250,7 @@ public:
     uint8_t menuRebuildPending = 0;  // a command asked for the menus to be built again
     uint8_t messagesSwitch = 0;      // the byte the messages item edits (see SyncMessagesSwitch)
     String typedName;       // the player name being typed on the GAMES screen
+    float gamesDividerScroll = 0.0f;  // the GAMES screen's divider, pixels
     String fatalError;
     String commandLine;     // what the run options left of the program's command line
     String backgroundName;  // the picture in background, to fetch it again after the cache is emptied

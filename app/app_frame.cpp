@@ -6,10 +6,17 @@
 #include "app/app.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
+#include "engine/system/window.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/play/game_frame.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
+#include "game/play/game_setup.h"
 #include "game/play/game_state.h"
+#include "game/play/level_flow.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/playfield.h"
 
 bool App::IsPlayfieldOnlyFrame() const {
     if (mode != AppMode::Playing || !gameState.playfieldUpdateOnly || gameState.fullFrameInterval == 0) return false;
@@ -21,7 +28,13 @@ Result App::RenderFrame() {
     playfieldOnlyFrame = 0;
     int32_t left = -1, top = -1, right = -1, bottom = -1;
     if (mode == AppMode::Playing) {
-        // The play-field rectangle comes with the game set-up; until then every frame is whole.
+        if (IsPlayfieldOnlyFrame()) {
+            left = playfieldLeft;
+            top = playfieldTop;
+            right = playfieldRight;
+            bottom = playfieldBottom;
+            playfieldOnlyFrame = 1;
+        }
         fullRedraw = 0;
     }
 
@@ -151,15 +164,21 @@ void App::UpdateFrame() {
                 DrawMenu(true);
             } else {
                 UpdatePlaying(frameTime);
-                if (popups.GetCount() > 0) gameState.paused = 1;
+                if (popups.GetCount() > 0) {
+                    // A message waits for a tap: the game holds still and the pointer shows.
+                    ShowGameCursor(true);
+                    gameState.paused = 1;
+                }
                 if (mode == AppMode::PauseMenu) {
                     DrawMenu(false);
                     UpdateHintPopups();
                 }
             }
             break;
+        case AppMode::GamesScreen:
+            RunGamesScreenFrame();
+            break;
         default:
-            // The GAMES screen draws itself here once it exists.
             break;
     }
 
@@ -169,8 +188,12 @@ void App::UpdateFrame() {
 }
 
 void App::UpdatePlaying(float dt) {
-    // The game frame runs here once the game loop exists.
+    RunGameFrame();
     UpdateMainPopups(dt);
+    if (gameMode == GameMode::LevelEditor) UpdateHintPopups();
+    // With the statistics line on, another window in front pauses the level.
+    if (gameMode == GameMode::Playing && gameState.showLevelStats && sys::Windows().GetActiveWindow() != window)
+        SetMode(AppMode::PauseMenu);
 }
 
 void App::UpdateMainPopups(float dt) {
@@ -196,8 +219,9 @@ void App::RunLoadingScreen() {
     if (loadingStep == 1) {
         loadingStep = 2;
         if (!LaunchGame()) {
-            // Without a game set up there is nothing to play: back to the title menu.
-            SetMode(AppMode::TitleMenu);
+            // Without a game set up there is nothing to play: back to the title menu, unless the
+            // failed set-up has already gone there.
+            if (mode == AppMode::Loading) SetMode(AppMode::TitleMenu);
             return;
         }
     }
@@ -209,6 +233,17 @@ bool App::LaunchGame() {
     // On failure the fatal text is set and the program ends at the next frame.
     VerifyDataPackage();
     popups.Clear();
-    // The game objects and the level are set up here once gameplay exists.
-    return false;
+
+    Timer timer;
+    if (!InitGameObjects()) return false;
+    Log("INIT GAME OBJECTS in %f seconds.\n", static_cast<double>(timer.GetSeconds()));
+
+    // A level picked on the GAMES screen other than the package's current one is a single replay.
+    const PackageProgress* progress = GetCurrentPackageProgress();
+    if (progress != nullptr && selectedLevel != progress->levelIndex) gameState.chosenLevel = selectedLevel;
+
+    timer.Reset();
+    if (!InitGameLevel()) return false;
+    Log("INIT GAME LEVEL in %f seconds.\n", static_cast<double>(timer.GetSeconds()));
+    return true;
 }

@@ -9,6 +9,8 @@
 #include "engine/system/keys.h"
 #include "engine/system/window.h"
 #include "engine/ui/popup_queue.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 
@@ -60,6 +62,9 @@ void App::SetMode(AppMode newMode) {
             loadingStep = 0;
             SetBackground("panels\\player.jpg");
             break;
+        case AppMode::GamesScreen:
+            if (!EnterGamesScreen()) return;
+            break;
         case AppMode::Playing:
             fullRedraw = 1;
             refreshScreenCache = 1;
@@ -67,12 +72,16 @@ void App::SetMode(AppMode newMode) {
             soundThrottleTimers.Free();
             gameState.paused = 0;
             gameState.resumeCountdown = 0.0f;
-            if (gameState.musicVolume > 0) soundManager.PlayTrack(musicTrack);
+            // The pointer stays visible over the won and lost screens.
+            if (gameMode == GameMode::Playing && gameState.levelOutcome == 0) ShowGameCursor(false);
+            if (gameState.musicVolume > 0 && gameMode != GameMode::LevelEditor) soundManager.PlayTrack(musicTrack);
+            else if (gameMode == GameMode::LevelEditor) soundManager.StopMusic("music\\Zararu VO Vizez.it");
             break;
         case AppMode::PauseMenu: {
             soundManager.PauseAll();
             menu.GoToPage(5);
             gameState.paused = 1;
+            ShowGameCursor(true);
             int x = 0, y = 0;
             sys::WindowSystem& windows = sys::Windows();
             windows.ClientToScreen(window, x, y);
@@ -174,9 +183,8 @@ Result App::OnActivate() {
 }
 
 Result App::OnDeactivate() {
-    // Losing the focus in play pauses the game (the level-end screens will be told apart with the
-    // game loop).
-    if (mode == AppMode::Playing) SetMode(AppMode::PauseMenu);
+    // Losing the focus pauses a game in play; the level editor and the ending run on.
+    if (mode == AppMode::Playing && gameMode == GameMode::Playing) SetMode(AppMode::PauseMenu);
     return RequestSuspend();
 }
 

@@ -7,6 +7,9 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/popup_queue.h"
+#include "game/play/game_frame.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
 
 bool IsActionKey(int32_t action, int32_t key) {
     if (key < 0) return false;
@@ -57,13 +60,15 @@ int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
 Result App::OnKeyDown(int16_t key) {
     HandleScreenKey(key);
     // The mode is read after the screen key: one that has just opened a menu keeps the key from
-    // gameplay. Outside the menus the key reaches game input once it exists.
+    // gameplay.
+    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyDown(key);
     if (quitPending) RequestQuit();
     return kOk;
 }
 
-Result App::OnKeyUp(int16_t /*key*/) {
-    // Key releases outside the menus go to game input once it exists; the menus take none.
+Result App::OnKeyUp(int16_t key) {
+    // The menus take no key releases.
+    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyUp(key);
     return kOk;
 }
 
@@ -161,8 +166,8 @@ bool App::RoutePointer() {
             return true;
 
         case AppMode::GamesScreen:
-            // A tap that no popup takes acts on the GAMES screen once it exists.
-            return OnPopupTap(point);
+            if (OnPopupTap(point)) return true;
+            return kind == PointerEvent::Up1 && RunGamesScreen(true);
 
         case AppMode::InfoScreen:
             if (!IsRelease(kind)) return false;
@@ -172,17 +177,21 @@ bool App::RoutePointer() {
 
         case AppMode::Playing:
             if (kind == PointerEvent::Up2) {
-                // The second button pauses play (the game loop will tell a level in play from its
-                // end screens, which do not pause); the click sounds in any case.
-                SetMode(AppMode::PauseMenu);
+                // The second button pauses a level in play (not the editor or the ending); the
+                // click sounds in any case.
+                if (gameMode == GameMode::Playing) SetMode(AppMode::PauseMenu);
                 PlaySound("menu.wav", false, 0, false, 100);
             }
             if (OnPopupTap(point)) {
-                // Closing the last popup resumes play once the game loop exists.
+                // Closing the last message resumes play.
+                if (popups.GetCount() == 0) {
+                    ShowGameCursor(false);
+                    BeginResume();
+                }
                 return true;
             }
-            // Unless a menu has opened meanwhile, the pointer reaches game input once it exists.
-            return kind == PointerEvent::Up2;
+            if (mode == AppMode::TitleMenu || mode == AppMode::PauseMenu) return kind == PointerEvent::Up2;
+            return HandleGameStylus(GamePointerEvent{point.x, point.y, static_cast<int32_t>(kind)});
 
         default:
             return false;
@@ -247,11 +256,7 @@ void App::HandleScreenKey(int16_t key) {
             return;
         }
         case AppMode::GamesScreen:
-            if (backKey) {
-                SetMode(AppMode::TitleMenu);
-                PlayMenuSound(0);
-            }
-            // The selection keys and the start key come with the GAMES screen.
+            HandleGamesScreenKey(key);
             return;
         case AppMode::InfoScreen:
             SetMode(AppMode::TitleMenu);

@@ -96,7 +96,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
             reportingMenu->GoToPage(static_cast<int>(MenuPage::Options));
             break;
         case MenuCommand::GamesScreen:
-            // The GAMES screen opens here once it exists.
+            SetMode(AppMode::GamesScreen);
             break;
         case MenuCommand::InfoScreen:
             SetMode(AppMode::InfoScreen);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/headless_display.h"
 #include "engine/platform/application.h"
 #include "engine/system/device.h"
 #include "engine/system/window.h"
@@ -34,8 +35,6 @@ void BM_Memcpy(benchmark::State& state) {
     memcpyNanoseconds = NanosecondsPerIteration(std::chrono::steady_clock::now() - start, state);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size() * 2));
 }
-
-int64_t NoProcedure(sys::WindowId, uint32_t, uint64_t, int64_t) { return 0; }
 
 // The window and the display live from main's start to its end.
 GapiDisplay* display = nullptr;
@@ -70,22 +69,5 @@ BENCHMARK(BM_PresentWithShadow);
 
 int main(int argc, char** argv) {
     // Measured off screen: the dummy video driver never waits for the display.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    sys::TheDevice().SetRotation(sys::ScreenRotation::Rotate90);
-    sys::WindowClass windowClass;
-    windowClass.name = "Present Bench WndCls";
-    windowClass.procedure = NoProcedure;
-    sys::Windows().RegisterWindowClass(windowClass);
-    sys::WindowId window = sys::Windows().CreateMainWindow(windowClass.name, "Present Bench", nullptr);
-    {
-        GapiDisplay gapi;
-        if (window != sys::kNoWindow && gapi.Open(window)) display = &gapi;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        display = nullptr;
-        if (gapi.open && gapi.GXCloseDisplay) gapi.GXCloseDisplay();
-    }
-    if (window != sys::kNoWindow) sys::Windows().DestroyWindow(window);
-    return 0;
+    return bench_support::RunBenchmarksWithDisplay(argc, argv, "Present Bench WndCls", "Present Bench", &display);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
@@ -200,8 +201,8 @@ Result DecodeBmp(const uint8_t* data, int32_t size, uint16_t** pixels, int32_t* 
     return kOk;
 }
 
-bool WriteBmp(const char* path, const Image* image) {
-    if (path == nullptr || image == nullptr || image->width == 0 || image->height == 0) return false;
+bool EncodeBmp(const Image* image, std::vector<uint8_t>* out) {
+    if (image == nullptr || out == nullptr || image->width == 0 || image->height == 0) return false;
     const int32_t w = image->width;
     const int32_t h = image->height;
     // width mod 4 bytes of padding bring width * 3 up to a multiple of 4.
@@ -210,16 +211,13 @@ bool WriteBmp(const char* path, const Image* image) {
     const int64_t imageBytes = rowBytes * h;
     const int64_t fileBytes = imageBytes + kHeadersSize;
     if (fileBytes > UINT32_MAX) {
-        Log("BMP [%s]: %d x %d pixels do not fit in a BMP file; not written.\n", path, w, h);
+        Log("BMP: %d x %d pixels do not fit in a BMP file.\n", w, h);
         return false;
     }
-    uint8_t* file = new (std::nothrow) uint8_t[static_cast<size_t>(fileBytes)]();
-    if (file == nullptr) {
-        Log("BMP [%s]: no memory for the file; not written.\n", path);
-        return false;
-    }
+    std::vector<uint8_t>& file = *out;
+    file.assign(static_cast<size_t>(fileBytes), 0);
 
-    uint8_t* p = file;
+    uint8_t* p = file.data();
     WriteLe16(p, kSignature);
     WriteLe32(p + 2, static_cast<uint32_t>(fileBytes));
     WriteLe32(p + 10, kHeadersSize);
@@ -243,10 +241,17 @@ bool WriteBmp(const char* path, const Image* image) {
         }
         p += padding;  // already zero
     }
+    return true;
+}
 
-    const sys::WriteStatus status =
-        sys::WriteFileAtomically(sys::NativePath(path), file, static_cast<size_t>(fileBytes));
-    delete[] file;
+bool WriteBmp(const char* path, const Image* image) {
+    if (path == nullptr) return false;
+    std::vector<uint8_t> file;
+    if (!EncodeBmp(image, &file)) {
+        Log("BMP [%s]: not written.\n", path);
+        return false;
+    }
+    const sys::WriteStatus status = sys::WriteFileAtomically(sys::NativePath(path), file.data(), file.size());
     if (status != sys::WriteStatus::Ok) {
         Log("BMP [%s]: the file could not be %s.\n", path,
             status == sys::WriteStatus::CannotCreate ? "created" : "written");

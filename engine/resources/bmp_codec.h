@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -18,7 +20,10 @@ class Image;
 // when the picture cannot be allocated.
 Result DecodeBmp(const uint8_t* data, int32_t size, uint16_t** pixels, int32_t* width, int32_t* height);
 
-// Writes the image as a 24-bit bottom-up BMP (pixels read with Image::GetPixel). The file is
+// The image as the bytes of a 24-bit bottom-up BMP file (pixels read with Image::GetPixel); false
+// for a null or empty image or one too large for the format.
+bool EncodeBmp(const Image* image, std::vector<uint8_t>* out);
+// Writes the image as a 24-bit bottom-up BMP (EncodeBmp's bytes). The file is
 // written whole beside path and renamed over it, so a failed write leaves any old file as it was
 // and gives false. False also for a null or empty image.
 bool WriteBmp(const char* path, const Image* image);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -19,6 +21,9 @@ constexpr int32_t kJpegWriteQuality = 95;
 // owns. On failure nothing is left to free, *pixels is null and libjpeg's reason is logged.
 Result DecodeJpeg(const uint8_t* data, int32_t size, uint16_t** pixels, int32_t* width, int32_t* height);
 
+// Width x height 565 pixels as the bytes of a baseline JPEG file of the given libjpeg quality, coded
+// in memory; the results as WriteJpeg's, without the file.
+Result EncodeJpeg(const uint16_t* pixels, int32_t width, int32_t height, int32_t quality, std::vector<uint8_t>* out);
 // Writes width x height 565 pixels as a baseline JPEG of the given libjpeg quality (callers pass
 // kJpegWriteQuality). The file is coded in memory, then written whole beside path and renamed
 // over it: a failure never leaves a partial file, and an old file stays as it was. kFail when

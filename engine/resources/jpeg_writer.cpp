@@ -1,5 +1,6 @@
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <jerror.h>
 
@@ -62,8 +63,8 @@ void ExpandRow(const uint16_t* pixels, int32_t width, JSAMPLE* out) {
 
 }  // namespace
 
-Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t quality) {
-    if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return kInvalidArgument;
+Result EncodeJpeg(const uint16_t* pixels, int32_t width, int32_t height, int32_t quality, std::vector<uint8_t>* out) {
+    if (pixels == nullptr || out == nullptr || width <= 0 || height <= 0) return kInvalidArgument;
 
     jpeg_compress_struct cinfo;
     JpegErrorManager errors;
@@ -79,7 +80,7 @@ Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
         jpeg_destroy_compress(&cinfo);
         delete[] row;
         delete[] dest.block;
-        Log("JPEG [%s]: not written.\n", path);
+        Log("JPEG: the picture could not be coded.\n");
         return kFail;
     }
     jpeg_create_compress(&cinfo);
@@ -96,7 +97,7 @@ Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
     if (row == nullptr) {
         jpeg_destroy_compress(&cinfo);
         delete[] dest.block;
-        Log("JPEG [%s]: no memory for a row; not written.\n", path);
+        Log("JPEG: no memory for a row.\n");
         return kOutOfMemory;
     }
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -108,8 +109,20 @@ Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
     jpeg_destroy_compress(&cinfo);
     delete[] row;
 
-    const sys::WriteStatus status = sys::WriteFileAtomically(sys::NativePath(path), dest.block, dest.used);
+    out->assign(dest.block, dest.block + dest.used);
     delete[] dest.block;
+    return kOk;
+}
+
+Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t quality) {
+    if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return kInvalidArgument;
+    std::vector<uint8_t> file;
+    const Result coded = EncodeJpeg(pixels, width, height, quality, &file);
+    if (Failed(coded)) {
+        Log("JPEG [%s]: not written.\n", path);
+        return coded;
+    }
+    const sys::WriteStatus status = sys::WriteFileAtomically(sys::NativePath(path), file.data(), file.size());
     if (status != sys::WriteStatus::Ok) {
         Log("JPEG [%s]: the file could not be %s.\n", path, status == sys::WriteStatus::CannotCreate ? "created" : "written");
         return kFail;

@@ -168,12 +168,31 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+namespace {
 
-bool RenameOver(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool saveFolderReadOnly = false;
+
+// A path that the read-only save folder refuses: one inside it, or the folder itself.
+bool RefusedBySaveFolder(const std::string& path) {
+    if (!saveFolderReadOnly) return false;
+    const std::string folder = SaveFolder();
+    const std::string bare = folder.empty() || folder.back() != '/' ? folder : folder.substr(0, folder.size() - 1);
+    return path.compare(0, bare.size(), bare) == 0 && (path.size() == bare.size() || path[bare.size()] == '/');
+}
+
+}  // namespace
+
+void SetSaveFolderReadOnly(bool readOnly) { saveFolderReadOnly = readOnly; }
+
+bool DeleteFile(const std::string& path) { return !RefusedBySaveFolder(path) && unlink(path.c_str()) == 0; }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    if (RefusedBySaveFolder(from) || RefusedBySaveFolder(to)) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty()) return false;
+    if (from.empty() || to.empty() || RefusedBySaveFolder(from) || RefusedBySaveFolder(to)) return false;
     // The kernel claims the new name and drops the old one in one step, refusing a taken name.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
@@ -189,6 +208,7 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
 
 WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || (data == nullptr && size > 0)) return WriteStatus::Failed;
+    if (RefusedBySaveFolder(path)) return WriteStatus::CannotCreate;
     // A unique name in the same folder: the rename must not cross file systems, and two writers
     // of the same file must not share a temporary.
     std::string temporary = path + ".tmp-XXXXXX";
@@ -231,6 +251,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
 }
 
 bool MakeFolder(const std::string& path) {
+    if (RefusedBySaveFolder(path) && !IsFolder(path)) return false;
     if (mkdir(path.c_str(), 0755) == 0) return true;
     return errno == EEXIST && IsFolder(path);
 }

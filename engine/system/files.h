@@ -62,6 +62,10 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
 // Creates one folder; true also when it is already there.
 bool MakeFolder(const std::string& path);
 
+// While set, every write, move, deletion or new folder inside the save folder fails as in a folder
+// without write permission. Scripted runs use it to show what the player sees when saving fails.
+void SetSaveFolderReadOnly(bool readOnly);
+
 // Finds relative (native, '/' separators) under folder: the exact name when it exists, else the
 // first match that differs only in the case of ASCII letters, component by component (the data
 // names were written for a file system that ignores case). Empty when nothing matches.

@@ -178,6 +178,14 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             events.push_back(event);
             continue;
         }
+        if (command == "savefolder") {
+            if (!needs(1, 1, "savefolder readonly|writable")) return false;
+            if (words[1] == "readonly") event.action = ScriptAction::SaveFolderReadOnly;
+            else if (words[1] == "writable") event.action = ScriptAction::SaveFolderWritable;
+            else return fail("bad savefolder '" + std::string(words[1]) + "' (readonly or writable)");
+            events.push_back(event);
+            continue;
+        }
         if (command == "capture" || command == "close") {
             if (!needs(0, 0, command == "capture" ? "capture" : "close")) return false;
             event.action = command == "capture" ? ScriptAction::Capture : ScriptAction::Close;

@@ -32,10 +32,14 @@
 //                     a box that does not offer A takes its default button)
 //   close             the window's close button
 //   focus on|off      the window gains or loses the focus
+//   savefolder readonly|writable
+//                     from now on the save folder refuses (or takes again) every write, as a
+//                     folder without write permission does (also for a run as root)
 namespace sys {
 
 enum class ScriptAction {
-    KeyDown, KeyUp, Text, Move, Press, Release, Wheel, Capture, Answer, Close, FocusOn, FocusOff
+    KeyDown, KeyUp, Text, Move, Press, Release, Wheel, Capture, Answer, Close, FocusOn, FocusOff,
+    SaveFolderReadOnly, SaveFolderWritable
 };
 
 struct ScriptEvent {

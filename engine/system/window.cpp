@@ -1,5 +1,7 @@
 #include "engine/system/window.h"
 
+#include "engine/system/files.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -485,6 +487,8 @@ private:
                 case ScriptAction::Close: Post(main_, msg::Close, 0, 0); break;
                 case ScriptAction::FocusOn: SetFocusState(true); break;
                 case ScriptAction::FocusOff: SetFocusState(false); break;
+                case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
+                case ScriptAction::SaveFolderWritable: SetSaveFolderReadOnly(false); break;
                 case ScriptAction::Capture:
                 case ScriptAction::Answer: break;  // kept by the scripted run itself
             }

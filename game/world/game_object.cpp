@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
+#include "game/play/game_setup.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
@@ -296,6 +297,12 @@ Sprite* AnimatedObject::GetCurrentFrame() {
     return &frames[currentFrame];
 }
 
+uint16_t AnimatedObject::GetFramePixel(int32_t px, int32_t py) {
+    Image* frameImage = GetCurrentFrame()->GetLiveImage();
+    if (frameImage == nullptr) return 0;
+    return frameImage->GetPixel(px, py);
+}
+
 void AnimatedObject::Update(float dt) {
     if (startDelay > 0.0f) {
         startDelay -= dt;
@@ -362,8 +369,9 @@ bool IsObjectAtStylus(const GameObject* object) {
 void ClearGameObjects() {
     while (objectList.head != nullptr) objectList.Delete(objectList.head);
     currentLevel = nullptr;
-    // The score display, tanks, paddle and saucer globals and the HUD and item image handles are
-    // cleared here as they come with their code.
+    // The paddle, tanks, score display and liquids clear their own globals as they are deleted;
+    // the saucer's comes with its code.
+    ClearGameScreenImages();
 }
 
 void RemoveObjectsOfType(ObjectType type, bool burst) {

@@ -133,6 +133,8 @@ public:
     void AdvanceFrame();
     // The frame shown now (always a valid slot).
     Sprite* GetCurrentFrame();
+    // The pixel at (px, py) of the current frame's image; 0 without an image or outside it.
+    uint16_t GetFramePixel(int32_t px, int32_t py);
 
     void Update(float dt) override;
     void Draw(int32_t alpha) override;

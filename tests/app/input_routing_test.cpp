@@ -82,7 +82,7 @@ TEST_F(InputRoutingTest, EachModeAndEventHasItsEffect) {
         {"back on the GAMES screen", M::GamesScreen, P::Title, Event::Key, kBackKey, M::TitleMenu, P::Title, false, "menu.wav"},
         {"a key on the loading screen", M::Loading, P::Title, Event::Key, kBackKey, M::Loading, P::Title, false, nullptr},
         {"unbound actions never match", M::Playing, P::Title, Event::Key, -1, M::Playing, P::Title, false, nullptr},
-        {"release of the second button in play", M::Playing, P::Title, Event::Release2, 0, M::PauseMenu, P::Pause, false, "menu.wav"},
+        {"release of the second button without a level in play", M::Playing, P::Title, Event::Release2, 0, M::Playing, P::Title, false, "menu.wav"},
         {"a tap in play without popups", M::Playing, P::Title, Event::Release1, 0, M::Playing, P::Title, false, nullptr},
         {"a release on the information screen", M::InfoScreen, P::Title, Event::Release3, 0, M::TitleMenu, P::Title, false, "menu.wav"},
         {"a press on the information screen", M::InfoScreen, P::Title, Event::Press1, 0, M::InfoScreen, P::Title, false, nullptr},

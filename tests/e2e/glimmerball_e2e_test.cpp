@@ -114,7 +114,13 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
                               "Saved settings.\n", "Done.\n"}));
     // The display report follows a blank line.
     EXPECT_NE(log.find("Window 640 x 480\n\nGAPI properties:\n"), std::string::npos) << log;
-    EXPECT_EQ(fs::file_size(folder_ / "save" / "settings.dat"), 94u);  // no player name yet
+    // The first start makes a saved game named after the owner; the settings keep its name.
+    std::string player;
+    for (const auto& item : fs::directory_iterator(folder_ / "save")) {
+        if (item.path().extension() == ".savedgame") player = item.path().stem().string();
+    }
+    ASSERT_FALSE(player.empty()) << "no saved game was made";
+    EXPECT_EQ(fs::file_size(folder_ / "save" / "settings.dat"), 94u + player.size());
 
     // Frame 0: the splash picture, fitted to the screen's height, centred on white.
     Image splash;
@@ -237,7 +243,7 @@ TEST_F(GameRun, SmallDeviceStartsInBothRotations) {
 
     // The rotation chosen in the menu (the record's last value) takes effect at the next start.
     std::string settings = ReadBinaryFile((folder_ / "save" / "settings.dat").string());
-    ASSERT_EQ(settings.size(), 94u);
+    ASSERT_GE(settings.size(), 94u);  // the record and the saved game's name
     Put32(settings, settings.size() - 4, 2);
     ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat").string(), settings));
     fs::remove_all(folder_ / "capture");

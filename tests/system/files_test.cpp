@@ -89,6 +89,29 @@ TEST(MoveWithoutReplacing, MovesToAFreeNameAndNeverOverATakenOne) {
     EXPECT_FALSE(sys::MoveWithoutReplacing(a, folder.Path() + "Dora.savedgame"));  // nothing to move
 }
 
+TEST(SaveFolderReadOnly, RefusesEveryChangeInsideTheSaveFolderOnly) {
+    TempFolder folder;
+    sys::SetProgramFolderForTesting(folder.Path());
+    ASSERT_TRUE(sys::EnsureSaveFolder());
+    const std::string save = sys::SaveFolder();
+    const std::string game = save + "Ann.savedgame";
+    const std::string outside = folder.Path() + "outside.txt";
+    ASSERT_EQ(sys::WriteFileAtomically(game, "old", 3), sys::WriteStatus::Ok);
+
+    sys::SetSaveFolderReadOnly(true);
+    EXPECT_EQ(sys::WriteFileAtomically(game, "new", 3), sys::WriteStatus::CannotCreate);
+    EXPECT_FALSE(sys::MoveWithoutReplacing(game, save + "Bo.savedgame"));
+    EXPECT_FALSE(sys::DeleteFile(game));
+    EXPECT_FALSE(sys::MakeFolder(save + "obsolete"));
+    EXPECT_TRUE(sys::MakeFolder(save));  // already there
+    EXPECT_EQ(sys::WriteFileAtomically(outside, "x", 1), sys::WriteStatus::Ok);
+    sys::SetSaveFolderReadOnly(false);
+
+    EXPECT_EQ(ReadBinaryFile(game), "old");
+    EXPECT_EQ(sys::WriteFileAtomically(game, "new", 3), sys::WriteStatus::Ok);
+    sys::SetProgramFolderForTesting("");
+}
+
 // Each way a write can fail leaves the old file as it was and no temporary file behind.
 TEST(WriteFileAtomically, FailureLeavesTheOldFile) {
     TempFolder folder;

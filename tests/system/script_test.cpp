@@ -25,7 +25,9 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         "focus off\n"
         "focus on\n"
         "close\n"
-        "answer cancel\n";
+        "answer cancel\n"
+        "savefolder readonly\n"
+        "savefolder writable\n";
     Script script;
     std::string error;
     ASSERT_TRUE(ParseScript(source, script, error)) << error;
@@ -40,6 +42,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         {3, ScriptAction::Press},    {3, ScriptAction::Release}, {3, ScriptAction::Move},
         {3, ScriptAction::Wheel},    {3, ScriptAction::Capture}, {3, ScriptAction::FocusOff},
         {3, ScriptAction::FocusOn},  {3, ScriptAction::Close},   {3, ScriptAction::Answer},
+        {3, ScriptAction::SaveFolderReadOnly}, {3, ScriptAction::SaveFolderWritable},
         {4, ScriptAction::Release},  // the tap's release
     };
     ASSERT_EQ(script.events.size(), std::size(expected));
@@ -56,7 +59,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
     EXPECT_EQ(script.events[7].button, 3);
     EXPECT_EQ(script.events[10].amount, -3);
     EXPECT_EQ(script.events[15].answer, Answer::Cancel);
-    EXPECT_EQ(script.events[16].y, 20);
+    EXPECT_EQ(script.events[18].y, 20);  // the tap's release
 }
 
 TEST(Script, ErrorsNameTheirLine) {

@@ -1,8 +1,6 @@
 #include "tools/datagen/package.h"
 
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/graphics/image.h"
@@ -22,33 +20,6 @@ std::string& SourceFolderStorage() {
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-// The engine's writers write files, so pictures pass through one scratch folder of this run,
-// removed when the generator ends.
-class ScratchFolder {
-public:
-    ~ScratchFolder() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-
-    // A path in the folder; empty when the folder cannot be made.
-    std::string File(const std::string& name) {
-        if (path_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "datagen-XXXXXX").string();
-            if (mkdtemp(pattern.data()) == nullptr) return {};
-            path_ = pattern;
-        }
-        return path_ + "/" + name;
-    }
-
-private:
-    std::string path_;
-};
-
-ScratchFolder scratchFolder;
 
 std::string SheetNameFault(const std::string& sheet) {
     if (sheet.empty()) return "has no contact sheet";
@@ -129,18 +100,17 @@ void Package::AddPicture(const std::string& dataName, const Image& picture, cons
     if (!sheetFault.empty()) return Fail(what + sheetFault);
     if (picture.IsEmpty()) return Fail(what + "is empty");
 
-    const std::string path = scratchFolder.File(jpeg ? "picture.jpg" : "picture.bmp");
-    if (path.empty()) return Fail("no scratch folder for the pictures");
+    // Coded in memory: the package needs the bytes, not a file on the disk.
+    std::vector<uint8_t> bytes;
     bool written = false;
     if (jpeg) {
-        written = Succeeded(WriteJpeg(path.c_str(), picture.pixels, picture.width, picture.height, kJpegWriteQuality));
+        written = Succeeded(EncodeJpeg(picture.pixels, picture.width, picture.height, kJpegWriteQuality, &bytes));
     } else {
         // A copy has no clip rectangle, which would otherwise blacken the pixels outside it.
         Image whole;
-        written = whole.CopyFrom(picture) && WriteBmp(path.c_str(), &whole);
+        written = whole.CopyFrom(picture) && EncodeBmp(&whole, &bytes);
     }
-    std::vector<uint8_t> bytes;
-    if (!written || !ReadFileWhole(path, &bytes)) return Fail(what + "could not be written");
+    if (!written) return Fail(what + "could not be coded");
 
     // The sheet shows what the game will see: the file as the engine's decoder reads it.
     uint16_t* decoded = nullptr;
@@ -158,6 +128,16 @@ void Package::AddPicture(const std::string& dataName, const Image& picture, cons
     if (entries_.size() == before) return;  // refused; the reason is recorded
     SheetPicture shown{sheet, name, width, height, {}};
     shown.pixels.assign(pixels.get(), pixels.get() + size_t(width) * size_t(height));
+    sheetPictures_.push_back(std::move(shown));
+}
+
+void Package::AddSheetPicture(const std::string& sheet, const std::string& name, const Image& picture) {
+    const std::string what = "the sheet picture \"" + name + "\" ";
+    const std::string sheetFault = SheetNameFault(sheet);
+    if (!sheetFault.empty()) return Fail(what + sheetFault);
+    if (picture.IsEmpty()) return Fail(what + "is empty");
+    SheetPicture shown{sheet, name, picture.width, picture.height, {}};
+    shown.pixels.assign(picture.pixels, picture.pixels + size_t(picture.width) * size_t(picture.height));
     sheetPictures_.push_back(std::move(shown));
 }
 

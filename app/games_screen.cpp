@@ -1,0 +1,325 @@
+// The GAMES screen: the current saved game, its level package's progress and a chosen level's
+// record, with the buttons that switch, create, delete, reset and start.
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "app/saved_games.h"
+#include "engine/core/text_format.h"
+#include "engine/system/date_format.h"
+#include "engine/system/message_box.h"
+#include "engine/ui/language_table.h"
+#include "game/play/current_saved_game.h"
+#include "game/play/game_state.h"
+#include "game/play/level.h"
+#include "game/play/level_package.h"
+#include "game/play/results.h"
+#include "game/play/virtual_screen.h"
+
+namespace {
+
+// The screen's button ids.
+enum GamesButton : int32_t {
+    kPreviousGame = 0,
+    kNextGame = 1,
+    kEditName = 2,
+    kNewGame = 3,
+    kDeleteGame = 4,
+    kPreviousPackage = 5,
+    kNextPackage = 6,
+    kResetPackage = 7,
+    kRemovePackage = 8,
+    kLevelDown = 9,
+    kLevelUp = 10,
+    kStart = 11,
+    kStats = 13,
+    kClose = 14,
+    kLevelDown10 = 15,
+    kLevelUp10 = 16,
+    kEasier = 17,
+    kHarder = 18,
+};
+
+constexpr int32_t kGamesLayout = 1;
+constexpr float kDividerSpeed = 50.0f;  // pixels per second
+
+const char* DifficultyName(uint32_t difficulty) {
+    return difficulty <= 3 ? languageTable.GetText(193 + static_cast<int32_t>(difficulty)) : "";
+}
+
+bool AskYesNo(int32_t text, int32_t caption) {
+    const uint32_t style = msgStylePlain | sys::mb::YesNo | sys::mb::IconQuestion | sys::mb::DefaultButton2;
+    return sys::ShowMessageBox(mainWindow, languageTable.GetText(text), languageTable.GetText(caption), style) ==
+           sys::Answer::Yes;
+}
+
+int32_t CurrentLevelIndex() {
+    const PackageProgress* entry = GetCurrentPackageProgress();
+    return entry != nullptr ? entry->levelIndex : 0;
+}
+
+// A language text with one argument, formatted through the checked formatter.
+template <typename T>
+void DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& value) {
+    char line[256];
+    FormatText(line, languageTable.GetText(text), value);
+    font.DrawText(x, y, 0, line);
+}
+
+}  // namespace
+
+bool App::RunGamesScreen(bool act) {
+    const int32_t lineHeight = fonts[1].GetLineHeight();
+    const int32_t gap = largeScreen ? static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f) : 0;
+
+    if (buttonPanel.layoutId != kGamesLayout) {
+        buttonPanel.ClearLayout(16);
+        buttonPanel.layoutId = kGamesLayout;
+        const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
+        const int32_t smallWidth = small != nullptr ? small->width : 0;
+        const int32_t x0 = largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap
+                                       : VirtualToScreenX(60) - 2 * (smallWidth + 1);
+        const int32_t x1 = x0 + smallWidth + gap;
+        const int32_t y0 = VirtualToScreenY(60) + lineHeight;
+        const int32_t y1 = y0 + 3 * lineHeight;
+        const int32_t y2 = y0 + 5 * lineHeight;
+        const int32_t y3 = y2 + 9 * lineHeight;
+        const int32_t y4 = y3 + lineHeight + gap;
+        const int32_t small_ = ButtonPanel::kSmallImage, medium = ButtonPanel::kMediumImage,
+                      large = ButtonPanel::kLargeImage;
+        buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
+        buttonPanel.Add(kNextGame, x1, y0, small_, ">");
+        // The player renames their saved game by typing: a tap starts the editing, the next ends it.
+        buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(172));
+        buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(173));
+        buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(174));
+        buttonPanel.Add(kEasier, x0, y1, small_, "<");
+        buttonPanel.Add(kHarder, x1, y1, small_, ">");
+        buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
+        buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
+        buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(176));
+        buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(174));
+        buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
+        buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
+        buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(177));
+        buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
+        buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
+        buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
+        // The results go online with the statistics service, which this build does not have yet: the
+        // button stays shaded rather than doing nothing when tapped.
+        buttonPanel.SetButtonEnabled(kStats, false);
+        buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
+    }
+
+    if (act) {
+        const int32_t id = buttonPanel.HitTest(pointer.x, pointer.y);
+        if (id < 0) return false;
+        switch (id) {
+            case kPreviousGame: PreviousSavedGame(); break;
+            case kNextGame: NextSavedGame(); break;
+            case kEditName:
+                SetNameEditing(!nameEditing);
+                PlayMenuSound(1);
+                break;
+            case kNewGame:
+                CreateSavedGame(true);
+                selectedLevel = CurrentLevelIndex();
+                typedName = gameState.savedGameName;
+                PlayMenuSound(1);
+                break;
+            case kDeleteGame:
+                if (AskYesNo(180, 181)) {
+                    DeleteCurrentSavedGame();
+                    selectedLevel = CurrentLevelIndex();
+                    PlayMenuSound(1);
+                }
+                break;
+            case kResetPackage:
+                if (AskYesNo(182, 183)) {
+                    PackageProgress* entry = GetCurrentPackageProgress();
+                    if (entry != nullptr) {
+                        entry->SetDefaults();
+                        PlayMenuSound(1);
+                        selectedLevel = entry->levelIndex;
+                    }
+                }
+                break;
+            case kRemovePackage:
+                if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
+                    RefreshCurrentPackageInfo();
+                    PlayMenuSound(1);
+                    selectedLevel = CurrentLevelIndex();
+                }
+                break;
+            case kPreviousPackage: PreviousPackage(); break;
+            case kNextPackage: NextPackage(); break;
+            case kLevelDown: LevelDown(1); break;
+            case kLevelUp: LevelUp(1); break;
+            case kLevelDown10: LevelDown(10); break;
+            case kLevelUp10: LevelUp(10); break;
+            case kEasier: PreviousDifficulty(); break;
+            case kHarder: NextDifficulty(); break;
+            case kStart: StartGame(); break;
+            case kClose: CloseGamesScreen(); break;
+            default: break;  // the statistics button: see the layout
+        }
+        return true;
+    }
+
+    if (!gameState.zoomActive) PreloadStep();
+    DrawBackground();
+    if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
+
+    Image* divider = nullptr;
+    GetImage("gui\\div_metal_short.bmp", &divider);
+    gamesDividerScroll += frameTime * kDividerSpeed;
+    if (divider == nullptr || gamesDividerScroll > static_cast<float>(divider->width)) gamesDividerScroll = 0.0f;
+    const int32_t scroll = static_cast<int32_t>(gamesDividerScroll);
+
+    const int32_t x = largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60);
+    BitmapFont& font = fonts[1];
+    fonts[0].DrawText(x, VirtualToScreenY(30), 0, languageTable.GetText(197));
+    int32_t y = VirtualToScreenY(60) + lineHeight / 2;
+    DrawDivider(divider, y, scroll);
+    y += lineHeight / 2;
+
+    const SavedGame& game = currentSavedGame;
+    if (nameEditing) {
+        // While typing, the name shows the typed text and a blinking cursor after it.
+        char line[256];
+        FormatText(line, languageTable.GetText(200), typedName.c_str());
+        const int32_t width = font.DrawText(x, y, 0, line);
+        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + width, y, 0, "_");
+    } else {
+        DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
+    }
+    y += lineHeight;
+    if (!keypadDevice) {
+        const struct {
+            int32_t label;
+            const sys::TimeRecord* time;
+        } dates[] = {{563, &game.created}, {564, &game.lastPlayed}};
+        for (const auto& line : dates) {
+            std::string date, time;
+            if (!sys::FormatLocalDateAndTime(*line.time, &date, &time)) continue;
+            char text[256];
+            std::snprintf(text, sizeof text, "%s: %s %s", languageTable.GetText(line.label), date.c_str(), time.c_str());
+            font.DrawText(x, y, 0, text);
+            y += lineHeight;
+        }
+    }
+    DrawLine(font, x, y, 203, DifficultyName(game.difficulty));
+    y += lineHeight + lineHeight / 2;
+    DrawDivider(divider, y, scroll);
+    y += lineHeight / 2;
+
+    const PackageProgress* entry = GetCurrentPackageProgress();
+    const int32_t levelCount = gameState.levelNames.Count();
+    if (entry != nullptr) {
+        char packageLine[128];
+        FormatText(packageLine, languageTable.GetText(204), entry->name.c_str());
+        font.DrawText(x, y, 0, packageLine);
+        y += lineHeight;
+        int32_t gold = 0, silver = 0, bronze = 0, events = 0;
+        const char* rating = RatePackage(*entry, &gold, &silver, &bronze, &events);
+        DrawLine(font, x, y, 206, static_cast<int32_t>(entry->levelIndex) + 1);
+        y += lineHeight;
+        DrawLine(font, x, y, 207, static_cast<int32_t>(entry->completions));
+        y += lineHeight;
+        DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
+        y += lineHeight;
+        if (!keypadDevice) {
+            char line[256];
+            FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry->redTank),
+                       static_cast<int32_t>(entry->blueTank));
+            font.DrawText(x, y, 0, line);
+            y += lineHeight;
+            FormatText(line, languageTable.GetText(210), static_cast<int32_t>(entry->ammo[0]),
+                       static_cast<int32_t>(entry->ammo[1]), static_cast<int32_t>(entry->ammo[2]));
+            font.DrawText(x, y, 0, line);
+            y += lineHeight;
+        }
+        char medals[256];
+        FormatText(medals, languageTable.GetText(212), gold, silver, bronze);
+        font.DrawText(x, y, 0, medals);
+        y += lineHeight;
+        DrawLine(font, x, y, 213, events);
+        y += lineHeight;
+    }
+
+    if (entry == nullptr || selectedLevel < 0 || selectedLevel >= levelCount) return false;
+
+    // A completed level shows its record, when there is one for it.
+    const LevelRecord* record = nullptr;
+    int32_t status = 215;
+    if (selectedLevel > entry->levelIndex) {
+        status = 214;
+    } else if (selectedLevel < entry->levelIndex) {
+        status = 216;
+        if (selectedLevel < entry->records.Count()) record = &entry->records[selectedLevel];
+    }
+    if (record != nullptr) {
+        Image* trophy = nullptr;
+        static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp", "gui\\trophy bronze.bmp"};
+        const Medal medal = GetLevelMedal(*record);
+        const int32_t index = medal == Medal::Gold ? 0 : medal == Medal::Silver ? 1 : 2;
+        if (GetImage(kTrophies[index], &trophy) && trophy != nullptr) {
+            const int32_t right = x - static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f);
+            backBuffer.BlitKeyed(*trophy, right - trophy->width, VirtualToScreenY(370), 0);
+        }
+    }
+
+    y += lineHeight / 2;
+    DrawDivider(divider, y, scroll);
+    y += lineHeight / 2;
+
+    // The statistics upload's progress lines take this place once uploads exist.
+    DrawLine(font, x, y, 217, selectedLevel + 1);
+    y += lineHeight;
+    char baseName[32] = {};
+    GetFileBaseName(gameState.levelNames[selectedLevel].c_str(), baseName, sizeof baseName);
+    DrawLine(font, x, y, 200, baseName);
+    y += lineHeight;
+    DrawLine(font, x, y, 218, languageTable.GetText(status));
+    y += lineHeight;
+    if (record != nullptr) {
+        const uint32_t points = record->levelPoints;
+        const float seconds = static_cast<float>(record->timeTenths) * 0.1f;
+        if (keypadDevice) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%u pts %.1fs %s", points, static_cast<double>(seconds),
+                          DifficultyName(record->difficulty));
+            font.DrawText(x, y, 0, line);
+        } else {
+            DrawLine(font, x, y, 219, points);
+            y += lineHeight;
+            DrawLine(font, x, y, 220, seconds);
+            y += lineHeight;
+            if (record->difficulty <= 3) DrawLine(font, x, y, 203, DifficultyName(record->difficulty));
+            y += lineHeight;
+            DrawLine(font, x, y, 221, record->submitted == 0 ? "No" : languageTable.GetText(222));
+        }
+    }
+
+    if (!keypadDevice) {
+        char line[96];
+        std::snprintf(line, sizeof line, "GameID: %s", game.guid.c_str());
+        fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
+    }
+
+    buttonPanel.SetButtonEnabled(kRemovePackage, !IsBuiltInPackage(entry->name.c_str()));
+    const bool severalGames = gameState.savedGameNames.Count() >= 2;
+    buttonPanel.SetButtonEnabled(kDeleteGame, severalGames);
+    buttonPanel.SetButtonEnabled(kPreviousGame, severalGames);
+    buttonPanel.SetButtonEnabled(kNextGame, severalGames);
+    const bool severalPackages = game.entries.Count() != 1;
+    buttonPanel.SetButtonEnabled(kPreviousPackage, severalPackages);
+    buttonPanel.SetButtonEnabled(kNextPackage, severalPackages);
+    buttonPanel.SetButtonEnabled(kLevelDown, entry->levelIndex != 0);
+    buttonPanel.SetButtonEnabled(kLevelUp, entry->levelIndex != 0);
+    buttonPanel.SetButtonEnabled(kLevelDown10, entry->levelIndex > 10);
+    buttonPanel.SetButtonEnabled(kLevelUp10, entry->levelIndex > 10);
+    const int32_t startLabel = !entry->available ? 224 : selectedLevel == entry->levelIndex ? 177 : 225;
+    buttonPanel.SetButtonText(kStart, languageTable.GetText(startLabel));
+    return false;
+}

@@ -1,0 +1,250 @@
+#include "game/play/game_setup.h"
+
+#include "app/app.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/timer.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/system/clock.h"
+#include "game/effects/particle_pools.h"
+#include "game/play/banner.h"
+#include "game/play/game_frame.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
+#include "game/play/game_state.h"
+#include "game/play/level.h"
+#include "game/play/new_ball.h"
+#include "game/play/virtual_screen.h"
+#include "game/world/ball_draw_queue.h"
+#include "game/world/brick.h"
+#include "game/world/paddle.h"
+#include "game/world/playfield.h"
+#include "game/world/power_item.h"
+#include "game/world/score_display.h"
+#include "game/world/tank.h"
+
+#include <cstdio>
+#include <new>
+
+AnimatedObject* leftTankLiquid = nullptr;
+AnimatedObject* rightTankLiquid = nullptr;
+
+Image* ledOnImage = nullptr;
+Image* ledOffImage = nullptr;
+Image* xpOffImage = nullptr;
+Image* gemTankImage = nullptr;
+Image* goodItemHighlight = nullptr;
+Image* badItemHighlight = nullptr;
+Image* borderImage = nullptr;
+Image* borderBottomImage = nullptr;
+Image messageLineImage;
+
+namespace {
+
+// Room for every ball the multi-ball limit allows, so queuing never grows the queue during play.
+constexpr int kQueuedBallCapacity = 32;
+
+// The liquid globals must not point at objects the list has deleted.
+void ForgetDestroyedLiquid(GameObject* object) {
+    if (object == leftTankLiquid) leftTankLiquid = nullptr;
+    if (object == rightTankLiquid) rightTankLiquid = nullptr;
+}
+
+Image* KeepImage(const char* name) {
+    Image* image = nullptr;
+    if (!GetImage(name, &image)) return nullptr;
+    return image;
+}
+
+void WarmImage(const char* name) {
+    Image* image = nullptr;
+    GetImage(name, &image);
+}
+
+AnimatedObject* MakeTankLiquid(const char* pattern, float fps, float hold, int32_t x, int32_t y) {
+    AnimatedObject* liquid = new (std::nothrow) AnimatedObject;
+    if (liquid == nullptr) return nullptr;
+    liquid->LoadFrames(pattern, 1, fps, 0, hold, false);
+    liquid->x = static_cast<float>(VirtualToScreenX(x));
+    liquid->y = static_cast<float>(VirtualToScreenY(y));
+    liquid->layer = 2;
+    objectList.Insert(liquid);
+    return liquid;
+}
+
+Tank* MakeTank(const char* image, int32_t x, int32_t y) {
+    Tank* tank = new (std::nothrow) Tank;
+    if (tank == nullptr) return nullptr;
+    tank->Init(image, VirtualToScreenX(x), VirtualToScreenY(y));
+    objectList.Insert(tank);
+    return tank;
+}
+
+// The border frames the field: the part of the picture under the play field becomes black. The
+// picture is drawn with its top left at the virtual origin, so the field is shifted by that.
+void LoadBorders() {
+    borderImage = KeepImage("gui\\border.jpg");
+    if (borderImage != nullptr) {
+        const int32_t dx = VirtualToScreenX(0);
+        const int32_t dy = VirtualToScreenY(0);
+        borderImage->FillRect(playfieldLeft - dx, playfieldTop - dy, playfieldRight - dx, playfieldBottom - dy, 0, 255);
+    }
+    borderBottomImage = KeepImage("gui\\border bottom.jpg");
+}
+
+void WarmPlayImages() {
+    static const char* const kWarmedAfterBalls[] = {
+        "balls\\madball.bmp",        "balls\\ballfast.bmp",        "balls\\ballslow.bmp",
+        "gui\\bolt red.bmp",         "gui\\bolt red small.bmp",    "gui\\bolt blue.bmp",
+        "gui\\bolt blue small.bmp",  "gui\\bolt cyan small.bmp",   "gui\\bolt green small.bmp",
+        "gui\\pad1.bmp",             "gui\\pad3.bmp",              "gui\\trophy small gold.bmp",
+        "gui\\trophy small silver.bmp", "gui\\trophy small bronze.bmp",
+    };
+    WarmImage("gui\\zumbo left.bmp");
+    WarmImage("gui\\zumbo right.bmp");
+    char name[32];
+    for (int i = 0; i < 30; ++i) {
+        std::snprintf(name, sizeof name, "balls\\ball%04d.bmp", i);
+        WarmImage(name);
+    }
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(name, sizeof name, "effects\\elec%02d.bmp", i);
+        WarmImage(name);
+    }
+    for (const char* warmed : kWarmedAfterBalls) WarmImage(warmed);
+}
+
+void LogStep(Timer& timer, const char* format) {
+    Log(format, static_cast<double>(timer.GetSeconds()));
+    timer.Reset();
+}
+
+}  // namespace
+
+void SetPlayfieldBounds() {
+    playfieldLeft = VirtualToScreenX(63);
+    playfieldRight = VirtualToScreenX(577);
+    playfieldTop = VirtualToScreenY(82);
+    playfieldBottom = VirtualToScreenY(448);
+    brickFloorY = VirtualToScreenY(150);
+}
+
+void ClearGameScreenImages() {
+    ledOnImage = nullptr;
+    ledOffImage = nullptr;
+    xpOffImage = nullptr;
+    gemTankImage = nullptr;
+    goodItemHighlight = nullptr;
+    badItemHighlight = nullptr;
+}
+
+bool InitGameObjects() {
+    consoleLine[0] = '\0';
+    SetPlayfieldBounds();
+    SetEffectLimits(largeScreen);
+
+    ShowGameCursor(false);
+    Timer timer;
+    SeedRandom(sys::Clocks().GetTickCount());
+
+    newBallHoldTime = newBallDelay;
+    if (queuedBalls.Capacity() < kQueuedBallCapacity) queuedBalls.SetCapacity(kQueuedBallCapacity, true);
+    gameMode = GameMode::Playing;
+
+    StopAllSounds();
+    StopSoundByName("flyingsaucersample.wav");
+    StopSoundByName("arc_weld.wav");
+
+    ballCreationState = 0;
+    bannerTimer = 0.0f;
+    bannerText[0] = '\0';
+    brickBlasterRightTank = 0;
+    brickBlasterTarget = nullptr;
+    brickBlasterTimer = 0.0f;
+    timeSinceBrickHit = 0.0f;
+    // The creature's first appearance is timed here once the creature exists.
+
+    ResetParticlePools(gameState.playfieldUpdateOnly != 0);
+    // The space-gas layer takes the play field here once it exists.
+    const int32_t lineHeight = GetFontHeight(2);
+    const int32_t lineWidth = playfieldRight - playfieldLeft;
+    if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
+    LogStep(timer, "Init particle systems in %f seconds.\n");
+
+    // Every object link is removed and the floating messages freed here once they exist.
+    ClearGameObjects();
+    ClearGameScreenImages();
+    // The background objects are made here once the background layers exist.
+
+    const char* star = "gui\\brick star.bmp";
+    if (screenWidth < 240) star = "gui\\smaller brick star.bmp";
+    else if (screenWidth <= 320) star = "gui\\small brick star.bmp";
+    brickStarSprite.LoadImage(star, true);
+
+    eyeIndicator.LoadFrames("gui\\eye00.bmp", 5, 1.0f, 0, 0.0f, true);
+    // The screen height less 311 is taken as a virtual y, as the HUD layout was tuned: virtual 169
+    // on a 480-pixel-high screen, 9 on a 320-pixel-high one.
+    eyeIndicator.x = static_cast<float>(VirtualToScreenX(14));
+    eyeIndicator.y = static_cast<float>(VirtualToScreenY(screenHeight - 311));
+
+    LoadBorders();
+
+    paddle = new (std::nothrow) Paddle;
+    if (paddle != nullptr) {
+        paddle->LoadImages("gui\\pad2.bmp");
+        paddle->RebuildImage();
+        paddle->x = static_cast<float>(screenWidth / 2);
+        paddle->y = static_cast<float>(VirtualToScreenY(50));
+        paddle->layer = 50;
+        objectList.Insert(paddle);
+    }
+    firstGameFrame = 1;
+
+    AddObjectDestroyedListener(ForgetDestroyedLiquid);
+    leftTankLiquid = MakeTankLiquid("effects\\liqr0000.bmp", 15.0f, 0.0f, 30, 127);
+    rightTankLiquid = MakeTankLiquid("effects\\liqy0000.bmp", 17.0f, 0.2f, 609, 127);
+
+    // The creature's two peeks are reset here once the creature exists.
+
+    ClearGameInput();
+
+    leftTank = MakeTank("gui\\tankRed.bmp", 9, 229);
+    rightTank = MakeTank("gui\\tankBlue.bmp", 611, 229);
+
+    scoreDisplay = new (std::nothrow) ScoreDisplay;
+    if (scoreDisplay != nullptr) objectList.Insert(scoreDisplay);
+
+    // The flying saucer is made and inserted here once it exists.
+
+    currentLevel = new (std::nothrow) Level;
+    if (currentLevel != nullptr) {
+        currentLevel->InitPrototypes();
+        objectList.Insert(currentLevel);
+    }
+
+    debrisTemplates[0].LoadFrames("effects\\aspark500.bmp", 7, 25.0f, 1, 0.0f, true);
+    debrisTemplates[1].LoadFrames("effects\\abrspark00.bmp", 5, 25.0f, 1, 0.0f, true);
+    debrisTemplates[2].LoadFrames("effects\\aspark00.bmp", 7, 25.0f, 1, 0.0f, true);
+
+    ledOnImage = KeepImage("gui\\led on.bmp");
+    ledOffImage = KeepImage("gui\\led off.bmp");
+    xpOffImage = KeepImage("gui\\xpoff.bmp");
+    gemTankImage = KeepImage("gui\\gem tank.bmp");
+    goodItemHighlight = KeepImage("gui\\good item highlight.bmp");
+    badItemHighlight = KeepImage("gui\\bad item highlight.bmp");
+    WarmPlayImages();
+    LogStep(timer, "Loaded misc items in %f seconds.\n");
+
+    for (int kind = 0; kind < kPowerItemKinds; ++kind) {
+        SetPowerItemLook(&powerItemTemplates[kind], static_cast<PowerItemKind>(kind), 4);
+    }
+    LogStep(timer, "Loaded power items in %f seconds.\n");
+
+    // The space-gas layer is loaded for the current level here once it exists.
+
+    PreloadAllSounds();
+    LogStep(timer, "Preloaded sounds in %f seconds.\n");
+
+    if (soundManager.Update(true) == 0) LogStep(timer, "New track loaded in %f seconds.\n");
+    return true;
+}

@@ -1,0 +1,182 @@
+#include "game/play/hud.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "engine/core/text_format.h"
+#include "engine/graphics/image.h"
+#include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
+#include "game/play/banner.h"
+#include "game/play/game_frame.h"
+#include "game/play/game_mode.h"
+#include "game/play/game_state.h"
+#include "game/play/new_ball.h"
+#include "game/play/results.h"
+#include "game/play/virtual_screen.h"
+#include "game/world/ball.h"
+#include "game/world/game_object.h"
+#include "game/world/paddle.h"
+#include "game/world/score_display.h"
+#include "game/world/tank.h"
+
+float hudPulseTime = 0.0f;
+uint8_t hudPulseAlpha = 0;
+
+namespace {
+
+// The fonts as DrawTextFromBottom numbers them.
+constexpr int32_t kTextFont = 1;
+constexpr int32_t kSmallFont = 2;
+
+// Gauge geometry in the virtual layout: three columns in the gem tank.
+constexpr int32_t kGemTankX = 607;
+constexpr int32_t kGemTankY = 375;
+constexpr int32_t kGaugeStep = 11;   // 8 wide and 3 between
+constexpr int32_t kGaugeHeight = 80;
+constexpr uint16_t kGaugeColours[3] = {0x0640, 0x0659, 0xC819};  // emeralds, topazes, rubies
+constexpr int32_t kAmmoPerShot[3] = {2, 5, 20};                  // zapper, gluon, laser
+
+// A keyed HUD picture from the image cache at a virtual position; nothing when it is missing.
+void BlitKeyedAt(const char* name, int32_t vx, int32_t vy) {
+    Image* picture = nullptr;
+    if (GetImage(name, &picture) && picture != nullptr) backBuffer.BlitKeyed(*picture, VirtualToScreenX(vx), VirtualToScreenY(vy), 0);
+}
+
+void DrawLamp(bool on, int32_t vx, int32_t vy) { BlitKeyedAt(on ? "gui\\led on.bmp" : "gui\\led off.bmp", vx, vy); }
+
+void DrawAutoWall() {
+    if (paddle == nullptr || paddle->autoTimer <= 0.0f) return;
+    Image* wall = nullptr;
+    if (!GetImage("gui\\border bottom.jpg", &wall) || wall == nullptr) return;
+    const float timer = paddle->autoTimer;
+    const uint8_t alpha = timer < 2.0f ? static_cast<uint8_t>(timer * 127.5f) : 255;
+    const int32_t x = VirtualToScreenX(35) + (screenWidth == 320 ? 1 : 0);
+    backBuffer.BlitAlpha(*wall, x, VirtualToScreenY(446), alpha);
+}
+
+void DrawTankTexts() {
+    if (leftTank == nullptr || rightTank == nullptr) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f%%", static_cast<double>(leftTank->shownLevel));
+    DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(4), VirtualToScreenY(4), 0);
+    std::snprintf(text, sizeof text, "%.0f%%", static_cast<double>(rightTank->shownLevel));
+    DrawTextFromBottom(kSmallFont, text, screenWidth - VirtualToScreenX(4), VirtualToScreenY(4), kTextRight);
+    if (static_cast<int32_t>(playAreaWidth) != screenWidth) {
+        std::snprintf(text, sizeof text, "Red %.0f%%", static_cast<double>(leftTank->shownLevel));
+        DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(68), VirtualToScreenY(22), 0);
+        std::snprintf(text, sizeof text, "Blue %.0f%%", static_cast<double>(rightTank->shownLevel));
+        DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(570), VirtualToScreenY(22), kTextRight);
+    }
+}
+
+void DrawMessageStrip() {
+    const int32_t stripY = VirtualToScreenY(4);
+    const int32_t left = VirtualToScreenX(60);
+    if (IsPauseMenuShown() && hintPopups.GetCount() == 0) {
+        DrawTextFromBottom(kTextFont, languageTable.GetText(332), VirtualToScreenX(320), stripY, kTextCentre);
+        return;
+    }
+    const bool stats = gameState.showLevelStats != 0 && gameMode == GameMode::Playing;
+    const bool wide = screenWidth >= 640;
+    const bool bannerShown = bannerTimer > 0.0f && bannerText[0] != '\0';
+    const LevelRecord& live = gameState.levelRecord;
+    if (stats) {
+        char line[256];
+        if (wide) {
+            FormatText(line, languageTable.GetText(241), static_cast<float>(live.timeTenths) * 0.1f,
+                       static_cast<int32_t>(live.levelPoints), multiBallTime);
+            DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
+        } else if (!bannerShown) {
+            FormatText(line, languageTable.GetText(242), static_cast<int32_t>(live.timeTenths / 10),
+                       static_cast<int32_t>(live.levelPoints), static_cast<int32_t>(multiBallTime));
+            DrawTextFromBottom(kSmallFont, line, left, stripY, 0);
+        }
+    }
+    if (bannerShown) {
+        DrawTextFromBottom(kSmallFont, bannerText, left, stripY, 0);
+    } else {
+        if (bannerTimer <= 0.0f) {
+            bannerTimer = 0.0f;
+            bannerText[0] = '\0';
+        }
+        if (!(stats && !wide)) DrawTextFromBottom(kSmallFont, kHudCaption, left, stripY, 0);
+    }
+    DrawTextFromBottom(kSmallFont, gameState.levelTitle.c_str(), screenWidth - VirtualToScreenX(60), stripY, kTextRight);
+}
+
+void DrawGemTank() {
+    Image* tank = nullptr;
+    if (!GetImage("gui\\gem tank.bmp", &tank) || tank == nullptr) return;
+    backBuffer.BlitKeyed(*tank, VirtualToScreenX(kGemTankX), VirtualToScreenY(kGemTankY), 0);
+    const int32_t bottom = VirtualToScreenY(kGemTankY + kGaugeHeight);
+    for (int g = 0; g < 3; ++g) {
+        const int32_t vx = kGemTankX + g * kGaugeStep;
+        const int32_t ammo = gameState.ammo[g] > 100 ? 100 : gameState.ammo[g];
+        const int32_t fill = kGaugeHeight * ammo / 100;
+        const int32_t top = VirtualToScreenY(kGemTankY + kGaugeHeight - fill);
+        if (fill > 0)
+            backBuffer.FillRectBlend(VirtualToScreenX(vx + 1), top + 1, VirtualToScreenX(vx + 8), bottom, kGaugeColours[g],
+                                     BlendMode::Add);
+        // A tick at every shot's worth, so the player sees how many shots are left.
+        const float shot = static_cast<float>(kAmmoPerShot[g]) * kGaugeHeight * 0.01f;
+        for (float h = shot; h < static_cast<float>(kGaugeHeight); h += shot) {
+            const int32_t y = VirtualToScreenY(kGemTankY + kGaugeHeight - static_cast<int32_t>(h));
+            backBuffer.BlendPixel(VirtualToScreenX(vx + 1), y, 0, 128);
+        }
+    }
+}
+
+void DrawMedal() {
+    static const char* const kTrophies[] = {"gui\\trophy small gold.bmp", "gui\\trophy small silver.bmp",
+                                            "gui\\trophy small bronze.bmp"};
+    const Medal medal = GetLevelMedal(gameState.levelRecord);
+    const int index = medal == Medal::Gold ? 0 : medal == Medal::Silver ? 1 : 2;
+    BlitKeyedAt(kTrophies[index], 10, 410);
+}
+
+}  // namespace
+
+int32_t DangerEyeFrame(bool haveBall, float y, int32_t h) {
+    if (!haveBall) return 2;
+    const float height = static_cast<float>(h);
+    if (y > 4.0f * height / 5.0f) return 0;
+    if (y > 3.0f * height / 5.0f) return 1;
+    if (y > 2.0f * height / 5.0f) return 2;
+    if (y > height / 5.0f) return 3;
+    return 4;
+}
+
+void DrawDangerEye() {
+    if (playfieldOnlyFrame || paddle == nullptr || paddle->aimGuideTimer <= 0.0f) return;
+    const GameObject* ball = objectList.First();
+    while (ball != nullptr && ball->type != static_cast<uint32_t>(ObjectType::Ball)) ball = ball->next;
+    eyeIndicator.currentFrame = DangerEyeFrame(ball != nullptr, ball != nullptr ? ball->y : 0.0f, screenHeight);
+    eyeIndicator.Draw(255);
+}
+
+void DrawHud(float dt) {
+    if (playfieldOnlyFrame) return;
+    DrawAutoWall();
+    DrawDangerEye();
+    // The close sign: a tap there pauses the game.
+    const int32_t small = GetFontHeight(kSmallFont);
+    DrawTextFromBottom(kSmallFont, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small, kTextRight);
+    DrawTankTexts();
+    if (CanFireBrickBlaster() && bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
+    // The brick blaster's hint is offered here once the hints exist.
+    DrawMessageStrip();
+
+    const bool leftReady = leftTank != nullptr && leftTank->level >= static_cast<float>(gameState.ballCost);
+    const bool rightReady = rightTank != nullptr && rightTank->level >= static_cast<float>(gameState.ballCost);
+    DrawLamp(leftReady, 11, 277);
+    DrawLamp(rightReady, 621, 277);
+    DrawLamp(leftReady && rightReady && newBallHoldTime > newBallDelay, 621, 308);
+
+    hudPulseTime += dt;
+    if (hudPulseTime > 2.0f) hudPulseTime = 0.0f;
+    hudPulseAlpha = static_cast<uint8_t>(hudPulseTime < 1.0f ? hudPulseTime * 255.0f : 255.0f - (hudPulseTime - 1.0f) * 255.0f);
+
+    DrawGemTank();
+    DrawMedal();
+}

@@ -1,0 +1,275 @@
+#include "game/play/results.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "engine/core/log.h"
+#include "engine/core/text_format.h"
+#include "engine/graphics/bitmap_font.h"
+#include "engine/system/message_box.h"
+#include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
+#include "game/play/current_saved_game.h"
+#include "game/play/game_input.h"
+#include "game/play/game_state.h"
+#include "game/play/level_flow.h"
+#include "game/play/virtual_screen.h"
+#include "game/world/ball.h"
+#include "game/world/power_item.h"
+#include "game/world/score_display.h"
+#include "game/world/tank.h"
+
+namespace {
+
+constexpr uint32_t kGoldSeconds = 180;  // a level won faster than this is worth gold or silver
+
+// The tiers of the package rating, best first: the conditions on the medal counts and the
+// double-points levels, then the event totals that pick one of the tier's four titles.
+struct RatingTier {
+    int minTotal;
+    int minGold;
+    int minGoldAndSilver;
+    int minDoublePoints;
+    int eventSteps[3];
+    int firstText;
+};
+
+constexpr RatingTier kRatingTiers[] = {
+    {100, 90, 0, 1, {200, 180, 160}, 372},
+    {80, 70, 0, 1, {140, 120, 100}, 376},
+    {60, 0, 60, 0, {80, 65, 50}, 380},
+    {40, 0, 40, 0, {40, 30, 25}, 384},
+    {20, 0, 0, 0, {20, 16, 12}, 388},
+    {0, 0, 0, 0, {8, 5, 2}, 392},
+};
+
+const char* const kTrophyImages[3] = {"gui\\trophy small gold.bmp", "gui\\trophy small silver.bmp",
+                                      "gui\\trophy small bronze.bmp"};
+
+Image* GetTrophy(Medal medal) {
+    Image* image = nullptr;
+    if (!GetImage(kTrophyImages[static_cast<int>(medal) - 1], &image)) return nullptr;
+    return image;
+}
+
+void DrawCentredAt(const char* text, int32_t x, int32_t yFromBottom) {
+    DrawTextFromBottom(1, text, x, yFromBottom, kTextCentre);
+}
+
+// Leftover balls become energy: one ball's cost per ball made from the tanks, or points when both
+// tanks are already full.
+void ConvertBallsToEnergy() {
+    int balls = 0, materialised = 0;
+    const float cost = static_cast<float>(gameState.ballCost);
+    for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
+        if (o->type != static_cast<uint32_t>(ObjectType::Ball)) continue;
+        ++balls;
+        if (!static_cast<Ball*>(o)->fromTanks) continue;
+        ++materialised;
+        const bool full = leftTank != nullptr && rightTank != nullptr && leftTank->level >= Tank::kFull &&
+                          rightTank->level >= Tank::kFull;
+        if (full) {
+            // The 500 points for a full-tank ball are awarded here once scoring exists.
+            gameState.levelRecord.events[kEventBallToEnergy] =
+                static_cast<uint16_t>(gameState.levelRecord.events[kEventBallToEnergy] + 1);
+        } else {
+            if (leftTank != nullptr) leftTank->AddLevel(cost);
+            if (rightTank != nullptr) rightTank->AddLevel(cost);
+            PlaySound("liquidflow.wav", 0, 0, false, 100);
+        }
+    }
+    if (balls > 0 && materialised == 0) {
+        if (leftTank != nullptr) leftTank->AddLevel(cost);
+        if (rightTank != nullptr) rightTank->AddLevel(cost);
+        PlaySound("liquidflow.wav", 0, 0, false, 100);
+    }
+}
+
+// The replay of a chosen level replaces its stored record only when the player agrees.
+void OfferReplayRecord(PackageProgress* progress) {
+    const int32_t index = gameState.chosenLevel;
+    LevelRecord stored{};
+    ClearLevelRecord(&stored);
+    if (const LevelRecord* record = progress->records.At(index)) stored = *record;
+    const LevelRecord& live = gameState.levelRecord;
+
+    int text = 432;
+    if (live.levelPoints > stored.levelPoints) text = 430;
+    else if (live.timeTenths < stored.timeTenths) text = 431;
+
+    ShowGameCursor(true);
+    gameState.paused = 1;
+    const sys::Answer answer =
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(text), languageTable.GetText(433), msgStyleYesNo);
+    if (answer == sys::Answer::Yes) {
+        if (EnsureLevelRecord(progress, index)) progress->records[index] = live;
+        else Log("Out of memory for the result of level %d\n", index);
+    }
+    gameState.paused = 0;
+}
+
+void StoreIntoProgress(PackageProgress* progress) {
+    const int32_t index = progress->levelIndex;
+    if (!EnsureLevelRecord(progress, index)) {
+        Log("Out of memory for the result of level %d\n", index);
+        return;
+    }
+    progress->records[index] = gameState.levelRecord;
+    progress->levelIndex = static_cast<uint16_t>(index + 1);
+    if (scoreDisplay != nullptr) progress->score = scoreDisplay->score;
+    if (leftTank != nullptr) progress->redTank = static_cast<uint8_t>(std::clamp(leftTank->level, 0.0f, Tank::kFull));
+    if (rightTank != nullptr) progress->blueTank = static_cast<uint8_t>(std::clamp(rightTank->level, 0.0f, Tank::kFull));
+    StoreCarriedXp(progress);
+    std::copy(std::begin(gameState.ammo), std::end(gameState.ammo), progress->ammo);
+}
+
+}  // namespace
+
+Medal GetLevelMedal(const LevelRecord& record) {
+    const uint32_t seconds = record.timeTenths / 10;
+    const bool bigPoints = record.itemsCaught[static_cast<int>(PowerItemKind::Points500)] > 0;
+    if (seconds < kGoldSeconds) return bigPoints ? Medal::Gold : Medal::Silver;
+    return bigPoints ? Medal::Silver : Medal::Bronze;
+}
+
+uint32_t GetTimeBonus(uint32_t timeTenths) {
+    const uint32_t seconds = timeTenths / 10;
+    return seconds < kGoldSeconds ? (kGoldSeconds - seconds) * 5 : 0;
+}
+
+const char* RatePackage(const PackageProgress& progress, int* gold, int* silver, int* bronze, int* events) {
+    const int count = std::min<int>(progress.levelIndex, progress.records.Count());
+    int g = 0, s = 0, b = 0, e = 0, doublePoints = 0;
+    for (int i = 0; i < count; ++i) {
+        const LevelRecord& record = progress.records[i];
+        switch (GetLevelMedal(record)) {
+            case Medal::Gold: ++g; break;
+            case Medal::Silver: ++s; break;
+            default: ++b; break;
+        }
+        for (int k = 0; k < kRecordEventCounters; ++k) e += record.events[k];
+        if (record.doublePoints) ++doublePoints;
+    }
+    const int total = g + s + b;
+    int text = 395;
+    for (const RatingTier& tier : kRatingTiers) {
+        if (total < tier.minTotal || g < tier.minGold || g + s < tier.minGoldAndSilver ||
+            doublePoints < tier.minDoublePoints) {
+            continue;
+        }
+        text = tier.firstText + 3;
+        for (int step = 0; step < 3; ++step) {
+            if (e >= tier.eventSteps[step]) {
+                text = tier.firstText + step;
+                break;
+            }
+        }
+        break;
+    }
+    if (gold) *gold = g;
+    if (silver) *silver = s;
+    if (bronze) *bronze = b;
+    if (events) *events = e;
+    return languageTable.GetText(text);
+}
+
+bool SaveProgressOrWarn() {
+    if (Succeeded(SaveCurrentGame())) return true;
+    static const char kText[] = "Your progress could not be saved.";
+    Log("%s\n", kText);
+    // A popup keeps the game running; without the popup skin (early or broken data) the error box
+    // says it instead, so the player always learns of it.
+    if (!popups.Add(&backBuffer, kText, -1, -1, kPopupOkButton, 0, -1, -1)) {
+        sys::ShowMessageBox(mainWindow, kText, kAppTitle, msgStyleError);
+    }
+    return false;
+}
+
+void StoreLevelResults() {
+    if (gameState.xpRank > 0) {
+        gameState.xpRank -= 1;
+        if (gameState.xpRank == 0) std::fill(std::begin(gameState.xpSkills), std::end(gameState.xpSkills), 0);
+    }
+    // The time bonus (GetTimeBonus), the balls bonus (balls in play times the seconds, when no
+    // ball was lost) and the medal bonus (gold 300, silver 200) are awarded here once scoring
+    // exists.
+    gameState.ballLost = 0;
+    if (scoreDisplay != nullptr) {
+        gameState.levelRecord.points = scoreDisplay->score;
+        gameState.levelRecord.levelPoints = scoreDisplay->levelScore;
+    }
+    ConvertBallsToEnergy();
+
+    PackageProgress* progress = GetCurrentPackageProgress();
+    if (progress == nullptr) {
+        Log("No current level package for the level's results\n");
+        return;
+    }
+    if (gameState.chosenLevel != -1) OfferReplayRecord(progress);
+    else StoreIntoProgress(progress);
+    SaveProgressOrWarn();
+    // The results are submitted to the online statistics here once they exist.
+}
+
+void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label) {
+    if (trophy != nullptr) {
+        const int32_t trophyWidth = trophy->width;
+        int32_t x = left + std::max(0, (width - 3 * count - trophyWidth) / 2);
+        for (int32_t i = 0; i < count && x < left + width - trophyWidth; ++i, x += 3) {
+            backBuffer.BlitKeyed(*trophy, x, top, 0);
+        }
+    }
+    char text[64];
+    FormatText(text, "%d %s", count, label);
+    DrawCentredAt(text, VirtualToScreenX(320), VirtualToScreenY(screenHeight - top - 30));
+}
+
+void DrawPackageTrophies() {
+    const PackageProgress* progress = GetCurrentPackageProgress();
+    if (progress == nullptr) return;
+    const int32_t margin = ScaleToScreenX(72);
+    const int32_t top = VirtualToScreenY(280);
+
+    int gold = 0, silver = 0, bronze = 0;
+    const char* title = RatePackage(*progress, &gold, &silver, &bronze, nullptr);
+    char text[256];
+    FormatText(text, languageTable.GetText(396), title);
+    DrawCentredAt(text, screenWidth / 2, screenHeight / 2);
+    DrawCentredAt(languageTable.GetText(397), VirtualToScreenX(320), VirtualToScreenY(205));
+
+    const int32_t rowWidth = screenWidth - 2 * margin;
+    if (progress->levelIndex > 90) {
+        const int counts[3] = {gold, silver, bronze};
+        int32_t y = top;
+        for (int m = 0; m < 3; ++m) {
+            Image* trophy = GetTrophy(static_cast<Medal>(m + 1));
+            DrawTrophyRow(trophy, margin, y, rowWidth, counts[m], languageTable.GetText(398 + m));
+            if (trophy != nullptr) y += trophy->height;
+        }
+        return;
+    }
+
+    // One trophy per won level, in rows centred on the screen.
+    Image* trophies[3] = {GetTrophy(Medal::Gold), GetTrophy(Medal::Silver), GetTrophy(Medal::Bronze)};
+    const Image* sample = trophies[0] != nullptr ? trophies[0] : trophies[1] != nullptr ? trophies[1] : trophies[2];
+    const int count = std::min<int>(progress->levelIndex, progress->records.Count());
+    if (sample != nullptr && sample->width > 0) {
+        const int32_t step = sample->width;
+        auto rowStart = [&](int remaining) {
+            return (screenWidth - std::min(remaining * step, rowWidth)) / 2;
+        };
+        int32_t x = rowStart(count);
+        int32_t y = top;
+        for (int i = 0; i < count; ++i) {
+            Image* trophy = trophies[static_cast<int>(GetLevelMedal(progress->records[i])) - 1];
+            if (trophy != nullptr) backBuffer.BlitKeyed(*trophy, x, y, 0);
+            x += step;
+            if (x >= screenWidth - margin) {
+                y += sample->height;
+                x = rowStart(count - i);
+            }
+        }
+    }
+    FormatText(text, languageTable.GetText(401), gold, silver, bronze);
+    DrawCentredAt(text, VirtualToScreenX(320), VirtualToScreenY(35));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/graphics/image.h"
+#include "game/play/saved_game.h"
+
+// Results of a won level, medals and the package rating.
+
+enum class Medal : int32_t { Gold = 1, Silver = 2, Bronze = 3 };
+
+// Under three minutes: gold with a 500-point item caught, else silver. From three minutes: silver
+// with that item, else bronze.
+Medal GetLevelMedal(const LevelRecord& record);
+// The title earned by the records of the levels won so far (never more than the records held); the
+// medal counts and the summed event counters go to the out pointers that are given.
+const char* RatePackage(const PackageProgress& progress, int* gold, int* silver, int* bronze, int* events);
+// The time bonus of a level won in the given tenths of a second: 5 points per second under three
+// minutes.
+uint32_t GetTimeBonus(uint32_t timeTenths);
+
+// Once per won level: bonuses, the live record into the package progress (or, for a replayed
+// chosen level, over the stored one after the player agrees), the progress moves on and the saved
+// game is written. A failed save is logged and shown to the player.
+void StoreLevelResults();
+// The trophy part of the won-level screen, every frame.
+void DrawPackageTrophies();
+// count trophies overlapping 3 pixels apart, centred in the row, with "%d %s" under them.
+void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label);
+
+// Writes the current saved game; a failure is logged and shown to the player (a popup, or the
+// error box when popups cannot be shown), since the progress just made would be lost. The result.
+bool SaveProgressOrWarn();

@@ -1,0 +1,42 @@
+#include "game/world/score_display.h"
+
+#include "app/app.h"
+#include "engine/core/text_format.h"
+#include "engine/graphics/bitmap_font.h"
+#include "engine/ui/language_table.h"
+#include "game/play/virtual_screen.h"
+
+ScoreDisplay* scoreDisplay = nullptr;
+AnimatedObject eyeIndicator;
+
+namespace {
+
+// The global must not point at a score line that the object list has deleted.
+void ForgetDestroyedScoreDisplay(GameObject* object) {
+    if (object == scoreDisplay) scoreDisplay = nullptr;
+}
+
+}  // namespace
+
+ScoreDisplay::ScoreDisplay() {
+    x = static_cast<float>(VirtualToScreenX(320));
+    y = static_cast<float>(VirtualToScreenY(440));
+    AddObjectDestroyedListener(ForgetDestroyedScoreDisplay);
+}
+
+ScoreDisplay::~ScoreDisplay() = default;
+
+void ScoreDisplay::Draw(int32_t /*alpha*/) {
+    if (playfieldOnlyFrame) return;
+    const int32_t font = largeScreen ? 1 : 3;
+    // On the smallest screens the outer texts would run off the edges.
+    const int32_t shift = screenWidth < 240 ? ScaleToScreenX(16) : 0;
+    const int32_t row = static_cast<int32_t>(y);
+    char text[32];
+    FormatText(text, languageTable.GetText(334), levelIndex + 1);
+    DrawTextFromBottom(font, text, VirtualToScreenX(120) + shift, row, kTextCentre);
+    FormatText(text, languageTable.GetText(335), score);
+    DrawTextFromBottom(font, text, static_cast<int32_t>(x), row, kTextCentre);
+    FormatText(text, languageTable.GetText(336), bricksLeft);
+    DrawTextFromBottom(font, text, VirtualToScreenX(520) - shift, row, kTextCentre);
+}

@@ -1,0 +1,100 @@
+#include "game/play/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/play/banner.h"
+#include "game/play/game_state.h"
+#include "game/play/virtual_screen.h"
+#include "tests/app/front_end_fixture.h"
+
+namespace {
+
+using front_end_test::FrontEndTest;
+
+// A 640 by 480 play screen on black; the fixture's pictures are 8 by 8 squares of 0x1234.
+class HudTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        screenWidth = 640;
+        screenHeight = 480;
+        playAreaWidth = 640.0f;
+        playAreaHeight = 480.0f;
+        ASSERT_TRUE(backBuffer.Create(640, 480));
+        backBuffer.Fill(0);
+        bannerText[0] = '\0';
+        bannerTimer = 0.0f;
+        hudPulseTime = 0.0f;
+        std::memset(gameState.ammo, 0, sizeof gameState.ammo);
+    }
+    void TearDown() override {
+        backBuffer.Free();
+        bannerText[0] = '\0';
+        bannerTimer = 0.0f;
+        FrontEndTest::TearDown();
+    }
+};
+
+TEST(DangerEye, FrameFollowsTheFirstBallsHeight) {
+    const struct {
+        bool ball;
+        float y;
+        int32_t frame;
+    } cases[] = {{false, 0, 2}, {true, 479, 0}, {true, 385, 0}, {true, 384, 1}, {true, 289, 1},
+                 {true, 288, 2}, {true, 193, 2}, {true, 192, 3}, {true, 97, 3}, {true, 96, 4}, {true, 0, 4}};
+    for (const auto& c : cases) EXPECT_EQ(DangerEyeFrame(c.ball, c.y, 480), c.frame) << c.y;
+}
+
+TEST_F(HudTest, GaugesFillByAmmunitionWithATickPerShot) {
+    gameState.ammo[0] = 100;  // zapper: full
+    gameState.ammo[1] = 50;   // gluon: half
+    gameState.ammo[2] = 100;  // laser: 20 a shot
+    DrawHud(0.0f);
+
+    // Columns right of each gauge's left edge (the left edge carries the shot ticks).
+    const int32_t bottom = 375 + 79;
+    EXPECT_EQ(backBuffer.GetPixel(609, bottom), 0x0640);
+    EXPECT_EQ(backBuffer.GetPixel(614, 376 + 8), 0x0640);  // below the tank picture, near the full gauge's top
+    // Half a gauge: 40 of 80 rows from the bottom.
+    EXPECT_EQ(backBuffer.GetPixel(620, bottom), 0x0659);
+    EXPECT_EQ(backBuffer.GetPixel(620, 375 + 41), 0x0659);
+    EXPECT_EQ(backBuffer.GetPixel(620, 375 + 40), 0);
+    // The laser's four ticks darken the gauge's left column at 16, 32, 48 and 64 rows up.
+    for (int h : {16, 32, 48, 64}) EXPECT_NE(backBuffer.GetPixel(630, 375 + 80 - h), 0xC819) << h;
+    EXPECT_EQ(backBuffer.GetPixel(630, 375 + 80 - 24), 0xC819);
+    EXPECT_EQ(backBuffer.GetPixel(631, 375 + 80 - 16), 0xC819);  // only the left column
+}
+
+TEST_F(HudTest, AnExpiredBannerIsClearedAndARunningOneStays) {
+    SetBanner("Hold on", 3.0f);
+    DrawHud(0.016f);
+    EXPECT_STREQ(bannerText, "Hold on");
+
+    bannerTimer = -0.01f;
+    DrawHud(0.016f);
+    EXPECT_EQ(bannerText[0], '\0');
+    EXPECT_EQ(bannerTimer, 0.0f);
+}
+
+TEST_F(HudTest, PulseIsATriangleOfTwoSeconds) {
+    const struct {
+        float step;
+        uint8_t alpha;
+    } steps[] = {{0.5f, 127}, {0.5f, 255}, {0.5f, 127}, {0.6f, 0}};
+    for (const auto& s : steps) {
+        DrawHud(s.step);
+        EXPECT_EQ(hudPulseAlpha, s.alpha) << hudPulseTime;
+    }
+}
+
+TEST_F(HudTest, NothingIsDrawnOnAPlayFieldOnlyFrame) {
+    gameState.ammo[0] = 100;
+    playfieldOnlyFrame = 1;
+    DrawHud(0.016f);
+    playfieldOnlyFrame = 0;
+    EXPECT_EQ(backBuffer.GetPixel(608, 454), 0);
+}
+
+}  // namespace

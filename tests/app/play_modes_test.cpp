@@ -1,0 +1,86 @@
+// The application's play modes: which input reaches the game, when the game pauses, and the
+// cursor on entering play and the pause menu.
+#include <gtest/gtest.h>
+
+#include "engine/system/keys.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
+#include "tests/app/front_end_fixture.h"
+
+namespace {
+
+using front_end_test::FrontEndTest;
+
+class PlayModesTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        ClearGameInput();
+        gameMode = GameMode::Playing;
+        gameState.paused = 0;
+        gameState.levelOutcome = 0;
+    }
+    void TearDown() override {
+        ClearGameInput();
+        gameMode = GameMode::None;
+        gameState.paused = 0;
+        FrontEndTest::TearDown();
+    }
+};
+
+TEST_F(PlayModesTest, KeysAndPointerReachTheGameOnlyOutsideTheMenus) {
+    const struct {
+        AppMode mode;
+        bool reaches;
+    } cases[] = {{AppMode::Playing, true}, {AppMode::Loading, true}, {AppMode::TitleMenu, false}, {AppMode::PauseMenu, false}};
+    for (const auto& c : cases) {
+        app.mode = c.mode;
+        ClearGameInput();
+        app.OnKeyDown('Z');
+        EXPECT_EQ(keyState['Z'], c.reaches ? 1 : 0) << static_cast<int>(c.mode);
+        keyState['Z'] = 1;
+        app.OnKeyUp('Z');
+        EXPECT_EQ(keyState['Z'], c.reaches ? 0 : 1) << static_cast<int>(c.mode) << ": the release";
+    }
+
+    app.mode = AppMode::Playing;
+    app.OnButtonDown(300, 300, 1);
+    EXPECT_EQ(pointerButtons[0], 1) << "a press in play reaches the stylus handler";
+    app.mode = AppMode::TitleMenu;
+    app.OnButtonUp(300, 300, 1);
+    EXPECT_EQ(pointerButtons[0], 1) << "the title menu keeps the pointer";
+}
+
+TEST_F(PlayModesTest, TheSecondButtonAndLosingTheFocusPauseOnlyALevelInPlay) {
+    const struct {
+        GameMode game;
+        AppMode after;
+    } cases[] = {{GameMode::Playing, AppMode::PauseMenu}, {GameMode::LevelEditor, AppMode::Playing}, {GameMode::Ending, AppMode::Playing}};
+    for (const auto& c : cases) {
+        gameMode = c.game;
+        app.mode = AppMode::Playing;
+        app.OnButtonUp(300, 300, 2);
+        EXPECT_EQ(app.mode, c.after) << "second button, game mode " << static_cast<int>(c.game);
+
+        app.mode = AppMode::Playing;
+        app.OnDeactivate();
+        EXPECT_EQ(app.mode, c.after) << "focus lost, game mode " << static_cast<int>(c.game);
+    }
+}
+
+TEST_F(PlayModesTest, PlayHidesTheCursorAndThePauseMenuShowsIt) {
+    cursorShown = 1;
+    app.SetMode(AppMode::Playing);
+    EXPECT_EQ(cursorShown, 0);
+    EXPECT_EQ(gameState.paused, 0);
+    app.SetMode(AppMode::PauseMenu);
+    EXPECT_EQ(cursorShown, 1);
+    EXPECT_EQ(gameState.paused, 1);
+
+    // Over a finished level the cursor stays for the player's choice.
+    gameState.levelOutcome = 2;
+    app.SetMode(AppMode::Playing);
+    EXPECT_EQ(cursorShown, 1);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The first level of the generated "Demo" package played to its end by the real game, headless:
+// the console's "auto" keeps the ball in play, scripted pointer moves steer the paddle, "skip"
+// clears the level once the ball has been at the bricks for a while; the won level's record lands
+// in the saved game and the next level is set up. (The loading step is entered directly, as the
+// GAMES screen's start would.)
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/play/saved_game.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPlayApp = DEMO_PLAY_APP_PATH;
+const fs::path kBuildFolder = kPlayApp.parent_path();
+
+// Keys as the script names them.
+constexpr int kAction = 193, kEnter = 13, kShift = 16, kCtrl = 17, kF12 = 123;
+
+// Counts the occurrences of needle in text.
+size_t Occurrences(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+    return count;
+}
+
+// A script built frame by frame.
+class Script {
+public:
+    Script& At(int frame) {
+        text_ << "at " << frame << "\n";
+        return *this;
+    }
+    Script& Line(const std::string& line) {
+        text_ << line << "\n";
+        return *this;
+    }
+    Script& Key(int code) { return Line("key " + std::to_string(code)).Line("wait 2"); }
+    // Opens or closes the console: Ctrl+Shift+F12.
+    Script& ToggleConsole() {
+        return Line("keydown " + std::to_string(kCtrl))
+            .Line("keydown " + std::to_string(kShift))
+            .Line("wait 1")
+            .Key(kF12)
+            .Line("keyup " + std::to_string(kShift))
+            .Line("keyup " + std::to_string(kCtrl))
+            .Line("wait 1");
+    }
+    // Types a console word letter by letter (key codes: the console reads key releases) and Enter.
+    Script& Word(const std::string& word) {
+        for (char c : word) Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return Key(kEnter);
+    }
+    std::string Text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+};
+
+class DemoPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path package = kBuildFolder / "demo.zip";
+        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
+        ZipLayout entry;
+        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
+            GTEST_SKIP() << "the Demo package has no levels yet";
+        folder_ = fs::path(::testing::TempDir()) / "glimmerball_demo_play";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        e2e::LinkOrCopy(kPlayApp, folder_ / "demo_play_app");
+        e2e::LinkOrCopy(package, folder_ / "demo.zip");
+        if (fs::exists(kBuildFolder / "languages"))
+            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
+    }
+
+    std::string Run(const std::string& script, int frames) {
+        const fs::path scriptPath = folder_ / "script.txt";
+        std::ofstream(scriptPath) << script;
+        std::ostringstream command;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "demo_play_app").string() << "' --headless --fixed-step --script '"
+                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' --frames " << frames;
+        return e2e::RunCommand(command.str(), &exitStatus_);
+    }
+    fs::path Capture(int frame) const { return folder_ / "capture" / e2e::CaptureName(frame); }
+
+    // The one saved game of the run.
+    bool ReadSavedGame(SavedGame* out) const {
+        for (const auto& file : fs::directory_iterator(folder_ / "save"))
+            if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
+        return false;
+    }
+
+    fs::path folder_;
+    int exitStatus_ = -1;
+};
+
+// How many pixels of a capture have the colour within the rectangle.
+int CountColour(const e2e::Picture& picture, int left, int top, int right, int bottom, bool (*match)(uint16_t)) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) count += match(picture.pixels[static_cast<size_t>(y) * picture.width + x]) ? 1 : 0;
+    return count;
+}
+
+// Frames of the run (60 per second of game time).
+constexpr int kConsoleFrame = 30;    // the console opens and takes "auto"
+constexpr int kStartFrame = 70;      // the action key ends the intro
+constexpr int kNewBallFrame = 110;   // and makes the first ball
+constexpr int kPlayCapture = 400;    // ball, paddle, tanks and bricks in play
+constexpr int kSkipFrame = 900;      // "skip" clears what is left
+constexpr int kWonCapture = 1000;    // the results of the won level
+constexpr int kNextFrame = 1020;     // the action key goes on to the next level
+constexpr int kNextCapture = 1100;   // the next level stands ready
+constexpr int kLastFrame = 1160;
+
+TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
+    Script script;
+    script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
+    script.At(kStartFrame).Key(kAction);
+    script.At(kNewBallFrame).Key(kAction);
+    // The paddle sweeps to and fro under the bricks; one frame of play is captured on the way.
+    bool captured = false;
+    for (int frame = kNewBallFrame + 20, i = 0; frame < kSkipFrame; frame += 15, ++i) {
+        if (!captured && frame >= kPlayCapture) {
+            script.At(kPlayCapture).Line("capture");
+            captured = true;
+        }
+        const int x = 120 + (i * 97) % 400;
+        script.At(frame).Line("move " + std::to_string(x) + " 420");
+    }
+    script.At(kSkipFrame).ToggleConsole().Word("skip").ToggleConsole();
+    script.At(kWonCapture).Line("capture");
+    script.At(kNextFrame).Key(kAction);
+    script.At(kNextCapture).Line("capture");
+
+    const std::string output = Run(script.Text(), kLastFrame);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+
+    const std::string log = e2e::ReadText(folder_ / "save" / "log.txt");
+    EXPECT_EQ(Occurrences(log, "INIT GAME OBJECTS in "), 2u) << log;
+    EXPECT_EQ(Occurrences(log, "INIT GAME LEVEL in "), 2u) << "the first level and then the next one\n" << log;
+
+    // The won level is in the saved game: the package moved on to its second level and holds the
+    // first level's record.
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    const PackageProgress* demo = saved.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 1);
+    ASSERT_GE(demo->records.Count(), 1);
+    const LevelRecord& record = demo->records[0];
+    EXPECT_EQ(record.recordSize, kLevelRecordSize);
+    EXPECT_EQ(record.consoleOpened, 1) << "the console was open during the level";
+    EXPECT_GT(record.wallHits + record.paddleHits, 0) << "the ball was in play";
+
+    // In play: bricks in the field, the tanks beside it, something moving.
+    e2e::Picture play;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kPlayCapture), play)) << SDL_GetError();
+    ASSERT_EQ(play.width, 640);
+    ASSERT_EQ(play.height, 480);
+    auto notBlack = [](uint16_t pixel) { return pixel != 0; };
+    EXPECT_GT(CountColour(play, 80, 90, 560, 300, notBlack), 2000) << "no bricks in the upper field";
+    EXPECT_GT(CountColour(play, 0, 150, 60, 450, notBlack), 500) << "no left tank";
+    EXPECT_GT(CountColour(play, 580, 150, 640, 450, notBlack), 500) << "no right tank";
+
+    e2e::Picture next;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kNextCapture), next)) << SDL_GetError();
+    EXPECT_NE(play.pixels, next.pixels);
+}
+
+}  // namespace
