@@ -563,20 +563,7 @@ int32_t CountBalls() {
 
 int32_t CountBricksToClear() {
     int32_t count = 0;
-    ForEachBrick([&](Brick* b) {
-        switch (static_cast<BrickKind>(b->kind)) {
-            case BrickKind::Metal:
-            case BrickKind::BounceFastMetal:
-            case BrickKind::BounceSlowMetal:
-            case BrickKind::Slot:
-            case BrickKind::Key:
-            case BrickKind::SwitchA:
-            case BrickKind::SwitchB:
-                break;
-            default:
-                ++count;
-        }
-    });
+    ForEachBrick([&](Brick* b) { count += MustBeClearedToWin(static_cast<BrickKind>(b->kind)) ? 1 : 0; });
     return count;
 }
 

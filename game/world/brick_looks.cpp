@@ -93,3 +93,18 @@ const BrickLookInfo& GetBrickLookInfo(BrickLook look) {
     if (look >= kBrickLookCount) return kLooks[0];
     return kLooks[look];
 }
+
+bool MustBeClearedToWin(BrickKind kind) {
+    switch (kind) {
+        case BrickKind::Metal:
+        case BrickKind::BounceFastMetal:
+        case BrickKind::BounceSlowMetal:
+        case BrickKind::Slot:
+        case BrickKind::Key:
+        case BrickKind::SwitchA:
+        case BrickKind::SwitchB:
+            return false;
+        default:
+            return true;
+    }
+}

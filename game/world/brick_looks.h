@@ -57,3 +57,7 @@ struct BrickLookInfo {
 
 // The row of a look; out-of-range looks give the default row ("bricks\b_blued.bmp", 1 hit, plain).
 const BrickLookInfo& GetBrickLookInfo(BrickLook look);
+
+// Whether a brick of this kind must go for its level to be won: metal, metal bouncers, slots, keys
+// and switches stay.
+bool MustBeClearedToWin(BrickKind kind);

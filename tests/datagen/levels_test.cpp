@@ -48,19 +48,6 @@ std::string Source(const std::map<int, std::string>& rows, const std::string& it
     return "name: " + name + "\nitems: " + items + "\ngrid:\n" + Grid(rows);
 }
 
-bool MustBeCleared(uint16_t look) {
-    switch (GetBrickLookInfo(look).kind) {
-        case BrickKind::Metal:
-        case BrickKind::BounceFastMetal:
-        case BrickKind::BounceSlowMetal:
-        case BrickKind::Slot:
-        case BrickKind::Key:
-        case BrickKind::SwitchA:
-        case BrickKind::SwitchB: return false;
-        default: return true;
-    }
-}
-
 TEST(LevelSources, TheCheckerRefusesWhatCannotBePlayed) {
     const datagen::LevelLegend legend = RealLegend();
     std::string wall;  // silver across the grid
@@ -242,7 +229,7 @@ TEST(GeneratedLevels, BothPackagesHoldTheCampaignAndEveryLevelCanBeBuilt) {
                 EXPECT_LE(cell.x, 81 + 25 * 19);
                 EXPECT_LE(cell.y, 203 + 14 * 13);
                 EXPECT_LT(cell.look, kBrickLookCount);
-                toClear += MustBeCleared(cell.look) ? 1 : 0;
+                toClear += MustBeClearedToWin(GetBrickLookInfo(cell.look).kind) ? 1 : 0;
                 key = key || GetBrickLookInfo(cell.look).kind == BrickKind::Key;
                 openDoor = openDoor || GetBrickLookInfo(cell.look).kind == BrickKind::DoorA;
             }

@@ -53,20 +53,6 @@ bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || std::strchr(" -'!,.&", c) != nullptr;
 }
 
-// Kinds a level can be won without clearing.
-bool MustBeCleared(BrickKind kind) {
-    switch (kind) {
-        case BrickKind::Metal:
-        case BrickKind::BounceFastMetal:
-        case BrickKind::BounceSlowMetal:
-        case BrickKind::Slot:
-        case BrickKind::Key:
-        case BrickKind::SwitchA:
-        case BrickKind::SwitchB: return false;
-        default: return true;
-    }
-}
-
 bool CanCarryItem(int look) {
     return look <= 20 || (look >= 32 && look <= 45) || (look >= 53 && look <= 55) || (look >= 60 && look <= 63) ||
            (look >= 70 && look <= 75);
@@ -104,7 +90,7 @@ void FindUnreachableBrick(const LevelSource& level, const std::vector<int>& sequ
                 case BrickKind::SwitchA: cell = Cell::SwitchA; break;
                 case BrickKind::SwitchB: cell = Cell::SwitchB; break;
                 case BrickKind::Ghost: cell = Cell::PassableBrick; break;
-                default: cell = MustBeCleared(kind) ? Cell::Brick : Cell::Wall;
+                default: cell = MustBeClearedToWin(kind) ? Cell::Brick : Cell::Wall;
             }
         }
     }
@@ -187,7 +173,7 @@ void FindUnreachableBrick(const LevelSource& level, const std::vector<int>& sequ
     for (int r = 0; r < kLevelRows && *badRow < 0; ++r) {
         for (int c = 0; c < kLevelColumns; ++c) {
             const int look = level.looks[r][c];
-            if (look >= 0 && MustBeCleared(GetBrickLookInfo(static_cast<BrickLook>(look)).kind) && !cleared[r][c]) {
+            if (look >= 0 && MustBeClearedToWin(GetBrickLookInfo(static_cast<BrickLook>(look)).kind) && !cleared[r][c]) {
                 *badRow = r;
                 *badColumn = c;
                 break;
@@ -369,7 +355,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, const Le
             const int look = out->looks[row][column];
             if (look < 0) continue;
             const BrickKind kind = GetBrickLookInfo(static_cast<BrickLook>(look)).kind;
-            toClear += MustBeCleared(kind) ? 1 : 0;
+            toClear += MustBeClearedToWin(kind) ? 1 : 0;
             carriers += CanCarryItem(look) ? 1 : 0;
             doorA = doorA || kind == BrickKind::DoorA;
             doors = doors || kind == BrickKind::DoorA || kind == BrickKind::DoorB;
