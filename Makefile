@@ -5,7 +5,7 @@ JOBS  ?= $(shell nproc)
 FUZZ_BUILD ?= $(BUILD)/fuzz
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build play test bench fuzz fuzz-build clean
+.PHONY: all deps configure build play test playtest bench fuzz fuzz-build clean
 
 all: build
 
@@ -25,6 +25,10 @@ play: build
 test: build fuzz-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# Every level of the built-in packages played to its end (`make test` plays every tenth).
+playtest: build
+	@cd $(BUILD)/tests && GLIMMERBALL_PLAYTEST=all ./test_playtest
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

@@ -81,6 +81,9 @@ void App::SetMode(AppMode newMode) {
             soundManager.PauseAll();
             menu.GoToPage(5);
             gameState.paused = 1;
+            // Keys let go of while the menu is shown (or while the window is in the background)
+            // never reach the game: held ones would steer, speed up or fire on after the resume.
+            ReleaseHeldKeys();
             ShowGameCursor(true);
             int x = 0, y = 0;
             sys::WindowSystem& windows = sys::Windows();

@@ -53,23 +53,22 @@ bool AskYesNo(int32_t text, int32_t caption) {
            sys::Answer::Yes;
 }
 
-int32_t CurrentLevelIndex() {
-    const PackageProgress* entry = GetCurrentPackageProgress();
-    return entry != nullptr ? entry->levelIndex : 0;
-}
-
 // A language text with one argument, formatted through the checked formatter.
+// Its width.
 template <typename T>
-void DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& value) {
+int32_t DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& value) {
     char line[256];
     FormatText(line, languageTable.GetText(text), value);
-    font.DrawText(x, y, 0, line);
+    return font.DrawText(x, y, 0, line);
 }
 
 }  // namespace
 
 bool App::RunGamesScreen(bool act) {
     const int32_t lineHeight = fonts[1].GetLineHeight();
+    // A small screen has no room for the full list (it ran off the bottom at 320 by 240): it leaves
+    // out what a keypad device leaves out, and its buttons follow the shorter list.
+    const bool compact = keypadDevice || !largeScreen;
     const int32_t gap = largeScreen ? static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f) : 0;
 
     if (buttonPanel.layoutId != kGamesLayout) {
@@ -81,9 +80,9 @@ bool App::RunGamesScreen(bool act) {
                                        : VirtualToScreenX(60) - 2 * (smallWidth + 1);
         const int32_t x1 = x0 + smallWidth + gap;
         const int32_t y0 = VirtualToScreenY(60) + lineHeight;
-        const int32_t y1 = y0 + 3 * lineHeight;
-        const int32_t y2 = y0 + 5 * lineHeight;
-        const int32_t y3 = y2 + 9 * lineHeight;
+        const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
+        const int32_t y2 = y0 + (compact ? 3 : 5) * lineHeight;
+        const int32_t y3 = y2 + (compact ? 7 : 9) * lineHeight;
         const int32_t y4 = y3 + lineHeight + gap;
         const int32_t small_ = ButtonPanel::kSmallImage, medium = ButtonPanel::kMediumImage,
                       large = ButtonPanel::kLargeImage;
@@ -123,14 +122,14 @@ bool App::RunGamesScreen(bool act) {
                 break;
             case kNewGame:
                 CreateSavedGame(true);
-                selectedLevel = CurrentLevelIndex();
+                selectedLevel = CurrentPackageLevelIndex();
                 typedName = gameState.savedGameName;
                 PlayMenuSound(1);
                 break;
             case kDeleteGame:
                 if (AskYesNo(180, 181)) {
                     DeleteCurrentSavedGame();
-                    selectedLevel = CurrentLevelIndex();
+                    selectedLevel = CurrentPackageLevelIndex();
                     PlayMenuSound(1);
                 }
                 break;
@@ -148,7 +147,7 @@ bool App::RunGamesScreen(bool act) {
                 if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
                     RefreshCurrentPackageInfo();
                     PlayMenuSound(1);
-                    selectedLevel = CurrentLevelIndex();
+                    selectedLevel = CurrentPackageLevelIndex();
                 }
                 break;
             case kPreviousPackage: PreviousPackage(); break;
@@ -194,7 +193,7 @@ bool App::RunGamesScreen(bool act) {
         DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
     }
     y += lineHeight;
-    if (!keypadDevice) {
+    if (!compact) {
         const struct {
             int32_t label;
             const sys::TimeRecord* time;
@@ -228,7 +227,7 @@ bool App::RunGamesScreen(bool act) {
         y += lineHeight;
         DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
         y += lineHeight;
-        if (!keypadDevice) {
+        if (!compact) {
             char line[256];
             FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry->redTank),
                        static_cast<int32_t>(entry->blueTank));
@@ -258,12 +257,15 @@ bool App::RunGamesScreen(bool act) {
         status = 216;
         if (selectedLevel < entry->records.Count()) record = &entry->records[selectedLevel];
     }
+    int32_t medalIndex = -1;  // gold, silver, bronze
     if (record != nullptr) {
-        Image* trophy = nullptr;
-        static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp", "gui\\trophy bronze.bmp"};
         const Medal medal = GetLevelMedal(*record);
-        const int32_t index = medal == Medal::Gold ? 0 : medal == Medal::Silver ? 1 : 2;
-        if (GetImage(kTrophies[index], &trophy) && trophy != nullptr) {
+        medalIndex = medal == Medal::Gold ? 0 : medal == Medal::Silver ? 1 : 2;
+    }
+    Image* trophy = nullptr;
+    if (medalIndex >= 0 && largeScreen) {
+        static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp", "gui\\trophy bronze.bmp"};
+        if (GetImage(kTrophies[medalIndex], &trophy) && trophy != nullptr) {
             const int32_t right = x - static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f);
             backBuffer.BlitKeyed(*trophy, right - trophy->width, VirtualToScreenY(370), 0);
         }
@@ -280,12 +282,18 @@ bool App::RunGamesScreen(bool act) {
     GetFileBaseName(gameState.levelNames[selectedLevel].c_str(), baseName, sizeof baseName);
     DrawLine(font, x, y, 200, baseName);
     y += lineHeight;
-    DrawLine(font, x, y, 218, languageTable.GetText(status));
+    const int32_t statusWidth = DrawLine(font, x, y, 218, languageTable.GetText(status));
+    if (medalIndex >= 0 && !largeScreen) {
+        // On a small screen the big trophy's place is taken by the level buttons: the small one
+        // follows the status.
+        if (GetImage(GetSmallTrophyName(GetLevelMedal(*record)), &trophy) && trophy != nullptr)
+            backBuffer.BlitKeyed(*trophy, x + statusWidth + 2, y + lineHeight - trophy->height, 0);
+    }
     y += lineHeight;
     if (record != nullptr) {
         const uint32_t points = record->levelPoints;
         const float seconds = static_cast<float>(record->timeTenths) * 0.1f;
-        if (keypadDevice) {
+        if (compact) {
             char line[128];
             std::snprintf(line, sizeof line, "%u pts %.1fs %s", points, static_cast<double>(seconds),
                           DifficultyName(record->difficulty));
@@ -301,7 +309,7 @@ bool App::RunGamesScreen(bool act) {
         }
     }
 
-    if (!keypadDevice) {
+    if (!compact) {
         char line[96];
         std::snprintf(line, sizeof line, "GameID: %s", game.guid.c_str());
         fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);

@@ -60,6 +60,9 @@ void App::HandleGamesScreenKey(int16_t key) {
         CloseGamesScreen();
         return;
     }
+    // While the player types a name the keys are typing: the blank comes with the key that also
+    // starts the game, and a name must not start it halfway through.
+    if (nameEditing) return;
     // Each choice plays its click; the start plays its own sound.
     if (IsActionKey(ControlAction::Left, key)) {
         if (keypadDevice) PreviousPackage();

@@ -9,6 +9,7 @@
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/play/game_state.h"
+#include "game/play/level_flow.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
             quitPending = 1;
             break;
         case MenuCommand::ExitGame:
-            // Ending a game in play joins with the game loop.
+            ExitGameToMenu();
             break;
         case MenuCommand::Resume:
             SetMode(AppMode::Playing);

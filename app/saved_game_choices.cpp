@@ -12,15 +12,6 @@ namespace {
 constexpr uint32_t kMinNameLength = 4;
 constexpr uint32_t kMaxNameLength = 16;
 
-bool IsNameCharacter(int32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-}
-
-int32_t CurrentLevelIndex() {
-    const PackageProgress* entry = GetCurrentPackageProgress();
-    return entry != nullptr ? entry->levelIndex : 0;
-}
-
 int32_t IndexOfCurrentName() {
     const Array<String>& names = gameState.savedGameNames;
     for (int i = 0; i < names.Count(); ++i) {
@@ -48,7 +39,7 @@ static void SwitchSavedGame(App& self, int32_t step) {
         const String name = gameState.savedGameNames[next];
         LoadSavedGame(name.c_str());
     }
-    self.selectedLevel = CurrentLevelIndex();
+    self.selectedLevel = CurrentPackageLevelIndex();
     self.typedName = gameState.savedGameName;
     self.PlayMenuSound(1);
 }
@@ -66,7 +57,7 @@ static void SwitchPackage(App& self, int32_t step) {
         if (next >= count) next = 0;
         game.currentPackage = next;
     }
-    self.selectedLevel = CurrentLevelIndex();
+    self.selectedLevel = CurrentPackageLevelIndex();
     RefreshCurrentPackageInfo();
     self.PlayMenuSound(1);
 }
@@ -77,13 +68,13 @@ void App::NextPackage() { SwitchPackage(*this, 1); }
 
 void App::LevelDown(int32_t n) {
     selectedLevel -= n;
-    if (selectedLevel < 0) selectedLevel = CurrentLevelIndex();
+    if (selectedLevel < 0) selectedLevel = CurrentPackageLevelIndex();
     PlayMenuSound(1);
 }
 
 void App::LevelUp(int32_t n) {
     selectedLevel += n;
-    if (selectedLevel > CurrentLevelIndex()) selectedLevel = 0;
+    if (selectedLevel > CurrentPackageLevelIndex()) selectedLevel = 0;
     PlayMenuSound(1);
 }
 
@@ -111,7 +102,7 @@ void App::StartGame() {
 
 void App::CloseGamesScreen() {
     SetNameEditing(false);
-    selectedLevel = CurrentLevelIndex();
+    selectedLevel = CurrentPackageLevelIndex();
     SaveCurrentGameIfAny();
     ShowTitleMenu();
     if (!quitPending) PlaySound("menu.wav", false, 0, false, 100);
@@ -128,7 +119,7 @@ void App::SetNameEditing(bool on) {
     String kept;
     for (uint32_t i = 0; i < typedName.Length(); ++i) {
         const char c = typedName.c_str()[i];
-        if (IsNameCharacter(static_cast<unsigned char>(c))) kept.Append(c);
+        if (IsPlayerNameCharacter(static_cast<unsigned char>(c))) kept.Append(c);
     }
     if (kept.Length() >= kMinNameLength && kept.Length() <= kMaxNameLength) {
         RenameCurrentSavedGame(kept);
@@ -146,7 +137,7 @@ void App::OnNameChar(int32_t ch) {
         }
         return;
     }
-    if (IsNameCharacter(ch) && typedName.Length() < kMaxNameLength) {
+    if (IsPlayerNameCharacter(ch) && typedName.Length() < kMaxNameLength) {
         typedName.Append(static_cast<char>(ch));
         PlayMenuSound(1);
     }

@@ -32,10 +32,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
                       });
 }
 
-bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-}
-
 int IndexOfName(const Array<String>& names, const String& name) {
     for (int i = 0; i < names.Count(); ++i) {
         if (names[i] == name) return i;
@@ -194,12 +190,16 @@ bool CreateSavedGame(bool saveCurrentFirst) {
     return true;
 }
 
+bool IsPlayerNameCharacter(int32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+}
+
 void GetOwnerName(String* out) {
     if (out == nullptr) return;
     const std::string owner = sys::Utf8ToWindows1252(sys::MachineFacts().GetOwnerName());
     std::string kept;
     for (char c : owner) {
-        if (IsNameCharacter(c)) kept += c;
+        if (IsPlayerNameCharacter(static_cast<unsigned char>(c))) kept += c;
     }
     if (kept.size() > kOwnerNameLimit) kept.resize(kOwnerNameLimit);
     *out = kept.empty() ? "Player" : kept.c_str();
@@ -263,4 +263,9 @@ bool RemoveCurrentPackageProgress() {
 void SaveCurrentGameIfAny() {
     if (gameState.savedGameName.IsEmpty() || currentSavedGame.currentPackage < 0) return;
     SaveCurrentGame();
+}
+
+int32_t CurrentPackageLevelIndex() {
+    const PackageProgress* entry = GetCurrentPackageProgress();
+    return entry != nullptr ? entry->levelIndex : 0;
 }

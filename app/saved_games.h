@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/array.h"
 #include "engine/core/string.h"
 
@@ -28,6 +30,8 @@ bool LoadSavedGame(const char* name);
 // saveCurrentFirst: the current game is written before.
 bool CreateSavedGame(bool saveCurrentFirst);
 
+// Player names are made of the letters a-z and A-Z, digits and blanks.
+bool IsPlayerNameCharacter(int32_t c);
 // The device owner's name with everything but letters, digits and blanks dropped, or "Player".
 void GetOwnerName(String* out);
 // The owner's name, with a number from 2 upwards appended while that name is taken.
@@ -47,3 +51,6 @@ bool RemoveCurrentPackageProgress();
 // Saves the current game when there is one (a name and a current package): before switching to
 // another game, on leaving the GAMES screen and at exit. The save's own failure is logged.
 void SaveCurrentGameIfAny();
+
+// The current package's level index (the next level to play), 0 without a current package.
+int32_t CurrentPackageLevelIndex();

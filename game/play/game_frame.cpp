@@ -215,13 +215,16 @@ void UpdateResumeCountdown(float dt) {
 }
 
 // Every playing frame starts from an empty field: on a frame that presents only the play field that
-// rectangle is cleared, otherwise the frame picture (its field black) covers the whole screen. This
-// is the first step of the background layers' drawing, which takes it over once they exist.
+// rectangle is cleared, otherwise the frame picture (its field black) covers the whole screen, or,
+// without that picture, black does (else last frame's objects would stay on the screen). This is
+// the first step of the background layers' drawing, which takes it over once they exist.
 void ClearFieldForFrame() {
     if (playfieldOnlyFrame) {
         backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
     } else if (borderImage != nullptr) {
         backBuffer.Blit(*borderImage, VirtualToScreenX(0), VirtualToScreenY(0));
+    } else {
+        backBuffer.Fill(0);
     }
 }
 

@@ -127,6 +127,19 @@ void ClearGameInput() {
     std::memset(pointerButtons, 0, sizeof pointerButtons);
 }
 
+void ReleaseHeldKeys() {
+    const bool steering = IsKeyHeld(GetActionKey(ControlAction::Left)) || IsKeyHeld(GetActionKey(ControlAction::Right));
+    if (IsKeyHeld(GetActionKey(ControlAction::Action))) {
+        autoFireTimer = 0.0f;
+        fireHeld = 0;
+    }
+    std::memset(keyState, 0, sizeof keyState);
+    if (steering && paddle != nullptr) {
+        paddle->vx = 0.0f;
+        paddle->vy = 0.0f;
+    }
+}
+
 void RunConsoleWord(const char* line) {
     const int32_t px = paddle != nullptr ? static_cast<int32_t>(paddle->x) : 0;
     const int32_t py = paddle != nullptr ? static_cast<int32_t>(paddle->y) : 0;

@@ -45,3 +45,7 @@ bool ShowGameCursor(bool show);
 
 // Empties the held keys, the console line and the pointer buttons (every game set-up does).
 void ClearGameInput();
+// Lets go of every held key as its release would, without the release's action: the paddle stops
+// when it was being steered, and a held action key no longer fires. The pause menu does this on
+// opening, since the releases that come while it is shown reach nobody.
+void ReleaseHeldKeys();

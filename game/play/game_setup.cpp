@@ -61,10 +61,11 @@ void WarmImage(const char* name) {
     GetImage(name, &image);
 }
 
-AnimatedObject* MakeTankLiquid(const char* pattern, float fps, float hold, int32_t x, int32_t y) {
+AnimatedObject* MakeTankLiquid(const char* pattern, float fps, float startDelay, int32_t x, int32_t y) {
     AnimatedObject* liquid = new (std::nothrow) AnimatedObject;
     if (liquid == nullptr) return nullptr;
-    liquid->LoadFrames(pattern, 1, fps, 0, hold, false);
+    liquid->LoadFrames(pattern, 1, fps, 0, 0.0f, false);
+    liquid->startDelay = startDelay;
     liquid->x = static_cast<float>(VirtualToScreenX(x));
     liquid->y = static_cast<float>(VirtualToScreenY(y));
     liquid->layer = 2;
@@ -173,7 +174,6 @@ bool InitGameObjects() {
 
     // Every object link is removed and the floating messages freed here once they exist.
     ClearGameObjects();
-    ClearGameScreenImages();
     // The background objects are made here once the background layers exist.
 
     const char* star = "gui\\brick star.bmp";

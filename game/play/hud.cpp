@@ -108,7 +108,8 @@ void DrawMessageStrip() {
 void DrawGemTank() {
     Image* tank = nullptr;
     if (!GetImage("gui\\gem tank.bmp", &tank) || tank == nullptr) return;
-    backBuffer.BlitKeyed(*tank, VirtualToScreenX(kGemTankX), VirtualToScreenY(kGemTankY), 0);
+    // Opaque: the wells are black in the picture, and the gauges are added onto that black.
+    backBuffer.Blit(*tank, VirtualToScreenX(kGemTankX), VirtualToScreenY(kGemTankY));
     const int32_t bottom = VirtualToScreenY(kGemTankY + kGaugeHeight);
     for (int g = 0; g < 3; ++g) {
         const int32_t vx = kGemTankX + g * kGaugeStep;
@@ -118,22 +119,18 @@ void DrawGemTank() {
         if (fill > 0)
             backBuffer.FillRectBlend(VirtualToScreenX(vx + 1), top + 1, VirtualToScreenX(vx + 8), bottom, kGaugeColours[g],
                                      BlendMode::Add);
-        // A tick at every shot's worth, so the player sees how many shots are left.
-        const float shot = static_cast<float>(kAmmoPerShot[g]) * kGaugeHeight * 0.01f;
-        for (float h = shot; h < static_cast<float>(kGaugeHeight); h += shot) {
-            const int32_t y = VirtualToScreenY(kGemTankY + kGaugeHeight - static_cast<int32_t>(h));
+        // A tick at every shot's worth below the top, so the player sees how many shots are left.
+        // Counted in whole ammunition: summing a fractional shot height (1.6 rows for the zapper)
+        // drifts, misplacing ticks and adding one at the very top.
+        for (int32_t ammoBelow = kAmmoPerShot[g]; ammoBelow < 100; ammoBelow += kAmmoPerShot[g]) {
+            const int32_t h = ammoBelow * kGaugeHeight / 100;
+            const int32_t y = VirtualToScreenY(kGemTankY + kGaugeHeight - h);
             backBuffer.BlendPixel(VirtualToScreenX(vx + 1), y, 0, 128);
         }
     }
 }
 
-void DrawMedal() {
-    static const char* const kTrophies[] = {"gui\\trophy small gold.bmp", "gui\\trophy small silver.bmp",
-                                            "gui\\trophy small bronze.bmp"};
-    const Medal medal = GetLevelMedal(gameState.levelRecord);
-    const int index = medal == Medal::Gold ? 0 : medal == Medal::Silver ? 1 : 2;
-    BlitKeyedAt(kTrophies[index], 10, 410);
-}
+void DrawMedal() { BlitKeyedAt(GetSmallTrophyName(GetLevelMedal(gameState.levelRecord)), 10, 410); }
 
 }  // namespace
 

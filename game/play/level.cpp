@@ -12,6 +12,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"
+#include "game/play/new_ball.h"
 #include "game/play/virtual_screen.h"
 
 Level* currentLevel = nullptr;
@@ -119,7 +120,9 @@ void Level::BuildBricks() {
         const float r = RandomUnit();
         brick->startDelay = r * 0.5f + static_cast<float>(i) * step;
     }
+    // The level intro starts again; the hints' own level-start state comes with them.
     playStarted = 0;
+    introEnded = 0;
 
     Array<int32_t> bag;
     bag.SetGrowBy(64);

@@ -322,7 +322,6 @@ void FinishPackage() {
     // The results are submitted to the online statistics here once they exist.
     gameMode = GameMode::Ending;
     ClearGameObjects();
-    ClearGameScreenImages();
 }
 
 void ExitToMenu() {
@@ -335,7 +334,6 @@ void ExitToMenu() {
     StopAllSounds();
     ShowGameCursor(true);
     ClearGameObjects();
-    ClearGameScreenImages();
     ShowTitleMenu();
 }
 

@@ -290,8 +290,10 @@ void UpdateBrickBlaster(float dt) {
     brickBlasterTimer = 0.0f;
     // The blaster's bolt is removed here once object links exist.
 
-    // A target destroyed during the flight has already dropped itself: the blast costs nothing.
-    if (brickBlasterTarget == nullptr || !objectList.Contains(brickBlasterTarget)) {
+    // A target destroyed during the flight costs nothing: once deleted it has dropped itself, and
+    // one that a ball destroyed in this very frame (bricks are walked before balls) still waits in
+    // the list, dead, for the next walk.
+    if (brickBlasterTarget == nullptr || !objectList.Contains(brickBlasterTarget) || brickBlasterTarget->dead != 0) {
         brickBlasterTarget = nullptr;
         brickBlasterRightTank = 0;
         return;

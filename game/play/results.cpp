@@ -43,12 +43,9 @@ constexpr RatingTier kRatingTiers[] = {
     {0, 0, 0, 0, {8, 5, 2}, 392},
 };
 
-const char* const kTrophyImages[3] = {"gui\\trophy small gold.bmp", "gui\\trophy small silver.bmp",
-                                      "gui\\trophy small bronze.bmp"};
-
 Image* GetTrophy(Medal medal) {
     Image* image = nullptr;
-    if (!GetImage(kTrophyImages[static_cast<int>(medal) - 1], &image)) return nullptr;
+    if (!GetImage(GetSmallTrophyName(medal), &image)) return nullptr;
     return image;
 }
 
@@ -130,6 +127,14 @@ Medal GetLevelMedal(const LevelRecord& record) {
     const bool bigPoints = record.itemsCaught[static_cast<int>(PowerItemKind::Points500)] > 0;
     if (seconds < kGoldSeconds) return bigPoints ? Medal::Gold : Medal::Silver;
     return bigPoints ? Medal::Silver : Medal::Bronze;
+}
+
+const char* GetSmallTrophyName(Medal medal) {
+    switch (medal) {
+        case Medal::Gold: return "gui\\trophy small gold.bmp";
+        case Medal::Silver: return "gui\\trophy small silver.bmp";
+        default: return "gui\\trophy small bronze.bmp";
+    }
 }
 
 uint32_t GetTimeBonus(uint32_t timeTenths) {

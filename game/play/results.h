@@ -15,6 +15,9 @@ Medal GetLevelMedal(const LevelRecord& record);
 // The title earned by the records of the levels won so far (never more than the records held); the
 // medal counts and the summed event counters go to the out pointers that are given.
 const char* RatePackage(const PackageProgress& progress, int* gold, int* silver, int* bronze, int* events);
+// The small trophy picture of a medal ("gui\trophy small gold.bmp" and so on), as the HUD and the
+// won-level screen show it.
+const char* GetSmallTrophyName(Medal medal);
 // The time bonus of a level won in the given tenths of a second: 5 points per second under three
 // minutes.
 uint32_t GetTimeBonus(uint32_t timeTenths);

@@ -315,7 +315,15 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
     if (lastHit == brick && brick->hitPoints >= 1) return;
 
     const float bx = brick->x;
-    const bool electroSound = IsElectric(this) && lastHit != brick;
+    // Plain and glowing bricks: an electric ball buzzes on its first contact only, any other ball
+    // knocks (panned by blockPanX).
+    const auto blockOrElectroSound = [&](float blockPanX) {
+        if (!IsElectric(this)) {
+            Sound(soundNames[kSoundBallBlock], blockPanX);
+        } else if (lastHit != brick) {
+            Sound(soundNames[kSoundBallElectro], bx);
+        }
+    };
     switch (static_cast<BrickKind>(brick->kind)) {
         case BrickKind::Metal:
             ShowMetalShine(brick, brick->x, brick->y);
@@ -336,11 +344,7 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
             ScoreBrickHit(brick, 50, 5);
             break;
         case BrickKind::Glow:
-            if (electroSound) {
-                Sound(soundNames[kSoundBallElectro], bx);
-            } else if (!IsElectric(this)) {
-                Sound(soundNames[kSoundBallBlock], bx);
-            }
+            blockOrElectroSound(bx);
             ScoreBrickHit(brick, 50, 5);
             break;
         case BrickKind::Light:
@@ -370,11 +374,7 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
             ScoreBrickHit(brick, 5, 5);
             break;
         default:
-            if (electroSound) {
-                Sound(soundNames[kSoundBallElectro], bx);
-            } else if (!IsElectric(this)) {
-                Sound(soundNames[kSoundBallBlock], x);
-            }
+            blockOrElectroSound(x);
             ScoreBrickHit(brick, 5, 5);
             break;
     }

@@ -36,6 +36,13 @@ void DrawAddedImage(const char* name, int32_t left, int32_t top) {
     if (GetImage(name, &image) && image != nullptr) backBuffer.BlitBlend(*image, left, top, BlendMode::Add);
 }
 
+// The whole pad stays inside the play field.
+void ClampIntoPlayfield(Paddle& pad) {
+    const float half = pad.width / 2;
+    if (pad.x - half < static_cast<float>(playfieldLeft)) pad.x = static_cast<float>(playfieldLeft) + half;
+    if (pad.x + half > static_cast<float>(playfieldRight)) pad.x = static_cast<float>(playfieldRight) - half;
+}
+
 void DrawSpriteAt(Sprite& sprite, float x, float y) {
     sprite.x = x;
     sprite.y = y;
@@ -154,8 +161,7 @@ void Paddle::Update(float dt) {
 
     if (aimGuideTimer > 0.0f) aimGuideTimer -= dt;
 
-    if (x - width / 2 < static_cast<float>(playfieldLeft)) x = static_cast<float>(playfieldLeft) + width / 2;
-    if (x + width / 2 > static_cast<float>(playfieldRight)) x = static_cast<float>(playfieldRight) - width / 2;
+    ClampIntoPlayfield(*this);
 
     if (autoTimer > 0.0f) {
         autoTimer -= dt;
@@ -179,8 +185,7 @@ void Paddle::Update(float dt) {
 
 void Paddle::Collide(bool paddleMoving) {
     if (gameState.levelEndTimer > 0.0f) return;
-    if (x - width / 2 < static_cast<float>(playfieldLeft)) x = static_cast<float>(playfieldLeft) + width / 2;
-    if (x + width / 2 > static_cast<float>(playfieldRight)) x = static_cast<float>(playfieldRight) - width / 2;
+    ClampIntoPlayfield(*this);
 
     for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
         if (o == this || o->dead) continue;

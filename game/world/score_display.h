@@ -4,7 +4,8 @@
 
 #include "game/world/game_object.h"
 
-// The score line of the HUD: level number, score and bricks left, under the play field.
+// The score line of the HUD: level number, score and bricks left, above the play field (its y,
+// measured up from the bottom as for every object, is the virtual 440).
 class ScoreDisplay : public GameObject {
 public:
     // All four counters 0, standing at the virtual (320, 440).

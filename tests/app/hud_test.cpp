@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/play/banner.h"
 #include "game/play/game_state.h"
@@ -65,6 +66,31 @@ TEST_F(HudTest, GaugesFillByAmmunitionWithATickPerShot) {
     for (int h : {16, 32, 48, 64}) EXPECT_NE(backBuffer.GetPixel(630, 375 + 80 - h), 0xC819) << h;
     EXPECT_EQ(backBuffer.GetPixel(630, 375 + 80 - 24), 0xC819);
     EXPECT_EQ(backBuffer.GetPixel(631, 375 + 80 - 16), 0xC819);  // only the left column
+}
+
+TEST_F(HudTest, TheGemTankIsOpaqueSoItsBlackWellsHoldTheGauges) {
+    Image* tank = nullptr;
+    ASSERT_TRUE(GetImage("gui\\gem tank.bmp", &tank));
+    tank->Fill(0);               // a picture of black wells
+    backBuffer.Fill(0x7BEF);     // whatever lies under the HUD
+    gameState.ammo[0] = 100;
+    DrawHud(0.0f);
+    EXPECT_EQ(backBuffer.GetPixel(607, 378), 0);       // the picture's black, not what lies under it
+    EXPECT_EQ(backBuffer.GetPixel(609, 378), 0x0640);  // the gauge added onto the black well
+}
+
+TEST_F(HudTest, ZapperTicksFallOnWholeShotsBelowTheTop) {
+    gameState.ammo[0] = 100;  // 2 a shot: a tick every 1.6 rows
+    DrawHud(0.0f);
+    // The gauge's left column (608) carries the ticks; its neighbour shows the plain fill.
+    std::vector<int32_t> ticks;
+    for (int32_t y = 375; y <= 375 + 79; ++y) {
+        if (backBuffer.GetPixel(608, y) != backBuffer.GetPixel(609, y)) ticks.push_back(y);
+    }
+    EXPECT_EQ(ticks.size(), 49u);  // 49 shots' worth lie below a full gauge's top
+    ASSERT_GE(ticks.size(), 5u);
+    const std::vector<int32_t> lowest(ticks.rbegin(), ticks.rbegin() + 5);
+    EXPECT_EQ(lowest, (std::vector<int32_t>{454, 452, 451, 449, 447}));  // 1, 3, 4, 6 and 8 rows up
 }
 
 TEST_F(HudTest, AnExpiredBannerIsClearedAndARunningOneStays) {

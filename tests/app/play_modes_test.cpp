@@ -2,9 +2,12 @@
 // cursor on entering play and the pause menu.
 #include <gtest/gtest.h>
 
+#include "app/control_actions.h"
 #include "engine/system/keys.h"
 #include "game/play/game_input.h"
+#include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
+#include "game/world/paddle.h"
 #include "tests/app/front_end_fixture.h"
 
 namespace {
@@ -66,6 +69,30 @@ TEST_F(PlayModesTest, TheSecondButtonAndLosingTheFocusPauseOnlyALevelInPlay) {
         app.OnDeactivate();
         EXPECT_EQ(app.mode, c.after) << "focus lost, game mode " << static_cast<int>(c.game);
     }
+}
+
+TEST_F(PlayModesTest, KeysHeldWhenThePauseBeginsAreLetGo) {
+    Paddle* pad = new Paddle;
+    objectList.Insert(pad);
+    paddle = pad;
+    app.mode = AppMode::Playing;
+    const int32_t left = GetActionKey(ControlAction::Left);
+    const int32_t fast = GetActionKey(ControlAction::Fast);
+    const int32_t action = GetActionKey(ControlAction::Action);
+    for (const int32_t key : {left, fast, action}) app.OnKeyDown(static_cast<int16_t>(key));
+    ASSERT_EQ(fireHeld, 1);
+    pad->vx = -400.0f;  // steered by the held key
+
+    // The focus goes (the pause menu opens); the keys are let go of in the background.
+    app.OnDeactivate();
+    ASSERT_EQ(app.mode, AppMode::PauseMenu);
+    for (const int32_t key : {left, fast, action}) app.OnKeyUp(static_cast<int16_t>(key));
+    app.SetMode(AppMode::Playing);
+
+    for (const int32_t key : {left, fast, action}) EXPECT_FALSE(IsKeyHeld(key)) << key;
+    EXPECT_EQ(pad->vx, 0.0f) << "the paddle does not drive on by itself";
+    EXPECT_EQ(fireHeld, 0);
+    ClearGameObjects();
 }
 
 TEST_F(PlayModesTest, PlayHidesTheCursorAndThePauseMenuShowsIt) {

@@ -10,6 +10,7 @@
 #include "engine/system/fake_machine.h"
 #include "engine/system/fake_message_boxes.h"
 #include "engine/system/files.h"
+#include "engine/system/keys.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/level_file.h"
@@ -283,6 +284,18 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     a.SetNameEditing(false);
     EXPECT_EQ(gameState.savedGameName, "IvyLou ann123456");
     EXPECT_TRUE(fs::exists(SaveFile("IvyLou ann123456")));
+
+    // A blank is typed with the key that also starts the game: while a name is typed it only types.
+    a.SetDefaultControls();
+    a.SetNameEditing(true);
+    a.OnNameChar(8);
+    a.HandleGamesScreenKey(sys::key::PrimaryButton);
+    a.OnNameChar(' ');
+    EXPECT_EQ(a.mode, AppMode::GamesScreen);
+    EXPECT_EQ(a.nameEditing, 1);
+    EXPECT_EQ(a.typedName, "IvyLou ann12345 ");
+    a.SetNameEditing(false);
+    EXPECT_EQ(gameState.savedGameName, "IvyLou ann12345 ");
     a.mode = AppMode::Startup;
 }
 

@@ -23,7 +23,7 @@ const fs::path kPlayApp = DEMO_PLAY_APP_PATH;
 const fs::path kBuildFolder = kPlayApp.parent_path();
 
 // Keys as the script names them.
-constexpr int kAction = 193, kEnter = 13, kShift = 16, kCtrl = 17, kF12 = 123;
+constexpr int kAction = 193;
 
 // Counts the occurrences of needle in text.
 size_t Occurrences(const std::string& text, const std::string& needle) {
@@ -32,38 +32,7 @@ size_t Occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
-// A script built frame by frame.
-class Script {
-public:
-    Script& At(int frame) {
-        text_ << "at " << frame << "\n";
-        return *this;
-    }
-    Script& Line(const std::string& line) {
-        text_ << line << "\n";
-        return *this;
-    }
-    Script& Key(int code) { return Line("key " + std::to_string(code)).Line("wait 2"); }
-    // Opens or closes the console: Ctrl+Shift+F12.
-    Script& ToggleConsole() {
-        return Line("keydown " + std::to_string(kCtrl))
-            .Line("keydown " + std::to_string(kShift))
-            .Line("wait 1")
-            .Key(kF12)
-            .Line("keyup " + std::to_string(kShift))
-            .Line("keyup " + std::to_string(kCtrl))
-            .Line("wait 1");
-    }
-    // Types a console word letter by letter (key codes: the console reads key releases) and Enter.
-    Script& Word(const std::string& word) {
-        for (char c : word) Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        return Key(kEnter);
-    }
-    std::string Text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-};
+class Script : public e2e::ScriptSteps<Script> {};
 
 class DemoPlay : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // What the end-to-end tests share: running a program and reading what a player would have seen.
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,44 @@ std::string ReadText(const std::filesystem::path& path);
 void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to);
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
+
+// A script written frame by frame, in the commands of engine/system/script.h. A test's own script
+// derives from it with itself as Self, so that its steps chain with these.
+template <typename Self>
+class ScriptSteps {
+public:
+    static constexpr int kEnter = 13, kShift = 16, kCtrl = 17, kF12 = 123;
+
+    Self& At(int frame) { return Line("at " + std::to_string(frame)); }
+    Self& Line(const std::string& line) {
+        text_ << line << "\n";
+        return self();
+    }
+    // Down and up, then two frames for the game to see it.
+    Self& Key(int code) { return Line("key " + std::to_string(code)).Line("wait 2"); }
+    Self& Tap(int x, int y) { return Line("tap " + std::to_string(x) + " " + std::to_string(y)).Line("wait 2"); }
+    Self& Move(int x, int y) { return Line("move " + std::to_string(x) + " " + std::to_string(y)); }
+    Self& Capture() { return Line("capture"); }
+    // Opens or closes the cheat console: Ctrl+Shift+F12.
+    Self& ToggleConsole() {
+        return Line("keydown " + std::to_string(kCtrl))
+            .Line("keydown " + std::to_string(kShift))
+            .Line("wait 1")
+            .Key(kF12)
+            .Line("keyup " + std::to_string(kShift))
+            .Line("keyup " + std::to_string(kCtrl))
+            .Line("wait 1");
+    }
+    // Types a console word letter by letter (the console reads key releases of letters), then Enter.
+    Self& Word(const std::string& word) {
+        for (char c : word) Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return Key(kEnter);
+    }
+    std::string Text() const { return text_.str(); }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+    std::ostringstream text_;
+};
 
 }  // namespace e2e

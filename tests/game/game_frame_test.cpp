@@ -4,6 +4,7 @@
 
 #include "app/control_actions.h"
 #include "engine/system/keys.h"
+#include "game/play/game_setup.h"
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"
 #include "tests/game/game_loop_fixture.h"
@@ -285,6 +286,20 @@ TEST_F(GameFrameTest, ARetryRequestSetsTheSameLevelUpWithoutItsIntro) {
     EXPECT_EQ(startNextLevelAtOnce, 1);
     levelTransitionState = 0;
     startNextLevelAtOnce = 0;
+}
+
+TEST_F(GameFrameTest, EveryPlayingFrameStartsFromAClearedField) {
+    // Without a border picture (its art missing), on whole frames and on play-field-only frames.
+    Image* const savedBorder = borderImage;
+    borderImage = nullptr;
+    for (const uint8_t fieldOnly : {0, 1}) {
+        backBuffer.Fill(0xFFFF);
+        playfieldOnlyFrame = fieldOnly;
+        Frame(20);
+        EXPECT_EQ(backBuffer.GetPixel(100, 400), 0) << "field-only frame " << int{fieldOnly};
+    }
+    playfieldOnlyFrame = 0;
+    borderImage = savedBorder;
 }
 
 TEST_F(GameFrameTest, DoublePointsFollowTheXpRank) {

@@ -68,6 +68,10 @@ TEST_F(GameSetupTest, BuildsTheStandingObjectsOnceAndResetsThePlayState) {
         ASSERT_NE(rightTank, nullptr);
         ASSERT_NE(leftTankLiquid, nullptr);
         ASSERT_NE(rightTankLiquid, nullptr);
+        // The blue liquid shows up 0.2 s after the red one: a start delay, not a held first frame.
+        EXPECT_EQ(leftTankLiquid->startDelay, 0.0f);
+        EXPECT_FLOAT_EQ(rightTankLiquid->startDelay, 0.2f);
+        EXPECT_EQ(rightTankLiquid->holdTime, 0.0f);
         ASSERT_NE(scoreDisplay, nullptr);
         ASSERT_NE(currentLevel, nullptr);
         EXPECT_TRUE(objectList.Contains(scoreDisplay));

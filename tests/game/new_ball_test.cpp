@@ -388,13 +388,25 @@ TEST_F(NewBallTest, BlasterStrikesTheFirstDestructibleBrickAndItsTankPays) {
 }
 
 TEST_F(NewBallTest, BrickDestroyedDuringTheFlightCostsNothing) {
-    ASSERT_TRUE(FireBrickBlaster());
-    objectList.Delete(brick);
-    EXPECT_EQ(brickBlasterTarget, nullptr);
-    UpdateBrickBlaster(0.8f);
-    EXPECT_FLOAT_EQ(left->level, 100.0f);
-    EXPECT_FLOAT_EQ(right->level, 100.0f);
-    EXPECT_FLOAT_EQ(brickBlasterTimer, 0.0f);
+    // Deleted before the strike, or destroyed by a ball in the strike's own frame and still in the
+    // list, dead, until the next object walk.
+    for (const bool deleted : {true, false}) {
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(FireBrickBlaster());
+        if (deleted) {
+            objectList.Delete(brick);
+            EXPECT_EQ(brickBlasterTarget, nullptr);
+        } else {
+            brick->Hit(false, 0.0f, 0.0f);
+            ASSERT_EQ(brick->dead, 1u);
+        }
+        UpdateBrickBlaster(0.8f);
+        EXPECT_FLOAT_EQ(left->level, 100.0f) << (deleted ? "deleted" : "dead");
+        EXPECT_FLOAT_EQ(right->level, 100.0f) << (deleted ? "deleted" : "dead");
+        EXPECT_FLOAT_EQ(brickBlasterTimer, 0.0f);
+        EXPECT_EQ(brickBlasterTarget, nullptr);
+    }
 }
 
 TEST_F(NewBallTest, BlasterWithoutDestructibleBrickDoesNotFire) {

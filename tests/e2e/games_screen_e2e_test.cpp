@@ -1,0 +1,454 @@
+// The GAMES screen of the real game, run headless with the real data package: a new saved game's
+// first level is started from the screen, won and recorded, and the screen shows the record and
+// its medal, also after a restart; a save folder that refuses writes keeps the last good saved
+// game and tells the player; and a run through the screen and several levels on two devices
+// leaves its captures in the build folder's "looks" for anyone to look at.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/text_format.h"
+#include "engine/files/file_system.h"
+#include "engine/graphics/bitmap_font.h"
+#include "engine/graphics/image.h"
+#include "engine/resources/image_loader.h"
+#include "engine/ui/language_table.h"
+#include "game/play/results.h"
+#include "game/play/saved_game.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = GLIMMERBALL_PATH;
+const fs::path kBuildFolder = kExecutable.parent_path();
+
+// Keys as the script names them.
+constexpr int kDown = 40, kAction = 193, kBack = 196;
+
+// Where the GAMES screen's pieces lie on a device, in the picture the player sees.
+struct Device {
+    const char* name;      // for the looks' file names
+    const char* options;   // the run's device option
+    int width, height;     // the landscape picture
+    int tourNoX, tourNoY;  // the No button of the first-visit question
+    int newX, newY;        // the "New" button
+    int startX, startY;    // the "Start" button
+};
+// Read off captures of the screen: the question's popup lies centred, the buttons where the
+// screen's layout puts them.
+constexpr Device kDefaultDevice = {"640x480", "", 640, 480, 398, 251, 462, 85, 515, 332};
+constexpr Device kSmallDevice = {"320x240", "--device 240x320", 320, 240, 208, 130, 231, 45, 257, 189};
+
+// The e2e steps plus this screen's own routes.
+class Script : public e2e::ScriptSteps<Script> {
+public:
+    // Opens the console, types the word, Enter, and closes it.
+    Script& Console(const std::string& word) { return ToggleConsole().Word(word).ToggleConsole(); }
+    // From the title menu: the first key selects "Play", the action key opens the GAMES screen.
+    Script& OpenGamesScreen() { return Key(kDown).Key(kAction); }
+    // From play: the back key pauses; the pause menu's last item ("End Game") leads to the title.
+    Script& EndGame() {
+        Key(kBack).Line("wait 6");
+        for (int i = 0; i < 4; ++i) Key(kDown);
+        return Key(kAction);
+    }
+};
+
+// The level of the moment is started from its intro: the action key ends the intro, the next one
+// makes the first ball. Then the paddle sweeps to and fro under the bricks until `until`.
+void StartPlayAndSweep(Script& script, int from, int until) {
+    script.At(from).Key(kAction);
+    script.At(from + 40).Key(kAction);
+    for (int frame = from + 60, i = 0; frame < until; frame += 15, ++i)
+        script.At(frame).Move(120 + (i * 97) % 400, 420);
+}
+
+class GamesScreenRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path package = kBuildFolder / "demo.zip";
+        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
+        ZipLayout entry;
+        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
+            GTEST_SKIP() << "the Demo package has no levels yet";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(::testing::TempDir()) / ("glimmerball_games_" + std::string(test->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        e2e::LinkOrCopy(kExecutable, folder_ / "glimmerball");
+        e2e::LinkOrCopy(package, folder_ / "demo.zip");
+        if (fs::exists(kBuildFolder / "languages"))
+            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
+    }
+
+    // Runs the game on the script for `frames` frames; the captures go to capture/<run>. The
+    // player is an English one whatever the machine's locale.
+    std::string Run(const Script& script, const std::string& run, int frames, const std::string& options = "") {
+        const fs::path scriptPath = folder_ / ("script-" + run + ".txt");
+        std::ofstream(scriptPath) << script.Text();
+        std::ostringstream command;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
+                << scriptPath.string() << "' --capture '" << (folder_ / "capture" / run).string() << "' --frames "
+                << frames << " " << options;
+        return e2e::RunCommand(command.str(), &exitStatus_);
+    }
+    fs::path Capture(const std::string& run, int frame) const { return folder_ / "capture" / run / e2e::CaptureName(frame); }
+    ::testing::AssertionResult ReadFrame(const std::string& run, int frame, e2e::Picture& out) const {
+        if (e2e::ReadCapture(Capture(run, frame), out)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no capture of frame " << frame << " in run " << run << ": "
+                                             << SDL_GetError();
+    }
+    std::string Log() const { return e2e::ReadText(folder_ / "save" / "log.txt"); }
+    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
+    void KeepLook(const std::string& run, int frame, const std::string& name) const {
+        const fs::path looks = kBuildFolder / "looks";
+        std::error_code error;
+        fs::create_directories(looks, error);
+        fs::copy_file(Capture(run, frame), looks / (name + ".bmp"), fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << name << ": " << error.message();
+    }
+    std::vector<fs::path> SavedGameFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& file : fs::directory_iterator(folder_ / "save"))
+            if (file.path().extension() == ".savedgame") files.push_back(file.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path folder_;
+    int exitStatus_ = -1;
+};
+
+// What the GAMES screen draws with, read from the real data: the line font of a large screen,
+// set up as the game sets it up, and the English texts.
+struct ScreenData {
+    BitmapFont font;
+    LanguageTable texts;
+    std::string package = (kBuildFolder / "demo.zip").string();
+
+    bool Load() {
+        FileSystem::EnableZipPackages(true);
+        if (Failed(LoadImageFile("fonts\\Trebuchet MS 14 bold outlined.bmp", &font, package.c_str())) ||
+            !font.BuildGlyphTable())
+            return false;
+        font.SetCharSpacing(1);
+        font.SetLineSpacing(-3);
+        return texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()) == kOk;
+    }
+    bool LoadPicture(const char* name, Image& out) const { return Succeeded(LoadImageFile(name, &out, package.c_str())); }
+};
+
+// The level details' rows on the default device, from the screen's layout: the title, three
+// blocks of lines between dividers (name, two dates, difficulty; eight lines of the package),
+// then the selected level's lines.
+int DetailRowTop(int lineHeight, int row) {
+    int y = 60 + lineHeight / 2 + lineHeight / 2;         // the first divider, then the name line
+    y += 4 * lineHeight + lineHeight / 2;                  // name, created, played, difficulty
+    y += lineHeight / 2;                                   // the second divider
+    y += 8 * lineHeight + lineHeight / 2 + lineHeight / 2;  // the package's lines, the third divider
+    return y + row * lineHeight;
+}
+
+const char* TrophyName(Medal medal) {
+    switch (medal) {
+        case Medal::Gold: return "gui\\trophy gold.bmp";
+        case Medal::Silver: return "gui\\trophy silver.bmp";
+        default: return "gui\\trophy bronze.bmp";
+    }
+}
+
+e2e::Picture FromImage(const Image& image) {
+    e2e::Picture out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.assign(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height);
+    return out;
+}
+
+// How many pixels two pictures of one size have in common.
+size_t SharedPixels(const e2e::Picture& a, const e2e::Picture& b) {
+    if (a.pixels.size() != b.pixels.size()) return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) same += a.pixels[i] == b.pixels[i];
+    return same;
+}
+
+// A rectangle of a picture: left, top, right, bottom (exclusive).
+struct Area {
+    int left, top, right, bottom;
+};
+
+// Whether two pictures agree within the area; else how many pixels differ and the first of them.
+::testing::AssertionResult SameIn(const e2e::Picture& a, const e2e::Picture& b, const Area& area) {
+    if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "the sizes differ";
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = static_cast<size_t>(y) * a.width + x;
+            if (a.pixels[i] == b.pixels[i]) continue;
+            if (differing++ == 0) firstX = x, firstY = y;
+        }
+    if (differing == 0) return ::testing::AssertionSuccess() << "the pictures agree";
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
+}
+
+// Frames of the first run on the default device.
+constexpr int kTourAnswer = 40, kNewGame = 50, kStart = 60;
+constexpr int kAutoPlay = 70;        // the console's "auto" keeps the ball in play
+constexpr int kIntroEnd = 130;       // then the ball is made and the paddle sweeps
+constexpr int kSkip = 720;           // "skip" clears what is left
+constexpr int kNextLevel = 840;      // the action key goes on
+constexpr int kLeave = 930;          // pause, "End Game", the title
+constexpr int kAtTitle = 966;        // the title menu
+constexpr int kBackToGames = 970;    // the GAMES screen again, with its question for the new game
+constexpr int kSecondAnswer = 1000;
+constexpr int kNextToPlay = 1040;    // level 2 selected: nothing below its status line
+constexpr int kSelectFirst = 1044;   // the down key selects level 1
+constexpr int kRecordShown = 1050;
+
+TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
+    const Device& device = kDefaultDevice;
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kNewGame).Tap(device.newX, device.newY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kAutoPlay).Console("auto");
+    StartPlayAndSweep(script, kIntroEnd, kSkip);
+    script.At(kSkip).Console("skip");
+    script.At(kNextLevel).Key(kAction);
+    script.At(kLeave).EndGame();
+    script.At(kAtTitle).Capture();
+    script.At(kBackToGames).OpenGamesScreen();
+    script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kNextToPlay).Capture();
+    script.At(kSelectFirst).Key(kDown);
+    script.At(kRecordShown).Capture();
+    std::string output = Run(script, "first", kRecordShown + 2);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    // Everything after the pause menu relies on its way out.
+    ScreenData data;
+    ASSERT_TRUE(data.Load());
+    e2e::Picture title;
+    ASSERT_TRUE(ReadFrame("first", kAtTitle, title));
+    Image titlePicture;
+    ASSERT_TRUE(data.LoadPicture("panels\\title.jpg", titlePicture));
+    ASSERT_GT(SharedPixels(title, FromImage(titlePicture)), title.pixels.size() * 6 / 10)
+        << "the pause menu's \"End Game\" did not lead to the title menu";
+
+    // "New" made a second saved game; it holds the won level's record and has moved on.
+    const std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 2u) << Log();
+    SavedGame game;
+    const PackageProgress* demo = nullptr;
+    for (const fs::path& file : files) {
+        SavedGame candidate;
+        ASSERT_GT(LoadSavedGame(&candidate, file.c_str()), 0) << file;
+        const PackageProgress* entry = candidate.FindEntry("Demo");
+        ASSERT_NE(entry, nullptr) << file;
+        EXPECT_EQ(candidate.hintShown[7], 1) << file << ": the tour question was answered No";
+        if (entry->levelIndex == 0) continue;  // the first game, left before it was played
+        EXPECT_EQ(demo, nullptr) << "both games were played";
+        game.Swap(candidate);
+        demo = game.FindEntry("Demo");
+    }
+    ASSERT_NE(demo, nullptr) << "no saved game holds the won level";
+    EXPECT_EQ(demo->levelIndex, 1);
+    ASSERT_GE(demo->records.Count(), 1);
+    const LevelRecord record = demo->records[0];
+    EXPECT_EQ(record.recordSize, kLevelRecordSize);
+    EXPECT_EQ(record.difficulty, 1);
+    EXPECT_EQ(record.consoleOpened, 1);
+    EXPECT_GT(record.levelPoints, 0u) << "the ball hit bricks before the skip";
+    EXPECT_GT(record.timeTenths, 0u) << "the paddle returned the ball, so the clock ran";
+
+    // The screen shows the record's lines and its medal where the layout puts them: the frame with
+    // level 2 selected (nothing below its status line) plus the lines and the trophy, drawn with
+    // the game's own font and pictures, must be the frame with level 1 selected.
+    e2e::Picture empty, shown;
+    ASSERT_TRUE(ReadFrame("first", kNextToPlay, empty));
+    ASSERT_TRUE(ReadFrame("first", kRecordShown, shown));
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    Image expected;
+    ASSERT_TRUE(expected.CreateFromPixels(empty.pixels.data(), empty.width, empty.height));
+    const int lineHeight = data.font.GetLineHeight();
+    char texts[4][256];
+    FormatText(texts[0], data.texts.GetText(219), record.levelPoints);
+    FormatText(texts[1], data.texts.GetText(220), static_cast<float>(record.timeTenths) * 0.1f);
+    FormatText(texts[2], data.texts.GetText(203), data.texts.GetText(193 + record.difficulty));
+    FormatText(texts[3], data.texts.GetText(221), "No");
+    for (int i = 0; i < 4; ++i) data.font.DrawTextTo(&expected, 120, DetailRowTop(lineHeight, 3 + i), 0, texts[i]);
+    Image trophy;
+    ASSERT_TRUE(data.LoadPicture(TrophyName(GetLevelMedal(record)), trophy));
+    expected.BlitKeyed(trophy, 120 - 4 - trophy.width, 370, 0);
+    // Below the status line's glyphs (they reach three pixels into the next row) and left of the
+    // buttons, down to the end of the last line or of the trophy.
+    const int top = DetailRowTop(lineHeight, 3) + 3;
+    const int bottom = std::max(DetailRowTop(lineHeight, 7) + 3, 370 + static_cast<int>(trophy.height));
+    const Area lines = {0, top, 440, bottom};
+    EXPECT_FALSE(SameIn(empty, shown, lines)) << "nothing appeared for the record";
+    EXPECT_TRUE(SameIn(FromImage(expected), shown, lines)) << "the record's lines or its trophy are not as expected";
+
+    // A restart shows the same record and medal: level 1's details, from its first line down.
+    Script restart;
+    restart.At(6).OpenGamesScreen();
+    restart.Move(device.tourNoX, device.tourNoY);  // where the first run's pointer rested
+    restart.At(40).Key(kDown);
+    restart.At(50).Capture();
+    output = Run(restart, "restart", 52);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    e2e::Picture again;
+    ASSERT_TRUE(ReadFrame("restart", 50, again));
+    const int detailsTop = DetailRowTop(lineHeight, 0);
+    EXPECT_TRUE(SameIn(again, shown, {0, detailsTop, 440, bottom})) << "the restart shows other details for level 1";
+}
+
+// A level won while the save folder refuses writes: the saved game stays as the last good save
+// left it, and the player is told.
+TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
+    const Device& device = kDefaultDevice;
+    // First the player wins level 1, so the file holds a record.
+    Script played;
+    played.At(6).OpenGamesScreen();
+    played.At(40).Tap(device.tourNoX, device.tourNoY);
+    played.At(60).Tap(device.startX, device.startY);
+    played.At(130).Key(kAction);
+    played.At(170).Key(kAction);
+    played.At(200).Console("skip");
+    played.At(300).Key(kAction);  // level 2 starts and is saved as started
+    std::string output = Run(played, "played", 360);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string before = ReadBinaryFile(files[0].string());
+    ASSERT_FALSE(before.empty());
+
+    // Then, after a restart, the folder turns read-only on the GAMES screen, before level 2 is
+    // started (which saves) and won (which saves its result).
+    constexpr int kWon = 240, kOkTapped = 250, kDismissed = 270;
+    Script refused;
+    refused.At(6).OpenGamesScreen();
+    refused.At(20).Line("savefolder readonly");
+    refused.At(30).Tap(device.startX, device.startY);
+    refused.At(100).Key(kAction);
+    refused.At(140).Key(kAction);
+    refused.At(160).Console("skip");
+    refused.At(kWon).Capture();
+    // The popup's OK button, read off the capture: the box lies centred.
+    refused.At(kOkTapped).Tap(318, 251);
+    refused.At(kDismissed).Capture();
+    output = Run(refused, "refused", kDismissed + 2);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << "a popup tells it, not a box\n" << output;
+
+    const std::string log = Log();
+    EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nYour progress could not be saved.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("the previous file is kept"), std::string::npos) << log;
+
+    files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(ReadBinaryFile(files[0].string()) == before) << "the saved game changed";
+    SavedGame game;
+    ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0) << "the kept file no longer reads";
+    const PackageProgress* demo = game.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 1) << "level 1 won, level 2 not recorded";
+
+    // The popup stands over the results until its OK is tapped.
+    e2e::Picture withPopup, without;
+    ASSERT_TRUE(ReadFrame("refused", kWon, withPopup));
+    ASSERT_TRUE(ReadFrame("refused", kDismissed, without));
+    EXPECT_FALSE(SameIn(withPopup, without, {200, 210, 440, 270})) << "no popup over the results";
+    KeepLook("refused", kWon, "save-failed-640x480");
+}
+
+// Captures of the GAMES screen and of play on the default device and on a small one, kept in the
+// build folder's "looks": the first visit, the HUD in play, four levels across the campaign
+// reached with the console's "goto", and the screen again with a record. The assertions only
+// guard that the run got where the captures claim to be.
+TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
+    const int levels[] = {15, 44, 72, 103};
+    for (const Device& device : {kDefaultDevice, kSmallDevice}) {
+        SCOPED_TRACE(device.name);
+        const std::string run = device.name;
+        std::vector<std::pair<int, std::string>> looks;
+        auto look = [&](Script& script, int frame, const std::string& name) {
+            script.At(frame).Capture();
+            looks.emplace_back(frame, name + "-" + device.name);
+        };
+        Script script;
+        script.At(6).OpenGamesScreen();
+        look(script, 30, "games-first-visit");
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(60).Tap(device.startX, device.startY);
+        script.At(70).Console("auto");
+        StartPlayAndSweep(script, 130, 400);
+        look(script, 400, "hud-level-1");
+        script.At(420).Console("skip");
+        script.At(520).Key(kAction);
+        // Level 2 is in its intro. Each level is played a moment and captured; then "goto" clears it
+        // and its results lead on to the next level named.
+        int frame = 640;
+        std::vector<size_t> inPlay;  // indexes into looks
+        for (size_t i = 0; i <= std::size(levels); ++i) {
+            StartPlayAndSweep(script, frame, frame + 140);
+            if (i > 0) {
+                inPlay.push_back(looks.size());
+                look(script, frame + 140, "level-" + std::to_string(levels[i - 1]));
+            }
+            if (i == std::size(levels)) break;
+            script.At(frame + 150).Console("goto " + std::to_string(levels[i]));
+            script.At(frame + 250).Key(kAction);
+            frame += 450;  // many bricks take a while to fly in before the intro can be ended
+        }
+        frame += 160;
+        script.At(frame).EndGame();
+        script.At(frame + 40).OpenGamesScreen();
+        script.At(frame + 60).Key(38);  // up from the level reached wraps to level 1, won and recorded
+        look(script, frame + 70, "games-record");
+        const std::string output = Run(script, run, frame + 72, device.options);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+        // Levels 1 and 2, then each level named.
+        const std::string log = Log();
+        size_t started = 0;
+        for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos; at = log.find("INIT GAME LEVEL in ", at + 1))
+            ++started;
+        EXPECT_EQ(started, 2 + std::size(levels)) << log;
+
+        std::vector<e2e::Picture> pictures(looks.size());
+        for (size_t i = 0; i < looks.size(); ++i) {
+            ASSERT_TRUE(ReadFrame(run, looks[i].first, pictures[i])) << looks[i].second;
+            EXPECT_EQ(pictures[i].width, device.width) << looks[i].second;
+            EXPECT_EQ(pictures[i].height, device.height) << looks[i].second;
+            KeepLook(run, looks[i].first, looks[i].second);
+        }
+        // The last capture is the GAMES screen again, as the first one was (save the question).
+        EXPECT_GT(SharedPixels(pictures.front(), pictures.back()), pictures.back().pixels.size() / 2)
+            << "the GAMES screen did not come back after the game ended";
+        // Each level looks different from the others.
+        for (size_t a = 0; a < inPlay.size(); ++a)
+            for (size_t b = a + 1; b < inPlay.size(); ++b)
+                EXPECT_TRUE(pictures[inPlay[a]].pixels != pictures[inPlay[b]].pixels) << levels[a] << " and " << levels[b];
+        fs::remove_all(folder_ / "save");  // the next device starts afresh
+    }
+}
+
+}  // namespace
