@@ -58,20 +58,8 @@ void OnObjectDestroyed(GameObject* object) {
     }
 }
 
-bool IsIndestructible(uint32_t kind) {
-    switch (static_cast<BrickKind>(kind)) {
-        case BrickKind::Metal:
-        case BrickKind::BounceFastMetal:
-        case BrickKind::BounceSlowMetal:
-        case BrickKind::Slot:
-        case BrickKind::Key:
-        case BrickKind::SwitchA:
-        case BrickKind::SwitchB:
-            return true;
-        default:
-            return false;
-    }
-}
+// The bricks the blaster never targets are those a level can be won without.
+bool IsIndestructible(uint32_t kind) { return !MustBeClearedToWin(static_cast<BrickKind>(kind)); }
 
 bool TanksHold(float amount) {
     return leftTank != nullptr && rightTank != nullptr && leftTank->level >= amount && rightTank->level >= amount;

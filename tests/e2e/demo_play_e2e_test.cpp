@@ -42,13 +42,7 @@ protected:
         ZipLayout entry;
         if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
             GTEST_SKIP() << "the Demo package has no levels yet";
-        folder_ = fs::path(::testing::TempDir()) / "glimmerball_demo_play";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        e2e::LinkOrCopy(kPlayApp, folder_ / "demo_play_app");
-        e2e::LinkOrCopy(package, folder_ / "demo.zip");
-        if (fs::exists(kBuildFolder / "languages"))
-            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+        folder_ = e2e::MakeProgramFolder("glimmerball_demo_play", kPlayApp, "demo_play_app", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);

@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -46,6 +48,19 @@ void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
     std::error_code error;
     std::filesystem::create_hard_link(from, to, error);
     if (error) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::filesystem::path MakeProgramFolder(const std::string& name, const std::filesystem::path& program,
+                                        const std::string& programName, bool withPackage) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / name;
+    const fs::path build = program.parent_path();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    LinkOrCopy(program, folder / programName);
+    if (withPackage) LinkOrCopy(build / "demo.zip", folder / "demo.zip");
+    if (fs::exists(build / "languages")) fs::copy(build / "languages", folder / "languages", fs::copy_options::recursive);
+    return folder;
 }
 
 std::string RunCommand(const std::string& command, int* exitStatus) {

@@ -25,6 +25,12 @@ std::string CaptureName(int frame);
 std::string ReadText(const std::filesystem::path& path);
 // Hard-links `from` to `to`, copying where the file system refuses a link.
 void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+// A fresh program folder for a test, named `name` under the test's temporary folder: the program
+// (from the build folder) linked in as programName, the build's languages copied, and with
+// withPackage the build's demo.zip linked in too. The program folder is the executable's own, so
+// every run gets its own save folder.
+std::filesystem::path MakeProgramFolder(const std::string& name, const std::filesystem::path& program,
+                                        const std::string& programName, bool withPackage);
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
 

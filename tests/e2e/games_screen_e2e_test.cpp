@@ -82,13 +82,7 @@ protected:
         if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
             GTEST_SKIP() << "the Demo package has no levels yet";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("glimmerball_games_" + std::string(test->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        e2e::LinkOrCopy(kExecutable, folder_ / "glimmerball");
-        e2e::LinkOrCopy(package, folder_ / "demo.zip");
-        if (fs::exists(kBuildFolder / "languages"))
-            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+        folder_ = e2e::MakeProgramFolder("glimmerball_games_" + std::string(test->name()), kExecutable, "glimmerball", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);

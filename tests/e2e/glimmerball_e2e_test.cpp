@@ -62,14 +62,8 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("glimmerball_e2e_" + std::string(test->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        // The program folder is the executable's own folder, so the game is linked in (copied
-        // where the file system does not allow a link).
-        LinkOrCopy(kExecutable, folder_ / "glimmerball");
-        if (fs::exists(kBuildFolder / "languages"))
-            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+        // Each test brings its own package (the real one, or one made to fail).
+        folder_ = e2e::MakeProgramFolder("glimmerball_e2e_" + std::string(test->name()), kExecutable, "glimmerball", false);
     }
     void TearDown() override {
         if (!folder_.empty()) fs::remove_all(folder_);

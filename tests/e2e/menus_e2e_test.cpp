@@ -70,13 +70,7 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) / ("glimmerball_menus_" + std::string(test->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        LinkOrCopy(kExecutable, folder_ / "glimmerball");
-        LinkOrCopy(kBuildFolder / "demo.zip", folder_ / "demo.zip");
-        if (fs::exists(kBuildFolder / "languages"))
-            fs::copy(kBuildFolder / "languages", folder_ / "languages", fs::copy_options::recursive);
+        folder_ = e2e::MakeProgramFolder("glimmerball_menus_" + std::string(test->name()), kExecutable, "glimmerball", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !::testing::Test::HasFailure()) fs::remove_all(folder_);
