@@ -24,22 +24,18 @@ struct Fixed64 {
     return Fixed64(product >> kFractionBits);
   }
 
-  // f in fixed point (truncated), then multiplied as Mul does. A factor beyond the 64-bit range
-  // saturates and NaN counts as 0 rather than converting undefinedly.
-  static Fixed64 MulFloat(Fixed64 a, float f) {
-    double scaled = static_cast<double>(f) * 16777216.0;
-    int64_t raw;
-    if (std::isnan(scaled)) {
-      raw = 0;
-    } else if (scaled >= 9223372036854775808.0) {
-      raw = INT64_MAX;
-    } else if (scaled < -9223372036854775808.0) {
-      raw = INT64_MIN;
-    } else {
-      raw = static_cast<int64_t>(scaled);
-    }
-    return Mul(a, Fixed64(raw));
+  // f in fixed point, truncated toward zero. Values beyond the 64-bit range saturate and NaN gives
+  // 0, where a plain conversion would be undefined.
+  static Fixed64 FromFloat(float f) {
+    const double scaled = static_cast<double>(f) * 16777216.0;
+    if (std::isnan(scaled)) return Fixed64(0);
+    if (scaled >= 9223372036854775808.0) return Fixed64(INT64_MAX);
+    if (scaled < -9223372036854775808.0) return Fixed64(INT64_MIN);
+    return Fixed64(static_cast<int64_t>(scaled));
   }
+
+  // FromFloat(f), then multiplied as Mul does.
+  static Fixed64 MulFloat(Fixed64 a, float f) { return Mul(a, FromFloat(f)); }
 
   // The truncated whole quotient a / b, in fixed point: its fraction is dropped (callers use
   // only whole results, such as a brightness of 255 * age / life). Division by zero gives the

@@ -6,16 +6,6 @@
 
 namespace {
 
-// A float in 40.24 fixed point, truncated toward zero. Values beyond the 64-bit range saturate and
-// NaN gives 0, where a plain conversion would be undefined.
-Fixed64 ToFixed(float f) {
-    const double scaled = static_cast<double>(f) * 16777216.0;
-    if (std::isnan(scaled)) return Fixed64(0);
-    if (scaled >= 9223372036854775808.0) return Fixed64(INT64_MAX);
-    if (scaled < -9223372036854775808.0) return Fixed64(INT64_MIN);
-    return Fixed64(static_cast<int64_t>(scaled));
-}
-
 // The integer part of a float coordinate, truncated toward zero, or false when it has none that
 // fits (far out, infinite or NaN): such a particle is outside every rectangle.
 bool IntegerPart(float f, int32_t& out) {
@@ -196,14 +186,14 @@ void FixedParticleSystem::RemoveAt(int32_t& index) {
 
 void FixedParticleSystem::Emit(float x, float y, float vx, float vy, uint16_t colour, float life, float extra) {
     FixedParticle p;
-    p.x = ToFixed(x);
-    p.y = ToFixed(y);
-    p.vx = ToFixed(vx);
-    p.vy = ToFixed(vy);
+    p.x = Fixed64::FromFloat(x);
+    p.y = Fixed64::FromFloat(y);
+    p.vx = Fixed64::FromFloat(vx);
+    p.vy = Fixed64::FromFloat(vy);
     p.colour = colour;
     p.age = Fixed64(0);
-    p.life = ToFixed(life);
-    p.extra = ToFixed(extra);
+    p.life = Fixed64::FromFloat(life);
+    p.extra = Fixed64::FromFloat(extra);
     p.reserved = 0;
     if (!particles.Add(p)) return;
     OnAdded(particles[particles.Count() - 1]);
@@ -213,10 +203,10 @@ void FixedParticleSystem::Update(float dt, float ax, float ay) {
     const bool accelerate = ax != 0 || ay != 0;
     const bool falling = gravity != 0;
     if (falling) gravity = gravity * dt;
-    const Fixed64 step = ToFixed(dt);
-    const Fixed64 fall = ToFixed(gravity);
-    const Fixed64 pushX = accelerate ? ToFixed(ax * dt) : Fixed64(0);
-    const Fixed64 pushY = accelerate ? ToFixed(ay * dt) : Fixed64(0);
+    const Fixed64 step = Fixed64::FromFloat(dt);
+    const Fixed64 fall = Fixed64::FromFloat(gravity);
+    const Fixed64 pushX = accelerate ? Fixed64::FromFloat(ax * dt) : Fixed64(0);
+    const Fixed64 pushY = accelerate ? Fixed64::FromFloat(ay * dt) : Fixed64(0);
     busy_ = true;
     for (int32_t i = 0; i < particles.Count(); ++i) {
         FixedParticle& p = particles[i];

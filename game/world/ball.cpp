@@ -28,15 +28,6 @@ constexpr float kSparkLife = 0.2f;
 // Picks per owed spark before the trail gives up on a frame that is mostly black.
 constexpr int32_t kPicksPerSpark = 8;
 
-// As the particle pools convert: truncated, saturating, NaN as 0.
-Fixed64 ToFixed(float f) {
-    const double scaled = static_cast<double>(f) * 16777216.0;
-    if (std::isnan(scaled)) return Fixed64(0);
-    if (scaled >= 9223372036854775808.0) return Fixed64(INT64_MAX);
-    if (scaled < -9223372036854775808.0) return Fixed64(INT64_MIN);
-    return Fixed64(static_cast<int64_t>(scaled));
-}
-
 // A full pool does not grow: a live particle chosen at random takes the new values.
 void EmitOrReplace(FixedParticleSystem& pool, int32_t limit, float px, float py, float pvx, float pvy,
                    uint16_t colour, float life) {
@@ -46,12 +37,12 @@ void EmitOrReplace(FixedParticleSystem& pool, int32_t limit, float px, float py,
         return;
     }
     FixedParticle& p = pool.particles[Random() % count];
-    p.x = ToFixed(px);
-    p.y = ToFixed(py);
-    p.vx = ToFixed(pvx);
-    p.vy = ToFixed(pvy);
+    p.x = Fixed64::FromFloat(px);
+    p.y = Fixed64::FromFloat(py);
+    p.vx = Fixed64::FromFloat(pvx);
+    p.vy = Fixed64::FromFloat(pvy);
     p.colour = colour;
-    p.life = ToFixed(life);
+    p.life = Fixed64::FromFloat(life);
     p.age = Fixed64(0);
 }
 
