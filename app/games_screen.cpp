@@ -198,12 +198,15 @@ bool App::RunGamesScreen(bool act) {
             int32_t label;
             const sys::TimeRecord* time;
         } dates[] = {{563, &game.created}, {564, &game.lastPlayed}};
+        // A date that cannot be shown leaves its line empty, so the lines stay beside their buttons.
         for (const auto& line : dates) {
             std::string date, time;
-            if (!sys::FormatLocalDateAndTime(*line.time, &date, &time)) continue;
-            char text[256];
-            std::snprintf(text, sizeof text, "%s: %s %s", languageTable.GetText(line.label), date.c_str(), time.c_str());
-            font.DrawText(x, y, 0, text);
+            if (sys::FormatLocalDateAndTime(*line.time, &date, &time)) {
+                char text[256];
+                std::snprintf(text, sizeof text, "%s: %s %s", languageTable.GetText(line.label), date.c_str(),
+                              time.c_str());
+                font.DrawText(x, y, 0, text);
+            }
             y += lineHeight;
         }
     }
