@@ -264,6 +264,22 @@ TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {
     EXPECT_EQ(currentSavedGame.currentPackage, 0);
 }
 
+TEST_F(SavedGamesTest, SwitchingGamesWrapsAndSavesTheGameLeft) {
+    machine_.ownerName = "Kit";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_TRUE(CreateSavedGame(true));  // "Kit2", current
+    App& a = app;
+    currentSavedGame.difficulty = 3;      // played since its last save
+
+    a.NextSavedGame();  // past the end: back to the first
+    EXPECT_EQ(gameState.savedGameName, "Kit");
+    a.PreviousSavedGame();  // before the first: the last
+    EXPECT_EQ(gameState.savedGameName, "Kit2");
+    EXPECT_EQ(currentSavedGame.difficulty, 3u) << "the game left was saved before switching";
+    EXPECT_EQ(a.typedName, "Kit2");
+}
+
 TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     machine_.ownerName = "Hal";
     RescanSavedGames();
