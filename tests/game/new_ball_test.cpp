@@ -265,12 +265,7 @@ TEST_F(NewBallTest, DeletedNewBallIsForgottenAndTheSequenceEnds) {
 
 TEST_F(NewBallTest, NewBallBoltsEndTheTractorBeamSound) {
     pad->tractorTimer = 5.0f;
-    AnimatedObject* item = new AnimatedObject;
-    item->type = static_cast<uint32_t>(ObjectType::PowerItem);
-    item->width = item->height = 16.0f;
-    item->x = 150.0f;
-    item->y = 55.0f;
-    objectList.Insert(item);
+    AddItem(150.0f, 55.0f);
     pad->Update(0.01f);
     ASSERT_TRUE(IsTractorSoundLooping());
     StartNewBall();

@@ -163,18 +163,8 @@ TEST_F(PaddleBounceTest, PushAlongPaddleMotionCarriesTheBallWithThePaddle) {
 TEST_F(PaddleBounceTest, MovingPaddleBouncesOverlappingBallsAndCatchesItems) {
     pad->prevX = pad->x - 4.0f;
     Ball* ball = AddBall(372.0f, 52.0f, 0.0f, -260.0f);
-    AnimatedObject* item = new AnimatedObject;
-    item->type = static_cast<uint32_t>(ObjectType::PowerItem);
-    item->width = item->height = 16.0f;
-    item->x = 300.0f;
-    item->y = 62.0f;
-    objectList.Insert(item);
-    AnimatedObject* farItem = new AnimatedObject;
-    farItem->type = static_cast<uint32_t>(ObjectType::PowerItem);
-    farItem->width = farItem->height = 16.0f;
-    farItem->x = 300.0f;
-    farItem->y = 200.0f;
-    objectList.Insert(farItem);
+    AnimatedObject* item = AddItem(300.0f, 62.0f);
+    AnimatedObject* farItem = AddItem(300.0f, 200.0f);
     Brick* brick = MakeBrick(0, 320, 55);
 
     pad->Collide(true);
@@ -189,12 +179,7 @@ TEST_F(PaddleBounceTest, MovingPaddleBouncesOverlappingBallsAndCatchesItems) {
 TEST_F(PaddleBounceTest, NothingIsCaughtDuringTheLevelEndPause) {
     gameState.levelEndTimer = 1.0f;
     Ball* ball = AddBall(320.0f, 64.0f, 0.0f, -260.0f);
-    AnimatedObject* item = new AnimatedObject;
-    item->type = static_cast<uint32_t>(ObjectType::PowerItem);
-    item->width = item->height = 16.0f;
-    item->x = 300.0f;
-    item->y = 62.0f;
-    objectList.Insert(item);
+    AnimatedObject* item = AddItem(300.0f, 62.0f);
     pad->Collide(false);
     EXPECT_EQ(item->dead, 0u);
     EXPECT_FLOAT_EQ(ball->vy, -260.0f);

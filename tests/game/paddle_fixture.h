@@ -64,6 +64,18 @@ protected:
         return ball;
     }
 
+    // A falling power item of 16 by 16 pixels.
+    static AnimatedObject* AddItem(float x, float y, float vy = 0.0f) {
+        AnimatedObject* item = new AnimatedObject;
+        item->type = static_cast<uint32_t>(ObjectType::PowerItem);
+        item->width = item->height = 16.0f;
+        item->x = item->prevX = x;
+        item->y = item->prevY = y;
+        item->vy = vy;
+        objectList.Insert(item);
+        return item;
+    }
+
     static float Speed(const GameObject* o) { return FastDistance(o->vx, o->vy); }
 
     Paddle* pad = nullptr;

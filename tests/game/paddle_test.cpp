@@ -11,17 +11,6 @@ namespace {
 
 class PaddleTest : public PaddleFixture {
 protected:
-    static AnimatedObject* AddItem(float x, float y, float vy) {
-        AnimatedObject* item = new AnimatedObject;
-        item->type = static_cast<uint32_t>(ObjectType::PowerItem);
-        item->width = item->height = 16.0f;
-        item->x = item->prevX = x;
-        item->y = item->prevY = y;
-        item->vy = vy;
-        objectList.Insert(item);
-        return item;
-    }
-
     static int CountLitPixels() {
         int lit = 0;
         for (int i = 0; i < backBuffer.width * backBuffer.height; ++i) lit += backBuffer.pixels[i] != 0 ? 1 : 0;
