@@ -15,15 +15,15 @@
 #include "engine/platform/application.h"
 #include "engine/system/messages.h"
 #include "engine/ui/option_menu.h"
+#include "game/play/front_end.h"
+#include "game/play/program.h"
 
 // The front end's application object: the screen modes of the program, one frame of the current
 // mode per framework frame, start-up and shut-down around the framework's run, the settings file,
 // input routing, the sound front end, the GUI skin and the overlays. Gameplay reaches it only
 // through the free service functions declared below.
 
-// Program constants. The title is also the window title and the base of the window class name.
-inline constexpr const char* kAppTitle = "Glimmerball Demo";
-inline constexpr const char* kAppVersion = "3.1";
+// Program constants; the title and version are in game/play/program.h.
 inline constexpr const char* kBuildLine = "Build Mar  1 2006\n";
 inline constexpr const char* kTimestampLine = "Timestamp Wed Mar  1 15:32:39 2006\n\n";
 
@@ -273,18 +273,9 @@ public:
 
 extern App app;
 
-// ---- the application services that gameplay calls ----
-void ShowTitleMenu();
-void ShowPauseMenu();
-bool IsPauseMenuShown();
-// Font 0 or 3: fonts[0], 1: fonts[1], 2: fonts[3]; at y = height - line height - yFromBottom.
-// Another font number draws nothing and gives 0.
-int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom, uint32_t flags);
-int32_t GetFontHeight(int32_t font);
-// The third argument is not read.
-void PlaySound(const char* name, int32_t pan, int32_t reserved, bool loop, int32_t volume);
-void PlayMenuSound(int32_t alt);
-void PreloadAllSounds();
+// Installs the front end's answers to what gameplay asks of it (game/play/front_end.h); the App's
+// constructor calls it.
+void InstallAppFrontEnd();
 
 // Checks "demo.zip" against the build's expected size and sampled checksum; on failure the fatal
 // text is set and the program quits at the next frame.
@@ -305,19 +296,13 @@ extern uint8_t arcSoundPlaying;
 void SetDefaultSettings();
 
 // ---- globals of the front end (defined in app/globals.cpp) ----
-// Message-box styles: every box of the front end uses one.
-extern uint32_t msgStylePlain;     // top-most, to the foreground
-extern uint32_t msgStyleOkCancel;  // plain with OK and Cancel
-extern uint32_t msgStyleError;     // plain with the error icon
-extern uint32_t msgStyleWarning;   // plain with the warning icon
-extern uint32_t msgStyleYesNo;     // plain with Yes and No
 // The main window, owner of the front end's boxes once the one-time initialisation has run.
 extern sys::WindowId mainWindow;
 extern BitmapFont* gameFont;  // fonts[2], for gameplay
 extern bool largeScreen;      // the logical screen is wider than 320 pixels
 extern bool keypadDevice;     // a device without a touch screen
 // Frame figures.
-extern float appFrameRate;          // copy of App::frameRate for gameplay
+extern float appFrameRate;          // copy of App::frameRate, which gameplay reads
 extern uint8_t playfieldOnlyFrame;  // this frame presents only the play field
 extern uint32_t presentedFrames;    // frames presented since start
 extern float updateSeconds;         // duration of the last frame's work
@@ -325,6 +310,5 @@ extern double presentSeconds;       // duration of the last present
 extern double presentSecondsSum;    // over the current one-second window
 extern uint32_t presentCount;
 extern double averagePresentSeconds;
-// Input shared with gameplay.
+// Input; gameplay reads it through the front end (app/app_front_end.cpp).
 extern int32_t stylusX, stylusY;  // last pointer position
-extern float pointerIdleTime;     // seconds since the last pointer event

@@ -1,50 +1,10 @@
-// The key map's default actions and keys, and "controls.dat" in the save folder.
+// The key map's defaults for this device, and "controls.dat" in the save folder.
 #include "app/app.h"
-#include "app/control_actions.h"
-#include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
-#include "engine/ui/language_table.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 
-namespace {
-
-struct DefaultAction {
-    int32_t nameText;   // language text of the action's display name
-    int32_t key;        // default key, -1 unbound
-    int32_t keypadKey;  // on a device without a touch screen
-};
-
-constexpr int32_t kNone = KeyBindings::kNoKey;
-
-constexpr DefaultAction kDefaultActions[ControlAction::Count] = {
-    {7, sys::key::PrimaryButton, sys::key::Enter},   // action
-    {8, sys::key::Left, sys::key::Left},             // left
-    {506, sys::key::Up, sys::key::Up},               // up
-    {9, sys::key::Right, sys::key::Right},           // right
-    {10, sys::key::Down, sys::key::Down},            // down
-    {11, sys::key::JumpLeftButton, sys::key::JumpLeftButton},
-    {12, sys::key::JumpRightButton, sys::key::JumpRightButton},
-    {13, sys::key::FastButton, sys::key::FastButton},
-    {14, sys::key::BackButton, sys::key::F1},        // back, pause
-    {15, kNone, kNone},
-    {16, kNone, kNone},  // minimise
-    {17, kNone, kNone},  // screenshot as JPEG
-    {18, kNone, kNone},  // screenshot as BMP
-    {19, kNone, kNone},
-    {20, kNone, kNone},  // help
-    {21, kNone, kNone},  // music on or off
-    {22, kNone, kNone},  // no function
-    {23, kNone, kNone},  // next music track
-};
-
-}  // namespace
-
-void App::SetDefaultControls() {
-    controls.Reset();
-    for (const DefaultAction& action : kDefaultActions) {
-        controls.AddAction(languageTable.GetText(action.nameText), keypadDevice ? action.keypadKey : action.key, 0);
-    }
-}
+void App::SetDefaultControls() { BindDefaultControls(keypadDevice); }
 
 bool App::LoadSaveControls(bool save) {
     String path;

@@ -1,7 +1,7 @@
 // The GAMES screen as a mode of the application: entering it, its frame with the first-visit tour,
 // and its keys.
 #include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "app/saved_games.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"

@@ -2,17 +2,9 @@
 // the caches, the sound manager, the back buffer, the popup queues, the key map, the language
 // table) are defined with their code in the engine.
 #include "app/app.h"
-#include "engine/system/message_box.h"
-#include "game/play/game_state.h"
 
-uint32_t msgStylePlain = sys::mb::TopMost | sys::mb::SetForeground;
-uint32_t msgStyleOkCancel = msgStylePlain | sys::mb::OkCancel;
-uint32_t msgStyleError = msgStylePlain | sys::mb::IconHand;
-uint32_t msgStyleWarning = msgStylePlain | sys::mb::IconExclamation;
-uint32_t msgStyleYesNo = msgStylePlain | sys::mb::YesNo;
-
-// The game state comes before the application object: the App's constructor sets its rotations.
-GameState gameState;
+// The game state lives with gameplay (game/play/game_state.cpp); the App's constructor leaves it
+// alone, so the two may be built in either order.
 App app;
 
 sys::WindowId mainWindow = sys::kNoWindow;
@@ -31,4 +23,3 @@ double averagePresentSeconds = 0.0;
 
 int32_t stylusX = 0;
 int32_t stylusY = 0;
-float pointerIdleTime = 0.0f;

@@ -2,7 +2,7 @@
 // the global screen keys, the menus, the GAMES, information and loading screens, the popups, and
 // last gameplay. Screen keys are looked up in the key map, so every one of them can be rebound.
 #include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "app/menu_page.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"
@@ -10,12 +10,6 @@
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-
-bool IsActionKey(int32_t action, int32_t key) {
-    if (key < 0) return false;
-    const int32_t* bound = controls.primaryKeys.At(action);
-    return bound != nullptr && *bound == key;
-}
 
 void PointerState::Update(int32_t newX, int32_t newY) {
     prevX = x;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "app/menu_page.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"

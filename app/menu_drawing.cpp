@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/play/game_state.h"

@@ -62,9 +62,10 @@ void FormatFatalText(char* out, size_t size, const char* text) {
 App::App() {
     soundThrottleNames.SetGrowBy(16);
     soundThrottleTimers.SetGrowBy(16);
-    gameState.displayModeActive = 0;
-    gameState.displayMode = 0;
+    // Nothing here touches gameState: it is built in gameplay's own translation unit, in an order
+    // against this one that nothing fixes. Its rotations start at 0 from its own initialisers.
     FileSystem::SetInitialBufferSize(0x33000);
+    InstallAppFrontEnd();
 }
 
 App::~App() = default;

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
 #include "bench/headless_display.h"
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
@@ -26,6 +25,7 @@
 #include "engine/system/window.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/game_frame.h"
+#include "game/play/front_end.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
 #include "game/play/game_state.h"
@@ -93,16 +93,20 @@ void BuildFullLevel() {
     StartPlay();
 }
 
+// Gameplay alone and silent, drawing at 60 frames per second.
+class BenchFrontEnd final : public FrontEnd {
+public:
+    float FrameRate() const override { return 60.0f; }
+};
+BenchFrontEnd frontEnd;
+
 void SetUpGame() {
     imageCache.SetLoader(&images);
     screenWidth = kWidth;
     screenHeight = kHeight;
     playAreaWidth = static_cast<float>(kWidth);
     playAreaHeight = static_cast<float>(kHeight);
-    app.width = kWidth;
-    app.height = kHeight;
-    app.soundOn = 0;
-    appFrameRate = 60.0f;
+    InstallFrontEnd(&frontEnd);
     SetPlayfieldBounds();
     SetEffectLimits(true);
     ResetParticlePools(false);

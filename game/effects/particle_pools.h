@@ -36,7 +36,7 @@ extern int32_t backgroundDetail;   // background layers
 extern int32_t pickupShatterSpeedMin;  // ammunition pick-up shatter speeds
 extern int32_t pickupShatterSpeedMax;
 
-// The budgets for the current screen: large is the application's largeScreen (wider than 320);
+// The budgets for the current screen: large: the front end's screen is wider than 320 (IsLargeScreen);
 // starLimit follows screenWidth and screenHeight.
 void SetEffectLimits(bool large);
 

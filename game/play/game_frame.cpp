@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/front_end.h"
+#include "game/play/control_actions.h"
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
@@ -86,7 +86,7 @@ void UpdateLevelClocks(float dt) {
         usageMinuteTimer += dt;
         if (usageMinuteTimer >= 60.0f) {
             usageMinuteTimer -= 60.0f;
-            // The usage statistics count a played minute here once they exist.
+            TheFrontEnd().CountMinutePlayed();
         }
         if (timeSinceBrickHit > 20.0f) {
             // The hint about a stuck ball is shown here once hints exist.
@@ -219,7 +219,7 @@ void UpdateResumeCountdown(float dt) {
 // without that picture, black does (else last frame's objects would stay on the screen). This is
 // the first step of the background layers' drawing, which takes it over once they exist.
 void ClearFieldForFrame() {
-    if (playfieldOnlyFrame) {
+    if (PresentsPlayfieldOnly()) {
         backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
     } else if (borderImage != nullptr) {
         backBuffer.Blit(*borderImage, VirtualToScreenX(0), VirtualToScreenY(0));
@@ -334,7 +334,7 @@ GameFrameSteps BeginGameFrame() {
 
     steps.baseSpeed = static_cast<float>(gameState.gameSpeedPercent) * 0.01f;
     steps.speed = steps.baseSpeed;
-    if (keypadDevice) PlacePaddleFromKeypad();
+    if (IsKeypadDevice()) PlacePaddleFromKeypad();
     if (IsKeyHeld(GetActionKey(ControlAction::Fast))) steps.speed *= 1.4f;
     if (slowMotionRequest) {
         steps.speed *= 0.5f;
@@ -348,7 +348,7 @@ GameFrameSteps BeginGameFrame() {
     }
 
     if (statsPollTimer <= 0.0f) {
-        // Finished online-statistics uploads are applied here once they exist.
+        TheFrontEnd().ApplyStatsUploadResults();
         statsPollTimer = 1.0f;
     }
     statsPollTimer -= steps.dt;
@@ -390,7 +390,7 @@ void BeginResume() {
 }
 
 void UpdateBrickSparkle(float dt) {
-    if (appFrameRate < 30.0f || gameState.paused) return;
+    if (AppFrameRate() < 30.0f || gameState.paused) return;
     sparkleTimer -= dt;
     if (sparkleTimer >= 0.0f) return;
     const int32_t plain = CountPlainBricks();

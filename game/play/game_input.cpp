@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/front_end.h"
+#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "engine/system/window.h"
 #include "engine/ui/key_bindings.h"
@@ -30,6 +30,7 @@ char consoleLine[kConsoleLineSize] = {};
 uint8_t pointerButtons[3] = {};
 uint8_t swallowNextPenUp = 0;
 uint8_t cursorShown = 1;
+float pointerIdleTime = 0.0f;
 
 namespace {
 
@@ -107,7 +108,7 @@ constexpr ItemWord kItemWords[] = {
 void LoadLevelFromDialog() {
     gameState.cheatUsed = 1;
     ShowGameCursor(true);
-    const char* path = ChooseLevelFile(mainWindow, true);
+    const char* path = ChooseLevelFile(MainWindow(), true);
     if (path != nullptr) LoadLevelFileAndBuild(path, true);
     ShowGameCursor(false);
 }
@@ -339,18 +340,19 @@ bool IsCursorInWindow() {
     // The window service reports no cursor position of its own; the last pointer position that the
     // window delivered (window coordinates) stands for it, inside the client area.
     sys::WindowRect client;
-    if (!sys::Windows().GetClientRect(mainWindow, client)) return false;
-    return stylusX >= client.left && stylusX < client.right && stylusY >= client.top && stylusY < client.bottom;
+    if (!sys::Windows().GetClientRect(MainWindow(), client)) return false;
+    const int32_t x = StylusX(), y = StylusY();
+    return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
 }
 
 void CenterCursor() {
     sys::WindowSystem& windows = sys::Windows();
-    if (windows.GetActiveWindow() != mainWindow) return;
+    if (windows.GetActiveWindow() != MainWindow()) return;
     sys::WindowRect client;
-    if (!windows.GetClientRect(mainWindow, client)) return;
+    if (!windows.GetClientRect(MainWindow(), client)) return;
     int x = (client.right - client.left) / 2;
     int y = (client.bottom - client.top) / 2;
-    windows.ClientToScreen(mainWindow, x, y);
+    windows.ClientToScreen(MainWindow(), x, y);
     windows.SetCursorPos(x, y);
 }
 

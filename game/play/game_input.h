@@ -15,6 +15,9 @@ extern char consoleLine[kConsoleLineSize];  // the console's input line
 extern uint8_t pointerButtons[3];  // [0] the stylus (left button) is down, [2] the right button
 extern uint8_t swallowNextPenUp;   // a level file dialog just closed: the next pen-up is ignored
 extern uint8_t cursorShown;        // the cursor's visibility as last set
+// Seconds since the last pointer event: the game frame counts it up, the front end's pointer
+// handlers set it back to 0.
+extern float pointerIdleTime;
 
 // Whether the key with this code is held; codes outside the table are never held.
 bool IsKeyHeld(int32_t key);

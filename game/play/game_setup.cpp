@@ -1,6 +1,6 @@
 #include "game/play/game_setup.h"
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
@@ -142,7 +142,7 @@ void ClearGameScreenImages() {
 bool InitGameObjects() {
     consoleLine[0] = '\0';
     SetPlayfieldBounds();
-    SetEffectLimits(largeScreen);
+    SetEffectLimits(IsLargeScreen());
 
     ShowGameCursor(false);
     Timer timer;

@@ -6,6 +6,9 @@
 #include "engine/files/file_system.h"
 #include "engine/system/files.h"
 
+// Built in this translation unit in no fixed order against the front end's globals: nothing built
+// before main() reads or writes it.
+GameState gameState;
 SavedGame& currentSavedGame = gameState.savedGame;
 
 GameState::GameState() {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
@@ -145,7 +145,7 @@ int32_t DangerEyeFrame(bool haveBall, float y, int32_t h) {
 }
 
 void DrawDangerEye() {
-    if (playfieldOnlyFrame || paddle == nullptr || paddle->aimGuideTimer <= 0.0f) return;
+    if (PresentsPlayfieldOnly() || paddle == nullptr || paddle->aimGuideTimer <= 0.0f) return;
     const GameObject* ball = objectList.First();
     while (ball != nullptr && ball->type != static_cast<uint32_t>(ObjectType::Ball)) ball = ball->next;
     eyeIndicator.currentFrame = DangerEyeFrame(ball != nullptr, ball != nullptr ? ball->y : 0.0f, screenHeight);
@@ -153,7 +153,7 @@ void DrawDangerEye() {
 }
 
 void DrawHud(float dt) {
-    if (playfieldOnlyFrame) return;
+    if (PresentsPlayfieldOnly()) return;
     DrawAutoWall();
     DrawDangerEye();
     // The close sign: a tap there pauses the game.

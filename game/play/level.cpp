@@ -4,7 +4,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "app/app.h"
+#include "game/play/program.h"
+#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
@@ -24,7 +25,7 @@ constexpr int kTextLevelCaption = 339;
 constexpr int kTextUnknownVersion = 340;
 
 void ShowLevelError(int text) {
-    sys::ShowMessageBox(mainWindow, languageTable.GetText(text), languageTable.GetText(kTextLevelCaption),
+    sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(kTextLevelCaption),
                         msgStylePlain);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/core/timer.h"
@@ -319,7 +319,7 @@ void FinishPackage() {
     }
     progress->completions += 1;
     SaveProgressOrWarn();
-    // The results are submitted to the online statistics here once they exist.
+    if (gameState.onlineStatsEnabled) TheFrontEnd().SubmitOnlineStats();
     gameMode = GameMode::Ending;
     ClearGameObjects();
 }

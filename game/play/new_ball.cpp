@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/random.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"

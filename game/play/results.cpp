@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "game/play/program.h"
+#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
@@ -97,7 +98,7 @@ void OfferReplayRecord(PackageProgress* progress) {
     ShowGameCursor(true);
     gameState.paused = 1;
     const sys::Answer answer =
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(text), languageTable.GetText(433), msgStyleYesNo);
+        sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(433), msgStyleYesNo);
     if (answer == sys::Answer::Yes) {
         if (EnsureLevelRecord(progress, index)) progress->records[index] = live;
         else Log("Out of memory for the result of level %d\n", index);
@@ -185,7 +186,7 @@ bool SaveProgressOrWarn() {
     // A popup keeps the game running; without the popup skin (early or broken data) the error box
     // says it instead, so the player always learns of it.
     if (!popups.Add(&backBuffer, kText, -1, -1, kPopupOkButton, 0, -1, -1)) {
-        sys::ShowMessageBox(mainWindow, kText, kAppTitle, msgStyleError);
+        sys::ShowMessageBox(MainWindow(), kText, kAppTitle, msgStyleError);
     }
     return false;
 }
@@ -213,7 +214,7 @@ void StoreLevelResults() {
     if (gameState.chosenLevel != -1) OfferReplayRecord(progress);
     else StoreIntoProgress(progress);
     SaveProgressOrWarn();
-    // The results are submitted to the online statistics here once they exist.
+    if (gameState.onlineStatsEnabled) TheFrontEnd().SubmitOnlineStats();
 }
 
 void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label) {

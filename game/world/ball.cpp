@@ -3,7 +3,6 @@
 #include <cmath>
 #include <new>
 
-#include "app/app.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "game/effects/particle_pools.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
@@ -542,7 +542,7 @@ void Ball::ApplyBrickFields(float dt) {
         const int32_t cx = static_cast<int32_t>(o->x);
         const int32_t cy = screenHeight - static_cast<int32_t>(o->y);
         const uint16_t colour = repel ? kRepelColour : kAttractColour;
-        if (appFrameRate >= 30.0f) {
+        if (AppFrameRate() >= 30.0f) {
             backBuffer.FillCircle(cx, cy, static_cast<int32_t>(reach), colour, 64);
         } else {
             backBuffer.DrawCircle(cx, cy, static_cast<int32_t>(reach), colour, 200);

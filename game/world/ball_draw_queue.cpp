@@ -1,6 +1,6 @@
 #include "game/world/ball_draw_queue.h"
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 
@@ -10,7 +10,7 @@ void QueueBallDraw(float dt, Ball* ball) {
     if (ball == nullptr) return;
     QueuedBall entry{ball, 0.0f, 0.0f, 0, 0, 0};
     // At low frame rates the trail values are skipped; only the deferred drawing remains.
-    if (appFrameRate > 30.0f) {
+    if (AppFrameRate() > 30.0f) {
         entry.trailX = ball->vx * dt * 0.7f;
         entry.trailY = ball->vy * dt * -0.7f;
         entry.x = static_cast<int32_t>(ball->x);

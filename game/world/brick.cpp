@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
 #include "game/play/game_state.h"

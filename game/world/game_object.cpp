@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
 #include "game/play/game_setup.h"
@@ -363,7 +363,7 @@ bool IsObjectAtStylus(const GameObject* object) {
     Rect box;
     box.Set(static_cast<int32_t>(object->x - object->width / 2), static_cast<int32_t>(object->y - object->height / 2),
             static_cast<int32_t>(object->x + object->width / 2), static_cast<int32_t>(object->y + object->height / 2));
-    return box.Contains(Point{stylusX, screenHeight - stylusY});
+    return box.Contains(Point{StylusX(), screenHeight - StylusY()});
 }
 
 void ClearGameObjects() {

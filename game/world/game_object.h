@@ -153,7 +153,7 @@ public:
 extern int32_t liveDebrisCount;
 extern Sprite brickStarSprite;  // the star over bricks that hold an item
 
-// Whether the last pointer position (stylusX, stylusY, from the top left) lies in the object's box
+// Whether the last pointer position (StylusX(), StylusY(), from the top left) lies in the object's box
 // (right and bottom edges excluded). False for null.
 bool IsObjectAtStylus(const GameObject* object);
 // Deletes every object of the list.

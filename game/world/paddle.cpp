@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/line_rect.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"

@@ -1,6 +1,6 @@
 #include "game/world/score_display.h"
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/ui/language_table.h"
@@ -27,8 +27,8 @@ ScoreDisplay::ScoreDisplay() {
 ScoreDisplay::~ScoreDisplay() = default;
 
 void ScoreDisplay::Draw(int32_t /*alpha*/) {
-    if (playfieldOnlyFrame) return;
-    const int32_t font = largeScreen ? 1 : 3;
+    if (PresentsPlayfieldOnly()) return;
+    const int32_t font = IsLargeScreen() ? 1 : 3;
     // On the smallest screens the outer texts would run off the edges.
     const int32_t shift = screenWidth < 240 ? ScaleToScreenX(16) : 0;
     const int32_t row = static_cast<int32_t>(y);

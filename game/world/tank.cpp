@@ -1,6 +1,6 @@
 #include "game/world/tank.h"
 
-#include "app/app.h"
+#include "game/play/front_end.h"
 
 Tank* leftTank = nullptr;
 Tank* rightTank = nullptr;
@@ -63,7 +63,7 @@ void Tank::Update(float dt) {
 }
 
 void Tank::Draw(int32_t /*alpha*/) {
-    if (playfieldOnlyFrame) return;
+    if (PresentsPlayfieldOnly()) return;
     const int32_t imageH = static_cast<int32_t>(image.imageHeight);
     const int32_t fill = static_cast<int32_t>(shownLevel * static_cast<float>(image.imageHeight) * 0.01f);
     image.x = x;

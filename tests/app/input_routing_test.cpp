@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
+#include "game/play/game_input.h"
 #include "app/menu_page.h"
 #include "engine/system/keys.h"
 #include "tests/app/front_end_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "app/menu_commands.h"
 #include "app/menu_page.h"
 #include "engine/core/random.h"

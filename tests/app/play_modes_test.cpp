@@ -2,7 +2,7 @@
 // cursor on entering play and the pause menu.
 #include <gtest/gtest.h>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "game/play/game_input.h"
 #include "game/play/game_frame.h"

@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "game/world/paddle.h"
 #include "tests/game/ball_fixture.h"
+#include "tests/game/recording_front_end.h"
 
 namespace {
 
@@ -523,8 +523,8 @@ TEST_F(BallCollisionTest, RepellingBrickTurnsTheBallAwayAndAnAttractingOnePullsT
         float expectVx;  // sign of the push
     } cases[] = {{47, 1}, {48, -1}};
     float pushed[2] = {};
-    const float savedRate = appFrameRate;
-    appFrameRate = 60.0f;  // the field is shown filled
+    gameplay_test::WithRecordingFrontEnd host;
+    host.frontEnd.frameRate = 60.0f;  // the field is shown filled
     for (int i = 0; i < 2; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.look);
@@ -538,7 +538,6 @@ TEST_F(BallCollisionTest, RepellingBrickTurnsTheBallAwayAndAnAttractingOnePullsT
         EXPECT_NE(backBuffer.GetPixel(300, 180 + 40), 0) << "the field is shown";
         pushed[i] = std::fabs(std::atan2(ball->vx, ball->vy));
     }
-    appFrameRate = savedRate;
     EXPECT_GT(pushed[1], 2.5f * pushed[0]);
     // A ball right on a field's centre has no direction to be pushed in.
     ClearGameObjects();

@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "engine/core/random.h"
 #include "game/effects/particle_pools.h"
 #include "tests/game/ball_fixture.h"
+#include "tests/game/recording_front_end.h"
 
 namespace {
 
@@ -44,12 +44,11 @@ TEST_F(BallTest, DeletingABallRemovesEveryQueueEntryOfItWhereverItStands) {
 
 TEST_F(BallTest, QueuedBallCarriesTrailValuesOnlyAboveThirtyFramesPerSecond) {
     Ball* ball = MakeBall(100.7f, 200.2f, 300.0f, -100.0f, 11.0f);
-    const float savedRate = appFrameRate;
-    appFrameRate = 60.0f;
+    gameplay_test::WithRecordingFrontEnd host;
+    host.frontEnd.frameRate = 60.0f;
     QueueBallDraw(0.02f, ball);
-    appFrameRate = 30.0f;
+    host.frontEnd.frameRate = 30.0f;
     QueueBallDraw(0.02f, ball);
-    appFrameRate = savedRate;
     ASSERT_EQ(queuedBalls.Count(), 2);
     const QueuedBall& fast = queuedBalls[0];
     EXPECT_FLOAT_EQ(fast.trailX, 300.0f * 0.02f * 0.7f);

@@ -2,7 +2,7 @@
 // the multi-ball bonus, key steering, the object walk and the retry request.
 #include <gtest/gtest.h>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "game/play/game_setup.h"
 #include "game/world/ball.h"
@@ -32,7 +32,7 @@ protected:
         gameState.levelResultsStored = 0;
         gameState.ballSpeed = 0.0f;
         levelTransitionState = 0;
-        appFrameRate = 60.0f;
+        frontEnd.frameRate = 60.0f;
         // The first frame of a level takes its fixed step.
         RunGameFrame();
     }
@@ -294,11 +294,11 @@ TEST_F(GameFrameTest, EveryPlayingFrameStartsFromAClearedField) {
     borderImage = nullptr;
     for (const uint8_t fieldOnly : {0, 1}) {
         backBuffer.Fill(0xFFFF);
-        playfieldOnlyFrame = fieldOnly;
+        frontEnd.playfieldOnly = fieldOnly;
         Frame(20);
         EXPECT_EQ(backBuffer.GetPixel(100, 400), 0) << "field-only frame " << int{fieldOnly};
     }
-    playfieldOnlyFrame = 0;
+    frontEnd.playfieldOnly = false;
     borderImage = savedBorder;
 }
 
@@ -310,6 +310,21 @@ TEST_F(GameFrameTest, DoublePointsFollowTheXpRank) {
     gameState.xpRank = 0;
     Frame(20);
     EXPECT_EQ(gameState.scoreMultiplier, 1);
+}
+
+TEST_F(GameFrameTest, UploadsAreLookedAtEverySecondAndEachMinuteWithABallInPlayIsCounted) {
+    // The set-up's first frame looked at the uploads already.
+    EXPECT_EQ(frontEnd.Count("ApplyStatsUploadResults"), 1);
+    for (int i = 0; i < 50; ++i) Frame(100);  // 5 s without a ball: looked at, not played
+    EXPECT_EQ(frontEnd.Count("CountMinutePlayed"), 0);
+
+    AddBall(300.0f);
+    for (int i = 0; i < 601; ++i) Frame(100);
+    EXPECT_EQ(frontEnd.Count("CountMinutePlayed"), 1) << "one minute of play";
+    // A second's worth of steps may fall a rounding short of 1 s, so a look can come a frame late.
+    const int looks = frontEnd.Count("ApplyStatsUploadResults");
+    EXPECT_GE(looks, 60);
+    EXPECT_LE(looks, 66);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "game/play/new_ball.h"
@@ -246,10 +246,10 @@ TEST_F(GameLoopTest, StylusMovesThePaddleOverTheFieldAndTheLowerHalf) {
 TEST_F(GameLoopTest, PenUpAboveTheFieldPausesAndOverTheTanksActs) {
     // Above the play field: the pause menu.
     EXPECT_TRUE(HandleGameStylus(GamePointerEvent{300, 40, 1}));
-    EXPECT_EQ(app.mode, AppMode::PauseMenu);
+    EXPECT_TRUE(frontEnd.pauseMenuShown);
 
     // Over a tank (upper half, beside the field): the action button, which starts play.
-    app.mode = AppMode::Playing;
+    frontEnd.pauseMenuShown = false;
     gameState.paused = 0;
     playStarted = 0;
     EXPECT_TRUE(HandleGameStylus(GamePointerEvent{20, 150, 1}));
@@ -259,16 +259,16 @@ TEST_F(GameLoopTest, PenUpAboveTheFieldPausesAndOverTheTanksActs) {
     EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 300, 1}));
 
     // The pen-up that closed a file dialog is swallowed.
-    app.mode = AppMode::Playing;
+    frontEnd.pauseMenuShown = false;
     swallowNextPenUp = 1;
     EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 40, 1}));
-    EXPECT_EQ(app.mode, AppMode::Playing);
+    EXPECT_FALSE(frontEnd.pauseMenuShown);
     EXPECT_EQ(swallowNextPenUp, 0);
 
     // While paused neither acts.
     gameState.paused = 1;
     EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 40, 1}));
-    EXPECT_EQ(app.mode, AppMode::Playing);
+    EXPECT_FALSE(frontEnd.pauseMenuShown);
 }
 
 TEST_F(GameLoopTest, PointerButtonsAndTheSecondButtonFire) {
@@ -292,7 +292,7 @@ TEST_F(GameLoopTest, PointerButtonsAndTheSecondButtonFire) {
 
 TEST_F(GameLoopTest, TheCursorIsShownAndHiddenOnlyOnChange) {
     const sys::WindowId window = 7;
-    mainWindow = window;
+    frontEnd.mainWindow = window;
     windows.activeWindow = window;
     windows.clientRect = sys::WindowRect{0, 0, 640, 480};
     cursorShown = 1;
@@ -304,12 +304,12 @@ TEST_F(GameLoopTest, TheCursorIsShownAndHiddenOnlyOnChange) {
     EXPECT_EQ(windows.CountCalls("ShowCursor"), 2) << "one call per change of state";
     EXPECT_GE(windows.CountCalls("SetCursorPos 320 240"), 1) << "hiding centres the cursor";
 
-    stylusX = 639;
-    stylusY = 479;
+    frontEnd.stylusX = 639;
+    frontEnd.stylusY = 479;
     EXPECT_TRUE(IsCursorInWindow());
-    stylusX = 640;
+    frontEnd.stylusX = 640;
     EXPECT_FALSE(IsCursorInWindow()) << "the right edge is outside";
-    mainWindow = sys::kNoWindow;
+    frontEnd.mainWindow = sys::kNoWindow;
 }
 
 }  // namespace

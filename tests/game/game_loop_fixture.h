@@ -1,7 +1,7 @@
 #pragma once
 
-// A game in play on a 640 by 480 screen for the frame loop and the input handlers: the front end's
-// fakes (sound, clock, window), the default key map, a play field of 63..577 by 82..448, a paddle
+// A game in play on a 640 by 480 screen for the frame loop and the input handlers: the engine's
+// faked services (sound, clock, window), a recording front end, the default key map, a play field of 63..577 by 82..448, a paddle
 // 60 pixels wide at (320, 50), play started and nothing paused.
 
 #include <gtest/gtest.h>
@@ -18,14 +18,17 @@
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
-#include "tests/app/front_end_fixture.h"
+#include "game/play/control_actions.h"
+#include "tests/game/recording_front_end.h"
+#include "tests/support/engine_services_fixture.h"
 
 namespace game_loop_test {
 
-class GameLoopTest : public front_end_test::FrontEndTest {
+class GameLoopTest : public engine_services_test::EngineServicesTest, public gameplay_test::WithRecordingFrontEnd {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
+        EngineServicesTest::SetUp();
+        BindDefaultControls(false);
         screenWidth = 640;
         screenHeight = 480;
         playAreaWidth = 640.0f;
@@ -51,7 +54,6 @@ protected:
         levelOverride = -1;
         gameMode = GameMode::Playing;
         playStarted = 1;
-        app.mode = AppMode::Playing;
         windows.activeWindow = sys::kNoWindow;
 
         paddle = new Paddle;
@@ -72,7 +74,7 @@ protected:
         gameState.autoPlay = 0;
         gameState.levelNames.Free();
         levelOverride = -1;
-        FrontEndTest::TearDown();
+        EngineServicesTest::TearDown();
     }
 
     static void Press(int32_t key) { HandleGameKeyDown(key); }

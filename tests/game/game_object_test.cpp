@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/app.h"
+#include "tests/game/recording_front_end.h"
 #include "tests/game/world_fixture.h"
 
 namespace {
@@ -125,9 +125,10 @@ TEST_F(ObjectListTest, StylusHitExcludesTheRightAndBottomEdges) {
         bool inside;
     } cases[] = {{90, 480 - 45, true}, {109, 480 - 54, true}, {110, 480 - 50, false}, {100, 480 - 55, false},
                  {89, 480 - 50, false}};
+    gameplay_test::WithRecordingFrontEnd host;
     for (const Case& c : cases) {
-        stylusX = c.sx;
-        stylusY = c.sy;
+        host.frontEnd.stylusX = c.sx;
+        host.frontEnd.stylusY = c.sy;
         EXPECT_EQ(IsObjectAtStylus(&o), c.inside) << c.sx << "," << c.sy;
     }
     EXPECT_FALSE(IsObjectAtStylus(nullptr));

@@ -127,11 +127,11 @@ TEST_F(GameSetupTest, PlaysOnlyTheFieldWhenOnlyTheFieldIsPresented) {
 
 TEST_F(GameSetupTest, ThePortraitFieldAndItsBorderCutOut) {
     // 240 by 320 upright: the 640 by 480 layout is 240 by 180, centred 70 pixels down.
-    screenWidth = app.width = 240;
-    screenHeight = app.height = 320;
+    screenWidth = 240;
+    screenHeight = 320;
     playAreaWidth = 240.0f;
     playAreaHeight = 180.0f;
-    largeScreen = false;
+    frontEnd.largeScreen = false;
     InitGameObjects();
     EXPECT_EQ(playfieldLeft, VirtualToScreenX(63));
     EXPECT_EQ(playfieldTop, VirtualToScreenY(82));

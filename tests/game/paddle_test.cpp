@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/app.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/game_frame.h"
 #include "game/world/power_item.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
 #include "engine/system/fake_message_boxes.h"
@@ -19,6 +18,7 @@
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
 #include "tests/game/level_files_fixture.h"
+#include "tests/game/recording_front_end.h"
 
 namespace play_test {
 
@@ -59,9 +59,9 @@ public:
 
 // A game in a folder of its own: the user package "Test" of three levels (2, 3 and 1 plain bricks)
 // as loose files, a saved game "tester" whose current entry is that package, a 640 by 480 screen,
-// images from a fake loader, every language text n reading "T<n>" and message boxes that nobody
+// a recording front end, images from a fake loader, every language text n reading "T<n>" and message boxes that nobody
 // sees.
-class PlayTest : public LevelFilesTest {
+class PlayTest : public LevelFilesTest, public gameplay_test::WithRecordingFrontEnd {
 protected:
     static inline const std::vector<std::string> kLevels = {"one.lvl", "two.lvl", "three.lvl"};
 
@@ -69,11 +69,11 @@ protected:
         LevelFilesTest::SetUp();
         imageCache.ResetForTesting();
         imageCache.SetLoader(&images_);
-        screenWidth = app.width = 640;
-        screenHeight = app.height = 480;
+        screenWidth = 640;
+        screenHeight = 480;
         playAreaWidth = 640.0f;
         playAreaHeight = 480.0f;
-        largeScreen = true;
+        frontEnd.largeScreen = true;
         backBuffer.Create(640, 480);
         backBuffer.Clear();
 

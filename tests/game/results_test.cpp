@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/play/level_flow.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/power_item.h"
@@ -157,6 +158,20 @@ TEST_F(StoreResultsTest, TheWonLevelGoesIntoTheProgressAndIsSaved) {
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
+TEST_F(StoreResultsTest, WonLevelsAndFinishedPackagesAreSubmittedOnlyWithTheOnlineOption) {
+    for (const uint8_t option : {0, 1}) {
+        SCOPED_TRACE(int{option});
+        gameState.onlineStatsEnabled = option;
+        frontEnd.calls.clear();
+        StoreLevelResults();
+        EXPECT_EQ(frontEnd.Count("SubmitOnlineStats"), option);
+        FinishPackage();
+        EXPECT_EQ(frontEnd.Count("SubmitOnlineStats"), 2 * option);
+        ASSERT_TRUE(StartGame());
+    }
+    gameState.onlineStatsEnabled = 0;
+}
+
 TEST_F(StoreResultsTest, TheFinalRankRunsOutAtLevelEnd) {
     gameState.xpSkills[0] = 5;
     gameState.xpRank = 2;
@@ -229,7 +244,7 @@ TEST_F(StoreResultsTest, AReplayedLevelAsksBeforeReplacingItsRecord) {
         ASSERT_EQ(boxes_.shown.size(), 1u);
         EXPECT_EQ(boxes_.shown[0].text, "T" + std::to_string(c.text));
         EXPECT_EQ(boxes_.shown[0].caption, "T433");
-        EXPECT_EQ(boxes_.shown[0].owner, mainWindow);
+        EXPECT_EQ(boxes_.shown[0].owner, frontEnd.mainWindow);
         EXPECT_EQ(boxes_.shown[0].style & sys::mb::ButtonMask, sys::mb::YesNo);
         const LevelRecord after = pp.records[0];
         EXPECT_EQ(after.levelPoints, c.replaced ? 700u : c.storedPoints);

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "app/control_actions.h"
+#include "game/play/control_actions.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"

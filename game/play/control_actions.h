@@ -29,3 +29,7 @@ inline constexpr int32_t Count = 18;
 // Whether key is the one bound to the action. An unbound action (-1) never matches: key codes are
 // 0 to 255.
 bool IsActionKey(int32_t action, int32_t key);
+
+// Fills the key map with every action under its display name and its default key; a device without
+// a touch screen gets its own defaults for the action and back keys.
+void BindDefaultControls(bool keypadDevice);

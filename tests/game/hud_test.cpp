@@ -8,17 +8,18 @@
 #include "game/play/banner.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
-#include "tests/app/front_end_fixture.h"
+#include "tests/game/recording_front_end.h"
+#include "tests/support/engine_services_fixture.h"
 
 namespace {
 
-using front_end_test::FrontEndTest;
+using engine_services_test::EngineServicesTest;
 
 // A 640 by 480 play screen on black; the fixture's pictures are 8 by 8 squares of 0x1234.
-class HudTest : public FrontEndTest {
+class HudTest : public EngineServicesTest, public gameplay_test::WithRecordingFrontEnd {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
+        EngineServicesTest::SetUp();
         screenWidth = 640;
         screenHeight = 480;
         playAreaWidth = 640.0f;
@@ -34,7 +35,7 @@ protected:
         backBuffer.Free();
         bannerText[0] = '\0';
         bannerTimer = 0.0f;
-        FrontEndTest::TearDown();
+        EngineServicesTest::TearDown();
     }
 };
 
@@ -117,9 +118,9 @@ TEST_F(HudTest, PulseIsATriangleOfTwoSeconds) {
 
 TEST_F(HudTest, NothingIsDrawnOnAPlayFieldOnlyFrame) {
     gameState.ammo[0] = 100;
-    playfieldOnlyFrame = 1;
+    frontEnd.playfieldOnly = true;
     DrawHud(0.016f);
-    playfieldOnlyFrame = 0;
+    frontEnd.playfieldOnly = false;
     EXPECT_EQ(backBuffer.GetPixel(608, 454), 0);
 }
 

@@ -1,0 +1,60 @@
+// What gameplay asks of the front end (game/play/front_end.h), answered by the application object.
+#include "app/app.h"
+#include "engine/graphics/bitmap_font.h"
+#include "game/play/front_end.h"
+
+namespace {
+
+class AppFrontEnd final : public FrontEnd {
+public:
+    void ShowTitleMenu() override { app.SetMode(AppMode::TitleMenu); }
+    void ShowPauseMenu() override { app.SetMode(AppMode::PauseMenu); }
+    bool IsPauseMenuShown() const override { return app.mode == AppMode::PauseMenu; }
+
+    int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom,
+                               uint32_t flags) override {
+        const BitmapFont* chosen = FontByNumber(font);
+        if (chosen == nullptr) return 0;
+        return chosen->DrawText(x, app.height - chosen->GetLineHeight() - yFromBottom, flags, text);
+    }
+    int32_t GetFontHeight(int32_t font) const override {
+        const BitmapFont* chosen = FontByNumber(font);
+        return chosen != nullptr ? chosen->GetLineHeight() : 0;
+    }
+    BitmapFont* GameFont() const override { return gameFont; }
+    void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool loop, int32_t volume) override {
+        app.PlaySound(name, false, pan, loop, volume);
+    }
+    void PlayMenuSound(int32_t alt) override { app.PlayMenuSound(alt); }
+    void PreloadAllSounds() override { app.PreloadSounds(false); }
+
+    sys::WindowId MainWindow() const override { return mainWindow; }
+    bool IsLargeScreen() const override { return largeScreen; }
+    bool IsKeypadDevice() const override { return keypadDevice; }
+    float FrameRate() const override { return appFrameRate; }
+    bool PresentsPlayfieldOnly() const override { return playfieldOnlyFrame != 0; }
+    int32_t StylusX() const override { return stylusX; }
+    int32_t StylusY() const override { return stylusY; }
+    // The online and usage statistics answer here once they exist; until then the do-nothing
+    // defaults stand.
+
+private:
+    // Gameplay numbers the fonts its own way: 0 and 3 the title font, 1 the text font, 2 the small one.
+    static BitmapFont* FontByNumber(int32_t font) {
+        switch (font) {
+            case 0:
+            case 3: return &app.fonts[0];
+            case 1: return &app.fonts[1];
+            case 2: return &app.fonts[3];
+            default: return nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+void InstallAppFrontEnd() {
+    // Made on first use, so that it exists whatever order the program's globals are built in.
+    static AppFrontEnd frontEnd;
+    InstallFrontEnd(&frontEnd);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// A front end for tests of gameplay alone: the facts are fields a test sets, and every menu switch,
+// sound and statistics call is recorded in order.
+
+#include <string>
+#include <vector>
+
+#include "engine/system/service.h"
+#include "game/play/front_end.h"
+
+namespace gameplay_test {
+
+class RecordingFrontEnd final : public FrontEnd {
+public:
+    void ShowTitleMenu() override {
+        calls.push_back("ShowTitleMenu");
+        pauseMenuShown = false;
+    }
+    void ShowPauseMenu() override {
+        calls.push_back("ShowPauseMenu");
+        pauseMenuShown = true;
+    }
+    bool IsPauseMenuShown() const override { return pauseMenuShown; }
+    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/, int32_t /*volume*/) override {
+        calls.push_back(std::string("PlaySound ") + name);
+    }
+    void PlayMenuSound(int32_t alt) override { calls.push_back("PlayMenuSound " + std::to_string(alt)); }
+    void PreloadAllSounds() override { calls.push_back("PreloadAllSounds"); }
+    void SubmitOnlineStats() override { calls.push_back("SubmitOnlineStats"); }
+    void ApplyStatsUploadResults() override { calls.push_back("ApplyStatsUploadResults"); }
+    void CountMinutePlayed() override { calls.push_back("CountMinutePlayed"); }
+
+    sys::WindowId MainWindow() const override { return mainWindow; }
+    bool IsLargeScreen() const override { return largeScreen; }
+    bool IsKeypadDevice() const override { return keypadDevice; }
+    float FrameRate() const override { return frameRate; }
+    bool PresentsPlayfieldOnly() const override { return playfieldOnly; }
+    int32_t StylusX() const override { return stylusX; }
+    int32_t StylusY() const override { return stylusY; }
+
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const std::string& made : calls) n += made == call ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> calls;
+    bool pauseMenuShown = false;
+    sys::WindowId mainWindow = sys::kNoWindow;
+    bool largeScreen = false;
+    bool keypadDevice = false;
+    float frameRate = 0.0f;
+    bool playfieldOnly = false;
+    int32_t stylusX = 0, stylusY = 0;
+};
+
+// Installs a recording front end for the lifetime of a test.
+struct WithRecordingFrontEnd {
+    RecordingFrontEnd frontEnd;
+    sys::ScopedService<FrontEnd> installed{frontEnd};
+};
+
+}  // namespace gameplay_test
