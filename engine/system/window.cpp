@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/clock.h"
 #include "engine/system/desktop_input.h"
 #include "engine/system/desktop_keys.h"
@@ -22,7 +23,6 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl_window.h"
 #include "engine/system/single_instance.h"
-#include "engine/system/text_encoding.h"
 
 namespace sys {
 namespace {
