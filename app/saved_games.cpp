@@ -7,11 +7,11 @@
 
 #include "app/guid.h"
 #include "engine/core/log.h"
+#include "engine/core/text_encoding.h"
 #include "engine/files/file_system.h"
 #include "engine/system/clock.h"
 #include "engine/system/files.h"
 #include "engine/system/machine.h"
-#include "engine/system/text_encoding.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"

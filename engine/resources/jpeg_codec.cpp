@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/core/log.h"
-#include "engine/resources/jpeg_support.h"
+#include "engine/resources/jpeg_support_internal.h"
 #include "engine/resources/pixel_formats.h"
 
 namespace {

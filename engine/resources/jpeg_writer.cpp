@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/jpeg_codec.h"
-#include "engine/resources/jpeg_support.h"
+#include "engine/resources/jpeg_support_internal.h"
 #include "engine/resources/pixel_formats.h"
 #include "engine/system/files.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/script.h"
 #include "engine/system/message_box.h"
-#include "engine/system/script.h"
 
 // The state of a scripted run: the script's events still to come, the frames to capture, the
 // frame limit, the count of frames shown so far and the answers queued for message boxes. The

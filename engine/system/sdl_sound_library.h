@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_mixer.h"
 #include "engine/system/sound_library.h"
-#include "engine/system/sound_mixer.h"
 
 namespace sys {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/file_dialog.h"
-#include "engine/system/text_encoding.h"
 #include "engine/ui/language_table.h"
 
 namespace {

@@ -34,7 +34,7 @@ std::filesystem::path MakeProgramFolder(const std::string& name, const std::file
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
 
-// A script written frame by frame, in the commands of engine/system/script.h. A test's own script
+// A script written frame by frame, in the commands of engine/core/script.h. A test's own script
 // derives from it with itself as Self, so that its steps chain with these.
 template <typename Self>
 class ScriptSteps {

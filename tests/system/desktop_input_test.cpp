@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/system/desktop_keys.h"
 #include "engine/system/device.h"
 #include "engine/system/messages.h"
+#include "engine/system/sdl_desktop_keys.h"
 
 namespace sys {
 namespace {

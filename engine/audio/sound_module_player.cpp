@@ -1,4 +1,4 @@
-#include "engine/system/sound_module_player.h"
+#include "engine/audio/sound_module_player.h"
 
 #include <libopenmpt/libopenmpt.h>
 

@@ -7,9 +7,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "engine/system/machine_parsing.h"
+#include "engine/core/machine_parsing.h"
+#include "engine/core/text_encoding.h"
 #include "engine/system/paths.h"
-#include "engine/system/text_encoding.h"
 
 namespace sys {
 namespace {

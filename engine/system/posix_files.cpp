@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/paths.h"
-#include "engine/system/text_encoding.h"
 
 namespace sys {
 namespace {

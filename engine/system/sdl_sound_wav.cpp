@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/system/sound_vorbis.h"
+#include "engine/audio/sound_vorbis.h"
 
 namespace sys {
 namespace {

@@ -3,6 +3,9 @@
 // The program's own parts of libjpeg: the error manager that jumps back into our decoder and
 // writer, and the source that feeds the decoder from memory. libjpeg is C: nothing with a
 // destructor may live in a frame that its error exit jumps over.
+//
+// Private to the JPEG reader and writer of engine/resources (their .cpp files include it), so that
+// libjpeg's header stays out of every header another layer includes.
 
 #include <csetjmp>
 #include <cstddef>

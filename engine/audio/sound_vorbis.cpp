@@ -1,4 +1,4 @@
-#include "engine/system/sound_vorbis.h"
+#include "engine/audio/sound_vorbis.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>

@@ -1,4 +1,4 @@
-#include "engine/system/sound_stream.h"
+#include "engine/audio/sound_stream.h"
 
 #include <chrono>
 #include <cstring>

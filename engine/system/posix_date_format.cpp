@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/system/text_encoding.h"
+#include "engine/core/text_encoding.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/jpeg_support.h"
+#include "engine/resources/jpeg_support_internal.h"
 
 #include <cstring>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/files.h"
 #include "engine/system/sdl_window.h"
-#include "engine/system/text_encoding.h"
 
 extern char** environ;
 

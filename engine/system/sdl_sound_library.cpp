@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/sound_module_player.h"
+#include "engine/audio/sound_stream.h"
 #include "engine/system/sdl_sound_library.h"
-#include "engine/system/sound_module_player.h"
-#include "engine/system/sound_stream.h"
 
 namespace sys {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl_window.h"
-#include "engine/system/text_encoding.h"
 
 namespace sys {
 namespace {

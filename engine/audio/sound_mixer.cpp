@@ -1,10 +1,10 @@
-#include "engine/system/sound_mixer.h"
+#include "engine/audio/sound_mixer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/system/sound_module_player.h"
-#include "engine/system/sound_stream.h"
+#include "engine/audio/sound_module_player.h"
+#include "engine/audio/sound_stream.h"
 
 namespace sys {
 namespace {

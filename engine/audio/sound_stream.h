@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/system/sound_vorbis.h"
+#include "engine/audio/sound_vorbis.h"
 
 namespace sys {
 

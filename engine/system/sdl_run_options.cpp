@@ -7,10 +7,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "engine/core/script.h"
 #include "engine/system/clock.h"
 #include "engine/system/device.h"
 #include "engine/system/frame_buffer.h"
-#include "engine/system/script.h"
 #include "engine/system/scripted_run.h"
 
 namespace sys {

@@ -1,4 +1,4 @@
-#include "engine/system/text_encoding.h"
+#include "engine/core/text_encoding.h"
 
 #include <gtest/gtest.h>
 

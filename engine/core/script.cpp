@@ -1,4 +1,4 @@
-#include "engine/system/script.h"
+#include "engine/core/script.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/system/machine_parsing.h"
+#include "engine/core/machine_parsing.h"
 
 #include <gtest/gtest.h>
 

@@ -13,16 +13,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/clock.h"
 #include "engine/system/desktop_input.h"
-#include "engine/system/desktop_keys.h"
 #include "engine/system/device.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl_desktop_keys.h"
 #include "engine/system/sdl_window.h"
 #include "engine/system/single_instance.h"
-#include "engine/system/text_encoding.h"
 
 namespace sys {
 namespace {
