@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/system/sound_wav.h"
+#include "engine/audio/sound_sample.h"
 
 namespace sys {
 
