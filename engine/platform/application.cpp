@@ -470,11 +470,7 @@ void Application::RotatePoint(Point& point) const {
 bool Application::FilterKey(int16_t& key) const {
     // Without the library's list (the bitmap-buffer road never opens the display) the device's
     // own default keys stand in, so the arrows and the buttons still reach the game.
-    static const sys::KeyList kDeviceDefaultKeys = {
-        {sys::key::Up, 0, 0},           {sys::key::Down, 0, 0},          {sys::key::Left, 0, 0},
-        {sys::key::Right, 0, 0},        {sys::key::PrimaryButton, 0, 0}, {sys::key::JumpLeftButton, 0, 0},
-        {sys::key::JumpRightButton, 0, 0}, {sys::key::ActionButton, 0, 0}};
-    const sys::KeyList& keys = HasKeyList(gapiDisplay.keys) ? gapiDisplay.keys : kDeviceDefaultKeys;
+    const sys::KeyList& keys = HasKeyList(gapiDisplay.keys) ? gapiDisplay.keys : sys::kDeviceDefaultKeys;
     if (!IsDefaultKey(keys, key) && !IsPassingKey(key)) return true;
 
     static const int16_t kTurned90[4] = {38, 39, 40, 37};   // for 37, 38, 39, 40
