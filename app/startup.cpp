@@ -35,16 +35,6 @@ namespace {
 // bindings.
 constexpr const char* kKeypadPlatform = "SmartPhone";
 
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == '\0') return true;
-    }
-}
-
 // Size of the data package, -1 when it cannot be measured.
 int64_t MeasureDataPackage(const String& path) {
     uint64_t size = 0;

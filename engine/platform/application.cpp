@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/string.h"
 #include "engine/system/device.h"
 #include "engine/system/keys.h"
 #include "engine/system/machine.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr const char* kEngineKey = "Software\\KV17\\Tolmar Engine";
 constexpr uint32_t kInactiveWaitMs = 250;
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
 
 // Copies text into a fixed buffer, cut to fit and always terminated.
 void CopyCut(char* destination, size_t capacity, const char* text) {
