@@ -7,12 +7,12 @@
 
 #include "app/app.h"
 #include "app/saved_games.h"
-#include "engine/core/crc32_mpeg2.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
 #include "engine/core/system_report.h"
 #include "engine/core/text_format.h"
 #include "engine/files/file_system.h"
+#include "engine/files/sampled_checksum.h"
 #include "engine/platform/display_report.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
@@ -438,27 +438,11 @@ Result App::OnDestroy() {
 // ---- the data package ----------------------------------------------------------------------------
 
 Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size) {
-    errno = 0;  // the last error reported with an access failure
-    if (path == nullptr || path[0] == '\0' || checksum == nullptr || size == nullptr) return kInvalidArgument;
-    const std::string native = sys::NativePath(path);
     uint64_t fileSize = 0;
-    if (!sys::GetFileSize(native, fileSize)) return kFail;
-    std::FILE* file = std::fopen(native.c_str(), "rb");
-    if (file == nullptr) return kFail;
-
-    // 1 KB of every 11 KB: enough to notice a damaged or replaced package without reading it all.
-    uint32_t crc = 0xFFFFFFFFu;
-    uint8_t block[1024];
-    for (;;) {
-        const size_t read = std::fread(block, 1, sizeof block, file);
-        if (read == 0) break;
-        crc = UpdateCrc32Mpeg2(crc, block, static_cast<uint32_t>(read));
-        if (std::fseek(file, 10240, SEEK_CUR) != 0) break;
-    }
-    std::fclose(file);
-    *checksum = crc;
-    *size = fileSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(fileSize);
-    return kOk;
+    const Result result = ComputeFileSampledChecksum(path != nullptr ? sys::NativePath(path) : std::string(), checksum,
+                                                     size != nullptr ? &fileSize : nullptr);
+    if (Succeeded(result)) *size = fileSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(fileSize);
+    return result;
 }
 
 Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum) {
