@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/app.h"
+#include "app/data_package_constants.h"
 #include "app/saved_games.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/popup_queue.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
-#include "tools/datagen/data_package_constants.h"
 
 namespace {
 
