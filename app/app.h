@@ -273,6 +273,10 @@ public:
 
 extern App app;
 
+// The game's start once the run options are in force (engine/platform/program_start.h): the
+// framework runs app with the game's descriptor and this command line. 0 when it has ended.
+int RunGame(const char* commandLine);
+
 // ---- the application services that gameplay calls ----
 void ShowTitleMenu();
 void ShowPauseMenu();

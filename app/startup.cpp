@@ -1,6 +1,6 @@
-// Start-up and shut-down around the framework's run: Init before the window exists, Start once it
-// does, the one-time initialisation on the second frame, the display set-up, and Exit, Shutdown and
-// OnDestroy at the end.
+// Start-up and shut-down around the framework's run: the run itself, Init before the window
+// exists, Start once it does, the one-time initialisation on the second frame, the display set-up,
+// and Exit, Shutdown and OnDestroy at the end.
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -47,7 +47,21 @@ void FormatFatalText(char* out, size_t size, const char* text) {
     std::snprintf(out, size, "%s v%s\r\n%s", kAppTitle, kAppVersion, text);
 }
 
+// The program's instance, as the framework wants one.
+const int instanceToken = 0;
+
 }  // namespace
+
+int RunGame(const char* commandLine) {
+    AppDescriptor descriptor;
+    descriptor.instance = &instanceToken;
+    descriptor.title = kAppTitle;
+    descriptor.displayMode = DisplayMode::Upright;
+    descriptor.iconId = 101;
+    app.commandLine = commandLine;
+    app.Run(descriptor);
+    return 0;
+}
 
 App::App() {
     soundThrottleNames.SetGrowBy(16);
