@@ -277,13 +277,18 @@ extern App app;
 // constructor calls it.
 void InstallAppFrontEnd();
 
+// The game's start once the run options are in force (engine/platform/program_start.h): the
+// framework runs app with the game's descriptor and this command line. 0 when it has ended.
+int RunGame(const char* commandLine);
+
 // Checks "demo.zip" against the build's expected size and sampled checksum; on failure the fatal
 // text is set and the program quits at the next frame.
 Result VerifyDataPackage();
 // The same for any file and expectations (VerifyDataPackage passes the program's own).
 Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum);
-// CRC-32/MPEG-2 over 1 KB of every 11 KB of the file: the checksum the build expects. kOk with
-// the checksum in *checksum and the file's size in *size, or the failure of opening or reading.
+// The sampled checksum (engine/files/sampled_checksum.h) of a file as the program names it: the
+// checksum the build expects. kOk with the checksum in *checksum and the file's size in *size (cut
+// to 32 bits), or the failure of opening or reading.
 Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size);
 
 // The menu's change callback: hands every activation to App::OnMenuCommand of the App in context.

@@ -7,6 +7,7 @@
 
 #include "app/guid.h"
 #include "engine/core/log.h"
+#include "engine/core/string.h"
 #include "engine/core/text_encoding.h"
 #include "engine/files/file_system.h"
 #include "engine/system/clock.h"
@@ -24,12 +25,7 @@ constexpr uint32_t kOwnerNameLimit = 240;
 constexpr int kUniqueNameTries = 100000;
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) {
-                          const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                          return lower(a) == lower(b);
-                      });
+    return text.size() >= suffix.size() && EqualsIgnoringCase(text.c_str() + (text.size() - suffix.size()), suffix.c_str());
 }
 
 int IndexOfName(const Array<String>& names, const String& name) {

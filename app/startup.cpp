@@ -1,18 +1,19 @@
-// Start-up and shut-down around the framework's run: Init before the window exists, Start once it
-// does, the one-time initialisation on the second frame, the display set-up, and Exit, Shutdown and
-// OnDestroy at the end.
+// Start-up and shut-down around the framework's run: the run itself, Init before the window
+// exists, Start once it does, the one-time initialisation on the second frame, the display set-up,
+// and Exit, Shutdown and OnDestroy at the end.
 #include <cerrno>
 #include <cstdio>
 #include <new>
 
 #include "app/app.h"
+#include "app/data_package_constants.h"
 #include "app/saved_games.h"
-#include "engine/core/crc32_mpeg2.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
 #include "engine/core/system_report.h"
 #include "engine/core/text_format.h"
 #include "engine/files/file_system.h"
+#include "engine/files/sampled_checksum.h"
 #include "engine/platform/display_report.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
@@ -27,23 +28,12 @@
 #include "engine/ui/popup_queue.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
-#include "tools/datagen/data_package_constants.h"
 
 namespace {
 
 // The platform type of a device without a touch screen: it starts upright and uses the keypad
 // bindings.
 constexpr const char* kKeypadPlatform = "SmartPhone";
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == '\0') return true;
-    }
-}
 
 // Size of the data package, -1 when it cannot be measured.
 int64_t MeasureDataPackage(const String& path) {
@@ -57,7 +47,21 @@ void FormatFatalText(char* out, size_t size, const char* text) {
     std::snprintf(out, size, "%s v%s\r\n%s", kAppTitle, kAppVersion, text);
 }
 
+// The program's instance, as the framework wants one.
+const int instanceToken = 0;
+
 }  // namespace
+
+int RunGame(const char* commandLine) {
+    AppDescriptor descriptor;
+    descriptor.instance = &instanceToken;
+    descriptor.title = kAppTitle;
+    descriptor.displayMode = DisplayMode::Upright;
+    descriptor.iconId = 101;
+    app.commandLine = commandLine;
+    app.Run(descriptor);
+    return 0;
+}
 
 App::App() {
     soundThrottleNames.SetGrowBy(16);
@@ -449,27 +453,11 @@ Result App::OnDestroy() {
 // ---- the data package ----------------------------------------------------------------------------
 
 Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* size) {
-    errno = 0;  // the last error reported with an access failure
-    if (path == nullptr || path[0] == '\0' || checksum == nullptr || size == nullptr) return kInvalidArgument;
-    const std::string native = sys::NativePath(path);
     uint64_t fileSize = 0;
-    if (!sys::GetFileSize(native, fileSize)) return kFail;
-    std::FILE* file = std::fopen(native.c_str(), "rb");
-    if (file == nullptr) return kFail;
-
-    // 1 KB of every 11 KB: enough to notice a damaged or replaced package without reading it all.
-    uint32_t crc = 0xFFFFFFFFu;
-    uint8_t block[1024];
-    for (;;) {
-        const size_t read = std::fread(block, 1, sizeof block, file);
-        if (read == 0) break;
-        crc = UpdateCrc32Mpeg2(crc, block, static_cast<uint32_t>(read));
-        if (std::fseek(file, 10240, SEEK_CUR) != 0) break;
-    }
-    std::fclose(file);
-    *checksum = crc;
-    *size = fileSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(fileSize);
-    return kOk;
+    const Result result = ComputeFileSampledChecksum(path != nullptr ? sys::NativePath(path) : std::string(), checksum,
+                                                     size != nullptr ? &fileSize : nullptr);
+    if (Succeeded(result)) *size = fileSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(fileSize);
+    return result;
 }
 
 Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum) {

@@ -90,3 +90,6 @@ inline bool operator==(const String& a, const String& b) { return a.Equals(b); }
 inline bool operator!=(const String& a, const String& b) { return a.NotEquals(b); }
 inline bool operator==(const String& a, const char* b) { return a.Equals(b); }
 inline bool operator!=(const String& a, const char* b) { return !a.Equals(b); }
+
+// ASCII only, like MakeLower: whether two texts are equal once 'A'..'Z' are read as 'a'..'z'.
+bool EqualsIgnoringCase(const char* a, const char* b);

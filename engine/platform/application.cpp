@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/string.h"
 #include "engine/system/device.h"
 #include "engine/system/keys.h"
 #include "engine/system/machine.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr const char* kEngineKey = "Software\\KV17\\Tolmar Engine";
 constexpr uint32_t kInactiveWaitMs = 250;
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
 
 // Copies text into a fixed buffer, cut to fit and always terminated.
 void CopyCut(char* destination, size_t capacity, const char* text) {
@@ -470,11 +461,7 @@ void Application::RotatePoint(Point& point) const {
 bool Application::FilterKey(int16_t& key) const {
     // Without the library's list (the bitmap-buffer road never opens the display) the device's
     // own default keys stand in, so the arrows and the buttons still reach the game.
-    static const sys::KeyList kDeviceDefaultKeys = {
-        {sys::key::Up, 0, 0},           {sys::key::Down, 0, 0},          {sys::key::Left, 0, 0},
-        {sys::key::Right, 0, 0},        {sys::key::PrimaryButton, 0, 0}, {sys::key::JumpLeftButton, 0, 0},
-        {sys::key::JumpRightButton, 0, 0}, {sys::key::ActionButton, 0, 0}};
-    const sys::KeyList& keys = HasKeyList(gapiDisplay.keys) ? gapiDisplay.keys : kDeviceDefaultKeys;
+    const sys::KeyList& keys = HasKeyList(gapiDisplay.keys) ? gapiDisplay.keys : sys::kDeviceDefaultKeys;
     if (!IsDefaultKey(keys, key) && !IsPassingKey(key)) return true;
 
     static const int16_t kTurned90[4] = {38, 39, 40, 37};   // for 37, 38, 39, 40

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/string.h"
 #include "engine/system/machine.h"
 #include "engine/system/message_box.h"
 #include "engine/system/registry.h"
@@ -15,16 +16,6 @@ namespace {
 constexpr const char* kEngineKey = "Software\\KV17\\Tolmar Engine";
 // The one device whose frame buffer the library describes wrongly; its true layout is known.
 constexpr const char* kTableDevice = "compaq ipaq h3800";
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
 
 // Where this frame is written: the frame buffer's origin (pixel (0, 0)), its size, and the steps
 // in pixels to the right and downward neighbour.

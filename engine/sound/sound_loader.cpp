@@ -6,14 +6,9 @@
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWith(const String& name, const char* lowerSuffix) {
-    const uint32_t length = name.Length();
-    for (uint32_t i = 0; i < 3; ++i) {
-        if (Lower(name[length - 3 + i]) != lowerSuffix[i]) return false;
-    }
-    return true;
+// The name's last three characters (its length is at least 3).
+bool EndsWith(const String& name, const char* suffix) {
+    return EqualsIgnoringCase(name.c_str() + (name.Length() - 3), suffix);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "engine/system/service.h"
 
@@ -21,6 +22,10 @@ struct TimeRecord {  // 16 bytes, as the saved records store it
     uint16_t milliseconds = 0;
 };
 static_assert(sizeof(TimeRecord) == 16);
+
+// The record of a broken-down time (as localtime_r and gmtime_r give it); a leap second reads as
+// second 59, since the record's users expect 0..59.
+TimeRecord ToTimeRecord(const std::tm& parts, uint16_t milliseconds);
 
 class Clock {
 public:

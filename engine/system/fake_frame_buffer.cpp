@@ -1,7 +1,5 @@
 #include "engine/system/fake_frame_buffer.h"
 
-#include "engine/system/keys.h"
-
 namespace sys {
 
 FakeFrameBuffer* FakeFrameBuffer::current_ = nullptr;
@@ -58,14 +56,7 @@ FakeFrameBuffer::FakeFrameBuffer() {
     table.SetViewport = SetViewport;
     table.IsDisplayDRAMBuffer = IsDisplayDRAMBuffer;
 
-    keys.vkUp.vkCode = key::Up;
-    keys.vkDown.vkCode = key::Down;
-    keys.vkLeft.vkCode = key::Left;
-    keys.vkRight.vkCode = key::Right;
-    keys.vkA.vkCode = key::PrimaryButton;
-    keys.vkB.vkCode = key::JumpLeftButton;
-    keys.vkC.vkCode = key::JumpRightButton;
-    keys.vkStart.vkCode = key::ActionButton;
+    keys = kDeviceDefaultKeys;
 
     properties.cBPP = 16;
     properties.ffFormat = displayFormat::Direct | displayFormat::Direct565;

@@ -32,16 +32,7 @@ TimeRecord FixedStepClock::GetSystemTime() {
     const time_t seconds = static_cast<time_t>(kStartEpochSeconds + static_cast<int64_t>(elapsed / 1'000'000));
     struct tm parts {};
     gmtime_r(&seconds, &parts);
-    TimeRecord record;
-    record.year = static_cast<uint16_t>(parts.tm_year + 1900);
-    record.month = static_cast<uint16_t>(parts.tm_mon + 1);
-    record.dayOfWeek = static_cast<uint16_t>(parts.tm_wday);
-    record.day = static_cast<uint16_t>(parts.tm_mday);
-    record.hour = static_cast<uint16_t>(parts.tm_hour);
-    record.minute = static_cast<uint16_t>(parts.tm_min);
-    record.second = static_cast<uint16_t>(parts.tm_sec);
-    record.milliseconds = static_cast<uint16_t>(elapsed / 1000 % 1000);
-    return record;
+    return ToTimeRecord(parts, static_cast<uint16_t>(elapsed / 1000 % 1000));
 }
 
 TimeRecord FixedStepClock::GetLocalTime() { return GetSystemTime(); }

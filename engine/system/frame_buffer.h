@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/system/keys.h"
 #include "engine/system/messages.h"
 
 // The handheld's direct frame-buffer library, rebuilt over the SDL window: a device-size 16-bit
@@ -42,6 +43,12 @@ struct KeyEntry {
 struct KeyList {
     KeyEntry vkUp, vkDown, vkLeft, vkRight, vkA, vkB, vkC, vkStart;
 };
+
+// The device's default key list: up, down, left, right, then buttons 193, 194 and 195 and the
+// action button 134.
+inline constexpr KeyList kDeviceDefaultKeys = {
+    {key::Up, 0, 0}, {key::Down, 0, 0}, {key::Left, 0, 0}, {key::Right, 0, 0},
+    {key::PrimaryButton, 0, 0}, {key::JumpLeftButton, 0, 0}, {key::JumpRightButton, 0, 0}, {key::ActionButton, 0, 0}};
 
 // The library's entry points; a missing one is null.
 struct FrameBufferLibrary {

@@ -6,9 +6,8 @@
 #include "engine/system/fixed_step_clock.h"
 
 namespace sys {
-namespace {
 
-TimeRecord ToRecord(const struct tm& parts, long nanoseconds) {
+TimeRecord ToTimeRecord(const std::tm& parts, uint16_t milliseconds) {
     TimeRecord record;
     record.year = static_cast<uint16_t>(parts.tm_year + 1900);
     record.month = static_cast<uint16_t>(parts.tm_mon + 1);
@@ -17,9 +16,11 @@ TimeRecord ToRecord(const struct tm& parts, long nanoseconds) {
     record.hour = static_cast<uint16_t>(parts.tm_hour);
     record.minute = static_cast<uint16_t>(parts.tm_min);
     record.second = static_cast<uint16_t>(parts.tm_sec > 59 ? 59 : parts.tm_sec);  // no leap second
-    record.milliseconds = static_cast<uint16_t>(nanoseconds / 1'000'000);
+    record.milliseconds = milliseconds;
     return record;
 }
+
+namespace {
 
 // The machine's own clocks.
 class MachineClock : public Clock {
@@ -52,14 +53,14 @@ public:
         clock_gettime(CLOCK_REALTIME, &now);
         struct tm parts {};
         localtime_r(&now.tv_sec, &parts);
-        return ToRecord(parts, now.tv_nsec);
+        return ToTimeRecord(parts, static_cast<uint16_t>(now.tv_nsec / 1'000'000));
     }
     TimeRecord GetSystemTime() override {
         struct timespec now {};
         clock_gettime(CLOCK_REALTIME, &now);
         struct tm parts {};
         gmtime_r(&now.tv_sec, &parts);
-        return ToRecord(parts, now.tv_nsec);
+        return ToTimeRecord(parts, static_cast<uint16_t>(now.tv_nsec / 1'000'000));
     }
     void OnFramePresented() override {}
 };

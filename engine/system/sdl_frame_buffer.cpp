@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/system/device.h"
-#include "engine/system/keys.h"
 #include "engine/system/sdl_window.h"
 
 // The frame-buffer library of the simulated handheld: a device-size RGB 565 buffer in memory that
@@ -79,18 +78,7 @@ DisplayProperties GetDisplayProperties() {
     return properties;
 }
 
-KeyList GetDefaultKeys(int) {
-    KeyList keys;
-    keys.vkUp.vkCode = key::Up;
-    keys.vkDown.vkCode = key::Down;
-    keys.vkLeft.vkCode = key::Left;
-    keys.vkRight.vkCode = key::Right;
-    keys.vkA.vkCode = key::PrimaryButton;
-    keys.vkB.vkCode = key::JumpLeftButton;
-    keys.vkC.vkCode = key::JumpRightButton;
-    keys.vkStart.vkCode = key::ActionButton;
-    return keys;
-}
+KeyList GetDefaultKeys(int) { return kDeviceDefaultKeys; }
 
 int SetViewport(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
 

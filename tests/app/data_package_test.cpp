@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/data_package_constants.h"
 #include "engine/core/crc32_mpeg2.h"
 #include "engine/system/clock.h"
 #include "engine/system/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/datagen/data_package_constants.h"
 
 namespace {
 

@@ -248,6 +248,25 @@ TEST(StringTest, EqualsComparesLengthsButNotEqualsStopsAtZeroByte) {
   EXPECT_FALSE(a.NotEquals(b));
 }
 
+TEST(StringTest, EqualsIgnoringCaseFoldsOnlyAsciiCapitals) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"SmartPhone", "smartphone", true}, {"Compaq iPAQ H3800", "compaq ipaq h3800", true},
+      {"", "", true},                     {"abc", "ab", false},
+      {"ab", "abc", false},               {"[@`", "{`@", false},  // the neighbours of the letters
+      {"\xC0", "\xE0", false},             // no folding above ASCII
+      {"\xC0z", "\xC0Z", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(EqualsIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+  }
+}
+
 TEST(StringTest, Find) {
   struct Case {
     const char* haystack;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/data_package_constants.h"
+#include "tests/support/reference_checksum.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
-#include "tests/datagen/reference_checksum.h"
-#include "tools/datagen/data_package_constants.h"
 
 namespace {
 

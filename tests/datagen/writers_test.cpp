@@ -1,5 +1,4 @@
-// The generator's writers: the sampled checksum, the deterministic zip, the PNG of the contact
-// sheets and their layout.
+// The generator's writers: the deterministic zip, the PNG of the contact sheets and their layout.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/crc32_mpeg2.h"
 #include "engine/files/zip_package.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
-#include "tests/datagen/reference_checksum.h"
 #include "tools/datagen/contact_sheet.h"
 #include "tools/datagen/output_files.h"
 #include "tools/datagen/png_writer.h"
-#include "tools/datagen/sampled_checksum.h"
 #include "tools/datagen/zip_writer.h"
 
 namespace {
@@ -30,37 +26,6 @@ std::vector<uint8_t> Noise(size_t size, uint32_t seed) {
         b = static_cast<uint8_t>(seed >> 16);
     }
     return bytes;
-}
-
-TEST(SampledChecksum, AgreesWithAReferenceThatReadsTheFileAsTheGameDoes) {
-    EXPECT_EQ(UpdateCrc32Mpeg2(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>("123456789"), 9), 0x0376E6E7u);
-    ScratchFolder folder;
-    // Around the edges of the first and second sample and of the first skipped stretch.
-    for (size_t size : {0u, 1u, 1023u, 1024u, 1025u, 11263u, 11264u, 11265u, 12287u, 12288u, 12289u, 100000u}) {
-        SCOPED_TRACE(size);
-        const std::vector<uint8_t> bytes = Noise(size, static_cast<uint32_t>(size));
-        const std::string path = folder.File("file.bin");
-        std::string error;
-        ASSERT_TRUE(datagen::WriteFileWhole(path, bytes, &error)) << error;
-        uint32_t expected = 0;
-        ASSERT_TRUE(reference::SampledChecksumOfFile(path, &expected));
-        EXPECT_EQ(datagen::SampledChecksum(bytes), expected);
-    }
-}
-
-TEST(SampledChecksum, OnlyTheSampledBytesCount) {
-    const std::vector<uint8_t> original = Noise(30000, 7);
-    const uint32_t checksum = datagen::SampledChecksum(original);
-    for (size_t at : {0u, 1023u, 11264u, 22528u + 1023u}) {
-        std::vector<uint8_t> changed = original;
-        changed[at] ^= 1;
-        EXPECT_NE(datagen::SampledChecksum(changed), checksum) << at;
-    }
-    for (size_t at : {1024u, 11263u, 12288u, 22527u}) {
-        std::vector<uint8_t> changed = original;
-        changed[at] ^= 1;
-        EXPECT_EQ(datagen::SampledChecksum(changed), checksum) << at;
-    }
 }
 
 TEST(ZipWriter, WritesDeflatedEntriesInTheGivenOrderThatTheEngineReads) {

@@ -4,20 +4,18 @@
 // own: the scripted input plays the level.
 //
 //   demo_play_app [run options]
-#include <cstdio>
 #include <string>
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/platform/program_start.h"
 #include "engine/system/clock.h"
-#include "engine/system/run_options.h"
 #include "engine/system/service.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 
 namespace {
 
-const int instanceToken = 0;
 constexpr const char* kPackage = "Demo";
 
 // Makes "Demo" the current package of the current saved game (a new player's game when none is
@@ -67,22 +65,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    sys::RunOptions options;
-    std::string commandLine, error;
-    if (!sys::ParseRunOptions(argc, argv, options, commandLine, error) || !sys::ApplyRunOptions(options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    std::string commandLine;
+    if (!TakeRunOptions(argc, argv, commandLine)) return 2;
     StartOnTitleClock clock(sys::Clocks());
     sys::Service<sys::Clock>::Install(&clock);
-
-    AppDescriptor descriptor;
-    descriptor.instance = &instanceToken;
-    descriptor.title = kAppTitle;
-    descriptor.displayMode = DisplayMode::Upright;
-    descriptor.iconId = 101;
-    app.commandLine = commandLine.c_str();
-    app.Run(descriptor);
+    const int status = RunGame(commandLine.c_str());
     sys::Service<sys::Clock>::Install(nullptr);
-    return 0;
+    return status;
 }

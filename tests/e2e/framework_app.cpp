@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/platform/application.h"
+#include "engine/platform/program_start.h"
 #include "engine/system/messages.h"
-#include "engine/system/run_options.h"
 #include "engine/system/window.h"
 
 namespace {
@@ -102,12 +102,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    sys::RunOptions options;
-    std::string commandLine, error;
-    if (!sys::ParseRunOptions(argc, argv, options, commandLine, error) || !sys::ApplyRunOptions(options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    std::string commandLine;
+    if (!TakeRunOptions(argc, argv, commandLine)) return 2;
     int mode = 0;
     char dump[1024] = {};
     if (std::sscanf(commandLine.c_str(), "%d %1023s", &mode, dump) != 2 || mode < 0 || mode > 3) {

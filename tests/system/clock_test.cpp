@@ -66,5 +66,25 @@ TEST(FixedStepClock, RealClockSwitchesToFixedStep) {
     EXPECT_FALSE(IsFixedStep());
 }
 
+TEST(TimeRecord, ComesFromBrokenDownTimeWithoutALeapSecond) {
+    std::tm parts{};
+    parts.tm_year = 2026 - 1900;
+    parts.tm_mon = 11;  // December
+    parts.tm_mday = 31;
+    parts.tm_wday = 4;
+    parts.tm_hour = 23;
+    parts.tm_min = 59;
+    parts.tm_sec = 60;
+    const TimeRecord record = ToTimeRecord(parts, 999);
+    EXPECT_EQ(record.year, 2026);
+    EXPECT_EQ(record.month, 12);
+    EXPECT_EQ(record.day, 31);
+    EXPECT_EQ(record.dayOfWeek, 4);
+    EXPECT_EQ(record.hour, 23);
+    EXPECT_EQ(record.minute, 59);
+    EXPECT_EQ(record.second, 59);
+    EXPECT_EQ(record.milliseconds, 999);
+}
+
 }  // namespace
 }  // namespace sys

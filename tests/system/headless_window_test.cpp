@@ -124,7 +124,11 @@ TEST_F(HeadlessWindowTest, ScriptedRunReachesTheWindowTurnedForTheDevice) {
     EXPECT_EQ(properties.cxWidth, 64u);
     EXPECT_EQ(properties.cyHeight, 96u);
     EXPECT_EQ(properties.cbyPitch, 128);
-    EXPECT_EQ(library->GetDefaultKeys(kNormalKeys).vkStart.vkCode, 134);
+    // The device's default keys: up, down, left, right, 193, 194, 195, 134.
+    const KeyList keys = library->GetDefaultKeys(kNormalKeys);
+    EXPECT_EQ((std::vector<int16_t>{keys.vkUp.vkCode, keys.vkDown.vkCode, keys.vkLeft.vkCode, keys.vkRight.vkCode,
+                                    keys.vkA.vkCode, keys.vkB.vkCode, keys.vkC.vkCode, keys.vkStart.vkCode}),
+              (std::vector<int16_t>{38, 40, 37, 39, 193, 194, 195, 134}));
 
     // Frame 0.
     library->BeginDraw();

@@ -8,7 +8,7 @@ std::string DataPackageConstantsSource(uint32_t size, uint32_t checksum) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "// Written by tools/datagen for the demo.zip beside it; every build writes it again.\n"
-                  "#include \"tools/datagen/data_package_constants.h\"\n"
+                  "#include \"app/data_package_constants.h\"\n"
                   "\n"
                   "const uint32_t kDataPackageSize = %uu;\n"
                   "const uint32_t kDataPackageChecksum = 0x%08Xu;\n",

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/files/sampled_checksum.h"
 #include "tools/datagen/build_constants.h"
 #include "tools/datagen/contact_sheet.h"
 #include "tools/datagen/output_files.h"
 #include "tools/datagen/package.h"
 #include "tools/datagen/png_writer.h"
-#include "tools/datagen/sampled_checksum.h"
 #include "tools/datagen/zip_writer.h"
 
 namespace {
@@ -69,12 +69,14 @@ bool WritePackage(const Package& package, const std::string& path, uint32_t* siz
         std::filesystem::remove(temporary, failure);
         return false;
     }
-    std::vector<uint8_t> written;
-    if (!datagen::ReadFileWhole(temporary, &written)) {
+    // Read back as the game reads it, so the constants describe the bytes that landed on disk.
+    uint32_t writtenChecksum = 0;
+    uint64_t writtenSize = 0;
+    if (Failed(ComputeFileSampledChecksum(temporary, &writtenChecksum, &writtenSize))) {
         *error = "cannot read back " + temporary;
         return false;
     }
-    if (written.size() > 0xFFFFFFFFu) {
+    if (writtenSize > 0xFFFFFFFFu) {
         *error = "the package is larger than its 32-bit size can say";
         return false;
     }
@@ -83,8 +85,8 @@ bool WritePackage(const Package& package, const std::string& path, uint32_t* siz
         *error = "cannot rename " + temporary + " to " + path;
         return false;
     }
-    *size = static_cast<uint32_t>(written.size());
-    *checksum = datagen::SampledChecksum(written);
+    *size = static_cast<uint32_t>(writtenSize);
+    *checksum = writtenChecksum;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A second, independent computation of the data package's sampled checksum, written from the
-// description of the check rather than from the generator's code: bit by bit, over a file read
+// description of the check rather than from the engine's code: bit by bit, over a file read
 // as the game reads it (1024 bytes, then a seek 10240 bytes on, until a read gives nothing).
 #include <cstdint>
 #include <cstdio>
