@@ -16,6 +16,9 @@
 #include "engine/system/messages.h"
 #include "engine/ui/option_menu.h"
 
+class PackageProgress;  // game/play/saved_game.h
+struct LevelRecord;
+
 // The front end's application object: the screen modes of the program, one frame of the current
 // mode per framework frame, start-up and shut-down around the framework's run, the settings file,
 // input routing, the sound front end, the GUI skin and the overlays. Gameplay reaches it only
@@ -209,6 +212,20 @@ public:
     // act false: lays the buttons out when needed and draws the screen; false. act true: performs
     // the button under the pointer; true when one was hit.
     bool RunGamesScreen(bool act);
+    // Its parts. compact: the shorter list of a keypad device or a small screen.
+    void LayOutGamesButtons(bool compact);
+    bool ActOnGamesTap();  // false when the pointer is on no button
+    void DrawGamesScreen(bool compact);
+    // The picture's parts, from the top down: each draws from row y and gives the row after it.
+    struct GamesPage;  // what they draw with
+    int32_t DrawGamesDivider(const GamesPage& page, int32_t y);
+    int32_t DrawSavedGameLines(const GamesPage& page, int32_t y);
+    int32_t DrawPackageLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
+    // The chosen level: its trophy, number, name and status, and its record when it has one.
+    void DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
+    void DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& record);
+    // Which buttons can be used, and the start button's text, for the current package.
+    void UpdateGamesButtons(const PackageProgress& entry);
     // On entering the mode (app/games_screen_mode.cpp); false when it must not be entered (a saved
     // game without a package: the program then quits).
     bool EnterGamesScreen();
