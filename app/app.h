@@ -179,6 +179,17 @@ public:
     void RedefineKey(int key);
     // Draws the controls screen (click false) or acts on a tap (click true); true when a tap was used.
     bool RunControlsScreen(bool click);
+    // Its parts: the tap, the screen's measures, the buttons' places and the picture.
+    bool ActOnControlsTap();
+    struct ControlsPage;
+    ControlsPage MeasureControlsPage();
+    void LayOutControlsButtons(const ControlsPage& page);
+    void DrawControlsScreen(const ControlsPage& page);
+    // The picture's parts, from the top down: the title and the panel with its header row, the
+    // actions with their keys (both give the row after them), and the prompt while a key is rebound.
+    int32_t DrawControlsPanel(const ControlsPage& page);
+    int32_t DrawActionLines(const ControlsPage& page, int32_t y);
+    void DrawRebindPrompt(const ControlsPage& page, int32_t y);
 
     // ---- sound front end (app/sound_front_end.cpp) ----
     void ApplySoundSettings();
