@@ -18,6 +18,9 @@
 #include "game/play/front_end.h"
 #include "game/play/program.h"
 
+class PackageProgress;  // game/play/saved_game.h
+struct LevelRecord;
+
 // The front end's application object: the screen modes of the program, one frame of the current
 // mode per framework frame, start-up and shut-down around the framework's run, the settings file,
 // input routing, the sound front end, the GUI skin and the overlays. Gameplay reaches it only
@@ -176,6 +179,17 @@ public:
     void RedefineKey(int key);
     // Draws the controls screen (click false) or acts on a tap (click true); true when a tap was used.
     bool RunControlsScreen(bool click);
+    // Its parts: the tap, the screen's measures, the buttons' places and the picture.
+    bool ActOnControlsTap();
+    struct ControlsPage;
+    ControlsPage MeasureControlsPage();
+    void LayOutControlsButtons(const ControlsPage& page);
+    void DrawControlsScreen(const ControlsPage& page);
+    // The picture's parts, from the top down: the title and the panel with its header row, the
+    // actions with their keys (both give the row after them), and the prompt while a key is rebound.
+    int32_t DrawControlsPanel(const ControlsPage& page);
+    int32_t DrawActionLines(const ControlsPage& page, int32_t y);
+    void DrawRebindPrompt(const ControlsPage& page, int32_t y);
 
     // ---- sound front end (app/sound_front_end.cpp) ----
     void ApplySoundSettings();
@@ -209,6 +223,20 @@ public:
     // act false: lays the buttons out when needed and draws the screen; false. act true: performs
     // the button under the pointer; true when one was hit.
     bool RunGamesScreen(bool act);
+    // Its parts. compact: the shorter list of a keypad device or a small screen.
+    void LayOutGamesButtons(bool compact);
+    bool ActOnGamesTap();  // false when the pointer is on no button
+    void DrawGamesScreen(bool compact);
+    // The picture's parts, from the top down: each draws from row y and gives the row after it.
+    struct GamesPage;  // what they draw with
+    int32_t DrawGamesDivider(const GamesPage& page, int32_t y);
+    int32_t DrawSavedGameLines(const GamesPage& page, int32_t y);
+    int32_t DrawPackageLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
+    // The chosen level: its trophy, number, name and status, and its record when it has one.
+    void DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
+    void DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& record);
+    // Which buttons can be used, and the start button's text, for the current package.
+    void UpdateGamesButtons(const PackageProgress& entry);
     // On entering the mode (app/games_screen_mode.cpp); false when it must not be entered (a saved
     // game without a package: the program then quits).
     bool EnterGamesScreen();

@@ -64,107 +64,123 @@ int32_t DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& 
 
 }  // namespace
 
+// What every part of the GAMES screen's picture draws with.
+struct App::GamesPage {
+    BitmapFont& font;  // the lines' font, fonts[1]
+    int32_t x;         // the lines' left edge
+    int32_t lineHeight;
+    bool compact;      // the shorter list (see RunGamesScreen)
+    Image* divider;    // null when the picture is missing
+    int32_t scroll;    // the divider's turn, pixels
+};
+
 bool App::RunGamesScreen(bool act) {
-    const int32_t lineHeight = fonts[1].GetLineHeight();
     // A small screen has no room for the full list (it ran off the bottom at 320 by 240): it leaves
     // out what a keypad device leaves out, and its buttons follow the shorter list.
     const bool compact = keypadDevice || !largeScreen;
+    if (buttonPanel.layoutId != kGamesLayout) LayOutGamesButtons(compact);
+    if (act) return ActOnGamesTap();
+    DrawGamesScreen(compact);
+    return false;
+}
+
+void App::LayOutGamesButtons(bool compact) {
+    const int32_t lineHeight = fonts[1].GetLineHeight();
     const int32_t gap = largeScreen ? static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f) : 0;
+    buttonPanel.ClearLayout(16);
+    buttonPanel.layoutId = kGamesLayout;
+    const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
+    const int32_t smallWidth = small != nullptr ? small->width : 0;
+    const int32_t x0 = largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap
+                                   : VirtualToScreenX(60) - 2 * (smallWidth + 1);
+    const int32_t x1 = x0 + smallWidth + gap;
+    const int32_t y0 = VirtualToScreenY(60) + lineHeight;
+    const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
+    const int32_t y2 = y0 + (compact ? 3 : 5) * lineHeight;
+    const int32_t y3 = y2 + (compact ? 7 : 9) * lineHeight;
+    const int32_t y4 = y3 + lineHeight + gap;
+    const int32_t small_ = ButtonPanel::kSmallImage, medium = ButtonPanel::kMediumImage,
+                  large = ButtonPanel::kLargeImage;
+    buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
+    buttonPanel.Add(kNextGame, x1, y0, small_, ">");
+    // The player renames their saved game by typing: a tap starts the editing, the next ends it.
+    buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(172));
+    buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(173));
+    buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(174));
+    buttonPanel.Add(kEasier, x0, y1, small_, "<");
+    buttonPanel.Add(kHarder, x1, y1, small_, ">");
+    buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
+    buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
+    buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(176));
+    buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(174));
+    buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
+    buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
+    buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(177));
+    buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
+    buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
+    buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
+    // The results go online with the statistics service, which this build does not have yet: the
+    // button stays shaded rather than doing nothing when tapped.
+    buttonPanel.SetButtonEnabled(kStats, false);
+    buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
+}
 
-    if (buttonPanel.layoutId != kGamesLayout) {
-        buttonPanel.ClearLayout(16);
-        buttonPanel.layoutId = kGamesLayout;
-        const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
-        const int32_t smallWidth = small != nullptr ? small->width : 0;
-        const int32_t x0 = largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap
-                                       : VirtualToScreenX(60) - 2 * (smallWidth + 1);
-        const int32_t x1 = x0 + smallWidth + gap;
-        const int32_t y0 = VirtualToScreenY(60) + lineHeight;
-        const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
-        const int32_t y2 = y0 + (compact ? 3 : 5) * lineHeight;
-        const int32_t y3 = y2 + (compact ? 7 : 9) * lineHeight;
-        const int32_t y4 = y3 + lineHeight + gap;
-        const int32_t small_ = ButtonPanel::kSmallImage, medium = ButtonPanel::kMediumImage,
-                      large = ButtonPanel::kLargeImage;
-        buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
-        buttonPanel.Add(kNextGame, x1, y0, small_, ">");
-        // The player renames their saved game by typing: a tap starts the editing, the next ends it.
-        buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(172));
-        buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(173));
-        buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(174));
-        buttonPanel.Add(kEasier, x0, y1, small_, "<");
-        buttonPanel.Add(kHarder, x1, y1, small_, ">");
-        buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
-        buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
-        buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(176));
-        buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(174));
-        buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
-        buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
-        buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(177));
-        buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
-        buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
-        buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
-        // The results go online with the statistics service, which this build does not have yet: the
-        // button stays shaded rather than doing nothing when tapped.
-        buttonPanel.SetButtonEnabled(kStats, false);
-        buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
-    }
-
-    if (act) {
-        const int32_t id = buttonPanel.HitTest(pointer.x, pointer.y);
-        if (id < 0) return false;
-        switch (id) {
-            case kPreviousGame: PreviousSavedGame(); break;
-            case kNextGame: NextSavedGame(); break;
-            case kEditName:
-                SetNameEditing(!nameEditing);
-                PlayMenuSound(1);
-                break;
-            case kNewGame:
-                CreateSavedGame(true);
+bool App::ActOnGamesTap() {
+    const int32_t id = buttonPanel.HitTest(pointer.x, pointer.y);
+    if (id < 0) return false;
+    switch (id) {
+        case kPreviousGame: PreviousSavedGame(); break;
+        case kNextGame: NextSavedGame(); break;
+        case kEditName:
+            SetNameEditing(!nameEditing);
+            PlayMenuSound(1);
+            break;
+        case kNewGame:
+            CreateSavedGame(true);
+            selectedLevel = CurrentPackageLevelIndex();
+            typedName = gameState.savedGameName;
+            PlayMenuSound(1);
+            break;
+        case kDeleteGame:
+            if (AskYesNo(180, 181)) {
+                DeleteCurrentSavedGame();
                 selectedLevel = CurrentPackageLevelIndex();
-                typedName = gameState.savedGameName;
                 PlayMenuSound(1);
-                break;
-            case kDeleteGame:
-                if (AskYesNo(180, 181)) {
-                    DeleteCurrentSavedGame();
-                    selectedLevel = CurrentPackageLevelIndex();
+            }
+            break;
+        case kResetPackage:
+            if (AskYesNo(182, 183)) {
+                PackageProgress* entry = GetCurrentPackageProgress();
+                if (entry != nullptr) {
+                    entry->SetDefaults();
                     PlayMenuSound(1);
+                    selectedLevel = entry->levelIndex;
                 }
-                break;
-            case kResetPackage:
-                if (AskYesNo(182, 183)) {
-                    PackageProgress* entry = GetCurrentPackageProgress();
-                    if (entry != nullptr) {
-                        entry->SetDefaults();
-                        PlayMenuSound(1);
-                        selectedLevel = entry->levelIndex;
-                    }
-                }
-                break;
-            case kRemovePackage:
-                if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
-                    RefreshCurrentPackageInfo();
-                    PlayMenuSound(1);
-                    selectedLevel = CurrentPackageLevelIndex();
-                }
-                break;
-            case kPreviousPackage: PreviousPackage(); break;
-            case kNextPackage: NextPackage(); break;
-            case kLevelDown: LevelDown(1); break;
-            case kLevelUp: LevelUp(1); break;
-            case kLevelDown10: LevelDown(10); break;
-            case kLevelUp10: LevelUp(10); break;
-            case kEasier: PreviousDifficulty(); break;
-            case kHarder: NextDifficulty(); break;
-            case kStart: StartGame(); break;
-            case kClose: CloseGamesScreen(); break;
-            default: break;  // the statistics button: see the layout
-        }
-        return true;
+            }
+            break;
+        case kRemovePackage:
+            if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
+                RefreshCurrentPackageInfo();
+                PlayMenuSound(1);
+                selectedLevel = CurrentPackageLevelIndex();
+            }
+            break;
+        case kPreviousPackage: PreviousPackage(); break;
+        case kNextPackage: NextPackage(); break;
+        case kLevelDown: LevelDown(1); break;
+        case kLevelUp: LevelUp(1); break;
+        case kLevelDown10: LevelDown(10); break;
+        case kLevelUp10: LevelUp(10); break;
+        case kEasier: PreviousDifficulty(); break;
+        case kHarder: NextDifficulty(); break;
+        case kStart: StartGame(); break;
+        case kClose: CloseGamesScreen(); break;
+        default: break;  // the statistics button: see the layout
     }
+    return true;
+}
 
+void App::DrawGamesScreen(bool compact) {
     if (!gameState.zoomActive) PreloadStep();
     DrawBackground();
     if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
@@ -173,16 +189,38 @@ bool App::RunGamesScreen(bool act) {
     GetImage("gui\\div_metal_short.bmp", &divider);
     gamesDividerScroll += frameTime * kDividerSpeed;
     if (divider == nullptr || gamesDividerScroll > static_cast<float>(divider->width)) gamesDividerScroll = 0.0f;
-    const int32_t scroll = static_cast<int32_t>(gamesDividerScroll);
+    const GamesPage page{fonts[1], largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60),
+                         fonts[1].GetLineHeight(), compact, divider, static_cast<int32_t>(gamesDividerScroll)};
 
-    const int32_t x = largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60);
-    BitmapFont& font = fonts[1];
-    fonts[0].DrawText(x, VirtualToScreenY(30), 0, languageTable.GetText(197));
-    int32_t y = VirtualToScreenY(60) + lineHeight / 2;
-    DrawDivider(divider, y, scroll);
-    y += lineHeight / 2;
+    fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(197));
+    int32_t y = DrawGamesDivider(page, VirtualToScreenY(60));
+    y = DrawSavedGameLines(page, y);
+    y = DrawGamesDivider(page, y);
 
+    const PackageProgress* entry = GetCurrentPackageProgress();
+    const int32_t levelCount = gameState.levelNames.Count();
+    if (entry != nullptr) y = DrawPackageLines(page, y, *entry);
+    if (entry == nullptr || selectedLevel < 0 || selectedLevel >= levelCount) return;
+    DrawLevelLines(page, y, *entry);
+
+    if (!compact) {
+        char line[96];
+        std::snprintf(line, sizeof line, "GameID: %s", currentSavedGame.guid.c_str());
+        fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
+    }
+    UpdateGamesButtons(*entry);
+}
+
+int32_t App::DrawGamesDivider(const GamesPage& page, int32_t y) {
+    y += page.lineHeight / 2;
+    DrawDivider(page.divider, y, page.scroll);
+    return y + page.lineHeight / 2;
+}
+
+int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
     const SavedGame& game = currentSavedGame;
+    const int32_t x = page.x, lineHeight = page.lineHeight;
+    BitmapFont& font = page.font;
     if (nameEditing) {
         // While typing, the name shows the typed text and a blinking cursor after it.
         char line[256];
@@ -193,7 +231,7 @@ bool App::RunGamesScreen(bool act) {
         DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
     }
     y += lineHeight;
-    if (!compact) {
+    if (!page.compact) {
         const struct {
             int32_t label;
             const sys::TimeRecord* time;
@@ -211,54 +249,54 @@ bool App::RunGamesScreen(bool act) {
         }
     }
     DrawLine(font, x, y, 203, DifficultyName(game.difficulty));
-    y += lineHeight + lineHeight / 2;
-    DrawDivider(divider, y, scroll);
-    y += lineHeight / 2;
+    return y + lineHeight;
+}
 
-    const PackageProgress* entry = GetCurrentPackageProgress();
-    const int32_t levelCount = gameState.levelNames.Count();
-    if (entry != nullptr) {
-        char packageLine[128];
-        FormatText(packageLine, languageTable.GetText(204), entry->name.c_str());
-        font.DrawText(x, y, 0, packageLine);
+int32_t App::DrawPackageLines(const GamesPage& page, int32_t y, const PackageProgress& entry) {
+    const int32_t x = page.x, lineHeight = page.lineHeight;
+    BitmapFont& font = page.font;
+    char packageLine[128];
+    FormatText(packageLine, languageTable.GetText(204), entry.name.c_str());
+    font.DrawText(x, y, 0, packageLine);
+    y += lineHeight;
+    int32_t gold = 0, silver = 0, bronze = 0, events = 0;
+    const char* rating = RatePackage(entry, &gold, &silver, &bronze, &events);
+    DrawLine(font, x, y, 206, static_cast<int32_t>(entry.levelIndex) + 1);
+    y += lineHeight;
+    DrawLine(font, x, y, 207, static_cast<int32_t>(entry.completions));
+    y += lineHeight;
+    DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
+    y += lineHeight;
+    if (!page.compact) {
+        char line[256];
+        FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry.redTank),
+                   static_cast<int32_t>(entry.blueTank));
+        font.DrawText(x, y, 0, line);
         y += lineHeight;
-        int32_t gold = 0, silver = 0, bronze = 0, events = 0;
-        const char* rating = RatePackage(*entry, &gold, &silver, &bronze, &events);
-        DrawLine(font, x, y, 206, static_cast<int32_t>(entry->levelIndex) + 1);
-        y += lineHeight;
-        DrawLine(font, x, y, 207, static_cast<int32_t>(entry->completions));
-        y += lineHeight;
-        DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
-        y += lineHeight;
-        if (!compact) {
-            char line[256];
-            FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry->redTank),
-                       static_cast<int32_t>(entry->blueTank));
-            font.DrawText(x, y, 0, line);
-            y += lineHeight;
-            FormatText(line, languageTable.GetText(210), static_cast<int32_t>(entry->ammo[0]),
-                       static_cast<int32_t>(entry->ammo[1]), static_cast<int32_t>(entry->ammo[2]));
-            font.DrawText(x, y, 0, line);
-            y += lineHeight;
-        }
-        char medals[256];
-        FormatText(medals, languageTable.GetText(212), gold, silver, bronze);
-        font.DrawText(x, y, 0, medals);
-        y += lineHeight;
-        DrawLine(font, x, y, 213, events);
+        FormatText(line, languageTable.GetText(210), static_cast<int32_t>(entry.ammo[0]),
+                   static_cast<int32_t>(entry.ammo[1]), static_cast<int32_t>(entry.ammo[2]));
+        font.DrawText(x, y, 0, line);
         y += lineHeight;
     }
+    char medals[256];
+    FormatText(medals, languageTable.GetText(212), gold, silver, bronze);
+    font.DrawText(x, y, 0, medals);
+    y += lineHeight;
+    DrawLine(font, x, y, 213, events);
+    return y + lineHeight;
+}
 
-    if (entry == nullptr || selectedLevel < 0 || selectedLevel >= levelCount) return false;
-
+void App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry) {
+    const int32_t x = page.x, lineHeight = page.lineHeight;
+    BitmapFont& font = page.font;
     // A completed level shows its record, when there is one for it.
     const LevelRecord* record = nullptr;
     int32_t status = 215;
-    if (selectedLevel > entry->levelIndex) {
+    if (selectedLevel > entry.levelIndex) {
         status = 214;
-    } else if (selectedLevel < entry->levelIndex) {
+    } else if (selectedLevel < entry.levelIndex) {
         status = 216;
-        if (selectedLevel < entry->records.Count()) record = &entry->records[selectedLevel];
+        if (selectedLevel < entry.records.Count()) record = &entry.records[selectedLevel];
     }
     int32_t medalIndex = -1;  // gold, silver, bronze
     if (record != nullptr) {
@@ -274,9 +312,7 @@ bool App::RunGamesScreen(bool act) {
         }
     }
 
-    y += lineHeight / 2;
-    DrawDivider(divider, y, scroll);
-    y += lineHeight / 2;
+    y = DrawGamesDivider(page, y);
 
     // The statistics upload's progress lines take this place once uploads exist.
     DrawLine(font, x, y, 217, selectedLevel + 1);
@@ -293,44 +329,43 @@ bool App::RunGamesScreen(bool act) {
             backBuffer.BlitKeyed(*trophy, x + statusWidth + 2, y + lineHeight - trophy->height, 0);
     }
     y += lineHeight;
-    if (record != nullptr) {
-        const uint32_t points = record->levelPoints;
-        const float seconds = static_cast<float>(record->timeTenths) * 0.1f;
-        if (compact) {
-            char line[128];
-            std::snprintf(line, sizeof line, "%u pts %.1fs %s", points, static_cast<double>(seconds),
-                          DifficultyName(record->difficulty));
-            font.DrawText(x, y, 0, line);
-        } else {
-            DrawLine(font, x, y, 219, points);
-            y += lineHeight;
-            DrawLine(font, x, y, 220, seconds);
-            y += lineHeight;
-            if (record->difficulty <= 3) DrawLine(font, x, y, 203, DifficultyName(record->difficulty));
-            y += lineHeight;
-            DrawLine(font, x, y, 221, record->submitted == 0 ? "No" : languageTable.GetText(222));
-        }
-    }
+    if (record != nullptr) DrawLevelRecord(page, y, *record);
+}
 
-    if (!compact) {
-        char line[96];
-        std::snprintf(line, sizeof line, "GameID: %s", game.guid.c_str());
-        fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
+void App::DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& record) {
+    const int32_t x = page.x, lineHeight = page.lineHeight;
+    BitmapFont& font = page.font;
+    const uint32_t points = record.levelPoints;
+    const float seconds = static_cast<float>(record.timeTenths) * 0.1f;
+    if (page.compact) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%u pts %.1fs %s", points, static_cast<double>(seconds),
+                      DifficultyName(record.difficulty));
+        font.DrawText(x, y, 0, line);
+    } else {
+        DrawLine(font, x, y, 219, points);
+        y += lineHeight;
+        DrawLine(font, x, y, 220, seconds);
+        y += lineHeight;
+        if (record.difficulty <= 3) DrawLine(font, x, y, 203, DifficultyName(record.difficulty));
+        y += lineHeight;
+        DrawLine(font, x, y, 221, record.submitted == 0 ? "No" : languageTable.GetText(222));
     }
+}
 
-    buttonPanel.SetButtonEnabled(kRemovePackage, !IsBuiltInPackage(entry->name.c_str()));
+void App::UpdateGamesButtons(const PackageProgress& entry) {
+    buttonPanel.SetButtonEnabled(kRemovePackage, !IsBuiltInPackage(entry.name.c_str()));
     const bool severalGames = gameState.savedGameNames.Count() >= 2;
     buttonPanel.SetButtonEnabled(kDeleteGame, severalGames);
     buttonPanel.SetButtonEnabled(kPreviousGame, severalGames);
     buttonPanel.SetButtonEnabled(kNextGame, severalGames);
-    const bool severalPackages = game.entries.Count() != 1;
+    const bool severalPackages = currentSavedGame.entries.Count() != 1;
     buttonPanel.SetButtonEnabled(kPreviousPackage, severalPackages);
     buttonPanel.SetButtonEnabled(kNextPackage, severalPackages);
-    buttonPanel.SetButtonEnabled(kLevelDown, entry->levelIndex != 0);
-    buttonPanel.SetButtonEnabled(kLevelUp, entry->levelIndex != 0);
-    buttonPanel.SetButtonEnabled(kLevelDown10, entry->levelIndex > 10);
-    buttonPanel.SetButtonEnabled(kLevelUp10, entry->levelIndex > 10);
-    const int32_t startLabel = !entry->available ? 224 : selectedLevel == entry->levelIndex ? 177 : 225;
+    buttonPanel.SetButtonEnabled(kLevelDown, entry.levelIndex != 0);
+    buttonPanel.SetButtonEnabled(kLevelUp, entry.levelIndex != 0);
+    buttonPanel.SetButtonEnabled(kLevelDown10, entry.levelIndex > 10);
+    buttonPanel.SetButtonEnabled(kLevelUp10, entry.levelIndex > 10);
+    const int32_t startLabel = !entry.available ? 224 : selectedLevel == entry.levelIndex ? 177 : 225;
     buttonPanel.SetButtonText(kStart, languageTable.GetText(startLabel));
-    return false;
 }

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "tests/support/reference_checksum.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
+// Bytes from the program's generator, so that no two samples of a file look alike.
 std::vector<uint8_t> Noise(size_t size, uint32_t seed) {
+    SeedRandom(seed);
     std::vector<uint8_t> bytes(size);
-    for (uint8_t& b : bytes) {
-        seed = seed * 214013u + 2531011u;
-        b = static_cast<uint8_t>(seed >> 16);
-    }
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(Random());
     return bytes;
 }
 
@@ -26,6 +26,8 @@ class SampledChecksumTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     std::string path = folder.File("file.bin");
+
+    void TearDown() override { ResetRandom(); }  // as the next test expects it
 
     void Write(const std::vector<uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
