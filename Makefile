@@ -6,7 +6,8 @@ JOBS  ?= $(shell nproc)
 CLANG_BUILD ?= $(BUILD)/clang
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build play test playtest bench fuzz clang-configure clang-build fuzz-build clean
+.PHONY: all deps configure build play test check-format format playtest bench fuzz clang-configure clang-build \
+	fuzz-build clean
 
 all: build
 
@@ -23,10 +24,18 @@ play: build
 	@if [ -x $(BUILD)/glimmerball ]; then cd $(BUILD) && ./glimmerball; \
 	else echo "The build did not produce $(BUILD)/glimmerball: see the build log above."; exit 1; fi
 
-# The clang build runs every test too (the fuzzers briefly among them): it costs well under a minute.
-test: build clang-build
+# The style check comes first, so that an unformatted file fails in seconds. The clang build runs
+# every test too, the fuzzers briefly among them: that adds well under a minute.
+test: check-format build clang-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every tracked C++ source and header in the style of .clang-format; `make format` rewrites them so.
+check-format: deps
+	@scripts/check-format
+
+format: deps
+	@scripts/format
 
 # Every level of the built-in packages played to its end (`make test` plays every tenth).
 playtest: build
