@@ -1,11 +1,13 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-# The fuzzers need clang and sanitizers, so they have a build folder of their own.
-FUZZ_BUILD ?= $(BUILD)/fuzz
+# A second build of the whole tree with clang, so that both compilers keep it building and
+# warning-free; it also holds the fuzzers, which need clang's libFuzzer and sanitizers.
+CLANG_BUILD ?= $(BUILD)/clang
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build play test playtest bench fuzz fuzz-build clean
+.PHONY: all deps configure build play test check-format format playtest bench fuzz clang-configure clang-build \
+	fuzz-build clean
 
 all: build
 
@@ -20,11 +22,20 @@ build: configure
 
 play: build
 	@if [ -x $(BUILD)/glimmerball ]; then cd $(BUILD) && ./glimmerball; \
-	else echo "The game itself is not built yet: only the engine foundation exists so far."; exit 1; fi
+	else echo "The build did not produce $(BUILD)/glimmerball: see the build log above."; exit 1; fi
 
-test: build fuzz-build
+# The style check comes first, so that an unformatted file fails in seconds. The clang build runs
+# every test too, the fuzzers briefly among them: that adds well under a minute.
+test: check-format build clang-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every tracked C++ source and header in the style of .clang-format; `make format` rewrites them so.
+check-format: deps
+	@scripts/check-format
+
+format: deps
+	@scripts/format
 
 # Every level of the built-in packages played to its end (`make test` plays every tenth).
 playtest: build
@@ -33,19 +44,25 @@ playtest: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
-fuzz-build: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+clang-configure: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DGLIMMERBALL_FUZZERS=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+clang-build: clang-configure
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+# Only the fuzzers, for `make fuzz`.
+fuzz-build: clang-configure
+	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target fuzzers
 
 # Each fuzzer for FUZZ_SECONDS, growing its corpus in the build folder from the seeds in tests/fuzz/corpus.
 fuzz: fuzz-build
-	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	@set -e; for f in $(CLANG_BUILD)/fuzz/*_fuzz; do \
 		r=$$(basename $$f _fuzz); seeds=tests/fuzz/corpus/$$r; [ -d $$seeds ] || seeds=; \
-		mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$$r $(FUZZ_BUILD)/fuzz/artifacts; \
+		mkdir -p $(CLANG_BUILD)/fuzz/corpus/$$r $(CLANG_BUILD)/fuzz/artifacts; \
 		echo "== $$r: $(FUZZ_SECONDS) s"; \
 		$$f -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=256 -print_final_stats=1 \
-			-artifact_prefix=$(FUZZ_BUILD)/fuzz/artifacts/$$r- $(FUZZ_BUILD)/fuzz/corpus/$$r $$seeds; \
+			-artifact_prefix=$(CLANG_BUILD)/fuzz/artifacts/$$r- $(CLANG_BUILD)/fuzz/corpus/$$r $$seeds; \
 	done
 
 clean:

@@ -36,14 +36,15 @@ TEST_F(PlayModesTest, KeysAndPointerReachTheGameOnlyOutsideTheMenus) {
         AppMode mode;
         bool reaches;
     } cases[] = {{AppMode::Playing, true}, {AppMode::Loading, true}, {AppMode::TitleMenu, false}, {AppMode::PauseMenu, false}};
+    const int z = 'Z';  // an int, since key codes index the key table
     for (const auto& c : cases) {
         app.mode = c.mode;
         ClearGameInput();
-        app.OnKeyDown('Z');
-        EXPECT_EQ(keyState['Z'], c.reaches ? 1 : 0) << static_cast<int>(c.mode);
-        keyState['Z'] = 1;
-        app.OnKeyUp('Z');
-        EXPECT_EQ(keyState['Z'], c.reaches ? 0 : 1) << static_cast<int>(c.mode) << ": the release";
+        app.OnKeyDown(z);
+        EXPECT_EQ(keyState[z], c.reaches ? 1 : 0) << static_cast<int>(c.mode);
+        keyState[z] = 1;
+        app.OnKeyUp(z);
+        EXPECT_EQ(keyState[z], c.reaches ? 0 : 1) << static_cast<int>(c.mode) << ": the release";
     }
 
     app.mode = AppMode::Playing;

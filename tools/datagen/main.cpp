@@ -103,8 +103,9 @@ bool WriteContactSheets(const Package& package, const std::string& folder, int* 
     std::vector<std::thread> threads;
     for (const auto& sheet : sheets) files.emplace_back(sheet.first, std::vector<uint8_t>());
     size_t i = 0;
-    for (const auto& [name, pictures] : sheets) {
-        threads.emplace_back([&file = files[i++].second, &name, &pictures] {
+    // clang 14 cannot capture structured bindings, so the lambda names the pair's members itself.
+    for (const auto& sheet : sheets) {
+        threads.emplace_back([&file = files[i++].second, &name = sheet.first, &pictures = sheet.second] {
             const datagen::RgbPicture drawn = datagen::DrawContactSheet(name, pictures);
             file = datagen::EncodePng(drawn.width, drawn.height, drawn.rgb);
         });
