@@ -32,15 +32,15 @@ inline constexpr const char* kTimestampLine = "Timestamp Wed Mar  1 15:32:39 200
 
 // The screen modes (values as the settings and the log know them).
 enum class AppMode : int32_t {
-    Startup = 0,      // nothing yet; the one-time initialisation runs here
-    Splash = 1,       // the splash picture on white while the one-time initialisation runs
-    Ready = 2,        // initialised; the next frame enters the title menu
-    TitleMenu = 5,    // title menu over "panels\title.jpg"
-    Loading = 8,      // loading screen; the game is set up
-    Playing = 9,      // a game in play
-    PauseMenu = 10,   // pause menu over the paused game
-    GamesScreen = 11, // the GAMES screen
-    InfoScreen = 13,  // an information text over "panels\player.jpg"
+    Startup = 0,       // nothing yet; the one-time initialisation runs here
+    Splash = 1,        // the splash picture on white while the one-time initialisation runs
+    Ready = 2,         // initialised; the next frame enters the title menu
+    TitleMenu = 5,     // title menu over "panels\title.jpg"
+    Loading = 8,       // loading screen; the game is set up
+    Playing = 9,       // a game in play
+    PauseMenu = 10,    // pause menu over the paused game
+    GamesScreen = 11,  // the GAMES screen
+    InfoScreen = 13,   // an information text over "panels\player.jpg"
 };
 
 // What the last pointer event was. Button 1 is the stylus or left button, 2 the middle and 3 the
@@ -57,8 +57,8 @@ enum class PointerEvent : int32_t {
 };
 
 struct PointerState {
-    int32_t x = 0, y = 0;          // current position, screen pixels
-    int32_t prevX = 0, prevY = 0;  // position before the last event
+    int32_t x = 0, y = 0;            // current position, screen pixels
+    int32_t prevX = 0, prevY = 0;    // position before the last event
     int32_t deltaX = 0, deltaY = 0;  // previous minus current position
     uint8_t buttonDown[3] = {};      // buttons 1, 2, 3 currently held
     uint8_t prevButtonDown[3] = {};  // each button's state before its last change
@@ -264,7 +264,7 @@ public:
     float musicInfoTime = 0.0f;     // seconds the music caption stays
     int32_t menuMargin = 0;
     int32_t menuTopOffset = 0;
-    int32_t redefineIndex = -1;     // the action being rebound, -1 when none
+    int32_t redefineIndex = -1;  // the action being rebound, -1 when none
     int32_t useHardwareSound = 1;
     uint8_t soundOn = 1;
     uint8_t musicOn = 1;
@@ -275,22 +275,22 @@ public:
     uint8_t quitPending = 0;         // the next frame or event asks the framework to quit
     uint8_t nameEditing = 0;         // the player name is being typed
     uint8_t controlsScreenShown = 0;
-    uint8_t menuRebuildPending = 0;  // a command asked for the menus to be built again
-    uint8_t messagesSwitch = 0;      // the byte the messages item edits (see SyncMessagesSwitch)
-    String typedName;       // the player name being typed on the GAMES screen
+    uint8_t menuRebuildPending = 0;   // a command asked for the menus to be built again
+    uint8_t messagesSwitch = 0;       // the byte the messages item edits (see SyncMessagesSwitch)
+    String typedName;                 // the player name being typed on the GAMES screen
     float gamesDividerScroll = 0.0f;  // the GAMES screen's divider, pixels
     String fatalError;
     String commandLine;     // what the run options left of the program's command line
     String backgroundName;  // the picture in background, to fetch it again after the cache is emptied
-    Timer frameTimer;      // time step and cap
-    Timer frameRateTimer;  // one-second rate window
-    Timer titleTimer;      // restarted on entering the title menu
-    Timer splashTimer;     // restarted when the splash is shown
+    Timer frameTimer;       // time step and cap
+    Timer frameRateTimer;   // one-second rate window
+    Timer titleTimer;       // restarted on entering the title menu
+    Timer splashTimer;      // restarted when the splash is shown
     BitmapFont fonts[kFontCount];
     OptionMenu menu;
     PointerState pointer;
     ButtonPanel buttonPanel;
-    Image* background = nullptr;   // from the image cache
+    Image* background = nullptr;  // from the image cache
     AppMode mode = AppMode::Startup;
     Image* splashImage = nullptr;  // from the image cache
     Array<String> soundThrottleNames;

@@ -56,8 +56,8 @@ Result App::RenderFrame() {
         refreshScreenCache = 0;
         if (!screenCache.IsEmpty() && !backBuffer.IsEmpty()) {
             // Every cached pixel differs from the frame, so the whole frame counts as changed.
-            const int32_t n = std::min({width * height, screenCache.width * screenCache.height,
-                                        backBuffer.width * backBuffer.height});
+            const int32_t n = std::min(
+                {width * height, screenCache.width * screenCache.height, backBuffer.width * backBuffer.height});
             for (int32_t i = 0; i < n; ++i) screenCache.pixels[i] = static_cast<uint16_t>(backBuffer.pixels[i] + 1);
         }
     }
@@ -114,8 +114,7 @@ void App::UpdateFrame() {
     Timer musicTimer;
     if (soundManager.Update(false) == kOk) {
         musicInfoTime = 5.0f;
-        if (musicTimer.GetSeconds() > 0.1f)
-            popups.Add(&backBuffer, languageTable.GetText(227), -1, -1, 2, 0, -1, -1);
+        if (musicTimer.GetSeconds() > 0.1f) popups.Add(&backBuffer, languageTable.GetText(227), -1, -1, 2, 0, -1, -1);
     }
 
     switch (mode) {
@@ -151,9 +150,7 @@ void App::UpdateFrame() {
                                  languageTable.GetText(238), nullptr, nullptr, -1);
             break;
         }
-        case AppMode::Loading:
-            RunLoadingScreen();
-            break;
+        case AppMode::Loading: RunLoadingScreen(); break;
         case AppMode::TitleMenu:
         case AppMode::Playing:
         case AppMode::PauseMenu:
@@ -175,11 +172,8 @@ void App::UpdateFrame() {
                 }
             }
             break;
-        case AppMode::GamesScreen:
-            RunGamesScreenFrame();
-            break;
-        default:
-            break;
+        case AppMode::GamesScreen: RunGamesScreenFrame(); break;
+        default: break;
     }
 
     if (mode != AppMode::Ready) DrawDebugStats();

@@ -20,19 +20,14 @@ constexpr const char* kTitleArcSound = "arc_weld.wav";
 
 void App::SetMode(AppMode newMode) {
     switch (mode) {
-        case AppMode::TitleMenu:
-            StopSoundByName(kTitleArcSound);
-            break;
+        case AppMode::TitleMenu: StopSoundByName(kTitleArcSound); break;
         case AppMode::Playing: {
             int track = musicTrack;
             if (Succeeded(soundManager.GetTrackIndex(&track))) musicTrack = track;
             break;
         }
-        case AppMode::PauseMenu:
-            soundManager.ResumeAll();
-            break;
-        default:
-            break;
+        case AppMode::PauseMenu: soundManager.ResumeAll(); break;
+        default: break;
     }
 
     switch (newMode) {
@@ -93,11 +88,8 @@ void App::SetMode(AppMode newMode) {
             pointer.y = 0;
             break;
         }
-        case AppMode::InfoScreen:
-            SetBackground("panels\\player.jpg");
-            break;
-        default:
-            break;
+        case AppMode::InfoScreen: SetBackground("panels\\player.jpg"); break;
+        default: break;
     }
     mode = newMode;
 }
@@ -165,14 +157,9 @@ int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, i
             // No frame runs while the window is in the background, so none would see the flag.
             if (!active) RequestQuit();
             break;
-        case sys::msg::MouseWheel:
-            OnWheel(sys::WheelParamDelta(wParam) / 120);
-            break;
-        case sys::msg::Char:
-            OnNameChar(static_cast<int32_t>(wParam));
-            break;
-        default:
-            break;
+        case sys::msg::MouseWheel: OnWheel(sys::WheelParamDelta(wParam) / 120); break;
+        case sys::msg::Char: OnNameChar(static_cast<int32_t>(wParam)); break;
+        default: break;
     }
     return Application::WindowProc(hwnd, message, wParam, lParam);
 }

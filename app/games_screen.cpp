@@ -69,9 +69,9 @@ struct App::GamesPage {
     BitmapFont& font;  // the lines' font, fonts[1]
     int32_t x;         // the lines' left edge
     int32_t lineHeight;
-    bool compact;      // the shorter list (see RunGamesScreen)
-    Image* divider;    // null when the picture is missing
-    int32_t scroll;    // the divider's turn, pixels
+    bool compact;    // the shorter list (see RunGamesScreen)
+    Image* divider;  // null when the picture is missing
+    int32_t scroll;  // the divider's turn, pixels
 };
 
 bool App::RunGamesScreen(bool act) {
@@ -91,8 +91,8 @@ void App::LayOutGamesButtons(bool compact) {
     buttonPanel.layoutId = kGamesLayout;
     const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
     const int32_t smallWidth = small != nullptr ? small->width : 0;
-    const int32_t x0 = largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap
-                                   : VirtualToScreenX(60) - 2 * (smallWidth + 1);
+    const int32_t x0 =
+        largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap : VirtualToScreenX(60) - 2 * (smallWidth + 1);
     const int32_t x1 = x0 + smallWidth + gap;
     const int32_t y0 = VirtualToScreenY(60) + lineHeight;
     const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
@@ -189,8 +189,12 @@ void App::DrawGamesScreen(bool compact) {
     GetImage("gui\\div_metal_short.bmp", &divider);
     gamesDividerScroll += frameTime * kDividerSpeed;
     if (divider == nullptr || gamesDividerScroll > static_cast<float>(divider->width)) gamesDividerScroll = 0.0f;
-    const GamesPage page{fonts[1], largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60),
-                         fonts[1].GetLineHeight(), compact, divider, static_cast<int32_t>(gamesDividerScroll)};
+    const GamesPage page{fonts[1],
+                         largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60),
+                         fonts[1].GetLineHeight(),
+                         compact,
+                         divider,
+                         static_cast<int32_t>(gamesDividerScroll)};
 
     fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(197));
     int32_t y = DrawGamesDivider(page, VirtualToScreenY(60));
@@ -305,7 +309,8 @@ void App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
     }
     Image* trophy = nullptr;
     if (medalIndex >= 0 && largeScreen) {
-        static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp", "gui\\trophy bronze.bmp"};
+        static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp",
+                                                "gui\\trophy bronze.bmp"};
         if (GetImage(kTrophies[medalIndex], &trophy) && trophy != nullptr) {
             const int32_t right = x - static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f);
             backBuffer.BlitKeyed(*trophy, right - trophy->width, VirtualToScreenY(370), 0);

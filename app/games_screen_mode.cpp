@@ -1,11 +1,11 @@
 // The GAMES screen as a mode of the application: entering it, its frame with the first-visit tour,
 // and its keys.
 #include "app/app.h"
-#include "game/play/control_actions.h"
 #include "app/saved_games.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
@@ -41,7 +41,7 @@ void App::RunGamesScreenFrame() {
     if (answer == kPopupAnswerYes) {
         static const struct {
             int32_t text, x, y;  // virtual position; -1, -1 centres the box
-        } kTour[] = {{228, -1, -1}, {229, 160, 90}, {231, 87, 170}, {232, 457, 170},
+        } kTour[] = {{228, -1, -1},  {229, 160, 90},  {231, 87, 170}, {232, 457, 170},
                      {233, 92, 330}, {235, 460, 380}, {236, 460, 335}};
         for (const auto& step : kTour) {
             const int32_t x = step.x < 0 ? -1 : VirtualToScreenX(step.x);

@@ -2,11 +2,11 @@
 // the global screen keys, the menus, the GAMES, information and loading screens, the popups, and
 // last gameplay. Screen keys are looked up in the key map, so every one of them can be rebound.
 #include "app/app.h"
-#include "game/play/control_actions.h"
 #include "app/menu_page.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/popup_queue.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -31,19 +31,15 @@ bool IsRelease(PointerEvent kind) {
 int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
     switch (static_cast<MenuPage>(page)) {
         case MenuPage::Options:
-        case MenuPage::Extras:
-            return static_cast<int32_t>(inPauseMenu ? MenuPage::Pause : MenuPage::Title);
+        case MenuPage::Extras: return static_cast<int32_t>(inPauseMenu ? MenuPage::Pause : MenuPage::Title);
         case MenuPage::Display:
         case MenuPage::Sound:
         case MenuPage::Misc:
         case MenuPage::Controls:
-        case MenuPage::Gameplay:
-            return static_cast<int32_t>(MenuPage::Options);
+        case MenuPage::Gameplay: return static_cast<int32_t>(MenuPage::Options);
         case MenuPage::Effects:
-        case MenuPage::Performance:
-            return static_cast<int32_t>(MenuPage::Display);
-        default:
-            return -1;
+        case MenuPage::Performance: return static_cast<int32_t>(MenuPage::Display);
+        default: return -1;
     }
 }
 
@@ -187,8 +183,7 @@ bool App::RoutePointer() {
             if (mode == AppMode::TitleMenu || mode == AppMode::PauseMenu) return kind == PointerEvent::Up2;
             return HandleGameStylus(GamePointerEvent{point.x, point.y, static_cast<int32_t>(kind)});
 
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -249,12 +244,8 @@ void App::HandleScreenKey(int16_t key) {
             PlayMenuSound(0);
             return;
         }
-        case AppMode::GamesScreen:
-            HandleGamesScreenKey(key);
-            return;
-        case AppMode::InfoScreen:
-            SetMode(AppMode::TitleMenu);
-            return;
+        case AppMode::GamesScreen: HandleGamesScreenKey(key); return;
+        case AppMode::InfoScreen: SetMode(AppMode::TitleMenu); return;
         case AppMode::Playing:
             if (backKey) {
                 // The level editor leaves to the title menu instead, once it exists.
@@ -265,7 +256,6 @@ void App::HandleScreenKey(int16_t key) {
                 PlayMenuSound(0);
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }

@@ -40,7 +40,7 @@ struct App::ControlsPage {
     int32_t margin;  // round the panel and between the buttons
     int32_t gap;     // above the panel and below it
     int32_t titleHeight;
-    int32_t lineHeight;  // a row of the panel
+    int32_t lineHeight;                 // a row of the panel
     int32_t buttonWidth, buttonHeight;  // the large button picture
 };
 
@@ -58,9 +58,7 @@ bool App::ActOnControlsTap() {
         return true;
     }
     switch (buttonPanel.HitTest(pointer.x, pointer.y)) {
-        case kCloseButton:
-            controlsScreenShown = 0;
-            return true;
+        case kCloseButton: controlsScreenShown = 0; return true;
         case kDefaultsButton:
             SetDefaultControls();
             LoadSaveControls(true);
@@ -71,8 +69,7 @@ bool App::ActOnControlsTap() {
             while (redefineIndex < controls.primaryKeys.Count() && IsFixed(redefineIndex)) ++redefineIndex;
             if (redefineIndex >= controls.primaryKeys.Count()) redefineIndex = -1;
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

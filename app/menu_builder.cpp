@@ -19,20 +19,16 @@ struct KeyName {
 // In this order: the hardware buttons, the action button, the arrows and the named keys; the
 // function keys follow, then "no key".
 constexpr KeyName kKeyNames[] = {
-    {193, 520}, {194, 521}, {195, 522}, {196, 523}, {197, 524}, {134, 525}, {37, 8},   {38, 506},
-    {39, 9},    {40, 10},   {46, 526},  {34, 527},  {32, 528},  {13, 529},  {27, 530}, {8, 531},
-    {9, 532},   {20, 533},  {16, 534},  {17, 535},
+    {193, 520}, {194, 521}, {195, 522}, {196, 523}, {197, 524}, {134, 525}, {37, 8},  {38, 506}, {39, 9},   {40, 10},
+    {46, 526},  {34, 527},  {32, 528},  {13, 529},  {27, 530},  {8, 531},   {9, 532}, {20, 533}, {16, 534}, {17, 535},
 };
 constexpr int32_t kNoKeyText = 536;
 
 bool ItemShown(MenuItemCondition condition) {
     switch (condition) {
-        case MenuItemCondition::NotOnKeypad:
-            return !keypadDevice;
-        case MenuItemCondition::NarrowScreen:
-            return screenWidth < 480;
-        default:
-            return true;
+        case MenuItemCondition::NotOnKeypad: return !keypadDevice;
+        case MenuItemCondition::NarrowScreen: return screenWidth < 480;
+        default: return true;
     }
 }
 
@@ -89,7 +85,7 @@ bool App::BuildMenus() {
 
     controls.ClearKeyNames();
     for (const KeyName& key : kKeyNames) controls.AddKeyName(key.code, languageTable.GetText(key.text));
-    static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",  "F6",
+    static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                 "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int32_t i = 0; i < 12; ++i) controls.AddKeyName(112 + i, kFunctionKeys[i]);
     controls.AddKeyName(KeyBindings::kNoKey, languageTable.GetText(kNoKeyText));

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "game/play/control_actions.h"
 #include "app/menu_page.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 
@@ -19,24 +19,15 @@ constexpr int32_t kOptionsPage = static_cast<int32_t>(MenuPage::Options);
 
 // In order of precedence: when two labels read the same, the earlier row acts.
 constexpr MenuCommandRow kRows[] = {
-    {14, "", kTitlePage, MenuCommand::Quit},
-    {89, "", kAnyPage, MenuCommand::ExitGame},
-    {85, "", kAnyPage, MenuCommand::Resume},
-    {16, "", kAnyPage, MenuCommand::Suspend},
-    {28, "", kAnyPage, MenuCommand::OpenOptions},
-    {26, "", kAnyPage, MenuCommand::GamesScreen},
-    {32, "", kAnyPage, MenuCommand::InfoScreen},
-    {146, "", kAnyPage, MenuCommand::ScreenCache},
-    {91, "", kAnyPage, MenuCommand::LevelEditor},
-    {-1, "Language", kAnyPage, MenuCommand::Language},
-    {138, "", kAnyPage, MenuCommand::ResetHints},
-    {136, "", kAnyPage, MenuCommand::ResendResults},
-    {77, "", kAnyPage, MenuCommand::EffectsVolume},
-    {516, "", kAnyPage, MenuCommand::RestartSound},
-    {518, "", kAnyPage, MenuCommand::RestartSound},
-    {109, "", kAnyPage, MenuCommand::RedefineKeys},
-    {79, "", kAnyPage, MenuCommand::MusicVolume},
-    {58, "", kOptionsPage, MenuCommand::OptionsBack},
+    {14, "", kTitlePage, MenuCommand::Quit},        {89, "", kAnyPage, MenuCommand::ExitGame},
+    {85, "", kAnyPage, MenuCommand::Resume},        {16, "", kAnyPage, MenuCommand::Suspend},
+    {28, "", kAnyPage, MenuCommand::OpenOptions},   {26, "", kAnyPage, MenuCommand::GamesScreen},
+    {32, "", kAnyPage, MenuCommand::InfoScreen},    {146, "", kAnyPage, MenuCommand::ScreenCache},
+    {91, "", kAnyPage, MenuCommand::LevelEditor},   {-1, "Language", kAnyPage, MenuCommand::Language},
+    {138, "", kAnyPage, MenuCommand::ResetHints},   {136, "", kAnyPage, MenuCommand::ResendResults},
+    {77, "", kAnyPage, MenuCommand::EffectsVolume}, {516, "", kAnyPage, MenuCommand::RestartSound},
+    {518, "", kAnyPage, MenuCommand::RestartSound}, {109, "", kAnyPage, MenuCommand::RedefineKeys},
+    {79, "", kAnyPage, MenuCommand::MusicVolume},   {58, "", kOptionsPage, MenuCommand::OptionsBack},
 };
 
 bool IsMenuInputCode(int inputCode) {
@@ -81,30 +72,14 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
     if (!IsMenuInputCode(inputCode)) return;
 
     switch (FindMenuCommand(item->label.c_str(), reportingMenu->currentPage)) {
-        case MenuCommand::Quit:
-            quitPending = 1;
-            break;
-        case MenuCommand::ExitGame:
-            ExitGameToMenu();
-            break;
-        case MenuCommand::Resume:
-            SetMode(AppMode::Playing);
-            break;
-        case MenuCommand::Suspend:
-            RequestSuspend();
-            break;
-        case MenuCommand::OpenOptions:
-            reportingMenu->GoToPage(static_cast<int>(MenuPage::Options));
-            break;
-        case MenuCommand::GamesScreen:
-            SetMode(AppMode::GamesScreen);
-            break;
-        case MenuCommand::InfoScreen:
-            SetMode(AppMode::InfoScreen);
-            break;
-        case MenuCommand::ScreenCache:
-            UpdateScreenCache();
-            break;
+        case MenuCommand::Quit: quitPending = 1; break;
+        case MenuCommand::ExitGame: ExitGameToMenu(); break;
+        case MenuCommand::Resume: SetMode(AppMode::Playing); break;
+        case MenuCommand::Suspend: RequestSuspend(); break;
+        case MenuCommand::OpenOptions: reportingMenu->GoToPage(static_cast<int>(MenuPage::Options)); break;
+        case MenuCommand::GamesScreen: SetMode(AppMode::GamesScreen); break;
+        case MenuCommand::InfoScreen: SetMode(AppMode::InfoScreen); break;
+        case MenuCommand::ScreenCache: UpdateScreenCache(); break;
         case MenuCommand::LevelEditor:
             // The level editor opens here once it exists.
             break;
@@ -117,9 +92,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
         case MenuCommand::ResendResults:
             // The package progress joins with the saved-game code.
             break;
-        case MenuCommand::EffectsVolume:
-            ApplySoundSettings();
-            break;
+        case MenuCommand::EffectsVolume: ApplySoundSettings(); break;
         case MenuCommand::RestartSound:
             soundManager.Shutdown();
             ApplySoundSettings();
@@ -135,7 +108,6 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
         case MenuCommand::OptionsBack:
             reportingMenu->GoToPage(static_cast<int>(mode != AppMode::TitleMenu ? MenuPage::Pause : MenuPage::Title));
             break;
-        case MenuCommand::None:
-            break;
+        case MenuCommand::None: break;
     }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "game/play/control_actions.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 
@@ -93,15 +93,17 @@ void App::DrawMenu(bool titleMenu) {
         if (i == menu.selection) {
             const char* help = menu.GetItemHelp(page, i);
             if (help != nullptr) {
-                if (!titleMenu) backBuffer.FillRect(0, layout.bottomLine, width, layout.bottomLine + layout.h1, 0x0000, 255);
+                if (!titleMenu)
+                    backBuffer.FillRect(0, layout.bottomLine, width, layout.bottomLine + layout.h1, 0x0000, 255);
                 font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre, help);
             }
             const int32_t s = font1.GetLineSpacing();
-            backBuffer.FillRect(menuMargin - L / 2 + 1, y + s / 2, width - menuMargin + L / 2 - s / 2 - 1, y + L, 0xFFFF,
-                                128);
+            backBuffer.FillRect(menuMargin - L / 2 + 1, y + s / 2, width - menuMargin + L / 2 - s / 2 - 1, y + L,
+                                0xFFFF, 128);
         }
         if (label != nullptr) {
-            if (menu.IsValueItem(page, i)) layout.itemFont->DrawTextTo(&backBuffer, menuMargin + arrowWidth, y, 0, label);
+            if (menu.IsValueItem(page, i))
+                layout.itemFont->DrawTextTo(&backBuffer, menuMargin + arrowWidth, y, 0, label);
             else layout.itemFont->DrawTextTo(&backBuffer, width / 2, y, kTextCentre, label);
         }
         if (value != nullptr)

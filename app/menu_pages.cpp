@@ -77,11 +77,8 @@ const char* const kLanguages[] = {"System", "English", "German", "Dutch", "Spani
 const char* const kRestart = "*** Requires Restart ***";
 
 const MenuItemSpec kTitle[] = {
-    Command(26, S(27)),
-    Link(28, 29, MenuPage::Options),
-    Link(30, 31, MenuPage::Extras),
-    Command(32, S(33)),
-    Command(14, S(kRandomFarewellHelp)),
+    Command(26, S(27)), Link(28, 29, MenuPage::Options),     Link(30, 31, MenuPage::Extras),
+    Command(32, S(33)), Command(14, S(kRandomFarewellHelp)),
 };
 const MenuItemSpec kOptions[] = {
     Link(48, 49, MenuPage::Controls),
@@ -167,10 +164,10 @@ MenuPageSpec Page(MenuText name, MenuText title, const MenuItemSpec (&items)[N])
 
 const MenuPageSpec* GetMenuPageSpecs(int32_t* count) {
     static const MenuPageSpec kPages[] = {
-        Page(S(24), S(25), kTitle),      Page(S(28), S(47), kOptions), Page(S(50), F(""), kDisplay),
-        Page(S(54), F(""), kSound),      Page(S(56), F(""), kMisc),    Page(S(83), S(84), kPause),
-        Page(S(30), S(31), kExtras),     Page(S(48), F(""), kControls), Page(S(514), F(""), kEffects),
-        Page(S(52), F(""), kGameplay),   Page(S(68), F(""), kPerformance),
+        Page(S(24), S(25), kTitle),    Page(S(28), S(47), kOptions),     Page(S(50), F(""), kDisplay),
+        Page(S(54), F(""), kSound),    Page(S(56), F(""), kMisc),        Page(S(83), S(84), kPause),
+        Page(S(30), S(31), kExtras),   Page(S(48), F(""), kControls),    Page(S(514), F(""), kEffects),
+        Page(S(52), F(""), kGameplay), Page(S(68), F(""), kPerformance),
     };
     *count = static_cast<int32_t>(sizeof kPages / sizeof kPages[0]);
     return kPages;

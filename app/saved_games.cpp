@@ -25,7 +25,8 @@ constexpr uint32_t kOwnerNameLimit = 240;
 constexpr int kUniqueNameTries = 100000;
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && EqualsIgnoringCase(text.c_str() + (text.size() - suffix.size()), suffix.c_str());
+    return text.size() >= suffix.size() &&
+           EqualsIgnoringCase(text.c_str() + (text.size() - suffix.size()), suffix.c_str());
 }
 
 int IndexOfName(const Array<String>& names, const String& name) {

@@ -81,7 +81,8 @@ void App::CheckPlatform() {
         gameState.displayModeActive = 2;
     }
     sys::WindowSystem& windows = sys::Windows();
-    if (windows.GetSystemMetric(sys::SystemMetric::ScreenWidth) == windows.GetSystemMetric(sys::SystemMetric::ScreenHeight))
+    if (windows.GetSystemMetric(sys::SystemMetric::ScreenWidth) ==
+        windows.GetSystemMetric(sys::SystemMetric::ScreenHeight))
         gameState.displayModeActive = 2;
 }
 
@@ -236,8 +237,7 @@ Result App::SetupDisplay(bool noSurfaces) {
             width = shorter;
             height = longer;
             break;
-        default:
-            break;
+        default: break;
     }
 
     largeScreen = width > 320;
@@ -282,9 +282,11 @@ Result App::SetupDisplay(bool noSurfaces) {
 bool App::CheckMemoryAndStorage() {
     double megabytes = 0.0;
     sys::MemoryStatus memory;
-    if (sys::MachineFacts().GetMemoryStatus(memory)) megabytes = static_cast<double>(memory.availablePhysical) / 1048576.0;
+    if (sys::MachineFacts().GetMemoryStatus(memory))
+        megabytes = static_cast<double>(memory.availablePhysical) / 1048576.0;
     uint64_t freeToCaller = 0, total = 0;
-    if (sys::MachineFacts().GetDiskSpace(freeToCaller, total)) megabytes += static_cast<double>(freeToCaller) / 1048576.0;
+    if (sys::MachineFacts().GetDiskSpace(freeToCaller, total))
+        megabytes += static_cast<double>(freeToCaller) / 1048576.0;
 
     if (megabytes < 5.0) {
         // Text 3 comes from the language file: it is formatted only when its conversions match.
@@ -292,8 +294,9 @@ bool App::CheckMemoryAndStorage() {
         FormatText(question, languageTable.GetText(3), megabytes, 5.0);
         String text = question;
         text += languageTable.GetText(4);
-        const sys::Answer answer = sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(5),
-                                                       msgStyleYesNo | sys::mb::IconExclamation | sys::mb::DefaultButton2);
+        const sys::Answer answer =
+            sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(5),
+                                msgStyleYesNo | sys::mb::IconExclamation | sys::mb::DefaultButton2);
         if (answer != sys::Answer::Yes) return false;
         sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
         return true;

@@ -26,8 +26,8 @@ void MixOneSecond(benchmark::State& state, bool withModule) {
     const int rates[] = {11025, 22050, 32000, 44100};
     for (int i = 0; i < 4; ++i) {
         const int channels = i % 2 + 1;
-        std::vector<uint8_t> wav = soundfiles::MakeWav(
-            rates[i], channels, soundfiles::SquareWave(rates[i] * channels / 3, 40 + 10 * i, 3000));
+        std::vector<uint8_t> wav =
+            soundfiles::MakeWav(rates[i], channels, soundfiles::SquareWave(rates[i] * channels / 3, 40 + 10 * i, 3000));
         samples.push_back(library.SampleLoad(-1, wav.data(), 0x8131, 0, static_cast<int>(wav.size())));
     }
     for (int i = 0; i < 36; ++i) {
@@ -37,7 +37,8 @@ void MixOneSecond(benchmark::State& state, bool withModule) {
         library.SetVolume(channel, 100 + i);
     }
     if (withModule) {
-        std::vector<uint8_t> xm = soundfiles::MakeXm({.orders = 4, .rows = 64, .speed = 3, .bpm = 140, .noteEveryRows = 2});
+        std::vector<uint8_t> xm =
+            soundfiles::MakeXm({.orders = 4, .rows = 64, .speed = 3, .bpm = 140, .noteEveryRows = 2});
         sys::SoundModule* module = library.MusicLoadSong(xm.data(), 0, static_cast<int>(xm.size()), 0x8002);
         library.MusicPlaySong(module);
     }

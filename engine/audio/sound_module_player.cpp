@@ -11,9 +11,8 @@ SoundModule* SoundModule::Create(const uint8_t* data, size_t size) {
     // At the song's end libopenmpt stops dead instead of fading out, so a song that is not looped
     // ends exactly where its last row does.
     const openmpt_module_initial_ctl controls[] = {{"play.at_end", "stop"}, {nullptr, nullptr}};
-    openmpt_module* module = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                                                openmpt_error_func_ignore, nullptr, nullptr,
-                                                                nullptr, controls);
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        data, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr, controls);
     if (module == nullptr) return nullptr;
     // libopenmpt makes the best of a damaged file; one without a single order has nothing to play.
     if (openmpt_module_get_num_orders(module) < 1) {

@@ -28,10 +28,10 @@ struct SoundModule {
     void SetVolume(int volume) { volume_ = volume < 0 ? 0 : (volume > 255 ? 255 : volume); }
 
     int OrderCount() const;
-    bool JumpToOrder(int order);      // false for an order the song does not have
-    int PatternRows(int order) const; // 0 for an order the song does not have
-    int Tempo() const;                // beats per minute
-    int Speed() const;                // ticks per row
+    bool JumpToOrder(int order);       // false for an order the song does not have
+    int PatternRows(int order) const;  // 0 for an order the song does not have
+    int Tempo() const;                 // beats per minute
+    int Speed() const;                 // ticks per row
     int TimeMs() const;
     int Order() const;
     int Row() const;

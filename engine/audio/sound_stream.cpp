@@ -8,7 +8,7 @@
 namespace sys {
 namespace {
 
-constexpr int kChunkFrames = 2048;       // what the decoder decodes at a time
+constexpr int kChunkFrames = 2048;  // what the decoder decodes at a time
 constexpr uint64_t kOne = uint64_t{1} << 32;
 
 }  // namespace

@@ -73,8 +73,8 @@ private:
     uint64_t marks_[kMarks] = {};
     std::atomic<uint32_t> marksWritten_{0};
     std::atomic<uint32_t> marksRead_{0};
-    bool atEnd_ = false;           // decoder: the file ended, the mark is not written yet
-    bool decodedThisPass_ = false; // decoder: a pass that yields nothing stops the decoder
+    bool atEnd_ = false;                 // decoder: the file ended, the mark is not written yet
+    bool decodedThisPass_ = false;       // decoder: a pass that yields nothing stops the decoder
     std::atomic<bool> finished_{false};  // the mixer reached the end; the decoder may stop
 
     // Audio side (or game side under the device lock).

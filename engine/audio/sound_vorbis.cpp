@@ -97,7 +97,8 @@ int VorbisDecoder::Read(int16_t* out, int frames, bool stereo) {
     int link = 0;
     long got = OV_HOLE;
     // A gap in the data is skipped; a file made only of gaps ends as damaged.
-    for (int tries = 0; got == OV_HOLE && tries < 64; ++tries) got = ov_read_float(&state_->file, &channels, frames, &link);
+    for (int tries = 0; got == OV_HOLE && tries < 64; ++tries)
+        got = ov_read_float(&state_->file, &channels, frames, &link);
     if (got < 0) return -1;
     const bool twoIn = channels_ >= 2;
     const bool twoOut = stereo || twoIn;

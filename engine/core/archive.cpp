@@ -60,7 +60,8 @@ int32_t Archive::TransferString(String& s) {
     // The whole string is taken in one go: appending byte by byte would reallocate the string for
     // every character, which a long run of non-zero bytes in a damaged file turns into minutes.
     const void* zero = remaining > 0 && cursor != nullptr ? std::memchr(cursor, 0, remaining) : nullptr;
-    const uint32_t characters = zero != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - cursor) : remaining;
+    const uint32_t characters =
+        zero != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - cursor) : remaining;
     if (characters > 0) {
         if (characters >= kMaxCount) return kArchiveSerializeFailed;
         s.Assign(reinterpret_cast<const char*>(cursor), static_cast<int>(characters));

@@ -12,5 +12,5 @@
 // valid pair wins, so (x2, y2) is the crossing of larger y except for a line across both sides
 // (left, then right). The points are written only when the result is true. A line with
 // a = b = 0 is no line: false.
-bool IntersectLineRect(int32_t a, int32_t b, int32_t c, int32_t xmin, int32_t ymin, int32_t xmax,
-                       int32_t ymax, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
+bool IntersectLineRect(int32_t a, int32_t b, int32_t c, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax,
+                       int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);

@@ -5,8 +5,7 @@
 // own failures: a missing folder or a full disk only loses the text.
 
 // Lets the compiler check the arguments of our printf-style functions against their format.
-#define GLIMMER_PRINTF_FORMAT(formatIndex, firstArgument) \
-    __attribute__((format(printf, formatIndex, firstArgument)))
+#define GLIMMER_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
 
 class LogFile {
 public:

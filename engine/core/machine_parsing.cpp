@@ -27,12 +27,11 @@ struct LanguageEntry {
 };
 
 constexpr LanguageEntry kLanguages[] = {
-    {"en", "English"},  {"de", "German"},    {"fr", "French"},    {"es", "Spanish"},
-    {"it", "Italian"},  {"nl", "Dutch"},     {"pt", "Portuguese"}, {"sv", "Swedish"},
-    {"da", "Danish"},   {"nb", "Norwegian"}, {"nn", "Norwegian"}, {"no", "Norwegian"},
-    {"fi", "Finnish"},  {"pl", "Polish"},    {"cs", "Czech"},     {"hu", "Hungarian"},
-    {"ru", "Russian"},  {"el", "Greek"},     {"tr", "Turkish"},   {"ja", "Japanese"},
-    {"zh", "Chinese"},  {"ko", "Korean"},
+    {"en", "English"},   {"de", "German"},     {"fr", "French"},  {"es", "Spanish"}, {"it", "Italian"},
+    {"nl", "Dutch"},     {"pt", "Portuguese"}, {"sv", "Swedish"}, {"da", "Danish"},  {"nb", "Norwegian"},
+    {"nn", "Norwegian"}, {"no", "Norwegian"},  {"fi", "Finnish"}, {"pl", "Polish"},  {"cs", "Czech"},
+    {"hu", "Hungarian"}, {"ru", "Russian"},    {"el", "Greek"},   {"tr", "Turkish"}, {"ja", "Japanese"},
+    {"zh", "Chinese"},   {"ko", "Korean"},
 };
 
 }  // namespace
@@ -76,9 +75,13 @@ bool ParseMemInfo(std::string_view text, MemoryStatus& out) {
         std::string_view rest = Trim(line.substr(colon + 1));
         const uint64_t kib = LeadingNumber(rest);
         const uint64_t bytes = kib * 1024;
-        if (key == "MemTotal") { total = bytes; haveTotal = true; }
-        else if (key == "MemAvailable") { available = bytes; haveAvailable = true; }
-        else if (key == "MemFree") freeMemory = bytes;
+        if (key == "MemTotal") {
+            total = bytes;
+            haveTotal = true;
+        } else if (key == "MemAvailable") {
+            available = bytes;
+            haveAvailable = true;
+        } else if (key == "MemFree") freeMemory = bytes;
         else if (key == "Buffers") buffers = bytes;
         else if (key == "Cached") cached = bytes;
         else if (key == "SwapTotal") swapTotal = bytes;

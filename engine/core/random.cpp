@@ -7,8 +7,8 @@ uint32_t randomState = 1;
 }  // namespace
 
 int32_t Random() {
-  randomState = randomState * 214013u + 2531011u;
-  return static_cast<int32_t>((randomState >> 16) & 0x7FFFu);
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int32_t>((randomState >> 16) & 0x7FFFu);
 }
 
 float RandomUnit() { return static_cast<float>(Random()) * (1.0f / 32767.0f); }

@@ -7,7 +7,7 @@
 using Result = int32_t;
 
 constexpr Result kOk = 0;
-constexpr Result kAlreadyPresent = 1;              // a cache or list already holds the item
+constexpr Result kAlreadyPresent = 1;  // a cache or list already holds the item
 constexpr Result kFail = static_cast<int32_t>(0x80004005u);
 constexpr Result kOutOfMemory = static_cast<int32_t>(0x8007000Eu);
 constexpr Result kInvalidArgument = static_cast<int32_t>(0x80070057u);

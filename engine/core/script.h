@@ -38,18 +38,30 @@
 namespace sys {
 
 enum class ScriptAction {
-    KeyDown, KeyUp, Text, Move, Press, Release, Wheel, Capture, Answer, Close, FocusOn, FocusOff,
-    SaveFolderReadOnly, SaveFolderWritable
+    KeyDown,
+    KeyUp,
+    Text,
+    Move,
+    Press,
+    Release,
+    Wheel,
+    Capture,
+    Answer,
+    Close,
+    FocusOn,
+    FocusOff,
+    SaveFolderReadOnly,
+    SaveFolderWritable
 };
 
 struct ScriptEvent {
     int64_t frame = 0;
     ScriptAction action = ScriptAction::KeyDown;
-    int key = 0;        // KeyDown, KeyUp
-    int x = 0, y = 0;   // Move, Press, Release (logical picture)
-    int button = 1;     // Press, Release
-    int amount = 0;     // Wheel notches
-    std::string text;   // Text
+    int key = 0;       // KeyDown, KeyUp
+    int x = 0, y = 0;  // Move, Press, Release (logical picture)
+    int button = 1;    // Press, Release
+    int amount = 0;    // Wheel notches
+    std::string text;  // Text
     Answer answer = Answer::Ok;
 };
 

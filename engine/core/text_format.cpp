@@ -51,23 +51,31 @@ int ParseConversion(const char* text, Conversion& out) {
 
     const char c = text[used++];
     switch (c) {
-        case 'd': case 'i':
+        case 'd':
+        case 'i':
             if (alternate) return 0;
             out.what = Class::Signed;
             break;
-        case 'u': case 'x': case 'X': case 'o':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
             if (sign || (alternate && c == 'u')) return 0;
             out.what = Class::Unsigned;
             break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            out.what = Class::Real;
-            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A': out.what = Class::Real; break;
         case 's':
             if (alternate || zero || sign) return 0;
             out.what = Class::Text;
             break;
-        default:
-            return 0;
+        default: return 0;
     }
     // 'l' only where it changes nothing: "%lf" is a double as "%f" is.
     if (longModifier && out.what != Class::Real) return 0;
@@ -129,9 +137,7 @@ bool Walk(const char* text, const Argument* arguments, int count, char* out, siz
             case Class::Unsigned:
                 written = std::snprintf(at, room, conversion.spec, static_cast<unsigned>(argument.integer));
                 break;
-            case Class::Real:
-                written = std::snprintf(at, room, conversion.spec, argument.real);
-                break;
+            case Class::Real: written = std::snprintf(at, room, conversion.spec, argument.real); break;
             case Class::Text:
                 written = std::snprintf(at, room, conversion.spec, argument.text != nullptr ? argument.text : "");
                 break;

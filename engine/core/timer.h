@@ -24,11 +24,11 @@ public:
     uint32_t GetElapsedTicks() const;
     Timer& Assign(const Timer& other);
 
-    int64_t frequency = 0;           // counts per second
-    int64_t startCount = 0;          // counter at the last reset
-    uint32_t startTick = 0;          // tick count at the last reset
+    int64_t frequency = 0;   // counts per second
+    int64_t startCount = 0;  // counter at the last reset
+    uint32_t startTick = 0;  // tick count at the last reset
     uint32_t hasPerformanceCounter = 0;
-    int64_t nowCount = 0;            // counter at the last reading
-    int64_t elapsedCount = 0;        // nowCount - startCount at the last reading
-    uint32_t elapsedMs = 0;          // tick-count milliseconds at the last reading
+    int64_t nowCount = 0;      // counter at the last reading
+    int64_t elapsedCount = 0;  // nowCount - startCount at the last reading
+    uint32_t elapsedMs = 0;    // tick-count milliseconds at the last reading
 };

@@ -145,15 +145,12 @@ Result FileSystem::LoadFromDisk(const char* name, const char* /*packagePath*/, u
     }
     const sys::ReadOutcome read = sys::ReadFileInto(path, buffer, static_cast<uint64_t>(*size));
     switch (read.status) {
-        case sys::ReadStatus::Ok:
-            *size = static_cast<int>(read.size);
-            return kOk;
+        case sys::ReadStatus::Ok: *size = static_cast<int>(read.size); return kOk;
         case sys::ReadStatus::TooLarge:  // it grew since we measured it
             if (read.size > kMaxFileSize) return kFail;
             *size = static_cast<int>(read.size);
             return kOutOfMemory;
-        default:
-            return kFail;
+        default: return kFail;
     }
 }
 

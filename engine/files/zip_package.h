@@ -8,12 +8,12 @@
 
 // One entry of a package's central directory.
 struct ZipEntry {
-    String name;                    // as stored, with '/' separators
+    String name;  // as stored, with '/' separators
     uint64_t uncompressedSize = 0;
     uint64_t compressedSize = 0;
-    uint32_t method = 0;            // 0 stored, 8 deflated
-    uint32_t flags = 0;             // general-purpose bits; bit 0 marks an encrypted entry
-    uint64_t posInDirectory = 0;    // where to go straight back to the entry
+    uint32_t method = 0;          // 0 stored, 8 deflated
+    uint32_t flags = 0;           // general-purpose bits; bit 0 marks an encrypted entry
+    uint64_t posInDirectory = 0;  // where to go straight back to the entry
     uint64_t fileNumber = 0;
 
     // Shorter names first; names of equal length byte-wise. Case-sensitive.

@@ -21,67 +21,64 @@ constexpr uint32_t kTextMeasureOnly = 4;  // nothing is drawn, the width is stil
 // Glyphs are drawn straight from the picture, one blit per glyph (two with a shadow); nothing is
 // cached.
 class BitmapFont : public Image {
- public:
-  // The colour of the glyph runs in the top row.
-  static constexpr uint16_t kWidthColour = 0x07FF;
-  // Characters 32..255: runs beyond these are kept in the tables but never drawn or measured.
-  static constexpr int32_t kMaxGlyphs = 224;
-  // Printf output beyond this many characters is cut.
-  static constexpr int32_t kMaxFormatted = 1023;
+public:
+    // The colour of the glyph runs in the top row.
+    static constexpr uint16_t kWidthColour = 0x07FF;
+    // Characters 32..255: runs beyond these are kept in the tables but never drawn or measured.
+    static constexpr int32_t kMaxGlyphs = 224;
+    // Printf output beyond this many characters is cut.
+    static constexpr int32_t kMaxFormatted = 1023;
 
-  BitmapFont() = default;
-  ~BitmapFont() = default;
+    BitmapFont() = default;
+    ~BitmapFont() = default;
 
-  // Reads the width row of the picture. False without a picture or when the tables get no room.
-  bool BuildGlyphTable();
+    // Reads the width row of the picture. False without a picture or when the tables get no room.
+    bool BuildGlyphTable();
 
-  void SetTarget(Image* image) { target = image; }
-  void SetCharSpacing(int32_t n) { charSpacing = n; }
-  void SetLineSpacing(int32_t n) { lineSpacing = n; }
-  int32_t GetLineSpacing() const { return lineSpacing; }
-  // Line spacing plus the glyph height (the picture's height less the width row).
-  int32_t GetLineHeight() const;
-  int32_t GetGlyphCount() const { return glyphWidths.Count(); }
+    void SetTarget(Image* image) { target = image; }
+    void SetCharSpacing(int32_t n) { charSpacing = n; }
+    void SetLineSpacing(int32_t n) { lineSpacing = n; }
+    int32_t GetLineSpacing() const { return lineSpacing; }
+    // Line spacing plus the glyph height (the picture's height less the width row).
+    int32_t GetLineHeight() const;
+    int32_t GetGlyphCount() const { return glyphWidths.Count(); }
 
-  // Spacing plus glyph width; 0 for a byte without a glyph.
-  int32_t GetCharWidth(char c) const;
-  // 0 for a null text.
-  int32_t GetTextWidth(const char* text) const;
+    // Spacing plus glyph width; 0 for a byte without a glyph.
+    int32_t GetCharWidth(char c) const;
+    // 0 for a null text.
+    int32_t GetTextWidth(const char* text) const;
 
-  // Glyph index = character code - 32; the cell's top-left corner goes to (x, y).
-  void DrawGlyph(Image* destination, int32_t index, int32_t x, int32_t y) const;
+    // Glyph index = character code - 32; the cell's top-left corner goes to (x, y).
+    void DrawGlyph(Image* destination, int32_t index, int32_t x, int32_t y) const;
 
-  // One line with its top at y; returns its width (0 without a picture or text).
-  int32_t DrawTextTo(Image* destination, int32_t x, int32_t y, uint32_t flags,
-                     const char* text) const;
-  int32_t DrawText(int32_t x, int32_t y, uint32_t flags, const char* text) const {
-    return DrawTextTo(target, x, y, flags, text);
-  }
-  int32_t PrintfTo(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* format,
-                   ...) const GLIMMER_PRINTF_FORMAT(6, 7);
-  int32_t Printf(int32_t x, int32_t y, uint32_t flags, const char* format, ...) const
-      GLIMMER_PRINTF_FORMAT(5, 6);
+    // One line with its top at y; returns its width (0 without a picture or text).
+    int32_t DrawTextTo(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* text) const;
+    int32_t DrawText(int32_t x, int32_t y, uint32_t flags, const char* text) const {
+        return DrawTextTo(target, x, y, flags, text);
+    }
+    int32_t PrintfTo(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* format, ...) const
+        GLIMMER_PRINTF_FORMAT(6, 7);
+    int32_t Printf(int32_t x, int32_t y, uint32_t flags, const char* format, ...) const GLIMMER_PRINTF_FORMAT(5, 6);
 
-  // A paragraph: source lines end at "\r\n", words are separated by single blanks and wrap when
-  // they would pass x + maxWidth. maxWidth, maxHeight and charLimit of -1 mean no limit; with a
-  // charLimit only that many characters of the text (blanks and line breaks included) are drawn,
-  // the rest only measured. *outRest (when given) receives the first character that was neither
-  // drawn nor measured, *outWidest (when given) the widest row. Returns the number of rows.
-  int32_t DrawWrapped(Image* destination, int32_t x, int32_t y, int32_t maxWidth,
-                      int32_t maxHeight, uint32_t flags, const char* text, const char** outRest,
-                      int32_t* outWidest, int32_t charLimit) const;
+    // A paragraph: source lines end at "\r\n", words are separated by single blanks and wrap when
+    // they would pass x + maxWidth. maxWidth, maxHeight and charLimit of -1 mean no limit; with a
+    // charLimit only that many characters of the text (blanks and line breaks included) are drawn,
+    // the rest only measured. *outRest (when given) receives the first character that was neither
+    // drawn nor measured, *outWidest (when given) the widest row. Returns the number of rows.
+    int32_t DrawWrapped(Image* destination, int32_t x, int32_t y, int32_t maxWidth, int32_t maxHeight, uint32_t flags,
+                        const char* text, const char** outRest, int32_t* outWidest, int32_t charLimit) const;
 
-  Array<uint8_t> glyphWidths;
-  Array<uint16_t> glyphOffsets;  // left edge of each glyph's cell
-  Image* target = nullptr;       // where DrawText and Printf draw; not owned
-  int32_t charSpacing = 0;       // extra pixels after every glyph, may be negative
-  int32_t lineSpacing = 0;       // extra pixels between lines, may be negative
-  TextStyle style;
+    Array<uint8_t> glyphWidths;
+    Array<uint16_t> glyphOffsets;  // left edge of each glyph's cell
+    Image* target = nullptr;       // where DrawText and Printf draw; not owned
+    int32_t charSpacing = 0;       // extra pixels after every glyph, may be negative
+    int32_t lineSpacing = 0;       // extra pixels between lines, may be negative
+    TextStyle style;
 
- private:
-  int32_t DrawFormatted(Image* destination, int32_t x, int32_t y, uint32_t flags,
-                        const char* format, va_list args) const;
-  int32_t UsableGlyphCount() const;
+private:
+    int32_t DrawFormatted(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* format,
+                          va_list args) const;
+    int32_t UsableGlyphCount() const;
 };
 
 // Cuts text in place at every separator (its bytes become 0) and appends a pointer to each piece.

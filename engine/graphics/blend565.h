@@ -12,11 +12,11 @@
 // gets floor((sR - dR) * a / 64) plus a fraction below one from blue, which cannot carry, and
 // blue keeps its own floor((sB - dB) * a / 64) because the red part only adds multiples of 32.
 inline uint16_t Blend565(uint16_t d, uint16_t s, int32_t a) {
-  auto mix = [a](int32_t dc, int32_t sc) { return dc + (((sc - dc) * a) >> 6); };
-  const int32_t r = mix(d >> 11, s >> 11);
-  const int32_t g = mix((d >> 5) & 63, (s >> 5) & 63);
-  const int32_t b = mix(d & 31, s & 31);
-  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+    auto mix = [a](int32_t dc, int32_t sc) { return dc + (((sc - dc) * a) >> 6); };
+    const int32_t r = mix(d >> 11, s >> 11);
+    const int32_t g = mix((d >> 5) & 63, (s >> 5) & 63);
+    const int32_t b = mix(d & 31, s & 31);
+    return static_cast<uint16_t>(r << 11 | g << 5 | b);
 }
 
 // The weight of a constant alpha byte; only 255 is a plain store, so 254 still blends at 63/64.
@@ -27,5 +27,5 @@ constexpr int32_t MaskWeight(uint16_t mask) { return (mask & 31) * 2; }
 
 // Stores at alpha 255, blends otherwise.
 inline uint16_t ApplyAlpha(uint16_t d, uint16_t s, uint8_t alpha) {
-  return alpha == 255 ? s : Blend565(d, s, AlphaWeight(alpha));
+    return alpha == 255 ? s : Blend565(d, s, AlphaWeight(alpha));
 }

@@ -12,107 +12,101 @@
 
 namespace {
 
-bool ClipFrom(const Image& destination, const Image& source, int32_t sx, int32_t sy, int32_t sw,
-              int32_t sh, int32_t dx, int32_t dy, BlitArea& area) {
-  return ClipBlitArea(ClipBoxOf(destination), SourceWidth(source), SourceHeight(source), sx, sy, sw,
-                      sh, dx, dy, area);
+bool ClipFrom(const Image& destination, const Image& source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx,
+              int32_t dy, BlitArea& area) {
+    return ClipBlitArea(ClipBoxOf(destination), SourceWidth(source), SourceHeight(source), sx, sy, sw, sh, dx, dy,
+                        area);
 }
 
 }  // namespace
 
-void Image::BlitRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx,
-                     int32_t dy) {
-  BlitArea area;
-  if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
-  const size_t rowBytes = static_cast<size_t>(area.w) * 2;
-  if (area.sx == 0 && area.dx == 0 && area.w == width && src.width == width) {
-    // Full rows of equally wide images: one block.
-    std::memmove(pixels + static_cast<int64_t>(area.dy) * width,
-                 src.pixels + static_cast<int64_t>(area.sy) * width, rowBytes * area.h);
-    return;
-  }
-  // Rows are moved rather than copied, and walked bottom-up when an image is blitted onto itself
-  // further down, so that scrolling within one image reads no row it has already written.
-  const bool upward = &src == this && area.dy > area.sy;
-  for (int32_t i = 0; i < area.h; ++i) {
-    const int32_t row = upward ? area.h - 1 - i : i;
-    std::memmove(pixels + static_cast<int64_t>(area.dy + row) * width + area.dx,
-                 src.pixels + static_cast<int64_t>(area.sy + row) * src.width + area.sx, rowBytes);
-  }
+void Image::BlitRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy) {
+    BlitArea area;
+    if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
+    const size_t rowBytes = static_cast<size_t>(area.w) * 2;
+    if (area.sx == 0 && area.dx == 0 && area.w == width && src.width == width) {
+        // Full rows of equally wide images: one block.
+        std::memmove(pixels + static_cast<int64_t>(area.dy) * width, src.pixels + static_cast<int64_t>(area.sy) * width,
+                     rowBytes * area.h);
+        return;
+    }
+    // Rows are moved rather than copied, and walked bottom-up when an image is blitted onto itself
+    // further down, so that scrolling within one image reads no row it has already written.
+    const bool upward = &src == this && area.dy > area.sy;
+    for (int32_t i = 0; i < area.h; ++i) {
+        const int32_t row = upward ? area.h - 1 - i : i;
+        std::memmove(pixels + static_cast<int64_t>(area.dy + row) * width + area.dx,
+                     src.pixels + static_cast<int64_t>(area.sy + row) * src.width + area.sx, rowBytes);
+    }
 }
 
-void Image::Blit(const Image& src, int32_t dx, int32_t dy) {
-  BlitRect(src, 0, 0, src.width, src.height, dx, dy);
-}
+void Image::Blit(const Image& src, int32_t dx, int32_t dy) { BlitRect(src, 0, 0, src.width, src.height, dx, dy); }
 
-void Image::BlitKeyedRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                          int32_t dx, int32_t dy, uint16_t key) {
-  BlitArea area;
-  if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
-  BlitRows(*this, src, area, [key](uint16_t d, uint16_t s) { return s == key ? d : s; });
+void Image::BlitKeyedRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy,
+                          uint16_t key) {
+    BlitArea area;
+    if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
+    BlitRows(*this, src, area, [key](uint16_t d, uint16_t s) { return s == key ? d : s; });
 }
 
 void Image::BlitKeyed(const Image& src, int32_t dx, int32_t dy, uint16_t key) {
-  BlitKeyedRect(src, 0, 0, src.width, src.height, dx, dy, key);
+    BlitKeyedRect(src, 0, 0, src.width, src.height, dx, dy, key);
 }
 
-void Image::BlitAlphaRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                          int32_t dx, int32_t dy, uint8_t alpha) {
-  if (alpha == 0) return;
-  if (alpha == 255) {
-    BlitRect(src, sx, sy, sw, sh, dx, dy);
-    return;
-  }
-  BlitArea area;
-  if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
-  const int32_t a = AlphaWeight(alpha);
-  BlitRows(*this, src, area, [a](uint16_t d, uint16_t s) { return Blend565(d, s, a); });
+void Image::BlitAlphaRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy,
+                          uint8_t alpha) {
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        BlitRect(src, sx, sy, sw, sh, dx, dy);
+        return;
+    }
+    BlitArea area;
+    if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
+    const int32_t a = AlphaWeight(alpha);
+    BlitRows(*this, src, area, [a](uint16_t d, uint16_t s) { return Blend565(d, s, a); });
 }
 
 void Image::BlitAlpha(const Image& src, int32_t dx, int32_t dy, uint8_t alpha) {
-  BlitAlphaRect(src, 0, 0, src.width, src.height, dx, dy, alpha);
+    BlitAlphaRect(src, 0, 0, src.width, src.height, dx, dy, alpha);
 }
 
-void Image::BlitAlphaKeyedRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                               int32_t dx, int32_t dy, uint8_t alpha, uint16_t key) {
-  if (alpha == 0) return;
-  if (alpha == 255) {
-    BlitKeyedRect(src, sx, sy, sw, sh, dx, dy, key);
-    return;
-  }
-  BlitArea area;
-  if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
-  const int32_t a = AlphaWeight(alpha);
-  BlitRows(*this, src, area,
-           [a, key](uint16_t d, uint16_t s) { return s == key ? d : Blend565(d, s, a); });
+void Image::BlitAlphaKeyedRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy,
+                               uint8_t alpha, uint16_t key) {
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        BlitKeyedRect(src, sx, sy, sw, sh, dx, dy, key);
+        return;
+    }
+    BlitArea area;
+    if (!ClipFrom(*this, src, sx, sy, sw, sh, dx, dy, area)) return;
+    const int32_t a = AlphaWeight(alpha);
+    BlitRows(*this, src, area, [a, key](uint16_t d, uint16_t s) { return s == key ? d : Blend565(d, s, a); });
 }
 
 void Image::BlitAlphaKeyed(const Image& src, int32_t dx, int32_t dy, uint8_t alpha, uint16_t key) {
-  BlitAlphaKeyedRect(src, 0, 0, src.width, src.height, dx, dy, alpha, key);
+    BlitAlphaKeyedRect(src, 0, 0, src.width, src.height, dx, dy, alpha, key);
 }
 
-void Image::BlitAlphaMask(const Image& texture, const Image& mask, int32_t sx, int32_t sy,
-                          int32_t sw, int32_t sh, int32_t dx, int32_t dy) {
-  if (SourceWidth(texture) != SourceWidth(mask) || SourceHeight(texture) != SourceHeight(mask))
-    return;
-  BlitArea area;
-  if (!ClipFrom(*this, mask, sx, sy, sw, sh, dx, dy, area)) return;
-  for (int32_t row = 0; row < area.h; ++row) {
-    const int64_t sourceOffset = static_cast<int64_t>(area.sy + row) * mask.width + area.sx;
-    const uint16_t* m = mask.pixels + sourceOffset;
-    const uint16_t* t = texture.pixels + sourceOffset;
-    uint16_t* d = pixels + static_cast<int64_t>(area.dy + row) * width + area.dx;
-    for (int32_t i = 0; i < area.w; ++i) {
-      if (m[i] != 0) d[i] = Blend565(d[i], t[i], MaskWeight(m[i]));
+void Image::BlitAlphaMask(const Image& texture, const Image& mask, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                          int32_t dx, int32_t dy) {
+    if (SourceWidth(texture) != SourceWidth(mask) || SourceHeight(texture) != SourceHeight(mask)) return;
+    BlitArea area;
+    if (!ClipFrom(*this, mask, sx, sy, sw, sh, dx, dy, area)) return;
+    for (int32_t row = 0; row < area.h; ++row) {
+        const int64_t sourceOffset = static_cast<int64_t>(area.sy + row) * mask.width + area.sx;
+        const uint16_t* m = mask.pixels + sourceOffset;
+        const uint16_t* t = texture.pixels + sourceOffset;
+        uint16_t* d = pixels + static_cast<int64_t>(area.dy + row) * width + area.dx;
+        for (int32_t i = 0; i < area.w; ++i) {
+            if (m[i] != 0) d[i] = Blend565(d[i], t[i], MaskWeight(m[i]));
+        }
     }
-  }
 }
 
-void Image::FillThroughMask(const Image& mask, uint16_t colour, int32_t sx, int32_t sy, int32_t sw,
-                            int32_t sh, int32_t dx, int32_t dy) {
-  BlitArea area;
-  if (!ClipFrom(*this, mask, sx, sy, sw, sh, dx, dy, area)) return;
-  BlitRows(*this, mask, area, [colour](uint16_t d, uint16_t m) {
-    return m == 0 ? d : Blend565(d, colour, MaskWeight(m));
-  });
+void Image::FillThroughMask(const Image& mask, uint16_t colour, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                            int32_t dx, int32_t dy) {
+    BlitArea area;
+    if (!ClipFrom(*this, mask, sx, sy, sw, sh, dx, dy, area)) return;
+    BlitRows(*this, mask, area,
+             [colour](uint16_t d, uint16_t m) { return m == 0 ? d : Blend565(d, colour, MaskWeight(m)); });
 }

@@ -10,84 +10,82 @@
 namespace {
 
 bool SquareMisses(const ClipBox& box, int64_t cx, int64_t cy, int64_t r) {
-  return box.IsEmpty() || cx + r < box.left || cx - r >= box.right || cy + r < box.top ||
-         cy - r >= box.bottom;
+    return box.IsEmpty() || cx + r < box.left || cx - r >= box.right || cy + r < box.top || cy - r >= box.bottom;
 }
 
 }  // namespace
 
 void Image::DrawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8_t alpha) {
-  const ClipBox clip = ClipBoxOf(*this);
-  if (r < 0 || SquareMisses(clip, cx, cy, r)) return;
-  const bool inside = alpha == 255 && cx - int64_t{r} >= clip.left &&
-                      cx + int64_t{r} < clip.right && cy - int64_t{r} >= clip.top &&
-                      cy + int64_t{r} < clip.bottom;
-  auto plot = [&](int64_t px, int64_t py) {
-    if (inside) {
-      pixels[py * width + px] = colour;
-    } else if (clip.Contains(px, py)) {
-      uint16_t& p = pixels[py * width + px];
-      p = ApplyAlpha(p, colour, alpha);
-    }
-  };
+    const ClipBox clip = ClipBoxOf(*this);
+    if (r < 0 || SquareMisses(clip, cx, cy, r)) return;
+    const bool inside = alpha == 255 && cx - int64_t{r} >= clip.left && cx + int64_t{r} < clip.right &&
+                        cy - int64_t{r} >= clip.top && cy + int64_t{r} < clip.bottom;
+    auto plot = [&](int64_t px, int64_t py) {
+        if (inside) {
+            pixels[py * width + px] = colour;
+        } else if (clip.Contains(px, py)) {
+            uint16_t& p = pixels[py * width + px];
+            p = ApplyAlpha(p, colour, alpha);
+        }
+    };
 
-  int64_t x = 0;
-  int64_t y = r;
-  int64_t d = 1 - int64_t{r};
-  int64_t dE = 3;
-  int64_t dSE = 5 - 2 * int64_t{r};
-  while (x <= y) {
-    // Each of the eight mirror images once: the conditions keep points on the axes and on the
-    // diagonal from being drawn twice.
-    plot(cx + x, cy + y);
-    if (x != 0) plot(cx - x, cy + y);
-    if (y != 0) plot(cx + x, cy - y);
-    if (x != 0 && y != 0) plot(cx - x, cy - y);
-    if (x != y) {
-      plot(cx + y, cy + x);
-      if (x != 0) plot(cx + y, cy - x);
-      if (y != 0) plot(cx - y, cy + x);
-      if (x != 0 && y != 0) plot(cx - y, cy - x);
+    int64_t x = 0;
+    int64_t y = r;
+    int64_t d = 1 - int64_t{r};
+    int64_t dE = 3;
+    int64_t dSE = 5 - 2 * int64_t{r};
+    while (x <= y) {
+        // Each of the eight mirror images once: the conditions keep points on the axes and on the
+        // diagonal from being drawn twice.
+        plot(cx + x, cy + y);
+        if (x != 0) plot(cx - x, cy + y);
+        if (y != 0) plot(cx + x, cy - y);
+        if (x != 0 && y != 0) plot(cx - x, cy - y);
+        if (x != y) {
+            plot(cx + y, cy + x);
+            if (x != 0) plot(cx + y, cy - x);
+            if (y != 0) plot(cx - y, cy + x);
+            if (x != 0 && y != 0) plot(cx - y, cy - x);
+        }
+        if (d < 0) {
+            d += dE;
+            dE += 2;
+            dSE += 2;
+        } else {
+            d += dSE;
+            dE += 2;
+            dSE += 4;
+            --y;
+        }
+        ++x;
     }
-    if (d < 0) {
-      d += dE;
-      dE += 2;
-      dSE += 2;
-    } else {
-      d += dSE;
-      dE += 2;
-      dSE += 4;
-      --y;
-    }
-    ++x;
-  }
 }
 
 void Image::FillCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8_t alpha) {
-  if (r < 0 || SquareMisses(BoundsOf(*this), cx, cy, r)) return;
-  int64_t x = 0;
-  int64_t y = r;
-  int64_t d = 1 - int64_t{r};
-  int64_t dE = 3;
-  int64_t dSE = 5 - 2 * int64_t{r};
-  while (x <= y) {
-    DrawSpan(*this, cy - x, cx - y, cx + y + 1, colour, alpha);
-    if (x != 0) DrawSpan(*this, cy + x, cx - y, cx + y + 1, colour, alpha);
-    if (d < 0) {
-      dSE += 2;
-      d += dE;
-      dE += 2;
-    } else {
-      // The rows at distance y are finished before y moves on; each row is drawn exactly once.
-      if (x != y) {
-        DrawSpan(*this, cy - y, cx - x, cx + x + 1, colour, alpha);
-        if (y != 0) DrawSpan(*this, cy + y, cx - x, cx + x + 1, colour, alpha);
-      }
-      d += dSE;
-      dSE += 4;
-      dE += 2;
-      --y;
+    if (r < 0 || SquareMisses(BoundsOf(*this), cx, cy, r)) return;
+    int64_t x = 0;
+    int64_t y = r;
+    int64_t d = 1 - int64_t{r};
+    int64_t dE = 3;
+    int64_t dSE = 5 - 2 * int64_t{r};
+    while (x <= y) {
+        DrawSpan(*this, cy - x, cx - y, cx + y + 1, colour, alpha);
+        if (x != 0) DrawSpan(*this, cy + x, cx - y, cx + y + 1, colour, alpha);
+        if (d < 0) {
+            dSE += 2;
+            d += dE;
+            dE += 2;
+        } else {
+            // The rows at distance y are finished before y moves on; each row is drawn exactly once.
+            if (x != y) {
+                DrawSpan(*this, cy - y, cx - x, cx + x + 1, colour, alpha);
+                if (y != 0) DrawSpan(*this, cy + y, cx - x, cx + x + 1, colour, alpha);
+            }
+            d += dSE;
+            dSE += 4;
+            dE += 2;
+            --y;
+        }
+        ++x;
     }
-    ++x;
-  }
 }

@@ -132,8 +132,8 @@ void ParticleSystem::Update(float dt, float ax, float ay) {
         p.age += dt;
 
         int32_t ix = 0, iy = 0;
-        const bool inside = IntegerPart(p.x, ix) && IntegerPart(p.y, iy) &&
-                            Inside(ix, iy, clipLeft, clipTop, clipRight, clipBottom);
+        const bool inside =
+            IntegerPart(p.x, ix) && IntegerPart(p.y, iy) && Inside(ix, iy, clipLeft, clipTop, clipRight, clipBottom);
         if (!inside || !(p.age <= p.life) || UpdateParticle(p, dt)) RemoveSwap(i);
     }
     busy_ = false;

@@ -17,13 +17,13 @@
 // memory.
 
 struct Particle {
-    float x = 0, y = 0;    // screen pixels
-    float vx = 0, vy = 0;  // pixels per second
-    uint16_t colour = 0;   // 565, or another 16-bit value of the effect
-    float age = 0;         // seconds since emission
-    float life = 0;        // seconds the particle may live
-    uint32_t extra = 0;    // the effect's own value, kept unchanged
-    uint32_t reserved = 0; // 0 at emission; the pool never reads it
+    float x = 0, y = 0;     // screen pixels
+    float vx = 0, vy = 0;   // pixels per second
+    uint16_t colour = 0;    // 565, or another 16-bit value of the effect
+    float age = 0;          // seconds since emission
+    float life = 0;         // seconds the particle may live
+    uint32_t extra = 0;     // the effect's own value, kept unchanged
+    uint32_t reserved = 0;  // 0 at emission; the pool never reads it
 };
 
 // The same in 40.24 fixed point, for effects whose motion must not drift.

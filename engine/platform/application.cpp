@@ -20,9 +20,7 @@ constexpr const char* kEngineKey = "Software\\KV17\\Tolmar Engine";
 constexpr uint32_t kInactiveWaitMs = 250;
 
 // Copies text into a fixed buffer, cut to fit and always terminated.
-void CopyCut(char* destination, size_t capacity, const char* text) {
-    std::snprintf(destination, capacity, "%s", text);
-}
+void CopyCut(char* destination, size_t capacity, const char* text) { std::snprintf(destination, capacity, "%s", text); }
 
 // The device is told how the logical picture lies on it, so that the window shows it upright.
 sys::ScreenRotation RotationOf(uint32_t mode) {
@@ -68,10 +66,8 @@ bool IsPassingKey(int16_t key) {
         case sys::key::PageUp:
         case sys::key::PageDown:
         case sys::key::Delete:
-        case sys::key::ActionButton:
-            return true;
-        default:
-            return false;
+        case sys::key::ActionButton: return true;
+        default: return false;
     }
 }
 
@@ -88,7 +84,8 @@ Result Application::Run(const AppDescriptor& newDescriptor) {
     suspendRequested = 0;
     errorText[0] = '\0';
     windowClassName[0] = '\0';
-    if (descriptor.title != nullptr) std::snprintf(windowClassName, sizeof windowClassName, "%s WndCls", descriptor.title);
+    if (descriptor.title != nullptr)
+        std::snprintf(windowClassName, sizeof windowClassName, "%s WndCls", descriptor.title);
 
     if (descriptor.instance == nullptr || descriptor.title == nullptr) {
         SetError("Invalid configuration.", 0);
@@ -210,19 +207,12 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
     };
 
     switch (message) {
-        case msg::Create:
-            return 0;
-        case msg::Destroy:
-            OnDestroy();
-            return 0;
+        case msg::Create: return 0;
+        case msg::Destroy: OnDestroy(); return 0;
         case msg::Size:
             switch (wParam) {
-                case sys::sizeKind::Restored:
-                    OnRestored();
-                    break;
-                case sys::sizeKind::Maximized:
-                    OnMaximized();
-                    break;
+                case sys::sizeKind::Restored: OnRestored(); break;
+                case sys::sizeKind::Maximized: OnMaximized(); break;
                 case sys::sizeKind::Minimized:
                 case sys::sizeKind::MaxHide:
                     OnMinimized();
@@ -233,8 +223,7 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
                     OnMinimized();
                     active = 0;
                     break;
-                default:
-                    break;
+                default: break;
             }
             return 0;
         case msg::Activate: {
@@ -265,10 +254,8 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
                 }
             }
             return windows.DefWindowProc(hwnd, message, wParam, lParam);
-        case msg::Close:
-            return 0;
-        case msg::EraseBackground:
-            return 1;
+        case msg::Close: return 0;
+        case msg::EraseBackground: return 1;
         case msg::KeyDown:
         case msg::KeyUp: {
             int16_t key = static_cast<int16_t>(wParam & 0xFFFF);
@@ -312,8 +299,7 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
                 if (gapiDisplay.open && gapiDisplay.GXSuspend != nullptr) gapiDisplay.GXSuspend();
             }
             return 0;
-        default:
-            return windows.DefWindowProc(hwnd, message, wParam, lParam);
+        default: return windows.DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -371,7 +357,8 @@ Result Application::InitDisplay() {
     {
         sys::RegistryKey key;
         uint32_t forceGdi = 0;
-        if (key.Open(sys::RegistryRoot::LocalMachine, kEngineKey) && key.ReadDword("forcegdi", forceGdi) && forceGdi != 0)
+        if (key.Open(sys::RegistryRoot::LocalMachine, kEngineKey) && key.ReadDword("forcegdi", forceGdi) &&
+            forceGdi != 0)
             descriptor.flags &= ~AppFlag::UseGapi;
         key.Close();
     }
@@ -464,7 +451,7 @@ bool Application::FilterKey(int16_t& key) const {
     const sys::KeyList& keys = HasKeyList(gapiDisplay.keys) ? gapiDisplay.keys : sys::kDeviceDefaultKeys;
     if (!IsDefaultKey(keys, key) && !IsPassingKey(key)) return true;
 
-    static const int16_t kTurned90[4] = {38, 39, 40, 37};   // for 37, 38, 39, 40
+    static const int16_t kTurned90[4] = {38, 39, 40, 37};  // for 37, 38, 39, 40
     static const int16_t kTurned270[4] = {40, 37, 38, 39};
     static const int16_t kTurned180[4] = {39, 40, 37, 38};
     if (key >= sys::key::Left && key <= sys::key::Down) {

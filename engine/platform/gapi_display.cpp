@@ -253,7 +253,8 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
         target.yStep = raw.cyStride / 2;
         target.usedRaw = true;
     } else {
-        const sys::DisplayProperties current = GXGetDisplayProperties != nullptr ? GXGetDisplayProperties() : properties;
+        const sys::DisplayProperties current =
+            GXGetDisplayProperties != nullptr ? GXGetDisplayProperties() : properties;
         target.width = static_cast<int32_t>(current.cxWidth);
         target.height = static_cast<int32_t>(current.cyHeight);
         target.xStep = current.cbxPitch / 2;
@@ -272,7 +273,8 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
         if (xPitch != 0) target.xStep = xPitch / 2;
         if (yPitch != 0) target.yStep = yPitch / 2;
         const Extent wanted = ExtentOf(target.width, target.height, target.xStep, target.yStep);
-        geometryFits = target.width > 0 && target.height > 0 && wanted.low >= library.low && wanted.high <= library.high;
+        geometryFits =
+            target.width > 0 && target.height > 0 && wanted.low >= library.low && wanted.high <= library.high;
     }
 
     if (flags & PresentFlag::WholeImage) left = top = right = bottom = -1;
@@ -298,7 +300,8 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
         const int32_t span = right - left;
         if (!flip && !compare && sameShape && xs == 1 && ys == W) {
             for (int32_t r = top; r < bottom; ++r)
-                std::memcpy(frame + ys * r + left, pixels + static_cast<ptrdiff_t>(W) * r + left, span * sizeof(uint16_t));
+                std::memcpy(frame + ys * r + left, pixels + static_cast<ptrdiff_t>(W) * r + left,
+                            span * sizeof(uint16_t));
         } else if (!flip && !compare && turnedShape && xs == W && ys == -1) {
             for (int32_t r = top; r < bottom; ++r)
                 std::memcpy(frame + xs * r - target.height + left + 1, pixels + static_cast<ptrdiff_t>(W) * r + left,

@@ -71,8 +71,8 @@ struct GapiDisplay {
     // coordinates, -1 meaning that image edge. `shadow`, when given, is a W by H copy of what was
     // last presented and is brought up to date. False when the display is not open, no frame
     // buffer is available or the frame geometry would not fit the library's buffer.
-    bool Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t flags, int32_t left, int32_t top,
-                 int32_t right, int32_t bottom, uint16_t* shadow);
+    bool Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t flags, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom, uint16_t* shadow);
 };
 
 // Tells the player why the frame-buffer library failed: the last system error's text, else its

@@ -225,7 +225,7 @@ bool EncodeBmp(const Image* image, std::vector<uint8_t>* out) {
     WriteLe32(p, kInfoHeaderSize);
     WriteLe32(p + 4, static_cast<uint32_t>(w));
     WriteLe32(p + 8, static_cast<uint32_t>(h));  // positive: rows bottom-up
-    WriteLe16(p + 12, 1);                         // colour planes
+    WriteLe16(p + 12, 1);                        // colour planes
     WriteLe16(p + 14, 24);
     WriteLe32(p + 20, static_cast<uint32_t>(imageBytes));
     WriteLe32(p + 24, 1);  // pixels per metre

@@ -72,10 +72,10 @@ void JpegMemorySource::TermSource(j_decompress_ptr) {}
 
 void SetJpegMemorySource(j_decompress_ptr cinfo, const uint8_t* data, int32_t size) {
     if (cinfo->src == nullptr) {
-        auto* src = static_cast<JpegMemorySource*>(
-            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegMemorySource)));
-        src->buffer = static_cast<uint8_t*>(
-            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, JpegMemorySource::kBufferSize));
+        auto* src = static_cast<JpegMemorySource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegMemorySource)));
+        src->buffer = static_cast<uint8_t*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                                       JPOOL_PERMANENT, JpegMemorySource::kBufferSize));
         cinfo->src = &src->pub;
     }
     JpegMemorySource* src = SourceOf(cinfo);

@@ -21,7 +21,9 @@ struct JpegMemoryDestination {
     size_t capacity;
     size_t used;
 
-    static JpegMemoryDestination* Of(j_compress_ptr cinfo) { return reinterpret_cast<JpegMemoryDestination*>(cinfo->dest); }
+    static JpegMemoryDestination* Of(j_compress_ptr cinfo) {
+        return reinterpret_cast<JpegMemoryDestination*>(cinfo->dest);
+    }
 
     static void Init(j_compress_ptr cinfo) {
         JpegMemoryDestination* dest = Of(cinfo);
@@ -124,7 +126,8 @@ Result WriteJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
     }
     const sys::WriteStatus status = sys::WriteFileAtomically(sys::NativePath(path), file.data(), file.size());
     if (status != sys::WriteStatus::Ok) {
-        Log("JPEG [%s]: the file could not be %s.\n", path, status == sys::WriteStatus::CannotCreate ? "created" : "written");
+        Log("JPEG [%s]: the file could not be %s.\n", path,
+            status == sys::WriteStatus::CannotCreate ? "created" : "written");
         return kFail;
     }
     return kOk;

@@ -38,7 +38,8 @@ bool DecodeRunLength(const uint8_t* data, int64_t size, int64_t pos, int32_t byt
             std::fill_n(out + written, count, pixel);
         } else {
             if ((size - pos) / bytesPerPixel < count) return false;
-            for (int64_t i = 0; i < count; ++i, pos += bytesPerPixel) TgaPixelTo565(out + written + i, data + pos, bytesPerPixel);
+            for (int64_t i = 0; i < count; ++i, pos += bytesPerPixel)
+                TgaPixelTo565(out + written + i, data + pos, bytesPerPixel);
         }
         written += count;
     }

@@ -14,9 +14,9 @@ namespace {
 sys::SoundLibrary& Library() { return sys::SoundLib(); }
 
 constexpr uint32_t kSampleMode = sys::soundMode::LoadMemory | sys::soundMode::Signed | sys::soundMode::Mono |
-                                 sys::soundMode::Bits16 | sys::soundMode::LoopOff;  // 0x8131
+                                 sys::soundMode::Bits16 | sys::soundMode::LoopOff;             // 0x8131
 constexpr uint32_t kSongFromMemory = sys::soundMode::LoadMemory | sys::soundMode::LoopNormal;  // 0x8002
-constexpr uint32_t kSongFromFile = sys::soundMode::LoopNormal;                                  // 2
+constexpr uint32_t kSongFromFile = sys::soundMode::LoopNormal;                                 // 2
 
 }  // namespace
 
@@ -243,7 +243,8 @@ bool SoundSystem::InitFromRegistry() {
     key.ReadDword("frequency", frequency);
     key.ReadDword("channels", channels);
     const uint32_t bufferMs =
-        buffer == 0 ? 0 : static_cast<uint32_t>(RangedSetting("buffer", buffer, 0, sys::kMinBufferMs, sys::kMaxBufferMs));
+        buffer == 0 ? 0
+                    : static_cast<uint32_t>(RangedSetting("buffer", buffer, 0, sys::kMinBufferMs, sys::kMaxBufferMs));
     return InitWithSettings(hardware, bufferMs,
                             RangedSetting("frequency", frequency, 44100, sys::kMinMixRate, sys::kMaxMixRate),
                             RangedSetting("channels", channels, kChannels, 1, sys::kMaxSoundChannels));

@@ -45,9 +45,9 @@ public:
     sys::SoundModule* module = nullptr;
     sys::SoundSample* sample = nullptr;
     sys::SoundStream* stream = nullptr;
-    int32_t channel = -1;         // where the sample was last started
-    float lastStreamTimeMs = 0;   // the stream position the last progress query saw
-    uint8_t streamEnded = 0;      // the stream's position went backwards: it ended
+    int32_t channel = -1;        // where the sample was last started
+    float lastStreamTimeMs = 0;  // the stream position the last progress query saw
+    uint8_t streamEnded = 0;     // the stream's position went backwards: it ended
 };
 
 // Length and position found by the last Sound::GetProgress, in milliseconds (the music

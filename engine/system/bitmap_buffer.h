@@ -22,8 +22,8 @@ public:
     virtual void Release(BitmapBuffer* buffer) = 0;
     // Shows the source rectangle of the buffer in the window's client area: a plain copy at (0, 0)
     // when the client area is exactly sourceWidth by sourceHeight, else stretched over all of it.
-    virtual bool Present(WindowId window, BitmapBuffer* buffer, int sourceX, int sourceY,
-                         int sourceWidth, int sourceHeight) = 0;
+    virtual bool Present(WindowId window, BitmapBuffer* buffer, int sourceX, int sourceY, int sourceWidth,
+                         int sourceHeight) = 0;
 
     static BitmapBuffers& Real();
 };

@@ -24,10 +24,22 @@ void Device::ViewPointToDevice(int x, int y, int& deviceX, int& deviceY) const {
     const int w = ViewWidth();
     const int h = ViewHeight();
     switch (rotation_) {
-        case ScreenRotation::Upright: deviceX = x; deviceY = y; break;
-        case ScreenRotation::Rotate90: deviceX = y; deviceY = w - x; break;
-        case ScreenRotation::Rotate270: deviceX = h - y; deviceY = x; break;
-        case ScreenRotation::Rotate180: deviceX = w - x; deviceY = h - y; break;
+        case ScreenRotation::Upright:
+            deviceX = x;
+            deviceY = y;
+            break;
+        case ScreenRotation::Rotate90:
+            deviceX = y;
+            deviceY = w - x;
+            break;
+        case ScreenRotation::Rotate270:
+            deviceX = h - y;
+            deviceY = x;
+            break;
+        case ScreenRotation::Rotate180:
+            deviceX = w - x;
+            deviceY = h - y;
+            break;
     }
 }
 
@@ -59,8 +71,7 @@ void Device::TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) c
     // view(x, y) = frame[base + x * stepX + y * stepY]: the inverse of the present's placement.
     ptrdiff_t base = 0, stepX = 1, stepY = pitch;
     switch (rotation_) {
-        case ScreenRotation::Upright:
-            break;
+        case ScreenRotation::Upright: break;
         case ScreenRotation::Rotate90:  // frame(column y, row fh - 1 - x)
             base = (fh - 1) * pitch, stepX = -pitch, stepY = 1;
             break;

@@ -13,19 +13,19 @@ namespace sys {
 class ManualClock : public Clock {
 public:
     // Answers.
-    bool hasCounter = true;           // QueryPerformanceFrequency and ...Counter succeed
-    int64_t frequency = 1'000'000;    // counts per second
+    bool hasCounter = true;         // QueryPerformanceFrequency and ...Counter succeed
+    int64_t frequency = 1'000'000;  // counts per second
     int64_t counter = 0;
-    double counterSpeed = 1.0;        // 2.0: the counter runs twice too fast
-    uint32_t tickCount = 0;           // set before use to start anywhere (e.g. near the wrap)
-    bool failNextCounterCall = false; // the next QueryPerformanceCounter fails, later ones work
+    double counterSpeed = 1.0;         // 2.0: the counter runs twice too fast
+    uint32_t tickCount = 0;            // set before use to start anywhere (e.g. near the wrap)
+    bool failNextCounterCall = false;  // the next QueryPerformanceCounter fails, later ones work
     TimeRecord localTime;
     TimeRecord systemTime;
 
     // What the code under test did.
-    std::vector<uint32_t> sleeps;      // every Sleep's argument, in order
+    std::vector<uint32_t> sleeps;  // every Sleep's argument, in order
     int framesPresented = 0;
-    int counterCalls = 0;              // QueryPerformanceCounter calls, failed ones included
+    int counterCalls = 0;  // QueryPerformanceCounter calls, failed ones included
 
     void Advance(uint32_t milliseconds);
     void AdvanceMicroseconds(uint64_t microseconds);

@@ -34,7 +34,9 @@ public:
     void SetUpright(uint32_t width, uint32_t height) { SetGeometry(width, height, 2, static_cast<int32_t>(2 * width)); }
     // A frame buffer stored across its picture: moving right steps `height` pixels, moving down
     // steps one pixel back (memory rows are the frame's columns, bottom pixel first).
-    void SetAcross(uint32_t width, uint32_t height) { SetGeometry(width, height, static_cast<int32_t>(2 * height), -2); }
+    void SetAcross(uint32_t width, uint32_t height) {
+        SetGeometry(width, height, static_cast<int32_t>(2 * height), -2);
+    }
 
     // ---- answers ----
     DisplayProperties properties;  // size and pitches come from SetGeometry

@@ -20,7 +20,7 @@ class FakeSoundLibrary : public SoundLibrary {
 public:
     struct Sample {
         int frequency = 22050;
-        uint32_t length = 22050;  // frames
+        uint32_t length = 22050;     // frames
         std::vector<uint8_t> bytes;  // what the load was given (copied)
         bool loaded = true;
     };

@@ -42,7 +42,7 @@ public:
     std::string registeredClassName;
     std::string createdTitle;
     std::vector<WindowId> foregroundWindows;  // SetForegroundWindow arguments
-    std::vector<bool> shellFullScreen;         // SetShellFullScreen: on/off in call order
+    std::vector<bool> shellFullScreen;        // SetShellFullScreen: on/off in call order
     struct Move {
         WindowId window;
         int x, y, width, height;
@@ -54,12 +54,12 @@ public:
         ShowCommand command;
     };
     std::vector<Show> shows;
-    std::vector<uint32_t> waits;         // WaitForInput timeouts
-    std::vector<WindowId> destroyed;     // DestroyWindow arguments
-    std::vector<Message> posted;         // every PostMessage, in order
-    std::vector<Message> dispatched;     // every DispatchMessage, in order
-    std::vector<Message> translated;     // every TranslateMessage, in order
-    std::vector<Message> defaultHandled; // every DefWindowProc call, in order
+    std::vector<uint32_t> waits;          // WaitForInput timeouts
+    std::vector<WindowId> destroyed;      // DestroyWindow arguments
+    std::vector<Message> posted;          // every PostMessage, in order
+    std::vector<Message> dispatched;      // every DispatchMessage, in order
+    std::vector<Message> translated;      // every TranslateMessage, in order
+    std::vector<Message> defaultHandled;  // every DefWindowProc call, in order
     std::vector<WindowRect> frameColourFills;
     int updateRectQueries = 0;
     int peeks = 0;

@@ -13,12 +13,12 @@
 namespace sys {
 
 struct FileDialogRequest {
-    bool open = true;                // false: a save dialog, which also accepts a new file name
+    bool open = true;  // false: a save dialog, which also accepts a new file name
     std::string title;
-    std::string filterDescription;   // e.g. "Level files"
-    std::string pattern;             // e.g. "*.lvl"
-    std::string initialFolder;       // "" for the current one
-    std::string defaultName;         // save dialogs: the name offered
+    std::string filterDescription;  // e.g. "Level files"
+    std::string pattern;            // e.g. "*.lvl"
+    std::string initialFolder;      // "" for the current one
+    std::string defaultName;        // save dialogs: the name offered
 };
 
 class FileDialogs {

@@ -14,10 +14,10 @@
 //   player=string:first line\nsecond line
 //
 // A key exists when its section does, even empty. Value names escape backslashes, '=', line
-// breaks and a leading '[', ';' or '#'; strings escape backslashes and line breaks. The file is read once, on first use, as outside data: lines that make no sense
-// are skipped with a note on stderr, and a file above kMaxFileSize is not read at all. Every change
-// rewrites the whole file (temporary file, flush, rename); when that fails the change is refused
-// and the old file stays.
+// breaks and a leading '[', ';' or '#'; strings escape backslashes and line breaks. The file is read once, on first
+// use, as outside data: lines that make no sense are skipped with a note on stderr, and a file above kMaxFileSize is
+// not read at all. Every change rewrites the whole file (temporary file, flush, rename); when that fails the change is
+// refused and the old file stays.
 namespace sys {
 
 class FileRegistry : public MemoryRegistry {

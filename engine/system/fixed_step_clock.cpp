@@ -9,9 +9,7 @@ constexpr int64_t kStartEpochSeconds = 1767225600 + 12 * 3600;  // 2026-01-01 12
 
 }  // namespace
 
-uint64_t FixedStepClock::ElapsedMicroseconds() const {
-    return frames_ * 1'000'000 / 60 + sleptMilliseconds_ * 1000;
-}
+uint64_t FixedStepClock::ElapsedMicroseconds() const { return frames_ * 1'000'000 / 60 + sleptMilliseconds_ * 1000; }
 
 bool FixedStepClock::QueryPerformanceFrequency(int64_t& out) {
     out = 1'000'000;

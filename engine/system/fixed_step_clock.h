@@ -22,7 +22,10 @@ public:
 
     // Microseconds since the start.
     uint64_t ElapsedMicroseconds() const;
-    void Reset() { frames_ = 0; sleptMilliseconds_ = 0; }
+    void Reset() {
+        frames_ = 0;
+        sleptMilliseconds_ = 0;
+    }
 
 private:
     uint64_t frames_ = 0;

@@ -26,10 +26,10 @@ constexpr uint32_t DirectInverted = 0x400;
 }  // namespace displayFormat
 
 struct DisplayProperties {
-    uint32_t cxWidth = 0;   // frame-buffer size in pixels
+    uint32_t cxWidth = 0;  // frame-buffer size in pixels
     uint32_t cyHeight = 0;
-    int32_t cbxPitch = 0;   // bytes from a pixel to its right neighbour (signed)
-    int32_t cbyPitch = 0;   // bytes from a pixel to the one below (signed)
+    int32_t cbxPitch = 0;  // bytes from a pixel to its right neighbour (signed)
+    int32_t cbyPitch = 0;  // bytes from a pixel to the one below (signed)
     int32_t cBPP = 0;
     uint32_t ffFormat = 0;
 };
@@ -46,13 +46,18 @@ struct KeyList {
 
 // The device's default key list: up, down, left, right, then buttons 193, 194 and 195 and the
 // action button 134.
-inline constexpr KeyList kDeviceDefaultKeys = {
-    {key::Up, 0, 0}, {key::Down, 0, 0}, {key::Left, 0, 0}, {key::Right, 0, 0},
-    {key::PrimaryButton, 0, 0}, {key::JumpLeftButton, 0, 0}, {key::JumpRightButton, 0, 0}, {key::ActionButton, 0, 0}};
+inline constexpr KeyList kDeviceDefaultKeys = {{key::Up, 0, 0},
+                                               {key::Down, 0, 0},
+                                               {key::Left, 0, 0},
+                                               {key::Right, 0, 0},
+                                               {key::PrimaryButton, 0, 0},
+                                               {key::JumpLeftButton, 0, 0},
+                                               {key::JumpRightButton, 0, 0},
+                                               {key::ActionButton, 0, 0}};
 
 // The library's entry points; a missing one is null.
 struct FrameBufferLibrary {
-    const char* path = nullptr;  // where the library lives, for the display report
+    const char* path = nullptr;                                     // where the library lives, for the display report
     int (*OpenDisplay)(WindowId window, uint32_t flags) = nullptr;  // non-zero on success
     int (*CloseDisplay)() = nullptr;
     void* (*BeginDraw)() = nullptr;  // the frame buffer for this frame, or null

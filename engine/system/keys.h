@@ -33,11 +33,11 @@ constexpr int16_t F10 = 121;
 constexpr int16_t F12 = 123;
 
 // The handheld's buttons, and the desktop keys that stand for them.
-constexpr int16_t ActionButton = 134;    // keypad Enter
-constexpr int16_t PrimaryButton = 193;   // Space
-constexpr int16_t JumpLeftButton = 194;  // Home
-constexpr int16_t JumpRightButton = 195; // End
-constexpr int16_t BackButton = 196;      // Escape
-constexpr int16_t FastButton = 197;      // Left Alt
+constexpr int16_t ActionButton = 134;     // keypad Enter
+constexpr int16_t PrimaryButton = 193;    // Space
+constexpr int16_t JumpLeftButton = 194;   // Home
+constexpr int16_t JumpRightButton = 195;  // End
+constexpr int16_t BackButton = 196;       // Escape
+constexpr int16_t FastButton = 197;       // Left Alt
 
 }  // namespace sys::key

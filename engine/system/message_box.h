@@ -15,9 +15,9 @@ namespace mb {
 constexpr uint32_t Ok = 0x0;
 constexpr uint32_t OkCancel = 0x1;
 constexpr uint32_t YesNo = 0x4;
-constexpr uint32_t IconHand = 0x10;        // error
-constexpr uint32_t IconQuestion = 0x20;    // a question (shown with the information icon)
-constexpr uint32_t IconExclamation = 0x30; // warning
+constexpr uint32_t IconHand = 0x10;         // error
+constexpr uint32_t IconQuestion = 0x20;     // a question (shown with the information icon)
+constexpr uint32_t IconExclamation = 0x30;  // warning
 constexpr uint32_t IconInformation = 0x40;
 constexpr uint32_t DefaultButton2 = 0x100;
 constexpr uint32_t SetForeground = 0x10000;

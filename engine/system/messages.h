@@ -20,20 +20,20 @@ struct Message {
 };
 
 namespace msg {
-constexpr uint32_t Create = 0x0001;           // lParam: const CreateParams*
+constexpr uint32_t Create = 0x0001;  // lParam: const CreateParams*
 constexpr uint32_t Destroy = 0x0002;
-constexpr uint32_t Size = 0x0005;             // wParam: a sizeKind value
-constexpr uint32_t Activate = 0x0006;         // low word of wParam: an activation value; lParam: the other window
+constexpr uint32_t Size = 0x0005;      // wParam: a sizeKind value
+constexpr uint32_t Activate = 0x0006;  // low word of wParam: an activation value; lParam: the other window
 constexpr uint32_t Paint = 0x000F;
 constexpr uint32_t Close = 0x0010;
 constexpr uint32_t Quit = 0x0012;
 constexpr uint32_t EraseBackground = 0x0014;
-constexpr uint32_t KeyDown = 0x0100;          // wParam: key code
+constexpr uint32_t KeyDown = 0x0100;  // wParam: key code
 constexpr uint32_t KeyUp = 0x0101;
-constexpr uint32_t Char = 0x0102;             // wParam: a Windows-1252 character (8 Backspace, 13 Enter, 27 Escape)
-constexpr uint32_t SysKeyDown = 0x0104;       // only F10 arrives this way
+constexpr uint32_t Char = 0x0102;        // wParam: a Windows-1252 character (8 Backspace, 13 Enter, 27 Escape)
+constexpr uint32_t SysKeyDown = 0x0104;  // only F10 arrives this way
 constexpr uint32_t SysKeyUp = 0x0105;
-constexpr uint32_t MouseMove = 0x0200;        // lParam: the device point
+constexpr uint32_t MouseMove = 0x0200;  // lParam: the device point
 constexpr uint32_t LButtonDown = 0x0201;
 constexpr uint32_t LButtonUp = 0x0202;
 constexpr uint32_t LButtonDoubleClick = 0x0203;
@@ -43,9 +43,9 @@ constexpr uint32_t RButtonDoubleClick = 0x0206;
 constexpr uint32_t MButtonDown = 0x0207;
 constexpr uint32_t MButtonUp = 0x0208;
 constexpr uint32_t MButtonDoubleClick = 0x0209;
-constexpr uint32_t MouseWheel = 0x020A;       // high word of wParam: signed delta, 120 per notch
+constexpr uint32_t MouseWheel = 0x020A;  // high word of wParam: signed delta, 120 per notch
 constexpr uint32_t User = 0x0400;
-constexpr uint32_t Suspend = User + 1;        // the framework's own "go to the background" message
+constexpr uint32_t Suspend = User + 1;  // the framework's own "go to the background" message
 }  // namespace msg
 
 namespace sizeKind {
@@ -68,8 +68,7 @@ struct CreateParams {
 };
 
 inline int64_t MakePointParam(int x, int y) {
-    return static_cast<int64_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
-                                static_cast<uint16_t>(x));
+    return static_cast<int64_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
 }
 inline int PointParamX(int64_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
 inline int PointParamY(int64_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }

@@ -126,7 +126,8 @@ ReadOutcome ReadFileInto(const std::string& path, void* buffer, uint64_t capacit
         return outcome;
     }
     if (outcome.size > 0 && buffer == nullptr) return outcome;  // Failed
-    outcome.status = ReadAll(fd.Get(), static_cast<uint8_t*>(buffer), outcome.size) ? ReadStatus::Ok : ReadStatus::Failed;
+    outcome.status =
+        ReadAll(fd.Get(), static_cast<uint8_t*>(buffer), outcome.size) ? ReadStatus::Ok : ReadStatus::Failed;
     return outcome;
 }
 

@@ -38,9 +38,7 @@ std::string FirstLine(const std::string& text) {
 
 class RealMachine : public Machine {
 public:
-    bool GetMemoryStatus(MemoryStatus& out) override {
-        return ParseMemInfo(ReadSmallFile("/proc/meminfo"), out);
-    }
+    bool GetMemoryStatus(MemoryStatus& out) override { return ParseMemInfo(ReadSmallFile("/proc/meminfo"), out); }
 
     bool GetDiskSpace(uint64_t& freeToCaller, uint64_t& total) override {
         struct statvfs info {};

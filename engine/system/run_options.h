@@ -36,8 +36,7 @@ struct RunOptions {
 // Takes the run options out of argv. `commandLine` receives the remaining arguments (argv[1..])
 // joined by single blanks, as the game reads its own command line. False with a message for the
 // player in `error` when an option is malformed (unknown "--" options are left to the game).
-bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine,
-                     std::string& error);
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine, std::string& error);
 
 // Puts the options in force: device settings, SDL drivers, fixed-step time, the script and the
 // capture folder. False with a message when the script cannot be read or is malformed.

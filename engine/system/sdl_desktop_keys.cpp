@@ -47,9 +47,15 @@ constexpr KeyPair kKeys[] = {
     {SDLK_NUMLOCKCLEAR, 144},
     {SDLK_SCROLLLOCK, 145},
     // The numeric keypad.
-    {SDLK_KP_0, key::Numpad0 + 0}, {SDLK_KP_1, key::Numpad0 + 1}, {SDLK_KP_2, key::Numpad0 + 2},
-    {SDLK_KP_3, key::Numpad0 + 3}, {SDLK_KP_4, key::Numpad0 + 4}, {SDLK_KP_5, key::Numpad0 + 5},
-    {SDLK_KP_6, key::Numpad0 + 6}, {SDLK_KP_7, key::Numpad0 + 7}, {SDLK_KP_8, key::Numpad0 + 8},
+    {SDLK_KP_0, key::Numpad0 + 0},
+    {SDLK_KP_1, key::Numpad0 + 1},
+    {SDLK_KP_2, key::Numpad0 + 2},
+    {SDLK_KP_3, key::Numpad0 + 3},
+    {SDLK_KP_4, key::Numpad0 + 4},
+    {SDLK_KP_5, key::Numpad0 + 5},
+    {SDLK_KP_6, key::Numpad0 + 6},
+    {SDLK_KP_7, key::Numpad0 + 7},
+    {SDLK_KP_8, key::Numpad0 + 8},
     {SDLK_KP_9, key::Numpad0 + 9},
     {SDLK_KP_MULTIPLY, 106},
     {SDLK_KP_PLUS, 107},
@@ -78,10 +84,10 @@ struct ScanPair {
 
 // Punctuation keys whose character the layout changes (a German keyboard's ö sits where ';' is on a US one).
 constexpr ScanPair kPunctuationPositions[] = {
-    {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189},     {SDL_SCANCODE_PERIOD, 190},      {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_GRAVE, 192},     {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222}, {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDL_SCANCODE_SEMICOLON, 186},    {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_MINUS, 189},        {SDL_SCANCODE_PERIOD, 190},      {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_GRAVE, 192},        {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
+    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222},  {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
 }  // namespace

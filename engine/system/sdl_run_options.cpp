@@ -95,8 +95,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 }  // namespace
 
-bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine,
-                     std::string& error) {
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine, std::string& error) {
     RunOptions options;
     commandLine.clear();
     error.clear();
@@ -168,7 +167,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::st
             int64_t scale = 0;
             if (!takeValue("a scale")) return false;
             if (!ParseWhole(value, 1, kMaxScale, scale)) {
-                error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + " (not '" + value + "').";
+                error =
+                    "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + " (not '" + value + "').";
                 return false;
             }
             options.scale = static_cast<int>(scale);
@@ -229,4 +229,3 @@ bool ApplyRunOptions(const RunOptions& options, std::string& error) {
 const RunOptions& CurrentRunOptions() { return Current(); }
 
 }  // namespace sys
-

@@ -160,9 +160,7 @@ int SdlSoundLibrary::GetMaxChannels() { return mixer_.ChannelCount(); }
 
 int SdlSoundLibrary::GetOutputRate() { return running_ ? mixer_.OutputRate() : 0; }
 
-const char* SdlSoundLibrary::GetDriverName(int driver) {
-    return running_ && driver == 0 ? driverName_.c_str() : "";
-}
+const char* SdlSoundLibrary::GetDriverName(int driver) { return running_ && driver == 0 ? driverName_.c_str() : ""; }
 
 bool SdlSoundLibrary::GetMemoryStats(uint32_t* current, uint32_t* highest) {
     if (current != nullptr) *current = static_cast<uint32_t>(std::min<int64_t>(memoryNow_, UINT32_MAX));
@@ -230,7 +228,8 @@ void SdlSoundLibrary::SampleFree(SoundSample* sample) {
         mixer_.Forget(sample);
     }
     CountMemory(-static_cast<int64_t>(sample->Bytes()));
-    samples_.erase(std::find_if(samples_.begin(), samples_.end(), [&](const auto& held) { return held.get() == sample; }));
+    samples_.erase(
+        std::find_if(samples_.begin(), samples_.end(), [&](const auto& held) { return held.get() == sample; }));
 }
 
 bool SdlSoundLibrary::SampleGetDefaults(SoundSample* sample, int* frequency, int* volume, int* pan, int* priority) {
@@ -320,7 +319,8 @@ bool SdlSoundLibrary::MusicFreeSong(SoundModule* module) {
         mixer_.RemoveModule(module);
     }
     CountMemory(-static_cast<int64_t>(module->bytes));
-    modules_.erase(std::find_if(modules_.begin(), modules_.end(), [&](const auto& held) { return held.get() == module; }));
+    modules_.erase(
+        std::find_if(modules_.begin(), modules_.end(), [&](const auto& held) { return held.get() == module; }));
     return true;
 }
 
@@ -428,7 +428,8 @@ bool SdlSoundLibrary::StreamClose(SoundStream* stream) {
     if (!Has(stream)) return false;
     StreamStop(stream);
     CountMemory(-static_cast<int64_t>(stream->Bytes()));
-    streams_.erase(std::find_if(streams_.begin(), streams_.end(), [&](const auto& held) { return held.get() == stream; }));
+    streams_.erase(
+        std::find_if(streams_.begin(), streams_.end(), [&](const auto& held) { return held.get() == stream; }));
     return true;
 }
 

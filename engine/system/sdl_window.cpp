@@ -55,9 +55,10 @@ int DropFocusEvents(void*, SDL_Event* event) {
 
 class SdlWindowSystem final : public WindowSystem {
 public:
-    SdlWindowSystem() : input_([this](uint32_t message, uint64_t wParam, int64_t lParam) {
-        if (main_ != kNoWindow) Post(main_, message, wParam, lParam);
-    }) {}
+    SdlWindowSystem()
+        : input_([this](uint32_t message, uint64_t wParam, int64_t lParam) {
+              if (main_ != kNoWindow) Post(main_, message, wParam, lParam);
+          }) {}
 
     // --- single instance ---
 
@@ -268,7 +269,9 @@ public:
     void SetFocus(WindowId) override {}
 
     // The window always covers the whole simulated screen.
-    bool MoveWindow(WindowId window, int, int, int, int, bool) override { return window == main_ && main_ != kNoWindow; }
+    bool MoveWindow(WindowId window, int, int, int, int, bool) override {
+        return window == main_ && main_ != kNoWindow;
+    }
 
     WindowId GetActiveWindow() override {
         if (ownedWindow_ != kNoWindow) return ownedWindow_;
@@ -498,7 +501,8 @@ private:
     void SetFocusState(bool focused) {
         if (focused == hasFocus_) return;
         hasFocus_ = focused;
-        Post(main_, msg::Activate, focused ? activation::Active : activation::Inactive, static_cast<int64_t>(kNoWindow));
+        Post(main_, msg::Activate, focused ? activation::Active : activation::Inactive,
+             static_cast<int64_t>(kNoWindow));
     }
 
     void PumpDesktopEvents() {

@@ -21,7 +21,8 @@ private:
 template <class Interface>
 class ScopedService {
 public:
-    explicit ScopedService(Interface& fake) : previous_(Service<Interface>::IsInstalled() ? &Service<Interface>::Get() : nullptr) {
+    explicit ScopedService(Interface& fake)
+        : previous_(Service<Interface>::IsInstalled() ? &Service<Interface>::Get() : nullptr) {
         Service<Interface>::Install(&fake);
     }
     ~ScopedService() { Service<Interface>::Install(previous_); }

@@ -17,7 +17,8 @@ LanguageTable languageTable;
 
 namespace {
 
-constexpr const char* kOptionNames[] = {"System", "English", "German", "Dutch", "Spanish", "Italian", "French", "Portuguese"};
+constexpr const char* kOptionNames[] = {"System",  "English", "German", "Dutch",
+                                        "Spanish", "Italian", "French", "Portuguese"};
 constexpr int kOptionCount = static_cast<int>(sizeof kOptionNames / sizeof kOptionNames[0]);
 
 constexpr const char* kLanguageSwitch = "-language ";

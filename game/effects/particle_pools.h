@@ -31,8 +31,8 @@ extern int32_t bonusParticleLimit;
 extern int32_t effectParticleLimit;
 extern int32_t liquidParticleLimit;
 extern int32_t morphParticleLimit;
-extern int32_t starLimit;          // capacity of starField; bounds the background layers
-extern int32_t backgroundDetail;   // background layers
+extern int32_t starLimit;              // capacity of starField; bounds the background layers
+extern int32_t backgroundDetail;       // background layers
 extern int32_t pickupShatterSpeedMin;  // ammunition pick-up shatter speeds
 extern int32_t pickupShatterSpeedMax;
 

@@ -21,15 +21,15 @@ struct DefaultAction {
 constexpr int32_t kNone = KeyBindings::kNoKey;
 
 constexpr DefaultAction kDefaultActions[ControlAction::Count] = {
-    {7, sys::key::PrimaryButton, sys::key::Enter},   // action
-    {8, sys::key::Left, sys::key::Left},             // left
-    {506, sys::key::Up, sys::key::Up},               // up
-    {9, sys::key::Right, sys::key::Right},           // right
-    {10, sys::key::Down, sys::key::Down},            // down
+    {7, sys::key::PrimaryButton, sys::key::Enter},  // action
+    {8, sys::key::Left, sys::key::Left},            // left
+    {506, sys::key::Up, sys::key::Up},              // up
+    {9, sys::key::Right, sys::key::Right},          // right
+    {10, sys::key::Down, sys::key::Down},           // down
     {11, sys::key::JumpLeftButton, sys::key::JumpLeftButton},
     {12, sys::key::JumpRightButton, sys::key::JumpRightButton},
     {13, sys::key::FastButton, sys::key::FastButton},
-    {14, sys::key::BackButton, sys::key::F1},        // back, pause
+    {14, sys::key::BackButton, sys::key::F1},  // back, pause
     {15, kNone, kNone},
     {16, kNone, kNone},  // minimise
     {17, kNone, kNone},  // screenshot as JPEG

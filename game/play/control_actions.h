@@ -5,15 +5,15 @@
 // The actions of the key map (`controls`), by index: the index is an action's identity in
 // "controls.dat", in game input and on the controls screen.
 namespace ControlAction {
-inline constexpr int32_t Action = 0;     // launch, fire; GAMES screen start
-inline constexpr int32_t Left = 1;       // steer left; GAMES screen previous
-inline constexpr int32_t Up = 2;         // GAMES screen next level
-inline constexpr int32_t Right = 3;      // steer right; GAMES screen next
-inline constexpr int32_t Down = 4;       // game action; GAMES screen previous level
+inline constexpr int32_t Action = 0;  // launch, fire; GAMES screen start
+inline constexpr int32_t Left = 1;    // steer left; GAMES screen previous
+inline constexpr int32_t Up = 2;      // GAMES screen next level
+inline constexpr int32_t Right = 3;   // steer right; GAMES screen next
+inline constexpr int32_t Down = 4;    // game action; GAMES screen previous level
 inline constexpr int32_t JumpLeft = 5;
 inline constexpr int32_t JumpRight = 6;
 inline constexpr int32_t Fast = 7;
-inline constexpr int32_t Back = 8;       // back, pause
+inline constexpr int32_t Back = 8;  // back, pause
 inline constexpr int32_t GameInput9 = 9;
 inline constexpr int32_t Minimise = 10;
 inline constexpr int32_t ScreenshotJpeg = 11;

@@ -3,14 +3,14 @@
 
 #include <cstdio>
 
-#include "game/play/front_end.h"
-#include "game/play/control_actions.h"
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
+#include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
@@ -134,7 +134,8 @@ void UpdateLevelClocks(float dt) {
 }
 
 void UpdateAutoFire(float dt) {
-    if (gameState.paused || !fireHeld || paddle == nullptr || ballCount <= 0 || CountBricksToClear() <= 0 || !playStarted)
+    if (gameState.paused || !fireHeld || paddle == nullptr || ballCount <= 0 || CountBricksToClear() <= 0 ||
+        !playStarted)
         return;
     autoFireTimer += dt;
     if (autoFireTimer > 0.2f) {
@@ -358,9 +359,7 @@ GameFrameSteps BeginGameFrame() {
 bool RunGameFrame() {
     const GameFrameSteps steps = BeginGameFrame();
     switch (gameMode) {
-        case GameMode::Playing:
-            RunPlayingFrame(steps);
-            break;
+        case GameMode::Playing: RunPlayingFrame(steps); break;
         case GameMode::LevelEditor:
             NotifyModeFrame(5);
             // The level editor's frame runs here with the game step once the editor exists.
@@ -369,8 +368,7 @@ bool RunGameFrame() {
             NotifyModeFrame(0);
             // The ending sequence runs here with the real step once it exists.
             break;
-        default:
-            break;
+        default: break;
     }
     // The debug overlay is drawn last here once it exists (not after a playing frame that ended
     // early).

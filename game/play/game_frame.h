@@ -21,16 +21,16 @@ void BeginResume();
 void UpdateBrickSparkle(float dt);
 
 // ---- the loop's state ----
-extern Timer frameTimer;  // the game's time step
-extern Timer fpsTimer;    // the frame-rate window
-extern uint8_t firstGameFrame;    // the next frame uses a fixed step of 0.01 s (set by every set-up)
-extern float framesPerSecond;     // frames counted over the last measuring interval
-extern uint32_t frameCounter;     // frames since the interval began
-extern float saucerTimer;         // seconds until the flying saucer is launched
-extern float statsPollTimer;      // seconds until finished uploads are looked at again
-extern float usageMinuteTimer;    // seconds towards the next played minute
-extern float levelClockRemainder; // tenths of a second not yet booked on the level clock
-extern float multiBallTime;       // seconds with two or more balls in play
+extern Timer frameTimer;            // the game's time step
+extern Timer fpsTimer;              // the frame-rate window
+extern uint8_t firstGameFrame;      // the next frame uses a fixed step of 0.01 s (set by every set-up)
+extern float framesPerSecond;       // frames counted over the last measuring interval
+extern uint32_t frameCounter;       // frames since the interval began
+extern float saucerTimer;           // seconds until the flying saucer is launched
+extern float statsPollTimer;        // seconds until finished uploads are looked at again
+extern float usageMinuteTimer;      // seconds towards the next played minute
+extern float levelClockRemainder;   // tenths of a second not yet booked on the level clock
+extern float multiBallTime;         // seconds with two or more balls in play
 extern int32_t multiBallLastBonus;  // the whole second of the last multi-ball bonus
 extern float autoFireTimer;
 extern float sparkleTimer;

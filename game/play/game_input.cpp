@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/play/front_end.h"
-#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "engine/system/window.h"
 #include "engine/ui/key_bindings.h"
+#include "game/play/control_actions.h"
+#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
@@ -256,7 +256,8 @@ int32_t HandleGameKeyUp(int32_t key) {
         autoFireTimer = 0.0f;
         fireHeld = 0;
     } else if (IsActionKey(ControlAction::GameInput9, key)) {
-        if (IsPlayingAndRunning() && gameState.levelEndTimer > 0.0f && gameState.levelOutcome == 1) retryLevelRequest = 1;
+        if (IsPlayingAndRunning() && gameState.levelEndTimer > 0.0f && gameState.levelOutcome == 1)
+            retryLevelRequest = 1;
     }
 
     if (gameState.consoleOpen && gameMode == GameMode::Playing) {
@@ -302,9 +303,7 @@ bool HandleGameStylus(const GamePointerEvent& event) {
 
     bool consumed = false;
     switch (kind) {
-        case kLeftDown:
-            pointerButtons[0] = 1;
-            break;
+        case kLeftDown: pointerButtons[0] = 1; break;
         case kLeftUp:
             pointerButtons[0] = 0;
             if (swallowNextPenUp) {
@@ -327,11 +326,8 @@ bool HandleGameStylus(const GamePointerEvent& event) {
                 fireHeld = 1;
             }
             break;
-        case kRightUp:
-            pointerButtons[2] = 0;
-            break;
-        default:
-            break;
+        case kRightUp: pointerButtons[2] = 0; break;
+        default: break;
     }
     return consumed;
 }

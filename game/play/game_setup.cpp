@@ -1,6 +1,5 @@
 #include "game/play/game_setup.h"
 
-#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
@@ -8,6 +7,7 @@
 #include "engine/system/clock.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
+#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -95,11 +95,20 @@ void LoadBorders() {
 
 void WarmPlayImages() {
     static const char* const kWarmedAfterBalls[] = {
-        "balls\\madball.bmp",        "balls\\ballfast.bmp",        "balls\\ballslow.bmp",
-        "gui\\bolt red.bmp",         "gui\\bolt red small.bmp",    "gui\\bolt blue.bmp",
-        "gui\\bolt blue small.bmp",  "gui\\bolt cyan small.bmp",   "gui\\bolt green small.bmp",
-        "gui\\pad1.bmp",             "gui\\pad3.bmp",              "gui\\trophy small gold.bmp",
-        "gui\\trophy small silver.bmp", "gui\\trophy small bronze.bmp",
+        "balls\\madball.bmp",
+        "balls\\ballfast.bmp",
+        "balls\\ballslow.bmp",
+        "gui\\bolt red.bmp",
+        "gui\\bolt red small.bmp",
+        "gui\\bolt blue.bmp",
+        "gui\\bolt blue small.bmp",
+        "gui\\bolt cyan small.bmp",
+        "gui\\bolt green small.bmp",
+        "gui\\pad1.bmp",
+        "gui\\pad3.bmp",
+        "gui\\trophy small gold.bmp",
+        "gui\\trophy small silver.bmp",
+        "gui\\trophy small bronze.bmp",
     };
     WarmImage("gui\\zumbo left.bmp");
     WarmImage("gui\\zumbo right.bmp");

@@ -21,12 +21,12 @@ extern AnimatedObject* leftTankLiquid;
 extern AnimatedObject* rightTankLiquid;
 
 // Handles kept for the HUD and the power items (owned by the image cache; null when missing).
-extern Image* ledOnImage;           // "gui\led on.bmp"
-extern Image* ledOffImage;          // "gui\led off.bmp"
-extern Image* xpOffImage;           // "gui\xpoff.bmp"
-extern Image* gemTankImage;         // "gui\gem tank.bmp"
-extern Image* goodItemHighlight;    // "gui\good item highlight.bmp"
-extern Image* badItemHighlight;     // "gui\bad item highlight.bmp"
+extern Image* ledOnImage;         // "gui\led on.bmp"
+extern Image* ledOffImage;        // "gui\led off.bmp"
+extern Image* xpOffImage;         // "gui\xpoff.bmp"
+extern Image* gemTankImage;       // "gui\gem tank.bmp"
+extern Image* goodItemHighlight;  // "gui\good item highlight.bmp"
+extern Image* badItemHighlight;   // "gui\bad item highlight.bmp"
 // The frame around the play field: "gui\border.jpg" with the field cut out in black, and
 // "gui\border bottom.jpg".
 extern Image* borderImage;

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "game/play/front_end.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/banner.h"
+#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
@@ -32,7 +32,7 @@ constexpr int32_t kSmallFont = 2;
 // Gauge geometry in the virtual layout: three columns in the gem tank.
 constexpr int32_t kGemTankX = 607;
 constexpr int32_t kGemTankY = 375;
-constexpr int32_t kGaugeStep = 11;   // 8 wide and 3 between
+constexpr int32_t kGaugeStep = 11;  // 8 wide and 3 between
 constexpr int32_t kGaugeHeight = 80;
 constexpr uint16_t kGaugeColours[3] = {0x0640, 0x0659, 0xC819};  // emeralds, topazes, rubies
 constexpr int32_t kAmmoPerShot[3] = {2, 5, 20};                  // zapper, gluon, laser
@@ -40,7 +40,8 @@ constexpr int32_t kAmmoPerShot[3] = {2, 5, 20};                  // zapper, gluo
 // A keyed HUD picture from the image cache at a virtual position; nothing when it is missing.
 void BlitKeyedAt(const char* name, int32_t vx, int32_t vy) {
     Image* picture = nullptr;
-    if (GetImage(name, &picture) && picture != nullptr) backBuffer.BlitKeyed(*picture, VirtualToScreenX(vx), VirtualToScreenY(vy), 0);
+    if (GetImage(name, &picture) && picture != nullptr)
+        backBuffer.BlitKeyed(*picture, VirtualToScreenX(vx), VirtualToScreenY(vy), 0);
 }
 
 void DrawLamp(bool on, int32_t vx, int32_t vy) { BlitKeyedAt(on ? "gui\\led on.bmp" : "gui\\led off.bmp", vx, vy); }
@@ -102,7 +103,8 @@ void DrawMessageStrip() {
         }
         if (!(stats && !wide)) DrawTextFromBottom(kSmallFont, kHudCaption, left, stripY, 0);
     }
-    DrawTextFromBottom(kSmallFont, gameState.levelTitle.c_str(), screenWidth - VirtualToScreenX(60), stripY, kTextRight);
+    DrawTextFromBottom(kSmallFont, gameState.levelTitle.c_str(), screenWidth - VirtualToScreenX(60), stripY,
+                       kTextRight);
 }
 
 void DrawGemTank() {
@@ -117,8 +119,8 @@ void DrawGemTank() {
         const int32_t fill = kGaugeHeight * ammo / 100;
         const int32_t top = VirtualToScreenY(kGemTankY + kGaugeHeight - fill);
         if (fill > 0)
-            backBuffer.FillRectBlend(VirtualToScreenX(vx + 1), top + 1, VirtualToScreenX(vx + 8), bottom, kGaugeColours[g],
-                                     BlendMode::Add);
+            backBuffer.FillRectBlend(VirtualToScreenX(vx + 1), top + 1, VirtualToScreenX(vx + 8), bottom,
+                                     kGaugeColours[g], BlendMode::Add);
         // A tick at every shot's worth below the top, so the player sees how many shots are left.
         // Counted in whole ammunition: summing a fractional shot height (1.6 rows for the zapper)
         // drifts, misplacing ticks and adding one at the very top.
@@ -158,7 +160,8 @@ void DrawHud(float dt) {
     DrawDangerEye();
     // The close sign: a tap there pauses the game.
     const int32_t small = GetFontHeight(kSmallFont);
-    DrawTextFromBottom(kSmallFont, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small, kTextRight);
+    DrawTextFromBottom(kSmallFont, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small,
+                       kTextRight);
     DrawTankTexts();
     if (CanFireBrickBlaster() && bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
     // The brick blaster's hint is offered here once the hints exist.
@@ -172,7 +175,8 @@ void DrawHud(float dt) {
 
     hudPulseTime += dt;
     if (hudPulseTime > 2.0f) hudPulseTime = 0.0f;
-    hudPulseAlpha = static_cast<uint8_t>(hudPulseTime < 1.0f ? hudPulseTime * 255.0f : 255.0f - (hudPulseTime - 1.0f) * 255.0f);
+    hudPulseAlpha =
+        static_cast<uint8_t>(hudPulseTime < 1.0f ? hudPulseTime * 255.0f : 255.0f - (hudPulseTime - 1.0f) * 255.0f);
 
     DrawGemTank();
     DrawMedal();

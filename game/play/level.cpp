@@ -4,16 +4,16 @@
 #include <new>
 #include <unordered_map>
 
-#include "game/play/program.h"
-#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"
 #include "game/play/new_ball.h"
+#include "game/play/program.h"
 #include "game/play/virtual_screen.h"
 
 Level* currentLevel = nullptr;
@@ -69,9 +69,7 @@ uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
     LevelFileContents contents;
     const LevelParseStatus status = ParseLevelFile(data, size, &contents);
     switch (status) {
-        case LevelParseStatus::BadVersion:
-            ShowLevelError(kTextUnknownVersion);
-            return 0;
+        case LevelParseStatus::BadVersion: ShowLevelError(kTextUnknownVersion); return 0;
         case LevelParseStatus::BadMagic:
         case LevelParseStatus::Truncated:
             Log("Not a level file (%s)\r\n", status == LevelParseStatus::BadMagic ? "magic" : "too short");
@@ -80,8 +78,7 @@ uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
         case LevelParseStatus::CellsCut:
             Log("Level file cut short: %d of %u cells\r\n", contents.cells.Count(), contents.declaredCells);
             break;
-        case LevelParseStatus::Ok:
-            break;
+        case LevelParseStatus::Ok: break;
     }
     version = static_cast<uint32_t>(contents.version);
     std::memcpy(name, contents.name, sizeof name);

@@ -27,7 +27,7 @@ static_assert(sizeof(LevelCell) == 6);
 
 enum class LevelParseStatus : int32_t {
     Ok = 0,
-    Truncated = 1,   // the data ends inside the header: not a level file
+    Truncated = 1,  // the data ends inside the header: not a level file
     BadMagic = 2,
     BadVersion = 3,  // negative or above kLevelFileVersion
     CellsCut = 4,    // the data ends inside the cells: the cells present were read
@@ -37,8 +37,8 @@ struct LevelFileContents {
     int32_t version = 0;
     char name[kLevelNameSize + 1] = {};  // always terminated
     uint8_t itemCounts[kPowerItemKindCount] = {};
-    uint32_t declaredCells = 0;          // the file's cell count
-    Array<LevelCell> cells;              // in file order, as many as the data holds
+    uint32_t declaredCells = 0;  // the file's cell count
+    Array<LevelCell> cells;      // in file order, as many as the data holds
 };
 
 // Reads at most size bytes of data. Ok and CellsCut fill out; the other results leave out cleared.

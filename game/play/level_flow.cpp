@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/core/timer.h"
@@ -10,6 +9,7 @@
 #include "engine/system/clock.h"
 #include "engine/ui/language_table.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
@@ -86,7 +86,7 @@ bool EnsureLevelRecord(PackageProgress* progress, int32_t index) {
 
 void RestoreCarriedXp(const PackageProgress& progress) {
     uint16_t* counters[6] = {&gameState.bricksSinceWall, &gameState.bricksSincePaddle, &gameState.pointItemStreak,
-                             &gameState.otherItemStreak, &gameState.sameLookStreak, &gameState.lastBrickLook};
+                             &gameState.otherItemStreak, &gameState.sameLookStreak,    &gameState.lastBrickLook};
     for (int i = 0; i < 6; ++i) {
         *counters[i] = static_cast<uint16_t>(progress.xpCounters[2 * i] | (progress.xpCounters[2 * i + 1] << 8));
     }
@@ -97,7 +97,7 @@ void RestoreCarriedXp(const PackageProgress& progress) {
 void StoreCarriedXp(PackageProgress* progress) {
     if (progress == nullptr) return;
     const uint16_t counters[6] = {gameState.bricksSinceWall, gameState.bricksSincePaddle, gameState.pointItemStreak,
-                                  gameState.otherItemStreak, gameState.sameLookStreak, gameState.lastBrickLook};
+                                  gameState.otherItemStreak, gameState.sameLookStreak,    gameState.lastBrickLook};
     for (int i = 0; i < 6; ++i) {
         progress->xpCounters[2 * i] = static_cast<uint8_t>(counters[i] & 0xFF);
         progress->xpCounters[2 * i + 1] = static_cast<uint8_t>(counters[i] >> 8);
@@ -303,8 +303,7 @@ bool UpdateLevelTransition() {
             }
             return true;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 

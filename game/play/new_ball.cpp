@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
-#include "game/play/front_end.h"
 #include "engine/core/random.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
+#include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/virtual_screen.h"
@@ -110,7 +110,8 @@ void OnActionButton() {
             ballCreationState = kCreate;
         } else {
             char text[kBannerTextSize];
-            FormatText(text, languageTable.GetText(kTextWaitSeconds), static_cast<double>(newBallDelay - newBallHoldTime));
+            FormatText(text, languageTable.GetText(kTextWaitSeconds),
+                       static_cast<double>(newBallDelay - newBallHoldTime));
             SetBanner(text, kShortBannerSeconds);
             PlayWorldSound("panel3.wav", -1.0f);
         }
@@ -180,8 +181,8 @@ void UpdateBallCreation(float dt) {
             newBall->prevY = newBall->y;
             const float r1 = RandomUnit();
             const float r2 = RandomUnit();
-            const float homeX = gameState.newBallAtPaddle && paddle != nullptr ? paddle->x
-                                                                               : static_cast<float>(VirtualToScreenX(320));
+            const float homeX =
+                gameState.newBallAtPaddle && paddle != nullptr ? paddle->x : static_cast<float>(VirtualToScreenX(320));
             newBall->x = homeX + r1 * 6.0f - 3.0f;
             newBall->y = static_cast<float>(VirtualToScreenY(135)) + r2 * 6.0f - 3.0f;
             if (newBallHoldTime > kChargeSeconds) {
@@ -208,8 +209,7 @@ void UpdateBallCreation(float dt) {
             record.newBalls = static_cast<uint16_t>(record.newBalls + 1);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -286,7 +286,8 @@ void UpdateBrickBlaster(float dt) {
         brickBlasterRightTank = 0;
         return;
     }
-    for (int32_t i = 0; i < kMaxBlasterHits && brickBlasterTarget != nullptr && brickBlasterTarget->hitPoints > 0; ++i) {
+    for (int32_t i = 0; i < kMaxBlasterHits && brickBlasterTarget != nullptr && brickBlasterTarget->hitPoints > 0;
+         ++i) {
         brickBlasterTarget->Hit(true, 0.0f, 0.0f);
     }
     Tank* payer = brickBlasterRightTank ? rightTank : leftTank;

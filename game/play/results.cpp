@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/play/program.h"
-#include "game/play/front_end.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
@@ -11,9 +9,11 @@
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_state.h"
 #include "game/play/level_flow.h"
+#include "game/play/program.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/power_item.h"
@@ -36,12 +36,8 @@ struct RatingTier {
 };
 
 constexpr RatingTier kRatingTiers[] = {
-    {100, 90, 0, 1, {200, 180, 160}, 372},
-    {80, 70, 0, 1, {140, 120, 100}, 376},
-    {60, 0, 60, 0, {80, 65, 50}, 380},
-    {40, 0, 40, 0, {40, 30, 25}, 384},
-    {20, 0, 0, 0, {20, 16, 12}, 388},
-    {0, 0, 0, 0, {8, 5, 2}, 392},
+    {100, 90, 0, 1, {200, 180, 160}, 372}, {80, 70, 0, 1, {140, 120, 100}, 376}, {60, 0, 60, 0, {80, 65, 50}, 380},
+    {40, 0, 40, 0, {40, 30, 25}, 384},     {20, 0, 0, 0, {20, 16, 12}, 388},     {0, 0, 0, 0, {8, 5, 2}, 392},
 };
 
 Image* GetTrophy(Medal medal) {
@@ -116,7 +112,8 @@ void StoreIntoProgress(PackageProgress* progress) {
     progress->levelIndex = static_cast<uint16_t>(index + 1);
     if (scoreDisplay != nullptr) progress->score = scoreDisplay->score;
     if (leftTank != nullptr) progress->redTank = static_cast<uint8_t>(std::clamp(leftTank->level, 0.0f, Tank::kFull));
-    if (rightTank != nullptr) progress->blueTank = static_cast<uint8_t>(std::clamp(rightTank->level, 0.0f, Tank::kFull));
+    if (rightTank != nullptr)
+        progress->blueTank = static_cast<uint8_t>(std::clamp(rightTank->level, 0.0f, Tank::kFull));
     StoreCarriedXp(progress);
     std::copy(std::begin(gameState.ammo), std::end(gameState.ammo), progress->ammo);
 }
@@ -261,9 +258,7 @@ void DrawPackageTrophies() {
     const int count = std::min<int>(progress->levelIndex, progress->records.Count());
     if (sample != nullptr && sample->width > 0) {
         const int32_t step = sample->width;
-        auto rowStart = [&](int remaining) {
-            return (screenWidth - std::min(remaining * step, rowWidth)) / 2;
-        };
+        auto rowStart = [&](int remaining) { return (screenWidth - std::min(remaining * step, rowWidth)) / 2; };
         int32_t x = rowStart(count);
         int32_t y = top;
         for (int i = 0; i < count; ++i) {

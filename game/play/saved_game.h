@@ -20,11 +20,11 @@ constexpr int kRecordEventCounters = 16;
 // little-endian).
 #pragma pack(push, 1)
 struct LevelRecord {
-    uint32_t points;          // package score at the end of the level
+    uint32_t points;  // package score at the end of the level
     uint32_t levelPoints;
-    uint32_t timeTenths;      // level clock in tenths of a second
-    uint32_t levelChecksum;   // CRC of the level file, valid when checksumKnown
-    uint16_t recordSize;      // always kLevelRecordSize
+    uint32_t timeTenths;     // level clock in tenths of a second
+    uint32_t levelChecksum;  // CRC of the level file, valid when checksumKnown
+    uint16_t recordSize;     // always kLevelRecordSize
     uint16_t paddleHits;
     uint16_t wallHits;
     uint16_t bricksByBalls;
@@ -35,7 +35,7 @@ struct LevelRecord {
     uint8_t zero82[12];
     uint16_t events[kRecordEventCounters];
     uint8_t zero126[7];
-    uint8_t difficulty;       // 0..3
+    uint8_t difficulty;  // 0..3
     uint8_t mostBalls;
     uint8_t creatureEscapesLeft;
     uint8_t creatureEscapesRight;
@@ -43,9 +43,9 @@ struct LevelRecord {
     uint8_t doublePoints;
     uint8_t redTankAtStart;
     uint8_t blueTankAtStart;
-    uint8_t ammoAtStart[3];   // zapper, gluon, laser
+    uint8_t ammoAtStart[3];  // zapper, gluon, laser
     uint8_t consoleOpened;
-    uint8_t submitted;        // sent to the online statistics
+    uint8_t submitted;  // sent to the online statistics
     uint8_t checksumKnown;
 };
 #pragma pack(pop)
@@ -80,16 +80,16 @@ public:
     uint32_t packageChecksum = 0;  // CRC over the package name and its level names
     uint16_t levelCount = 0;
     uint32_t score = 0;
-    uint16_t levelIndex = 0;       // the next level to play
+    uint16_t levelIndex = 0;  // the next level to play
     uint16_t completions = 0;
     uint8_t redTank = 0;
     uint8_t blueTank = 0;
     uint8_t ammo[3] = {};
-    uint8_t xpCounters[12] = {};   // GameState's six XP progress counters
-    uint8_t xpSkills[6] = {};      // the five skill levels and the rank
+    uint8_t xpCounters[12] = {};  // GameState's six XP progress counters
+    uint8_t xpSkills[6] = {};     // the five skill levels and the rank
     String name;
-    uint8_t available = 0;         // set by Validate, not stored
-    Array<LevelRecord> records;    // one per level index
+    uint8_t available = 0;       // set by Validate, not stored
+    Array<LevelRecord> records;  // one per level index
 
     PackageProgress() = default;
     ~PackageProgress() override = default;

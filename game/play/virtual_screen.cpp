@@ -46,9 +46,7 @@ int32_t ScreenToVirtual(int32_t value, int32_t virtualSize, int32_t screenSize) 
 int32_t ScreenToVirtualX(int32_t x) { return ScreenToVirtual(x, 640, screenWidth); }
 int32_t ScreenToVirtualY(int32_t y) { return ScreenToVirtual(y, 480, screenHeight); }
 
-float ScaleByScreenSize(float f) {
-    return f * static_cast<float>(screenWidth + screenHeight) * kInverseVirtualSum;
-}
+float ScaleByScreenSize(float f) { return f * static_cast<float>(screenWidth + screenHeight) * kInverseVirtualSum; }
 
 bool GetZoomedPlayArea(int32_t width, int32_t height, float* outWidth, float* outHeight) {
     struct Zoom {
@@ -110,10 +108,9 @@ bool ContainsAny(const char* name, const char* const* parts, size_t count) {
 }
 
 constexpr const char* kScreenSizeNames[] = {
-    "powerups\\",      "balls\\",       "effects\\bullet", "effects\\cannon", "effects\\gluon",
-    "effects\\laser",  "effects\\ELEC", "background\\",    "objects\\",       "bursts\\",
-    "gui\\bolt",       "gui\\pad",      "gui\\tractor",    "gui\\blaster",    "gui\\trophy",
-    "gui\\zumbo",      "gui\\bad item", "gui\\good item",
+    "powerups\\",    "balls\\",      "effects\\bullet", "effects\\cannon", "effects\\gluon", "effects\\laser",
+    "effects\\ELEC", "background\\", "objects\\",       "bursts\\",        "gui\\bolt",      "gui\\pad",
+    "gui\\tractor",  "gui\\blaster", "gui\\trophy",     "gui\\zumbo",      "gui\\bad item",  "gui\\good item",
 };
 // Sprites that would be too small to see on the smallest screens.
 constexpr const char* kEnlargedOnTinyScreens[] = {
@@ -172,8 +169,7 @@ void FitImageToScreen(Image** image, const char* name) {
             picture.Resize(newWidth, newHeight, rule == FitRule::Picture ? 0 : kResizeNearest);
             break;
         }
-        case FitRule::Unchanged:
-            break;
+        case FitRule::Unchanged: break;
     }
 }
 

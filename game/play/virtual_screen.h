@@ -66,11 +66,11 @@ void FitImageToScreen(Image** image, const char* name);
 
 // Which of those rules a name falls under (for tests and logging).
 enum class FitRule : int32_t {
-    Bricks = 1,       // play area, rounded up, smooth
-    ScreenSize = 2,   // screen width plus height over 1120, nearest neighbour
-    Picture = 3,      // play area, truncated, smooth
-    Unchanged = 4,    // skin pictures stay as loaded
-    PlayArea = 5,     // play area, truncated, nearest neighbour
+    Bricks = 1,      // play area, rounded up, smooth
+    ScreenSize = 2,  // screen width plus height over 1120, nearest neighbour
+    Picture = 3,     // play area, truncated, smooth
+    Unchanged = 4,   // skin pictures stay as loaded
+    PlayArea = 5,    // play area, truncated, nearest neighbour
 };
 FitRule GetFitRule(const char* name);
 

@@ -8,8 +8,8 @@
 #include "game/effects/particle_pools.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
-#include "game/world/playfield.h"
 #include "game/world/ball_draw_queue.h"
+#include "game/world/playfield.h"
 
 int32_t ballCount = 0;
 int32_t maxBalls = 32;
@@ -28,8 +28,8 @@ constexpr float kSparkLife = 0.2f;
 constexpr int32_t kPicksPerSpark = 8;
 
 // A full pool does not grow: a live particle chosen at random takes the new values.
-void EmitOrReplace(FixedParticleSystem& pool, int32_t limit, float px, float py, float pvx, float pvy,
-                   uint16_t colour, float life) {
+void EmitOrReplace(FixedParticleSystem& pool, int32_t limit, float px, float py, float pvx, float pvy, uint16_t colour,
+                   float life) {
     const int32_t count = pool.particles.Count();
     if (count < limit || count == 0) {
         pool.Emit(px, py, pvx, pvy, colour, life, 0.0f);
@@ -122,12 +122,8 @@ void ApplyBallPowerItem(PowerItemKind kind) {
         if (o->type == static_cast<uint32_t>(ObjectType::Ball)) {
             Ball* ball = static_cast<Ball*>(o);
             switch (kind) {
-                case PowerItemKind::BallFast:
-                    ball->SetSpeedFactor(1.4f, kItemFactorSeconds);
-                    break;
-                case PowerItemKind::BallSlow:
-                    ball->SetSpeedFactor(0.6f, kItemFactorSeconds);
-                    break;
+                case PowerItemKind::BallFast: ball->SetSpeedFactor(1.4f, kItemFactorSeconds); break;
+                case PowerItemKind::BallSlow: ball->SetSpeedFactor(0.6f, kItemFactorSeconds); break;
                 case PowerItemKind::MultiBall: {
                     if (ballCount >= maxBalls) return;
                     Ball* copy = new (std::nothrow) Ball();
@@ -156,8 +152,7 @@ void ApplyBallPowerItem(PowerItemKind kind) {
                     ball->mode = static_cast<uint32_t>(BallMode::Electric);
                     ball->modeTimer = kElectricSeconds;
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
         o = following;

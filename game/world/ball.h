@@ -64,22 +64,22 @@ public:
     // Pays the trail's owed sparks into effectParticles.
     void EmitSparks();
 
-    float sparkTime = 100.0f;       // seconds since the last wall hit
-    float radius = 1.0f;            // collision radius
-    float speedFactorTimer = 0.0f;  // seconds left of a temporary speed factor
-    float modeTimer = 0.0f;         // seconds left of the mode
-    float speedFactor = 1.0f;       // speed as a multiple of gameState.ballSpeed
-    float sparkRate = 0.0f;         // trail sparks per second
-    float sparkBudget = 0.0f;       // trail sparks still owed
-    float renormTimer = 0.0f;       // seconds since the speed was last set back to the base
-    uint32_t mode = 0;              // BallMode
-    Sprite madSprite;               // "balls\madball.bmp"
-    Sprite slowSprite;              // "balls\ballslow.bmp"
-    Sprite fastSprite;              // "balls\ballfast.bmp"
-    AnimatedObject animation;       // the ball itself
+    float sparkTime = 100.0f;          // seconds since the last wall hit
+    float radius = 1.0f;               // collision radius
+    float speedFactorTimer = 0.0f;     // seconds left of a temporary speed factor
+    float modeTimer = 0.0f;            // seconds left of the mode
+    float speedFactor = 1.0f;          // speed as a multiple of gameState.ballSpeed
+    float sparkRate = 0.0f;            // trail sparks per second
+    float sparkBudget = 0.0f;          // trail sparks still owed
+    float renormTimer = 0.0f;          // seconds since the speed was last set back to the base
+    uint32_t mode = 0;                 // BallMode
+    Sprite madSprite;                  // "balls\madball.bmp"
+    Sprite slowSprite;                 // "balls\ballslow.bmp"
+    Sprite fastSprite;                 // "balls\ballfast.bmp"
+    AnimatedObject animation;          // the ball itself
     AnimatedObject electricAnimation;  // "effects\elec00.bmp"
-    GameObject* lastHit = nullptr;  // the object of the previous response; null after a pass without
-    uint8_t fromTanks = 0;          // made by the new-ball materialisation
+    GameObject* lastHit = nullptr;     // the object of the previous response; null after a pass without
+    uint8_t fromTanks = 0;             // made by the new-ball materialisation
 
 private:
     void RunCollisionPasses(float dt);

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "game/play/front_end.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
+#include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
@@ -149,8 +149,8 @@ bool Ball::SweepBox(float boxX, float boxY, float boxW, float boxH, float* dista
     }
     if (bestSide < 0) return false;
     // A ball leaving through an edge is not reflected by it.
-    const bool faces = (bestSide == 0 && prevY < y) || (bestSide == 1 && prevX > x) ||
-                       (bestSide == 2 && prevY > y) || (bestSide == 3 && prevX < x);
+    const bool faces = (bestSide == 0 && prevY < y) || (bestSide == 1 && prevX > x) || (bestSide == 2 && prevY > y) ||
+                       (bestSide == 3 && prevX < x);
     if (!faces) return false;
     if (distance != nullptr) *distance = FastSqrt(bestSquared);
     if (side != nullptr) *side = bestSide;
@@ -202,8 +202,8 @@ void Ball::SetDirection(float dx, float dy) {
     if (length > 0.0f) {
         direction.Normalize();
     } else {
-        direction = std::fabs(dx) >= std::fabs(dy) ? Vec2(dx > 0 ? 1.0f : -1.0f, 0.0f)
-                                                   : Vec2(0.0f, dy > 0 ? 1.0f : -1.0f);
+        direction =
+            std::fabs(dx) >= std::fabs(dy) ? Vec2(dx > 0 ? 1.0f : -1.0f, 0.0f) : Vec2(0.0f, dy > 0 ? 1.0f : -1.0f);
     }
     vx = direction.x * speed;
     vy = direction.y * speed;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <new>
 
-#include "game/play/front_end.h"
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
+#include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
@@ -52,9 +52,7 @@ void AddRecordEvent(int index, int32_t amount) {
 
 }  // namespace
 
-Brick::Brick() {
-    type = static_cast<uint32_t>(ObjectType::Brick);
-}
+Brick::Brick() { type = static_cast<uint32_t>(ObjectType::Brick); }
 
 Brick::~Brick() {
     delete animation;
@@ -63,9 +61,7 @@ Brick::~Brick() {
 
 int32_t Brick::GetFrame() const { return animation != nullptr ? animation->currentFrame : 0; }
 
-int32_t Brick::GetFrameCount() const {
-    return animation != nullptr ? static_cast<int32_t>(animation->frameCount) : 0;
-}
+int32_t Brick::GetFrameCount() const { return animation != nullptr ? static_cast<int32_t>(animation->frameCount) : 0; }
 
 Sprite* Brick::GetCurrentSprite() { return animation != nullptr ? animation->GetCurrentFrame() : &sprite; }
 
@@ -155,16 +151,12 @@ Brick* CreateBrick(BrickLook look, int32_t x, int32_t y, int32_t dropItem) {
 bool Brick::IsSolid() const {
     if (dead) return false;
     switch (static_cast<BrickKind>(kind)) {
-        case BrickKind::Ghost:
-            return timer > ghostPeriod;
+        case BrickKind::Ghost: return timer > ghostPeriod;
         case BrickKind::DoorA:
-        case BrickKind::SwitchA:
-            return animation != nullptr && GetFrame() == GetFrameCount() - 1;
+        case BrickKind::SwitchA: return animation != nullptr && GetFrame() == GetFrameCount() - 1;
         case BrickKind::DoorB:
-        case BrickKind::SwitchB:
-            return GetFrame() == 0;
-        default:
-            return true;
+        case BrickKind::SwitchB: return GetFrame() == 0;
+        default: return true;
     }
 }
 
@@ -216,12 +208,8 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
     dead = 1;
     bool effectShown = false;
     switch (k) {
-        case BrickKind::LiquidBlue:
-            DropItem(PowerItemKind::BlueEnergy, x, y, nullptr);
-            break;
-        case BrickKind::LiquidRed:
-            DropItem(PowerItemKind::RedEnergy, x, y, nullptr);
-            break;
+        case BrickKind::LiquidBlue: DropItem(PowerItemKind::BlueEnergy, x, y, nullptr); break;
+        case BrickKind::LiquidRed: DropItem(PowerItemKind::RedEnergy, x, y, nullptr); break;
         case BrickKind::Window:
             if (GetFrame() >= 1) {
                 const int32_t factor = 3 - static_cast<int32_t>(timer);
@@ -289,9 +277,13 @@ void ShowMetalShine(Brick* brick, float x, float y) {
     if (gameState.metalHitSounds) {
         const char* sound = "ball_metal.wav";
         switch (brick != nullptr ? brick->look : 0) {
-            case 21: case 27: sound = "metalstep1b.wav"; break;
-            case 22: case 28: case 29: sound = "metalstep1.wav"; break;
-            case 25: case 26: sound = "ball_metal2.wav"; break;
+            case 21:
+            case 27: sound = "metalstep1b.wav"; break;
+            case 22:
+            case 28:
+            case 29: sound = "metalstep1.wav"; break;
+            case 25:
+            case 26: sound = "ball_metal2.wav"; break;
             default: break;
         }
         PlayWorldSound(sound, x);
@@ -463,10 +455,22 @@ void Brick::Update(float dt) {
         }
     }
     switch (static_cast<BrickKind>(kind)) {
-        case BrickKind::SwingRight: x = homeX + width * SwingOffset(dt); ClampToPlayfield(); break;
-        case BrickKind::SwingLeft: x = homeX - width * SwingOffset(dt); ClampToPlayfield(); break;
-        case BrickKind::SwingUp: y = homeY + height * SwingOffset(dt); ClampToPlayfield(); break;
-        case BrickKind::SwingDown: y = homeY - height * SwingOffset(dt); ClampToPlayfield(); break;
+        case BrickKind::SwingRight:
+            x = homeX + width * SwingOffset(dt);
+            ClampToPlayfield();
+            break;
+        case BrickKind::SwingLeft:
+            x = homeX - width * SwingOffset(dt);
+            ClampToPlayfield();
+            break;
+        case BrickKind::SwingUp:
+            y = homeY + height * SwingOffset(dt);
+            ClampToPlayfield();
+            break;
+        case BrickKind::SwingDown:
+            y = homeY - height * SwingOffset(dt);
+            ClampToPlayfield();
+            break;
         case BrickKind::SlideHorizontal:
             UpdateSlideHorizontal(2 * width, dt);
             x += movePhase * 2 * width * dt;

@@ -59,13 +59,13 @@ public:
     int32_t dropItem = -1;        // PowerItemKind dropped when destroyed, -1 for none
     uint32_t look = 0;            // BrickLook
     int32_t hitPoints = 0;
-    uint8_t slotSpins = 0;        // frames still to spin
+    uint8_t slotSpins = 0;  // frames still to spin
     uint8_t animationRunsByItself = 1;
-    Sprite sprite;                       // the image of still looks
-    AnimatedObject* animation = nullptr; // the animation of animated looks, owned
-    float homeX = 0.0f, homeY = 0.0f;    // centre that moving bricks move around
-    float movePhase = 0.0f;  // swing: seconds into the 4 s cycle; slide: direction -1, 0, +1
-    float timer = 0.0f;      // ghost: left in cycle; window: into cycle (negative closed); slot: to next step
+    Sprite sprite;                        // the image of still looks
+    AnimatedObject* animation = nullptr;  // the animation of animated looks, owned
+    float homeX = 0.0f, homeY = 0.0f;     // centre that moving bricks move around
+    float movePhase = 0.0f;               // swing: seconds into the 4 s cycle; slide: direction -1, 0, +1
+    float timer = 0.0f;  // ghost: left in cycle; window: into cycle (negative closed); slot: to next step
     float ghostPeriod = 0.0f;
 };
 

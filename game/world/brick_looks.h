@@ -47,10 +47,10 @@ inline constexpr BrickLook kBrickLookCount = 80;  // 0 (the default) to 79
 inline constexpr BrickLook kSequenceLook = 66;
 
 struct BrickLookInfo {
-    const char* image;   // still image, or the numbered frame pattern of an animation
-    int32_t frames;      // 0 for a still image
-    float fps;           // frames per second of an animation
-    bool runsByItself;   // the animation plays every frame
+    const char* image;  // still image, or the numbered frame pattern of an animation
+    int32_t frames;     // 0 for a still image
+    float fps;          // frames per second of an animation
+    bool runsByItself;  // the animation plays every frame
     int32_t hitPoints;
     BrickKind kind;
 };

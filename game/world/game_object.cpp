@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/play/front_end.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
+#include "game/play/front_end.h"
 #include "game/play/game_setup.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"

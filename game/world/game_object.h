@@ -42,9 +42,9 @@ public:
 
     GameObject* next = nullptr;
     GameObject* prev = nullptr;
-    uint32_t type = 0;   // ObjectType
-    uint32_t kind = 0;   // BrickKind of a brick, PowerItemKind of a power item
-    uint32_t dead = 0;   // 1: the game loop deletes the object after its update
+    uint32_t type = 0;  // ObjectType
+    uint32_t kind = 0;  // BrickKind of a brick, PowerItemKind of a power item
+    uint32_t dead = 0;  // 1: the game loop deletes the object after its update
     int32_t layer = 100;
     float startDelay = 0.0f;  // seconds before the object acts and appears
     float width = 0.0f, height = 0.0f;
@@ -142,12 +142,12 @@ public:
 
     Sprite frames[kMaxFrames];
     int32_t currentFrame = 0;
-    uint32_t loopLimit = 0;   // cycles after which the object dies; 0 = forever
+    uint32_t loopLimit = 0;  // cycles after which the object dies; 0 = forever
     float loopsDone = 0.0f;
     float frameCount = 0.0f;  // frames in use
     float secondsPerFrame = 0.0f;
     float timeInCycle = 0.0f;
-    float holdTime = 0.0f;    // seconds the first frame is held before animating
+    float holdTime = 0.0f;  // seconds the first frame is held before animating
 };
 
 extern int32_t liveDebrisCount;

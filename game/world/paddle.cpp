@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "game/play/front_end.h"
 #include "engine/core/line_rect.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/graphics/image.h"
 #include "game/effects/particle_pools.h"
+#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_state.h"
 #include "game/play/new_ball.h"

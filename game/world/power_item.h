@@ -45,7 +45,7 @@ struct PowerItemAnimation {
     const char* pattern;  // numbered frame files
     int32_t frames;
     float fps;
-    bool gem;             // loops kGemLoopLimit times whatever limit is asked for
+    bool gem;  // loops kGemLoopLimit times whatever limit is asked for
 };
 
 // The animation row of a kind; kinds outside the table take PaddleFast's.

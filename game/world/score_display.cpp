@@ -1,9 +1,9 @@
 #include "game/world/score_display.h"
 
-#include "game/play/front_end.h"
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/ui/language_table.h"
+#include "game/play/front_end.h"
 #include "game/play/virtual_screen.h"
 
 ScoreDisplay* scoreDisplay = nullptr;

@@ -9,7 +9,10 @@ namespace {
 constexpr float kFollowRate = 10.0f;  // shown-level units per second
 }
 
-Tank::Tank() { type = static_cast<uint32_t>(ObjectType::None); layer = 5; }
+Tank::Tank() {
+    type = static_cast<uint32_t>(ObjectType::None);
+    layer = 5;
+}
 
 Tank::~Tank() {
     image.ReleaseImages();

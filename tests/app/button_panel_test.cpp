@@ -30,8 +30,8 @@ TEST_F(ButtonPanelTest, HitsOnlyStrictlyInsideAnEnabledButton) {
     const struct {
         int32_t x, y, id;
     } cases[] = {
-        {11, 21, 7},  {29, 29, 7},  {10, 25, -1}, {20, 20, -1}, {30, 25, -1}, {20, 30, -1},
-        {101, 51, 9}, {159, 79, 9}, {160, 60, -1}, {50, 50, -1},
+        {11, 21, 7},  {29, 29, 7},  {10, 25, -1}, {20, 20, -1},  {30, 25, -1},
+        {20, 30, -1}, {101, 51, 9}, {159, 79, 9}, {160, 60, -1}, {50, 50, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(panel.HitTest(c.x, c.y), c.id) << c.x << "," << c.y;
 

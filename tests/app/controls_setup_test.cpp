@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "game/play/control_actions.h"
 #include "engine/files/file_system.h"
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 
 namespace {

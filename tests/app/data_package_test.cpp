@@ -67,8 +67,8 @@ TEST_F(DataPackageTest, OnlyTheSampledKilobytesCount) {
     const struct {
         size_t offset;
         bool accepted;
-    } cases[] = {{0, false}, {1023, false}, {1024, true}, {11263, true}, {11264, false}, {33792 + 500, false},
-                 {30000, true}};
+    } cases[] = {{0, false},     {1023, false},        {1024, true}, {11263, true},
+                 {11264, false}, {33792 + 500, false}, {30000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("byte " + std::to_string(c.offset));
         SetUp();

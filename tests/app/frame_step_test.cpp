@@ -41,11 +41,11 @@ TEST_F(FrameStepTest, EveryIntervalthPlayingFrameGoesOutWhole) {
         uint8_t fullRedraw;
         bool playfieldFrame;
     } cases[] = {
-        {AppMode::Playing, 1, 10, 10, 0, false}, {AppMode::Playing, 1, 10, 11, 0, true},
-        {AppMode::Playing, 1, 10, 19, 0, true},  {AppMode::Playing, 1, 10, 20, 0, false},
-        {AppMode::Playing, 1, 10, 0, 0, false},  {AppMode::Playing, 1, 0, 7, 0, false},
-        {AppMode::Playing, 1, 3, 7, 0, true},    {AppMode::Playing, 1, 3, 9, 0, false},
-        {AppMode::Playing, 1, 10, 11, 1, false}, {AppMode::Playing, 0, 10, 11, 0, false},
+        {AppMode::Playing, 1, 10, 10, 0, false},   {AppMode::Playing, 1, 10, 11, 0, true},
+        {AppMode::Playing, 1, 10, 19, 0, true},    {AppMode::Playing, 1, 10, 20, 0, false},
+        {AppMode::Playing, 1, 10, 0, 0, false},    {AppMode::Playing, 1, 0, 7, 0, false},
+        {AppMode::Playing, 1, 3, 7, 0, true},      {AppMode::Playing, 1, 3, 9, 0, false},
+        {AppMode::Playing, 1, 10, 11, 1, false},   {AppMode::Playing, 0, 10, 11, 0, false},
         {AppMode::PauseMenu, 1, 10, 11, 0, false}, {AppMode::TitleMenu, 1, 10, 11, 0, false},
     };
     for (const auto& c : cases) {

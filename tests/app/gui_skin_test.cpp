@@ -40,11 +40,10 @@ TEST_F(GuiSkinTest, TheDisplaySetUpPicksTheSkinByScreenWidth) {
         int deviceWidth, deviceHeight, rotation;
         const char* folder;
     } cases[] = {
-        {240, 320, 0, "gui\\small\\"},  // 320 wide: not above 320
-        {240, 320, 2, "gui\\small\\"},  // 240 wide, upright
-        {176, 220, 0, "gui\\small\\"},
-        {480, 640, 2, "gui\\blue\\"},   // 480 wide, upright
-        {480, 640, 0, "gui\\blue\\"},   // 640 wide
+        {240, 320, 0, "gui\\small\\"},                                // 320 wide: not above 320
+        {240, 320, 2, "gui\\small\\"},                                // 240 wide, upright
+        {176, 220, 0, "gui\\small\\"}, {480, 640, 2, "gui\\blue\\"},  // 480 wide, upright
+        {480, 640, 0, "gui\\blue\\"},                                 // 640 wide
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.deviceWidth) + "x" + std::to_string(c.deviceHeight) + " rotation " +

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/play/control_actions.h"
-#include "game/play/game_input.h"
 #include "app/menu_page.h"
 #include "engine/system/keys.h"
+#include "game/play/control_actions.h"
+#include "game/play/game_input.h"
 #include "tests/app/front_end_fixture.h"
 
 namespace {
@@ -62,32 +62,53 @@ TEST_F(InputRoutingTest, EachModeAndEventHasItsEffect) {
     using M = AppMode;
     using P = MenuPage;
     const RoutingCase cases[] = {
-        {"back on the title page quits", M::TitleMenu, P::Title, Event::Key, kBackKey, M::TitleMenu, P::Title, true, nullptr},
-        {"back from options in the title menu", M::TitleMenu, P::Options, Event::Key, kBackKey, M::TitleMenu, P::Title, false, "menu.wav"},
-        {"back from options in the pause menu", M::PauseMenu, P::Options, Event::Key, kBackKey, M::PauseMenu, P::Pause, false, "menu.wav"},
-        {"back from extras in the pause menu", M::PauseMenu, P::Extras, Event::Key, kBackKey, M::PauseMenu, P::Pause, false, "menu.wav"},
-        {"back from extras in the title menu", M::TitleMenu, P::Extras, Event::Key, kBackKey, M::TitleMenu, P::Title, false, "menu.wav"},
-        {"back from display", M::TitleMenu, P::Display, Event::Key, kBackKey, M::TitleMenu, P::Options, false, "menu.wav"},
+        {"back on the title page quits", M::TitleMenu, P::Title, Event::Key, kBackKey, M::TitleMenu, P::Title, true,
+         nullptr},
+        {"back from options in the title menu", M::TitleMenu, P::Options, Event::Key, kBackKey, M::TitleMenu, P::Title,
+         false, "menu.wav"},
+        {"back from options in the pause menu", M::PauseMenu, P::Options, Event::Key, kBackKey, M::PauseMenu, P::Pause,
+         false, "menu.wav"},
+        {"back from extras in the pause menu", M::PauseMenu, P::Extras, Event::Key, kBackKey, M::PauseMenu, P::Pause,
+         false, "menu.wav"},
+        {"back from extras in the title menu", M::TitleMenu, P::Extras, Event::Key, kBackKey, M::TitleMenu, P::Title,
+         false, "menu.wav"},
+        {"back from display", M::TitleMenu, P::Display, Event::Key, kBackKey, M::TitleMenu, P::Options, false,
+         "menu.wav"},
         {"back from sound", M::PauseMenu, P::Sound, Event::Key, kBackKey, M::PauseMenu, P::Options, false, "menu.wav"},
         {"back from misc", M::TitleMenu, P::Misc, Event::Key, kBackKey, M::TitleMenu, P::Options, false, "menu.wav"},
-        {"back from controls", M::TitleMenu, P::Controls, Event::Key, kBackKey, M::TitleMenu, P::Options, false, "menu.wav"},
-        {"back from gameplay", M::TitleMenu, P::Gameplay, Event::Key, kBackKey, M::TitleMenu, P::Options, false, "menu.wav"},
-        {"back from effects", M::TitleMenu, P::Effects, Event::Key, kBackKey, M::TitleMenu, P::Display, false, "menu.wav"},
-        {"back from performance", M::PauseMenu, P::Performance, Event::Key, kBackKey, M::PauseMenu, P::Display, false, "menu.wav"},
-        {"back on the pause page resumes play", M::PauseMenu, P::Pause, Event::Key, kBackKey, M::Playing, P::Pause, false, "menu.wav"},
-        {"another key in a menu moves the selection", M::TitleMenu, P::Options, Event::Key, sys::key::Up, M::TitleMenu, P::Options, false, "menu3.wav"},
+        {"back from controls", M::TitleMenu, P::Controls, Event::Key, kBackKey, M::TitleMenu, P::Options, false,
+         "menu.wav"},
+        {"back from gameplay", M::TitleMenu, P::Gameplay, Event::Key, kBackKey, M::TitleMenu, P::Options, false,
+         "menu.wav"},
+        {"back from effects", M::TitleMenu, P::Effects, Event::Key, kBackKey, M::TitleMenu, P::Display, false,
+         "menu.wav"},
+        {"back from performance", M::PauseMenu, P::Performance, Event::Key, kBackKey, M::PauseMenu, P::Display, false,
+         "menu.wav"},
+        {"back on the pause page resumes play", M::PauseMenu, P::Pause, Event::Key, kBackKey, M::Playing, P::Pause,
+         false, "menu.wav"},
+        {"another key in a menu moves the selection", M::TitleMenu, P::Options, Event::Key, sys::key::Up, M::TitleMenu,
+         P::Options, false, "menu3.wav"},
         {"back in play pauses", M::Playing, P::Title, Event::Key, kBackKey, M::PauseMenu, P::Pause, false, "menu.wav"},
         {"help in play pauses", M::Playing, P::Title, Event::Key, kHelpKey, M::PauseMenu, P::Pause, false, nullptr},
-        {"the swallowed key in play", M::Playing, P::Title, Event::Key, kSwallowedKey, M::Playing, P::Title, false, nullptr},
-        {"any key on the information screen", M::InfoScreen, P::Title, Event::Key, 'X', M::TitleMenu, P::Title, false, nullptr},
-        {"back on the GAMES screen", M::GamesScreen, P::Title, Event::Key, kBackKey, M::TitleMenu, P::Title, false, "menu.wav"},
-        {"a key on the loading screen", M::Loading, P::Title, Event::Key, kBackKey, M::Loading, P::Title, false, nullptr},
+        {"the swallowed key in play", M::Playing, P::Title, Event::Key, kSwallowedKey, M::Playing, P::Title, false,
+         nullptr},
+        {"any key on the information screen", M::InfoScreen, P::Title, Event::Key, 'X', M::TitleMenu, P::Title, false,
+         nullptr},
+        {"back on the GAMES screen", M::GamesScreen, P::Title, Event::Key, kBackKey, M::TitleMenu, P::Title, false,
+         "menu.wav"},
+        {"a key on the loading screen", M::Loading, P::Title, Event::Key, kBackKey, M::Loading, P::Title, false,
+         nullptr},
         {"unbound actions never match", M::Playing, P::Title, Event::Key, -1, M::Playing, P::Title, false, nullptr},
-        {"release of the second button without a level in play", M::Playing, P::Title, Event::Release2, 0, M::Playing, P::Title, false, "menu.wav"},
-        {"a tap in play without popups", M::Playing, P::Title, Event::Release1, 0, M::Playing, P::Title, false, nullptr},
-        {"a release on the information screen", M::InfoScreen, P::Title, Event::Release3, 0, M::TitleMenu, P::Title, false, "menu.wav"},
-        {"a press on the information screen", M::InfoScreen, P::Title, Event::Press1, 0, M::InfoScreen, P::Title, false, nullptr},
-        {"a tap in the title menu", M::TitleMenu, P::Options, Event::Release1, 0, M::TitleMenu, P::Options, false, nullptr},
+        {"release of the second button without a level in play", M::Playing, P::Title, Event::Release2, 0, M::Playing,
+         P::Title, false, "menu.wav"},
+        {"a tap in play without popups", M::Playing, P::Title, Event::Release1, 0, M::Playing, P::Title, false,
+         nullptr},
+        {"a release on the information screen", M::InfoScreen, P::Title, Event::Release3, 0, M::TitleMenu, P::Title,
+         false, "menu.wav"},
+        {"a press on the information screen", M::InfoScreen, P::Title, Event::Press1, 0, M::InfoScreen, P::Title, false,
+         nullptr},
+        {"a tap in the title menu", M::TitleMenu, P::Options, Event::Release1, 0, M::TitleMenu, P::Options, false,
+         nullptr},
     };
     for (const RoutingCase& c : cases) {
         SCOPED_TRACE(c.what);

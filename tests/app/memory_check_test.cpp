@@ -19,8 +19,8 @@ protected:
 
     void SetUp() override {
         languageTable.strings.Free();
-        for (const char* text : {"t0", "t1", "t2", "Only %.1f MB free, %.1f MB needed. ", "Go on?", "Memory",
-                                 "Expect trouble."})
+        for (const char* text :
+             {"t0", "t1", "t2", "Only %.1f MB free, %.1f MB needed. ", "Go on?", "Memory", "Expect trouble."})
             languageTable.strings.Add(String(text));
         machine.memory.availablePhysical = 2ull << 20;
         machine.diskFreeToCaller = 1ull << 20;  // 3 MB in all

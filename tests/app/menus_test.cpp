@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/play/control_actions.h"
 #include "app/menu_commands.h"
 #include "app/menu_page.h"
 #include "engine/core/random.h"
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/play/control_actions.h"
 #include "tests/app/front_end_fixture.h"
 
 namespace {
@@ -106,10 +106,8 @@ TEST_F(MenusTest, TheBuilderLeavesOutItemsByDeviceAndScreenWidth) {
     const LabelList soundAll = {T(73), T(75), T(77), T(79), T(516), T(518), T(58)};
     const LabelList soundKeypad = {T(73), T(77), T(79), T(516), T(518), T(58)};
     const Case cases[] = {
-        {false, 320, optionsAll, displayNarrow, soundAll},
-        {false, 479, optionsAll, displayNarrow, soundAll},
-        {false, 480, optionsAll, displayWide, soundAll},
-        {true, 240, optionsKeypad, displayNarrow, soundKeypad},
+        {false, 320, optionsAll, displayNarrow, soundAll},    {false, 479, optionsAll, displayNarrow, soundAll},
+        {false, 480, optionsAll, displayWide, soundAll},      {true, 240, optionsKeypad, displayNarrow, soundKeypad},
         {true, 640, optionsKeypad, displayWide, soundKeypad},
     };
     for (const Case& c : cases) {
@@ -147,7 +145,7 @@ TEST_F(MenusTest, SwitchesShowTheLanguagesOnOffTextsAndKeysAreNamed) {
     struct Name {
         int32_t code;
         std::string name;
-    } const names[] = {{193, T(520)}, {197, T(524)}, {134, T(525)}, {37, T(8)}, {38, T(506)}, {40, T(10)},
+    } const names[] = {{193, T(520)}, {197, T(524)}, {134, T(525)}, {37, T(8)},   {38, T(506)}, {40, T(10)},
                        {27, T(530)},  {17, T(535)},  {112, "F1"},   {123, "F12"}, {-1, T(536)}, {65, "A"}};
     for (const Name& n : names) EXPECT_EQ(controls.GetKeyName(n.code).c_str(), n.name) << n.code;
 }
@@ -224,8 +222,8 @@ TEST_F(MenusTest, EveryValueItemStepsItsFieldAndWraps) {
         int steps;  // positive up, negative down
         std::string text;
     } const edges[] = {
-        {T(77), &gameState.effectsVolume, 1, "0%"},      // from 100
-        {T(79), &gameState.musicVolume, -1, "90%"},      // from 100
+        {T(77), &gameState.effectsVolume, 1, "0%"},  // from 100
+        {T(79), &gameState.musicVolume, -1, "90%"},  // from 100
         {T(113), &gameState.keySteerRampSeconds, 9, "0.45 s"},
         {T(113), &gameState.keySteerRampSeconds, 10, "0.00 s"},
         {T(113), &gameState.keySteerRampSeconds, -1, "0.50 s"},
@@ -300,7 +298,17 @@ TEST_F(MenusTest, KeysSelectBeforeTheyActivate) {
 // The command table, case by case: the label the item carries, the page and mode it is reported
 // from, and what it does.
 TEST_F(MenusTest, CommandsActByLabelPageAndMode) {
-    enum class Effect { Nothing, Quits, Resumes, Suspends, OptionsPage, TitlePage, PausePage, InfoScreen, ControlsScreen };
+    enum class Effect {
+        Nothing,
+        Quits,
+        Resumes,
+        Suspends,
+        OptionsPage,
+        TitlePage,
+        PausePage,
+        InfoScreen,
+        ControlsScreen
+    };
     struct Case {
         const char* what;
         std::string label;
@@ -401,13 +409,12 @@ TEST_F(MenusTest, TapsFindTheRowAndStepByTheHalfOfTheScreen) {
         bool used;
         int value;
     } const cases[] = {
-        {120, 199, true, 0, true, 6},   // the exact centre increases
-        {119, 215, true, 0, true, 5},   // one pixel to the left decreases
-        {200, 216, false, 1, false, 5}, // held over the second row: highlighted only
-        {200, 248, false, 2, false, 5},
-        {200, 250, true, -1, false, 5}, // below the last row
-        {15, 205, true, -1, false, 5},  // in the margin
-        {224, 205, true, -1, false, 5}, // the right margin starts at W - 16
+        {120, 199, true, 0, true, 6},                                    // the exact centre increases
+        {119, 215, true, 0, true, 5},                                    // one pixel to the left decreases
+        {200, 216, false, 1, false, 5},                                  // held over the second row: highlighted only
+        {200, 248, false, 2, false, 5}, {200, 250, true, -1, false, 5},  // below the last row
+        {15, 205, true, -1, false, 5},                                   // in the margin
+        {224, 205, true, -1, false, 5},                                  // the right margin starts at W - 16
         {223, 205, true, 0, true, 6},
     };
     for (const Case& c : cases) {

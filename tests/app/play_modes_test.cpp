@@ -2,10 +2,10 @@
 // cursor on entering play and the pause menu.
 #include <gtest/gtest.h>
 
-#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
-#include "game/play/game_input.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
+#include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/world/paddle.h"
 #include "tests/app/front_end_fixture.h"
@@ -35,7 +35,8 @@ TEST_F(PlayModesTest, KeysAndPointerReachTheGameOnlyOutsideTheMenus) {
     const struct {
         AppMode mode;
         bool reaches;
-    } cases[] = {{AppMode::Playing, true}, {AppMode::Loading, true}, {AppMode::TitleMenu, false}, {AppMode::PauseMenu, false}};
+    } cases[] = {
+        {AppMode::Playing, true}, {AppMode::Loading, true}, {AppMode::TitleMenu, false}, {AppMode::PauseMenu, false}};
     const int z = 'Z';  // an int, since key codes index the key table
     for (const auto& c : cases) {
         app.mode = c.mode;
@@ -59,7 +60,9 @@ TEST_F(PlayModesTest, TheSecondButtonAndLosingTheFocusPauseOnlyALevelInPlay) {
     const struct {
         GameMode game;
         AppMode after;
-    } cases[] = {{GameMode::Playing, AppMode::PauseMenu}, {GameMode::LevelEditor, AppMode::Playing}, {GameMode::Ending, AppMode::Playing}};
+    } cases[] = {{GameMode::Playing, AppMode::PauseMenu},
+                 {GameMode::LevelEditor, AppMode::Playing},
+                 {GameMode::Ending, AppMode::Playing}};
     for (const auto& c : cases) {
         gameMode = c.game;
         app.mode = AppMode::Playing;

@@ -233,9 +233,9 @@ TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {
         void (*move)(App&);
         int32_t from, to;
     } const levels[] = {
-        {[](App& x) { x.LevelUp(1); }, 3, 0},    {[](App& x) { x.LevelDown(1); }, 0, 3},
-        {[](App& x) { x.LevelUp(10); }, 2, 0},   {[](App& x) { x.LevelDown(10); }, 2, 3},
-        {[](App& x) { x.LevelUp(1); }, 1, 2},    {[](App& x) { x.LevelDown(1); }, 2, 1},
+        {[](App& x) { x.LevelUp(1); }, 3, 0},  {[](App& x) { x.LevelDown(1); }, 0, 3},
+        {[](App& x) { x.LevelUp(10); }, 2, 0}, {[](App& x) { x.LevelDown(10); }, 2, 3},
+        {[](App& x) { x.LevelUp(1); }, 1, 2},  {[](App& x) { x.LevelDown(1); }, 2, 1},
     };
     for (const Step& step : levels) {
         a.selectedLevel = step.from;
@@ -270,7 +270,7 @@ TEST_F(SavedGamesTest, SwitchingGamesWrapsAndSavesTheGameLeft) {
     ASSERT_TRUE(LoadSavedGame(""));
     ASSERT_TRUE(CreateSavedGame(true));  // "Kit2", current
     App& a = app;
-    currentSavedGame.difficulty = 3;      // played since its last save
+    currentSavedGame.difficulty = 3;  // played since its last save
 
     a.NextSavedGame();  // past the end: back to the first
     EXPECT_EQ(gameState.savedGameName, "Kit");

@@ -24,16 +24,16 @@ namespace {
 // the code that reads it.
 enum class Width { U8, I32, F32, Text };
 constexpr Width kLayout[38] = {
-    Width::U8,  Width::U8,  Width::U8,  Width::I32, Width::I32, Width::U8,  Width::U8,  Width::I32,
-    Width::I32, Width::I32, Width::U8,  Width::F32, Width::I32, Width::I32, Width::I32, Width::I32,
-    Width::I32, Width::U8,  Width::U8,  Width::U8,  Width::U8,  Width::U8,  Width::U8,  Width::Text,
-    Width::U8,  Width::U8,  Width::U8,  Width::I32, Width::U8,  Width::I32, Width::U8,  Width::I32,
-    Width::U8,  Width::U8,  Width::U8,  Width::I32, Width::U8,  Width::I32,
+    Width::U8,  Width::U8,  Width::U8, Width::I32, Width::I32, Width::U8,  Width::U8,  Width::I32,
+    Width::I32, Width::I32, Width::U8, Width::F32, Width::I32, Width::I32, Width::I32, Width::I32,
+    Width::I32, Width::U8,  Width::U8, Width::U8,  Width::U8,  Width::U8,  Width::U8,  Width::Text,
+    Width::U8,  Width::U8,  Width::U8, Width::I32, Width::U8,  Width::I32, Width::U8,  Width::I32,
+    Width::U8,  Width::U8,  Width::U8, Width::I32, Width::U8,  Width::I32,
 };
 
 struct FileValues {
-    double numbers[38] = {1, 0, 1, 1, 1, 1, 1, 100, 70, 0, 0, 0, 1, 10, 130, 1, 0, 1, 1,
-                          1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 10, 1, 5, 0, 0, 1, 0, 0, 0};
+    double numbers[38] = {1, 0, 1, 1, 1, 1, 1, 100, 70, 0, 0,  0, 1, 10, 130, 1, 0, 1, 1,
+                          1, 1, 0, 0, 0, 0, 0, 1,   0,  1, 10, 1, 5, 0,  0,   1, 0, 0, 0};
     std::string name = "Player";
     uint32_t version = kSettingsVersion;
     uint32_t magic = kSettingsMagic;
@@ -280,10 +280,9 @@ TEST_F(SettingsTest, PlayerNameThatIsNoPlainFileNameIsDropped) {
         const char* name;
         bool kept;
     } cases[] = {
-        {"Player One", true},  {"Zoë", true},          {"", true},
-        {"..\\..\\x", false},  {"../registry", false}, {"sub/dir", false},
-        {"a\\b", false},       {"C:boot", false},      {"a..b", false},
-        {"tab\there", false},  {"del\x7f", false},
+        {"Player One", true},   {"Zoë", true},        {"", true},         {"..\\..\\x", false},
+        {"../registry", false}, {"sub/dir", false},   {"a\\b", false},    {"C:boot", false},
+        {"a..b", false},        {"tab\there", false}, {"del\x7f", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,9 +200,9 @@ TEST_F(SoundFrontEndTest, APreloadSliceStopsAfter50Milliseconds) {
     images.msPerLoad = 12;
     app.PreloadStep();
     // 0, 12, 24, 36 and 48 ms are below the limit: five frames, then no time is left for sounds.
-    EXPECT_EQ(images.loads, (std::vector<std::string>{"objects\\saucer0000.bmp", "objects\\saucer0001.bmp",
-                                                      "objects\\saucer0002.bmp", "objects\\saucer0003.bmp",
-                                                      "objects\\saucer0004.bmp"}));
+    EXPECT_EQ(images.loads,
+              (std::vector<std::string>{"objects\\saucer0000.bmp", "objects\\saucer0001.bmp", "objects\\saucer0002.bmp",
+                                        "objects\\saucer0003.bmp", "objects\\saucer0004.bmp"}));
     EXPECT_TRUE(sounds.loads.empty());
 
     images.loads.clear();
@@ -215,8 +215,8 @@ TEST_F(SoundFrontEndTest, AMissingFrameSkipsTheRestOfItsSet) {
     images.clock = &clock;
     images.msPerLoad = 20;
     app.PreloadStep();
-    EXPECT_EQ(images.loads, (std::vector<std::string>{"objects\\saucer0000.bmp", "powerups\\ppu0000.bmp",
-                                                      "powerups\\ppu0001.bmp"}));
+    EXPECT_EQ(images.loads,
+              (std::vector<std::string>{"objects\\saucer0000.bmp", "powerups\\ppu0000.bmp", "powerups\\ppu0001.bmp"}));
     EXPECT_EQ(preloadProgress.imageSet, 1);
     EXPECT_EQ(preloadProgress.imageFrame, 2);
 }
@@ -231,8 +231,8 @@ TEST_F(SoundFrontEndTest, AfterTheImagesTheSliceLoadsSounds) {
     app.PreloadStep();
     EXPECT_EQ(images.loads, (std::vector<std::string>{"effects\\abrspark03.bmp", "effects\\abrspark04.bmp"}));
     // 2 ms, 22 ms and 42 ms are below the limit.
-    EXPECT_EQ(sounds.loads, (std::vector<std::string>{"sounds\\zumbo explode.wav", "sounds\\zumbo tehe.wav",
-                                                      "sounds\\zumbo.wav"}));
+    EXPECT_EQ(sounds.loads,
+              (std::vector<std::string>{"sounds\\zumbo explode.wav", "sounds\\zumbo tehe.wav", "sounds\\zumbo.wav"}));
     EXPECT_EQ(preloadProgress.imageSet, 20);
 
     // Once everything is in, a slice does nothing.

@@ -11,22 +11,22 @@ int refused = 0;
 long allocations = 0;
 
 bool Refuse() {
-  ++allocations;
-  if (!failing) return false;
-  if (allowedLeft > 0) {
-    --allowedLeft;
-    return false;
-  }
-  ++refused;
-  return true;
+    ++allocations;
+    if (!failing) return false;
+    if (allowedLeft > 0) {
+        --allowedLeft;
+        return false;
+    }
+    ++refused;
+    return true;
 }
 
 }  // namespace
 
 ScopedAllocationFailure::ScopedAllocationFailure(int allowed) {
-  failing = true;
-  allowedLeft = allowed;
-  refused = 0;
+    failing = true;
+    allowedLeft = allowed;
+    refused = 0;
 }
 
 ScopedAllocationFailure::~ScopedAllocationFailure() { failing = false; }
@@ -37,19 +37,19 @@ long NothrowAllocationCount() { return allocations; }
 
 // The replacements forward to the ordinary allocation functions, so the default deletes match.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (Refuse()) return nullptr;
-  try {
-    return ::operator new(size);
-  } catch (...) {
-    return nullptr;
-  }
+    if (Refuse()) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (Refuse()) return nullptr;
-  try {
-    return ::operator new[](size);
-  } catch (...) {
-    return nullptr;
-  }
+    if (Refuse()) return nullptr;
+    try {
+        return ::operator new[](size);
+    } catch (...) {
+        return nullptr;
+    }
 }

@@ -5,14 +5,14 @@
 // while a ScopedAllocationFailure lives, the first `allowed` nothrow allocations succeed and every
 // later one returns null. Ordinary (throwing) allocations are never affected.
 class ScopedAllocationFailure {
- public:
-  explicit ScopedAllocationFailure(int allowed = 0);
-  ~ScopedAllocationFailure();
-  ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
-  ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
+public:
+    explicit ScopedAllocationFailure(int allowed = 0);
+    ~ScopedAllocationFailure();
+    ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
+    ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
 
-  // Nothrow allocations refused so far by this scope.
-  int Refused() const;
+    // Nothrow allocations refused so far by this scope.
+    int Refused() const;
 };
 
 // Nothrow allocations made by the whole program so far, successful or not.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/core/alloc_failure.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -80,18 +80,30 @@ TEST(Archive, EveryValueKindRoundTripsInItsDocumentedLayout) {
     } cases[] = {
         {"u8", [](Probe& p) { p.u8 = 0xAB; }, [](Archive& a, Probe& p) { return a.TransferValue(p.u8); }, {0xAB}},
         {"bool", [](Probe& p) { p.flag = true; }, [](Archive& a, Probe& p) { return a.TransferValue(p.flag); }, {1}},
-        {"i32", [](Probe& p) { p.i32 = -2; }, [](Archive& a, Probe& p) { return a.TransferValue(p.i32); },
+        {"i32",
+         [](Probe& p) { p.i32 = -2; },
+         [](Archive& a, Probe& p) { return a.TransferValue(p.i32); },
          {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"u32", [](Probe& p) { p.u32 = 0x12345678; }, [](Archive& a, Probe& p) { return a.TransferValue(p.u32); },
+        {"u32",
+         [](Probe& p) { p.u32 = 0x12345678; },
+         [](Archive& a, Probe& p) { return a.TransferValue(p.u32); },
          {0x78, 0x56, 0x34, 0x12}},
-        {"float", [](Probe& p) { p.f = 1.5f; }, [](Archive& a, Probe& p) { return a.TransferValue(p.f); },
+        {"float",
+         [](Probe& p) { p.f = 1.5f; },
+         [](Archive& a, Probe& p) { return a.TransferValue(p.f); },
          {0x00, 0x00, 0xC0, 0x3F}},
-        {"i64", [](Probe& p) { p.i64 = 0x0102030405060708; }, [](Archive& a, Probe& p) { return a.TransferValue(p.i64); },
+        {"i64",
+         [](Probe& p) { p.i64 = 0x0102030405060708; },
+         [](Archive& a, Probe& p) { return a.TransferValue(p.i64); },
          {8, 7, 6, 5, 4, 3, 2, 1}},
-        {"string", [](Probe& p) { p.text = "save"; }, [](Archive& a, Probe& p) { return a.TransferString(p.text); },
+        {"string",
+         [](Probe& p) { p.text = "save"; },
+         [](Archive& a, Probe& p) { return a.TransferString(p.text); },
          {0x73, 0x61, 0x76, 0x65, 0x00}},
-        {"high characters", [](Probe& p) { p.text = "\xE9\xFF"; },
-         [](Archive& a, Probe& p) { return a.TransferString(p.text); }, {0xE9, 0xFF, 0x00}},
+        {"high characters",
+         [](Probe& p) { p.text = "\xE9\xFF"; },
+         [](Archive& a, Probe& p) { return a.TransferString(p.text); },
+         {0xE9, 0xFF, 0x00}},
         {"empty string", [](Probe&) {}, [](Archive& a, Probe& p) { return a.TransferString(p.text); }, {0x00}},
         {"int array",
          [](Probe& p) {
@@ -100,9 +112,12 @@ TEST(Archive, EveryValueKindRoundTripsInItsDocumentedLayout) {
          },
          [](Archive& a, Probe& p) { return a.TransferIntArray(p.ints); },
          {2, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"empty int array", [](Probe&) {}, [](Archive& a, Probe& p) { return a.TransferIntArray(p.ints); }, {0, 0, 0, 0}},
-        {"record", [](Probe& p) { p = MakeRecord(); }, RecordBody,
-         {3, 0, 0, 0, 'Z', 'o', 'e', 0, 2, 0, 0, 0, 65, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1}},
+        {"empty int array",
+         [](Probe&) {},
+         [](Archive& a, Probe& p) { return a.TransferIntArray(p.ints); },
+         {0, 0, 0, 0}},
+        {"record", [](Probe& p) { p = MakeRecord(); }, RecordBody, {3, 0,  0, 0, 'Z', 'o',  'e',  0,    2,    0, 0,
+                                                                    0, 65, 0, 0, 0,   0xFE, 0xFF, 0xFF, 0xFF, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,7 +228,10 @@ TEST(Archive, HostileArrayCountsFailWithoutHugeAllocations) {
         int32_t result;
         std::vector<int32_t> values;
     } cases[] = {
-        {"count of 2^31 - 1 over two values", {0xFF, 0xFF, 0xFF, 0x7F, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, -1, {7, -1}},
+        {"count of 2^31 - 1 over two values",
+         {0xFF, 0xFF, 0xFF, 0x7F, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+         -1,
+         {7, -1}},
         {"count of 3 over two values and a half", {3, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 9}, -1, {7, 8}},
         {"negative count", {0xFB, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0}, -1, {}},
         {"count without values", {0x00, 0x00, 0x00, 0x40}, -1, {}},

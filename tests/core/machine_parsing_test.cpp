@@ -10,10 +10,11 @@ TEST(MachineParsing, LanguageFromLocale) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"de_DE.UTF-8", "German"}, {"fr_CA", "French"},    {"es", "Spanish"},       {"it_IT@euro", "Italian"},
-        {"nl_BE.UTF-8", "Dutch"},  {"pt_BR", "Portuguese"}, {"sv_SE", "Swedish"},   {"nb_NO", "Norwegian"},
-        {"en_GB.UTF-8", "English"}, {"C", "English"},      {"POSIX", "English"},    {"C.UTF-8", "English"},
-        {"", "English"},           {"xx_YY", "English"},   {"DE_de", "German"},
+        {"de_DE.UTF-8", "German"}, {"fr_CA", "French"},      {"es", "Spanish"},
+        {"it_IT@euro", "Italian"}, {"nl_BE.UTF-8", "Dutch"}, {"pt_BR", "Portuguese"},
+        {"sv_SE", "Swedish"},      {"nb_NO", "Norwegian"},   {"en_GB.UTF-8", "English"},
+        {"C", "English"},          {"POSIX", "English"},     {"C.UTF-8", "English"},
+        {"", "English"},           {"xx_YY", "English"},     {"DE_de", "German"},
     };
     for (const Case& c : cases) EXPECT_EQ(LanguageNameFromLocale(c.locale), c.language) << c.locale;
 }
@@ -39,9 +40,10 @@ TEST(MachineParsing, KernelRelease) {
 
 TEST(MachineParsing, MemInfoAndCpuInfo) {
     MemoryStatus status;
-    ASSERT_TRUE(ParseMemInfo("MemTotal:        8000000 kB\nMemFree:  1000 kB\nMemAvailable:    2000000 kB\n"
-                             "SwapTotal: 1000000 kB\nSwapFree: 500000 kB\n",
-                             status));
+    ASSERT_TRUE(
+        ParseMemInfo("MemTotal:        8000000 kB\nMemFree:  1000 kB\nMemAvailable:    2000000 kB\n"
+                     "SwapTotal: 1000000 kB\nSwapFree: 500000 kB\n",
+                     status));
     EXPECT_EQ(status.memoryLoad, 75u);
     EXPECT_EQ(status.totalPhysical, 8000000ull * 1024);
     EXPECT_EQ(status.availablePhysical, 2000000ull * 1024);

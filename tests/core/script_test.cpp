@@ -36,13 +36,24 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         int64_t frame;
         ScriptAction action;
     } expected[] = {
-        {0, ScriptAction::Answer},   {0, ScriptAction::KeyDown}, {0, ScriptAction::KeyDown},
-        {1, ScriptAction::KeyUp},    // the second half of "key 37" comes before frame 1's own lines
-        {1, ScriptAction::KeyUp},    {1, ScriptAction::Text},    {3, ScriptAction::Press},
-        {3, ScriptAction::Press},    {3, ScriptAction::Release}, {3, ScriptAction::Move},
-        {3, ScriptAction::Wheel},    {3, ScriptAction::Capture}, {3, ScriptAction::FocusOff},
-        {3, ScriptAction::FocusOn},  {3, ScriptAction::Close},   {3, ScriptAction::Answer},
-        {3, ScriptAction::SaveFolderReadOnly}, {3, ScriptAction::SaveFolderWritable},
+        {0, ScriptAction::Answer},
+        {0, ScriptAction::KeyDown},
+        {0, ScriptAction::KeyDown},
+        {1, ScriptAction::KeyUp},  // the second half of "key 37" comes before frame 1's own lines
+        {1, ScriptAction::KeyUp},
+        {1, ScriptAction::Text},
+        {3, ScriptAction::Press},
+        {3, ScriptAction::Press},
+        {3, ScriptAction::Release},
+        {3, ScriptAction::Move},
+        {3, ScriptAction::Wheel},
+        {3, ScriptAction::Capture},
+        {3, ScriptAction::FocusOff},
+        {3, ScriptAction::FocusOn},
+        {3, ScriptAction::Close},
+        {3, ScriptAction::Answer},
+        {3, ScriptAction::SaveFolderReadOnly},
+        {3, ScriptAction::SaveFolderWritable},
         {4, ScriptAction::Release},  // the tap's release
     };
     ASSERT_EQ(script.events.size(), std::size(expected));

@@ -12,7 +12,13 @@ TEST(TextEncoding, Windows1252AndUtf8) {
     EXPECT_EQ(Windows1252ToUtf8(game), utf8);
     EXPECT_EQ(Utf8ToWindows1252(utf8), game);
     // Unmappable characters (CJK, emoji) and malformed sequences are dropped.
-    EXPECT_EQ(Utf8ToWindows1252("a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80" "c\xC0\xAF" "d\xE2\x82" "e\x80" "f\xE2\x82"), "abcdef");
+    EXPECT_EQ(Utf8ToWindows1252("a\xE4\xB8\xAD"
+                                "b\xF0\x9F\x98\x80"
+                                "c\xC0\xAF"
+                                "d\xE2\x82"
+                                "e\x80"
+                                "f\xE2\x82"),
+              "abcdef");
     EXPECT_EQ(Utf8ToWindows1252("\xED\xA0\x80x"), "x") << "a surrogate is not a character";
 }
 

@@ -50,8 +50,7 @@ TEST(TimerSources, PicksTheCounterOrTheTickCount) {
         // A frequency or a count beyond 32 bits: whole milliseconds from the counter.
         {"frequency above 32 bits", int64_t{1} << 33, 1.0, 20'500, 0, TickSeconds(20)},
         {"count above 32 bits", 1'000'000, 1.0, 4'300'000'500, 0, TickSeconds(4'300'000)},
-        {"same count below 32 bits", 1'000'000, 1.0, 4'000'000'500, 0,
-         static_cast<float>(4'000'000'500 / 1'000'000.0)},
+        {"same count below 32 bits", 1'000'000, 1.0, 4'000'000'500, 0, static_cast<float>(4'000'000'500 / 1'000'000.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

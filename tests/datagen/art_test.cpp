@@ -21,11 +21,11 @@ using datagen::Package;
 
 // How the game draws a picture.
 enum class Draw {
-    Opaque,       // copied as it is
-    BlackKeyed,   // black is transparent
-    MagentaKeyed, // 0xF81F is transparent
-    Mask,         // non-zero is solid
-    Added,        // added per channel, so black adds nothing
+    Opaque,        // copied as it is
+    BlackKeyed,    // black is transparent
+    MagentaKeyed,  // 0xF81F is transparent
+    Mask,          // non-zero is solid
+    Added,         // added per channel, so black adds nothing
 };
 
 struct Expected {
@@ -144,8 +144,7 @@ TEST_F(FrontEndArt, AddsEveryFileUnderItsNameAtItsSizeForTheWayItIsDrawn) {
         }
         const int total = p.width * p.height;
         switch (file.draw) {
-            case Draw::Opaque:
-                break;
+            case Draw::Opaque: break;
             case Draw::BlackKeyed:
             case Draw::Added:
                 // Transparent (or adding nothing) from the top-left corner, and not empty.
@@ -255,8 +254,8 @@ TEST_F(FrontEndArt, BackgroundsAreDarkWhereTextGoesAndTheArtworksLieUnderTheirMa
         std::vector<std::array<int, 2>> rim;
         for (int y = 1; y + 1 < mask.height; ++y) {
             for (int x = 1; x + 1 < mask.width; ++x) {
-                if (mask.At(x, y) != 0 &&
-                    (mask.At(x - 1, y) == 0 || mask.At(x + 1, y) == 0 || mask.At(x, y - 1) == 0 || mask.At(x, y + 1) == 0)) {
+                if (mask.At(x, y) != 0 && (mask.At(x - 1, y) == 0 || mask.At(x + 1, y) == 0 || mask.At(x, y - 1) == 0 ||
+                                           mask.At(x, y + 1) == 0)) {
                     rim.push_back({x, y});
                 }
             }

@@ -137,8 +137,8 @@ TEST_F(FontPicturesTest, SizesFollowTheNames) {
         EXPECT_TRUE(LoadFont(*package_, kFontUses[index], &font));
         return font.height - 1;
     };
-    EXPECT_GT(rows(1), rows(3));  // Trebuchet 14 outlined over 12
-    EXPECT_GT(rows(2), rows(1));  // the 34 over the 14
+    EXPECT_GT(rows(1), rows(3));      // Trebuchet 14 outlined over 12
+    EXPECT_GT(rows(2), rows(1));      // the 34 over the 14
     EXPECT_EQ(rows(5), rows(7) + 2);  // the outline adds one row above and one below
 }
 

@@ -87,9 +87,7 @@ std::string LoadFault(const std::string& name) {
 
 const char* const kModules[] = {"texts", "fonts", "front-end art", "sounds", "music"};
 
-std::vector<Asset> ListedAssets() {
-    return ReadList(generated::kSourceFolder + "tools/datagen/front_end_assets.txt");
-}
+std::vector<Asset> ListedAssets() { return ReadList(generated::kSourceFolder + "tools/datagen/front_end_assets.txt"); }
 
 // One module's files at a time, so that a failure says whose files are wrong.
 class FrontEndAssets : public ::testing::TestWithParam<const char*> {

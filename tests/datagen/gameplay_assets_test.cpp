@@ -48,11 +48,25 @@ struct KeyedRule {
     bool solid;
 };
 const KeyedRule kKeyedRules[] = {
-    {"bricks\\", true},         {"powerups\\", true},     {"balls\\ball00", true},   {"objects\\saucer", true},
-    {"gui\\pad1", true},        {"gui\\pad2", true},      {"gui\\pad3", true},       {"gui\\small pad", true},
-    {"balls\\", false},         {"effects\\elec", false}, {"effects\\bmshine", false}, {"effects\\aspark", false},
-    {"effects\\abrspark", false}, {"gui\\blaster", false}, {"gui\\tractor", false},  {"gui\\eye", false},
-    {"gui\\brick star", false}, {"gui\\small brick star", false}, {"gui\\smaller brick star", false},
+    {"bricks\\", true},
+    {"powerups\\", true},
+    {"balls\\ball00", true},
+    {"objects\\saucer", true},
+    {"gui\\pad1", true},
+    {"gui\\pad2", true},
+    {"gui\\pad3", true},
+    {"gui\\small pad", true},
+    {"balls\\", false},
+    {"effects\\elec", false},
+    {"effects\\bmshine", false},
+    {"effects\\aspark", false},
+    {"effects\\abrspark", false},
+    {"gui\\blaster", false},
+    {"gui\\tractor", false},
+    {"gui\\eye", false},
+    {"gui\\brick star", false},
+    {"gui\\small brick star", false},
+    {"gui\\smaller brick star", false},
 };
 
 const KeyedRule* FindKeyedRule(const std::string& name) {
@@ -123,7 +137,8 @@ class GameplayManifest : public GameplayAssetsTest, public ::testing::WithParamI
 
 TEST_P(GameplayManifest, EveryListedPictureLoadsThroughGetImage) {
     std::vector<std::string> names;
-    ASSERT_TRUE(ReadManifest(GetParam(), &names)) << "tools/datagen/gameplay_assets_" << GetParam() << ".txt is missing";
+    ASSERT_TRUE(ReadManifest(GetParam(), &names))
+        << "tools/datagen/gameplay_assets_" << GetParam() << ".txt is missing";
     ASSERT_FALSE(names.empty());
     std::set<std::string> seen;
     for (const std::string& name : names) {
@@ -137,7 +152,8 @@ TEST_P(GameplayManifest, EveryListedPictureLoadsThroughGetImage) {
 
 TEST_P(GameplayManifest, KeyedPicturesAreTransparentAtTheirCornerAndSolidWhereTheyBreakUp) {
     std::vector<std::string> names;
-    ASSERT_TRUE(ReadManifest(GetParam(), &names)) << "tools/datagen/gameplay_assets_" << GetParam() << ".txt is missing";
+    ASSERT_TRUE(ReadManifest(GetParam(), &names))
+        << "tools/datagen/gameplay_assets_" << GetParam() << ".txt is missing";
     for (const std::string& name : names) {
         const KeyedRule* rule = FindKeyedRule(name);
         if (rule == nullptr) continue;
@@ -160,11 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, GameplayManifest, ::testing::ValuesIn(kAreas),
 TEST(EnclosedBlack, CountsOnlyBlackThatTheEdgeCannotReach) {
     // 0 = black: a ring closed round one black pixel.
     const uint16_t pixels[5 * 5] = {
-        0, 0, 0, 0, 0,
-        0, 1, 1, 1, 0,
-        0, 1, 0, 1, 0,
-        0, 1, 1, 1, 0,
-        0, 0, 1, 0, 0,
+        0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0,
     };
     Image ring;
     ASSERT_TRUE(ring.CreateFromPixels(pixels, 5, 5));

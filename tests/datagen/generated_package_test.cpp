@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/data_package_constants.h"
-#include "tests/support/reference_checksum.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
+#include "tests/support/reference_checksum.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(GeneratedPackage, ASecondRunIntoAnEmptyFolderMakesTheSameBytes) {
     std::printf("the generator ran in %.2f s:\n%s", seconds, ScratchFolder::Read(folder.File("datagen.log")).c_str());
 
     const std::vector<std::string> files = FilesUnder(out);
-    for (const char* expected : {"demo.zip", "generated/data_package_constants.cpp", "languages/English.txt", "help.html"}) {
+    for (const char* expected :
+         {"demo.zip", "generated/data_package_constants.cpp", "languages/English.txt", "help.html"}) {
         EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
     }
     // Everything it writes, contact sheets included, is what the build has.

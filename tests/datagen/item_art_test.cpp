@@ -75,15 +75,15 @@ TEST_F(ItemArt, EverySeriesChangesFromFrameToFrameAtOneSize) {
         int maxWidth, maxHeight;
     };
     const Series series[] = {
-        {"powerups/ppu00", 30, 30, 36},      {"powerups/ppd00", 30, 30, 36},       {"powerups/pbup00", 30, 30, 36},
-        {"powerups/pbdown00", 30, 30, 36},   {"powerups/pred00", 30, 30, 36},      {"powerups/pblue00", 30, 30, 36},
-        {"powerups/ppbigger00", 30, 30, 36}, {"powerups/ppsmaller00", 30, 30, 36}, {"powerups/pmball00", 30, 30, 36},
-        {"powerups/prb00", 30, 30, 36},      {"powerups/pelec00", 30, 30, 36},     {"powerups/pauto00", 30, 30, 36},
-        {"powerups/pgonc00", 30, 30, 36},    {"powerups/pgonb00", 30, 30, 36},     {"powerups/pgona00", 30, 30, 36},
-        {"powerups/zapper00", 30, 30, 36},   {"powerups/gluon00", 30, 30, 36},     {"powerups/laser00", 30, 30, 36},
-        {"powerups/emerald", 9, 30, 36},     {"powerups/gem_topaz", 9, 30, 36},    {"powerups/gem_ruby", 9, 30, 36},
+        {"powerups/ppu00", 30, 30, 36},      {"powerups/ppd00", 30, 30, 36},        {"powerups/pbup00", 30, 30, 36},
+        {"powerups/pbdown00", 30, 30, 36},   {"powerups/pred00", 30, 30, 36},       {"powerups/pblue00", 30, 30, 36},
+        {"powerups/ppbigger00", 30, 30, 36}, {"powerups/ppsmaller00", 30, 30, 36},  {"powerups/pmball00", 30, 30, 36},
+        {"powerups/prb00", 30, 30, 36},      {"powerups/pelec00", 30, 30, 36},      {"powerups/pauto00", 30, 30, 36},
+        {"powerups/pgonc00", 30, 30, 36},    {"powerups/pgonb00", 30, 30, 36},      {"powerups/pgona00", 30, 30, 36},
+        {"powerups/zapper00", 30, 30, 36},   {"powerups/gluon00", 30, 30, 36},      {"powerups/laser00", 30, 30, 36},
+        {"powerups/emerald", 9, 30, 36},     {"powerups/gem_topaz", 9, 30, 36},     {"powerups/gem_ruby", 9, 30, 36},
         {"powerups/tnt00", 30, 30, 36},      {"powerups/prediction00", 30, 30, 36}, {"powerups/random00", 30, 30, 36},
-        {"powerups/cannon00", 30, 30, 36},   {"powerups/tractor00", 30, 30, 36},   {"balls/ball00", 30, 20, 20},
+        {"powerups/cannon00", 30, 30, 36},   {"powerups/tractor00", 30, 30, 36},    {"balls/ball00", 30, 20, 20},
         {"effects/elec", 6, 32, 32},
     };
     for (const Series& s : series) {
@@ -126,11 +126,11 @@ TEST_F(ItemArt, BadItemsWearARedRingAndGoodOnesSteel) {
         bool bad;
     };
     const Kind kinds[] = {
-        {"powerups/ppu00", false},      {"powerups/ppd00", true},     {"powerups/pbup00", true},
-        {"powerups/pbdown00", false},   {"powerups/pred00", false},   {"powerups/pblue00", false},
-        {"powerups/ppbigger00", false}, {"powerups/ppsmaller00", true}, {"powerups/pmball00", false},
-        {"powerups/prb00", true},       {"powerups/pelec00", false},  {"powerups/pauto00", false},
-        {"powerups/zapper00", false},   {"powerups/gluon00", false},  {"powerups/laser00", false},
+        {"powerups/ppu00", false},      {"powerups/ppd00", true},         {"powerups/pbup00", true},
+        {"powerups/pbdown00", false},   {"powerups/pred00", false},       {"powerups/pblue00", false},
+        {"powerups/ppbigger00", false}, {"powerups/ppsmaller00", true},   {"powerups/pmball00", false},
+        {"powerups/prb00", true},       {"powerups/pelec00", false},      {"powerups/pauto00", false},
+        {"powerups/zapper00", false},   {"powerups/gluon00", false},      {"powerups/laser00", false},
         {"powerups/tnt00", false},      {"powerups/prediction00", false}, {"powerups/random00", false},
         {"powerups/cannon00", false},   {"powerups/tractor00", false},
     };

@@ -95,7 +95,8 @@ TEST_F(GeneratedMusic, LoadInTheirFormatPlayOverAMinuteAndTheCaptionTellsTheTrue
             2.5 / openmpt_module_get_current_tempo(module.Get()) * openmpt_module_get_current_speed(module.Get());
         int rows = 0;
         for (int order = 0; order < orders; ++order) {
-            rows += openmpt_module_get_pattern_num_rows(module.Get(), openmpt_module_get_order_pattern(module.Get(), order));
+            rows += openmpt_module_get_pattern_num_rows(module.Get(),
+                                                        openmpt_module_get_order_pattern(module.Get(), order));
         }
         // The player rounds each tick to whole samples; the caption counts whole seconds.
         EXPECT_NEAR(rows * rowSeconds, duration, 0.25);

@@ -37,7 +37,8 @@ Instrument Sine() {
     sine.name = "sine";
     sine.rate = 13000.0;
     sine.rootMidi = 69.0 + 12.0 * std::log2(13000.0 / 50.0 / 440.0);
-    for (int i = 0; i < 5000; ++i) sine.pcm.push_back(static_cast<int16_t>(std::lround(20000.0 * std::sin(2.0 * std::numbers::pi * i / 50.0))));
+    for (int i = 0; i < 5000; ++i)
+        sine.pcm.push_back(static_cast<int16_t>(std::lround(20000.0 * std::sin(2.0 * std::numbers::pi * i / 50.0))));
     sine.loop = true;
     sine.loopStart = 0;
     sine.loopEnd = 5000;
@@ -154,7 +155,8 @@ TEST(MusicWriters, RefuseSongsTheFormatsCannotHold) {
     const Case cases[] = {
         {"no orders", [](Song& s) { s.orders.clear(); }},
         {"an order past the patterns", [](Song& s) { s.orders.push_back(1); }},
-        {"33 channels", [](Song& s) {
+        {"33 channels",
+         [](Song& s) {
              s.channels = 33;
              s.channelPan.assign(33, 32);
              s.patterns[0].cells.resize(64 * 33);
@@ -164,7 +166,8 @@ TEST(MusicWriters, RefuseSongsTheFormatsCannotHold) {
         {"a loop past the sample", [](Song& s) { s.instruments[0].loopEnd = 5001; }},
         {"an envelope going backwards", [](Song& s) { s.instruments[0].envelope.points[2].tick = 1; }},
         {"cells missing", [](Song& s) { s.patterns[0].cells.pop_back(); }},
-        {"a delay past the row", [](Song& s) {
+        {"a delay past the row",
+         [](Song& s) {
              s.patterns[0].cells[0].effect = Effect::NoteDelay;
              s.patterns[0].cells[0].param = s.speed;
          }},

@@ -96,7 +96,7 @@ TEST(PackageNames, AFileWithoutDataIsAnError) {
 }
 
 TEST(PackagePictures, ABmpIsTheEngineWritersFileAndItsSheetShowsWhatTheDecoderReads) {
-    Image picture = Picture(5, 3);  // 5 wide: rows need padding
+    Image picture = Picture(5, 3);    // 5 wide: rows need padding
     picture.SetClipRect(1, 1, 2, 2);  // a clip must not blacken the file
     Package package;
     package.AddBmp("gui\\stub.bmp", picture, "gui");
@@ -153,9 +153,9 @@ TEST(PackagePictures, NamesThatWouldPickTheWrongDecoderAndBadSheetsAreRefused) {
         const char* sheet;
         const Image* image;
     } cases[] = {
-        {"gui\\stub.BMP", false, "gui", &picture},       // not a ".bmp" to the game's eyes
-        {"gui\\shot.jpg.bmp", false, "gui", &picture},   // read as JPEG
-        {"gui\\old.tga.bmp", false, "gui", &picture},    // read as TGA
+        {"gui\\stub.BMP", false, "gui", &picture},        // not a ".bmp" to the game's eyes
+        {"gui\\shot.jpg.bmp", false, "gui", &picture},    // read as JPEG
+        {"gui\\old.tga.bmp", false, "gui", &picture},     // read as TGA
         {"panels\\title.JPG", true, "panels", &picture},  // read as BMP
         {"panels\\title.jpg.bmp", true, "panels", &picture},
         {"gui\\stub.bmp", false, "", &picture},

@@ -26,10 +26,10 @@ struct ExpectedSound {
     bool loops;
 };
 
-constexpr double kTick = 0.08;   // one per brick popping up, dozens at once
-constexpr double kClick = 0.1;   // menu moves and typing
-constexpr double kHit = 0.4;     // every contact of a ball
-constexpr double kShot = 0.5;    // guns and breaking bricks, in quick succession
+constexpr double kTick = 0.08;  // one per brick popping up, dozens at once
+constexpr double kClick = 0.1;  // menu moves and typing
+constexpr double kHit = 0.4;    // every contact of a ball
+constexpr double kShot = 0.5;   // guns and breaking bricks, in quick succession
 
 const ExpectedSound kExpectedSounds[] = {
     // The gameplay table.

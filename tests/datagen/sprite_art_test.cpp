@@ -81,26 +81,46 @@ struct Expected {
 
 std::vector<Expected> ExpectedFiles() {
     std::vector<Expected> files = {
-        {"gui\\pad1.bmp", 48, 14, Draw::Keyed},          {"gui\\pad2.bmp", 72, 14, Draw::Keyed},
-        {"gui\\pad3.bmp", 104, 14, Draw::Keyed},         {"gui\\small pad1.bmp", 26, 8, Draw::Keyed},
-        {"gui\\small pad2.bmp", 38, 8, Draw::Keyed},     {"gui\\small pad3.bmp", 54, 8, Draw::Keyed},
-        {"gui\\pad glow.bmp", 120, 30, Draw::Added},     {"gui\\xp indicator.bmp", 61, 20, Draw::Added},
-        {"gui\\blasterZapper.bmp", 8, 12, Draw::Keyed},  {"gui\\blasterGluon.bmp", 16, 16, Draw::Keyed},
-        {"gui\\blasterLaser.bmp", 16, 16, Draw::Keyed},  {"gui\\blasterCannon.bmp", 16, 16, Draw::Keyed},
-        {"gui\\tractor left.bmp", 8, 14, Draw::Keyed},   {"gui\\tractor right.bmp", 8, 14, Draw::Keyed},
-        {"gui\\tankRed.bmp", 16, 180, Draw::Opaque},     {"gui\\tankBlue.bmp", 16, 180, Draw::Opaque},
-        {"gui\\zumbo left.bmp", 40, 40, Draw::Keyed},    {"gui\\zumbo right.bmp", 40, 40, Draw::Keyed},
-        {"gui\\border.jpg", 640, 480, Draw::Opaque},     {"gui\\border bottom.jpg", 555, 10, Draw::Opaque},
-        {"gui\\led on.bmp", 10, 10, Draw::Keyed},        {"gui\\led off.bmp", 10, 10, Draw::Keyed},
-        {"gui\\gem tank.bmp", 31, 80, Draw::Opaque},     {"gui\\xpoff.bmp", 62, 12, Draw::Opaque},
-        {"gui\\xp bar glow.bmp", 76, 24, Draw::Added},   {"gui\\trophy small gold.bmp", 20, 30, Draw::Keyed},
-        {"gui\\trophy small silver.bmp", 20, 30, Draw::Keyed}, {"gui\\trophy small bronze.bmp", 20, 30, Draw::Keyed},
-        {"gui\\good item highlight.bmp", 32, 32, Draw::Added}, {"gui\\bad item highlight.bmp", 32, 32, Draw::Added},
-        {"gui\\brick star.bmp", 11, 11, Draw::Keyed},    {"gui\\small brick star.bmp", 7, 7, Draw::Keyed},
-        {"gui\\smaller brick star.bmp", 5, 5, Draw::Keyed}, {"gui\\stub.bmp", 16, 16, Draw::Keyed},
-        {"gui\\bolt red.bmp", 8, 8, Draw::Added},        {"gui\\bolt blue.bmp", 8, 8, Draw::Added},
-        {"gui\\bolt red small.bmp", 5, 5, Draw::Added},  {"gui\\bolt blue small.bmp", 5, 5, Draw::Added},
-        {"gui\\bolt green small.bmp", 5, 5, Draw::Added}, {"gui\\bolt cyan small.bmp", 5, 5, Draw::Added},
+        {"gui\\pad1.bmp", 48, 14, Draw::Keyed},
+        {"gui\\pad2.bmp", 72, 14, Draw::Keyed},
+        {"gui\\pad3.bmp", 104, 14, Draw::Keyed},
+        {"gui\\small pad1.bmp", 26, 8, Draw::Keyed},
+        {"gui\\small pad2.bmp", 38, 8, Draw::Keyed},
+        {"gui\\small pad3.bmp", 54, 8, Draw::Keyed},
+        {"gui\\pad glow.bmp", 120, 30, Draw::Added},
+        {"gui\\xp indicator.bmp", 61, 20, Draw::Added},
+        {"gui\\blasterZapper.bmp", 8, 12, Draw::Keyed},
+        {"gui\\blasterGluon.bmp", 16, 16, Draw::Keyed},
+        {"gui\\blasterLaser.bmp", 16, 16, Draw::Keyed},
+        {"gui\\blasterCannon.bmp", 16, 16, Draw::Keyed},
+        {"gui\\tractor left.bmp", 8, 14, Draw::Keyed},
+        {"gui\\tractor right.bmp", 8, 14, Draw::Keyed},
+        {"gui\\tankRed.bmp", 16, 180, Draw::Opaque},
+        {"gui\\tankBlue.bmp", 16, 180, Draw::Opaque},
+        {"gui\\zumbo left.bmp", 40, 40, Draw::Keyed},
+        {"gui\\zumbo right.bmp", 40, 40, Draw::Keyed},
+        {"gui\\border.jpg", 640, 480, Draw::Opaque},
+        {"gui\\border bottom.jpg", 555, 10, Draw::Opaque},
+        {"gui\\led on.bmp", 10, 10, Draw::Keyed},
+        {"gui\\led off.bmp", 10, 10, Draw::Keyed},
+        {"gui\\gem tank.bmp", 31, 80, Draw::Opaque},
+        {"gui\\xpoff.bmp", 62, 12, Draw::Opaque},
+        {"gui\\xp bar glow.bmp", 76, 24, Draw::Added},
+        {"gui\\trophy small gold.bmp", 20, 30, Draw::Keyed},
+        {"gui\\trophy small silver.bmp", 20, 30, Draw::Keyed},
+        {"gui\\trophy small bronze.bmp", 20, 30, Draw::Keyed},
+        {"gui\\good item highlight.bmp", 32, 32, Draw::Added},
+        {"gui\\bad item highlight.bmp", 32, 32, Draw::Added},
+        {"gui\\brick star.bmp", 11, 11, Draw::Keyed},
+        {"gui\\small brick star.bmp", 7, 7, Draw::Keyed},
+        {"gui\\smaller brick star.bmp", 5, 5, Draw::Keyed},
+        {"gui\\stub.bmp", 16, 16, Draw::Keyed},
+        {"gui\\bolt red.bmp", 8, 8, Draw::Added},
+        {"gui\\bolt blue.bmp", 8, 8, Draw::Added},
+        {"gui\\bolt red small.bmp", 5, 5, Draw::Added},
+        {"gui\\bolt blue small.bmp", 5, 5, Draw::Added},
+        {"gui\\bolt green small.bmp", 5, 5, Draw::Added},
+        {"gui\\bolt cyan small.bmp", 5, 5, Draw::Added},
     };
     for (int i = 0; i < 5; ++i) files.push_back({"gui\\eye0" + std::to_string(i) + ".bmp", 22, 22, Draw::Keyed});
     char name[40];
@@ -139,12 +159,11 @@ TEST_F(SpriteArt, MakesEveryFileAtItsSizeForTheWayTheGameDrawsIt) {
                     EXPECT_LT(Luma(p.At(0, y)), 0.05f) << y;
                     EXPECT_LT(Luma(p.At(p.width - 1, y)), 0.05f) << y;
                 }
-                EXPECT_EQ(p.At(0, 0) | p.At(p.width - 1, 0) | p.At(0, p.height - 1) | p.At(p.width - 1, p.height - 1), 0);
+                EXPECT_EQ(p.At(0, 0) | p.At(p.width - 1, 0) | p.At(0, p.height - 1) | p.At(p.width - 1, p.height - 1),
+                          0);
                 EXPECT_GT(lit, p.width * p.height / 8);
                 break;
-            case Draw::Opaque:
-                EXPECT_GT(lit, p.width * p.height / 4);
-                break;
+            case Draw::Opaque: EXPECT_GT(lit, p.width * p.height / 4); break;
         }
     }
 }
@@ -176,8 +195,8 @@ TEST_F(SpriteArt, IsTheSameOnEveryRun) {
 // The bounce treats a pad as a capsule of its picture's full width and height, and the level intro
 // builds the pad from its non-black pixels: so the picture must be that capsule, no more, no less.
 TEST_F(SpriteArt, PadsAreExactlyTheirCapsules) {
-    for (const char* name : {"gui\\pad1.bmp", "gui\\pad2.bmp", "gui\\pad3.bmp", "gui\\small pad1.bmp", "gui\\small pad2.bmp",
-                             "gui\\small pad3.bmp"}) {
+    for (const char* name : {"gui\\pad1.bmp", "gui\\pad2.bmp", "gui\\pad3.bmp", "gui\\small pad1.bmp",
+                             "gui\\small pad2.bmp", "gui\\small pad3.bmp"}) {
         SCOPED_TRACE(name);
         const Picture p = Load(name);
         ASSERT_GT(p.height, 0);

@@ -22,7 +22,9 @@ protected:
     }
     void TearDown() override { datagen::SetSourceFolder("data/"); }
 
-    void Write(const std::string& name, const std::string& text) { ASSERT_TRUE(WriteBinaryFile(folder.File(name), text)); }
+    void Write(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(WriteBinaryFile(folder.File(name), text));
+    }
 
     ScratchFolder folder;
 };

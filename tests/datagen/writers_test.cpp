@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/files/zip_package.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/datagen/archive_reader.h"
 #include "tests/datagen/generated_files.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datagen/contact_sheet.h"
 #include "tools/datagen/output_files.h"
 #include "tools/datagen/png_writer.h"
@@ -31,7 +31,7 @@ std::vector<uint8_t> Noise(size_t size, uint32_t seed) {
 TEST(ZipWriter, WritesDeflatedEntriesInTheGivenOrderThatTheEngineReads) {
     ScratchFolder folder;
     const std::vector<Package::Entry> files = {
-        {"b.wav", Noise(70000, 1)},                        // incompressible
+        {"b.wav", Noise(70000, 1)},                                  // incompressible
         {"gui/blue/dialog.bmp", std::vector<uint8_t>(50000, 0x42)},  // very compressible
         {"aa.wav", {7}},
     };

@@ -52,8 +52,9 @@ protected:
         const fs::path scriptPath = folder_ / "script.txt";
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "demo_play_app").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' --frames " << frames;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "demo_play_app").string()
+                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+                << (folder_ / "capture").string() << "' --frames " << frames;
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
     fs::path Capture(int frame) const { return folder_ / "capture" / e2e::CaptureName(frame); }
@@ -73,19 +74,20 @@ protected:
 int CountColour(const e2e::Picture& picture, int left, int top, int right, int bottom, bool (*match)(uint16_t)) {
     int count = 0;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) count += match(picture.pixels[static_cast<size_t>(y) * picture.width + x]) ? 1 : 0;
+        for (int x = left; x < right; ++x)
+            count += match(picture.pixels[static_cast<size_t>(y) * picture.width + x]) ? 1 : 0;
     return count;
 }
 
 // Frames of the run (60 per second of game time).
-constexpr int kConsoleFrame = 30;    // the console opens and takes "auto"
-constexpr int kStartFrame = 70;      // the action key ends the intro
-constexpr int kNewBallFrame = 110;   // and makes the first ball
-constexpr int kPlayCapture = 400;    // ball, paddle, tanks and bricks in play
-constexpr int kSkipFrame = 900;      // "skip" clears what is left
-constexpr int kWonCapture = 1000;    // the results of the won level
-constexpr int kNextFrame = 1020;     // the action key goes on to the next level
-constexpr int kNextCapture = 1100;   // the next level stands ready
+constexpr int kConsoleFrame = 30;   // the console opens and takes "auto"
+constexpr int kStartFrame = 70;     // the action key ends the intro
+constexpr int kNewBallFrame = 110;  // and makes the first ball
+constexpr int kPlayCapture = 400;   // ball, paddle, tanks and bricks in play
+constexpr int kSkipFrame = 900;     // "skip" clears what is left
+constexpr int kWonCapture = 1000;   // the results of the won level
+constexpr int kNextFrame = 1020;    // the action key goes on to the next level
+constexpr int kNextCapture = 1100;  // the next level stands ready
 constexpr int kLastFrame = 1160;
 
 TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {

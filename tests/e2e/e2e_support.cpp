@@ -59,7 +59,8 @@ std::filesystem::path MakeProgramFolder(const std::string& name, const std::file
     fs::create_directories(folder);
     LinkOrCopy(program, folder / programName);
     if (withPackage) LinkOrCopy(build / "demo.zip", folder / "demo.zip");
-    if (fs::exists(build / "languages")) fs::copy(build / "languages", folder / "languages", fs::copy_options::recursive);
+    if (fs::exists(build / "languages"))
+        fs::copy(build / "languages", folder / "languages", fs::copy_options::recursive);
     return folder;
 }
 

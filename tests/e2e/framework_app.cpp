@@ -21,8 +21,7 @@ namespace {
 // Colour of a pixel: x in red and low green, y in blue and high green, so no two pixels of a
 // screen up to 512 by 512... share a colour, and a turned or shifted picture never matches.
 uint16_t PatternColour(int x, int y) {
-    return static_cast<uint16_t>(((x & 0x1F) << 11) | (((x >> 5) & 0x7) << 5) | (((y >> 5) & 0x7) << 8) |
-                                 (y & 0x1F));
+    return static_cast<uint16_t>(((x & 0x1F) << 11) | (((x >> 5) & 0x7) << 5) | (((y >> 5) & 0x7) << 8) | (y & 0x1F));
 }
 
 class FrameworkApp : public Application {

@@ -54,10 +54,9 @@ protected:
         fs::path scriptPath = folder_ / "script.txt";
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
-        command << "'" << FRAMEWORK_APP_PATH << "' --headless --fixed-step --frames 6 --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' "
-                << extraOptions << " " << GetParam().mode << " '" << (folder_ / "backbuffer.raw").string()
-                << "'";
+        command << "'" << FRAMEWORK_APP_PATH << "' --headless --fixed-step --frames 6 --script '" << scriptPath.string()
+                << "' --capture '" << (folder_ / "capture").string() << "' " << extraOptions << " " << GetParam().mode
+                << " '" << (folder_ / "backbuffer.raw").string() << "'";
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
 
@@ -67,14 +66,14 @@ protected:
 
 TEST_P(FrameworkEndToEnd, InputArrivesWherePutAndThePictureIsTheBackBuffer) {
     const RunCase& c = GetParam();
-    std::string output = Run(
-        "at 1\n"
-        "tap 100 50\n"
-        "key 37\n"
-        "at 3\n"
-        "keydown 40\n"
-        "capture\n",
-        c.frameBuffer ? "" : "--no-frame-buffer");
+    std::string output =
+        Run("at 1\n"
+            "tap 100 50\n"
+            "key 37\n"
+            "at 3\n"
+            "keydown 40\n"
+            "capture\n",
+            c.frameBuffer ? "" : "--no-frame-buffer");
     ASSERT_EQ(exitStatus_, 0) << output;
 
     std::ostringstream screen;
@@ -96,8 +95,7 @@ TEST_P(FrameworkEndToEnd, InputArrivesWherePutAndThePictureIsTheBackBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(DisplayModes, FrameworkEndToEnd,
                          testing::Values(RunCase{"Rotate90", 0, true, 640, 480},
-                                         RunCase{"Rotate270", 1, true, 640, 480},
-                                         RunCase{"Upright", 2, true, 480, 640},
+                                         RunCase{"Rotate270", 1, true, 640, 480}, RunCase{"Upright", 2, true, 480, 640},
                                          RunCase{"Rotate180", 3, true, 480, 640},
                                          RunCase{"BitmapBufferRoad", 0, false, 480, 640}),
                          [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });

@@ -82,7 +82,8 @@ protected:
         if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
             GTEST_SKIP() << "the Demo package has no levels yet";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = e2e::MakeProgramFolder("glimmerball_games_" + std::string(test->name()), kExecutable, "glimmerball", true);
+        folder_ =
+            e2e::MakeProgramFolder("glimmerball_games_" + std::string(test->name()), kExecutable, "glimmerball", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
@@ -94,16 +95,18 @@ protected:
         const fs::path scriptPath = folder_ / ("script-" + run + ".txt");
         std::ofstream(scriptPath) << script.Text();
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture" / run).string() << "' --frames "
-                << frames << " " << options;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string()
+                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+                << (folder_ / "capture" / run).string() << "' --frames " << frames << " " << options;
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
-    fs::path Capture(const std::string& run, int frame) const { return folder_ / "capture" / run / e2e::CaptureName(frame); }
+    fs::path Capture(const std::string& run, int frame) const {
+        return folder_ / "capture" / run / e2e::CaptureName(frame);
+    }
     ::testing::AssertionResult ReadFrame(const std::string& run, int frame, e2e::Picture& out) const {
         if (e2e::ReadCapture(Capture(run, frame), out)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no capture of frame " << frame << " in run " << run << ": "
-                                             << SDL_GetError();
+        return ::testing::AssertionFailure()
+               << "no capture of frame " << frame << " in run " << run << ": " << SDL_GetError();
     }
     std::string Log() const { return e2e::ReadText(folder_ / "save" / "log.txt"); }
     // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
@@ -142,16 +145,18 @@ struct ScreenData {
         font.SetLineSpacing(-3);
         return texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()) == kOk;
     }
-    bool LoadPicture(const char* name, Image& out) const { return Succeeded(LoadImageFile(name, &out, package.c_str())); }
+    bool LoadPicture(const char* name, Image& out) const {
+        return Succeeded(LoadImageFile(name, &out, package.c_str()));
+    }
 };
 
 // The level details' rows on the default device, from the screen's layout: the title, three
 // blocks of lines between dividers (name, two dates, difficulty; eight lines of the package),
 // then the selected level's lines.
 int DetailRowTop(int lineHeight, int row) {
-    int y = 60 + lineHeight / 2 + lineHeight / 2;         // the first divider, then the name line
-    y += 4 * lineHeight + lineHeight / 2;                  // name, created, played, difficulty
-    y += lineHeight / 2;                                   // the second divider
+    int y = 60 + lineHeight / 2 + lineHeight / 2;           // the first divider, then the name line
+    y += 4 * lineHeight + lineHeight / 2;                   // name, created, played, difficulty
+    y += lineHeight / 2;                                    // the second divider
     y += 8 * lineHeight + lineHeight / 2 + lineHeight / 2;  // the package's lines, the third divider
     return y + row * lineHeight;
 }
@@ -196,21 +201,22 @@ struct Area {
             if (differing++ == 0) firstX = x, firstY = y;
         }
     if (differing == 0) return ::testing::AssertionSuccess() << "the pictures agree";
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+                                         << ")";
 }
 
 // Frames of the first run on the default device.
 constexpr int kTourAnswer = 40, kNewGame = 50, kStart = 60;
-constexpr int kAutoPlay = 70;        // the console's "auto" keeps the ball in play
-constexpr int kIntroEnd = 130;       // then the ball is made and the paddle sweeps
-constexpr int kSkip = 720;           // "skip" clears what is left
-constexpr int kNextLevel = 840;      // the action key goes on
-constexpr int kLeave = 930;          // pause, "End Game", the title
-constexpr int kAtTitle = 966;        // the title menu
-constexpr int kBackToGames = 970;    // the GAMES screen again, with its question for the new game
+constexpr int kAutoPlay = 70;      // the console's "auto" keeps the ball in play
+constexpr int kIntroEnd = 130;     // then the ball is made and the paddle sweeps
+constexpr int kSkip = 720;         // "skip" clears what is left
+constexpr int kNextLevel = 840;    // the action key goes on
+constexpr int kLeave = 930;        // pause, "End Game", the title
+constexpr int kAtTitle = 966;      // the title menu
+constexpr int kBackToGames = 970;  // the GAMES screen again, with its question for the new game
 constexpr int kSecondAnswer = 1000;
-constexpr int kNextToPlay = 1040;    // level 2 selected: nothing below its status line
-constexpr int kSelectFirst = 1044;   // the down key selects level 1
+constexpr int kNextToPlay = 1040;   // level 2 selected: nothing below its status line
+constexpr int kSelectFirst = 1044;  // the down key selects level 1
 constexpr int kRecordShown = 1050;
 
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
@@ -423,7 +429,8 @@ TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
         // Levels 1 and 2, then each level named.
         const std::string log = Log();
         size_t started = 0;
-        for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos; at = log.find("INIT GAME LEVEL in ", at + 1))
+        for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos;
+             at = log.find("INIT GAME LEVEL in ", at + 1))
             ++started;
         EXPECT_EQ(started, 2 + std::size(levels)) << log;
 
@@ -440,7 +447,8 @@ TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
         // Each level looks different from the others.
         for (size_t a = 0; a < inPlay.size(); ++a)
             for (size_t b = a + 1; b < inPlay.size(); ++b)
-                EXPECT_TRUE(pictures[inPlay[a]].pixels != pictures[inPlay[b]].pixels) << levels[a] << " and " << levels[b];
+                EXPECT_TRUE(pictures[inPlay[a]].pixels != pictures[inPlay[b]].pixels)
+                    << levels[a] << " and " << levels[b];
         fs::remove_all(folder_ / "save");  // the next device starts afresh
     }
 }

@@ -51,7 +51,8 @@ bool LoadPackagePicture(const char* name, Image& out) {
     for (const std::string& needle : needles) {
         const size_t found = text.find(needle, at);
         if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "\"" << needle << "\" missing after offset " << at << " in:\n" << text;
+            return ::testing::AssertionFailure() << "\"" << needle << "\" missing after offset " << at << " in:\n"
+                                                 << text;
         at = found + needle.size();
     }
     return ::testing::AssertionSuccess();
@@ -63,7 +64,8 @@ protected:
         if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         // Each test brings its own package (the real one, or one made to fail).
-        folder_ = e2e::MakeProgramFolder("glimmerball_e2e_" + std::string(test->name()), kExecutable, "glimmerball", false);
+        folder_ =
+            e2e::MakeProgramFolder("glimmerball_e2e_" + std::string(test->name()), kExecutable, "glimmerball", false);
     }
     void TearDown() override {
         if (!folder_.empty()) fs::remove_all(folder_);
@@ -80,8 +82,9 @@ protected:
         const fs::path scriptPath = folder_ / "script.txt";
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture").string() << "' " << options;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string()
+                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+                << (folder_ / "capture").string() << "' " << options;
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
 
@@ -100,12 +103,12 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
 
     const std::string log = Log();
-    EXPECT_TRUE(InOrder(log, {"Glimmerball Demo v3.1\n", "Build Mar  1 2006\n", "Timestamp Wed Mar  1 15:32:39 2006\n\n",
-                              "OEM: ", "Mem phys total: ", "QPF: ", "Using default settings.\n", "Using seed ",
-                              "Display 480 x 640 rot 0\n", "Window 640 x 480\n", "\nGAPI properties:\n",
-                              "Loaded splash screen.\n", "Loaded English strings in ", "Checked 5.0 MB in ",
-                              "Using default controls.\n", "Initialized lookup tables.\n", "Loaded fonts.\n",
-                              "Saved settings.\n", "Done.\n"}));
+    EXPECT_TRUE(InOrder(
+        log, {"Glimmerball Demo v3.1\n", "Build Mar  1 2006\n", "Timestamp Wed Mar  1 15:32:39 2006\n\n",
+              "OEM: ", "Mem phys total: ", "QPF: ", "Using default settings.\n", "Using seed ",
+              "Display 480 x 640 rot 0\n", "Window 640 x 480\n", "\nGAPI properties:\n", "Loaded splash screen.\n",
+              "Loaded English strings in ", "Checked 5.0 MB in ", "Using default controls.\n",
+              "Initialized lookup tables.\n", "Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
     // The display report follows a blank line.
     EXPECT_NE(log.find("Window 640 x 480\n\nGAPI properties:\n"), std::string::npos) << log;
     // The first start makes a saved game named after the owner; the settings keep its name.

@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = e2e::MakeProgramFolder("glimmerball_menus_" + std::string(test->name()), kExecutable, "glimmerball", true);
+        folder_ =
+            e2e::MakeProgramFolder("glimmerball_menus_" + std::string(test->name()), kExecutable, "glimmerball", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !::testing::Test::HasFailure()) fs::remove_all(folder_);
@@ -82,11 +83,14 @@ protected:
         const fs::path scriptPath = folder_ / ("script-" + run + ".txt");
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string() << "' --headless --fixed-step --script '"
-                << scriptPath.string() << "' --capture '" << (folder_ / "capture" / run).string() << "' " << options;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string()
+                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+                << (folder_ / "capture" / run).string() << "' " << options;
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
-    fs::path Capture(const std::string& run, int frame) const { return folder_ / "capture" / run / e2e::CaptureName(frame); }
+    fs::path Capture(const std::string& run, int frame) const {
+        return folder_ / "capture" / run / e2e::CaptureName(frame);
+    }
     std::vector<uint16_t> Frame(const std::string& run, int frame) const { return Pixels(Capture(run, frame)); }
     std::string Log() const { return ReadText(folder_ / "save" / "log.txt"); }
 
@@ -125,7 +129,8 @@ TEST_F(MenuRun, KeysAndTapsReachEveryPageAndTheBackKeyQuits) {
     EXPECT_NE(Log().find("Done.\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(Capture("keys", after))) << "the back key on the title page did not quit";
 
-    const std::vector<int> pages = {options, display, effects, performance, sound, gameplay, misc, controlsPage, extras};
+    const std::vector<int> pages = {options,  display, effects,      performance, sound,
+                                    gameplay, misc,    controlsPage, extras};
     const auto titleFrame = Frame("keys", title);
     ASSERT_FALSE(titleFrame.empty());
     EXPECT_EQ(Frame("keys", titleAgain), titleFrame) << "back from Options leads to the same title page";
@@ -133,17 +138,17 @@ TEST_F(MenuRun, KeysAndTapsReachEveryPageAndTheBackKeyQuits) {
         const auto frame = Frame("keys", pages[a]);
         ASSERT_FALSE(frame.empty()) << pages[a];
         EXPECT_NE(frame, titleFrame) << pages[a];
-        for (size_t b = a + 1; b < pages.size(); ++b) EXPECT_NE(frame, Frame("keys", pages[b])) << pages[a] << " " << pages[b];
+        for (size_t b = a + 1; b < pages.size(); ++b)
+            EXPECT_NE(frame, Frame("keys", pages[b])) << pages[a] << " " << pages[b];
     }
 
     // With taps, page by page: each page looks as it did when reached by the keys.
     struct TapStep {
         int items, row, expectedFrame;  // the page tapped on, its row, the page reached (key run's frame)
     } const taps[] = {
-        {5, 1, options},  {6, 1, display},  {5, 2, effects},  {7, 6, display}, {5, 3, performance},
-        {6, 5, display},  {5, 4, options},  {6, 2, sound},    {7, 6, options}, {6, 3, gameplay},
-        {6, 5, options},  {6, 4, misc},     {4, 3, options},  {6, 0, controlsPage}, {4, 3, options},
-        {6, 5, title},    {5, 2, extras},   {2, 1, title},
+        {5, 1, options}, {6, 1, display},      {5, 2, effects}, {7, 6, display},  {5, 3, performance}, {6, 5, display},
+        {5, 4, options}, {6, 2, sound},        {7, 6, options}, {6, 3, gameplay}, {6, 5, options},     {6, 4, misc},
+        {4, 3, options}, {6, 0, controlsPage}, {4, 3, options}, {6, 5, title},    {5, 2, extras},      {2, 1, title},
     };
     Script tapScript(kStart);
     std::vector<int> tapFrames;
@@ -227,7 +232,7 @@ TEST_F(MenuRun, RebindingEveryActionWritesTheControlsAndARestartShowsThem) {
     toControlsScreen(first, kDown, kAction);
     first.Capture(&defaults).Tap(272, 447);
     for (int action = 0; action < 17; ++action) first.Key('A' + action);
-    first.Tap(272, 447);  // a tap while rebinding leaves the last action unbound
+    first.Tap(272, 447);                 // a tap while rebinding leaves the last action unbound
     first.Move(0, 0).Capture(&rebound);  // away from the buttons' hover glow
     std::string output = Run(first.Text(), "first", "--frames " + std::to_string(first.Frame() + 2));
     ASSERT_EQ(exitStatus_, 0) << output;

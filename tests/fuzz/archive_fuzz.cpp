@@ -13,9 +13,9 @@ class Sample : public Serializable {
 public:
     int32_t Serialize(Archive& a, uint32_t /*size*/) override {
         int32_t total = 0;
-        for (int32_t r : {a.TransferValue(enabled), a.TransferValue(version), a.TransferString(name), a.TransferIntArray(keys),
-                          a.TransferValue(flag), a.TransferValue(speed), a.TransferIntArray(scores),
-                          a.TransferString(title)}) {
+        for (int32_t r :
+             {a.TransferValue(enabled), a.TransferValue(version), a.TransferString(name), a.TransferIntArray(keys),
+              a.TransferValue(flag), a.TransferValue(speed), a.TransferIntArray(scores), a.TransferString(title)}) {
             if (r < 0) return r;
             total += r;
         }

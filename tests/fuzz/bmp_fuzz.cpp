@@ -5,4 +5,6 @@
 #include "engine/resources/bmp_codec.h"
 #include "tests/fuzz/image_fuzz_check.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return CheckImageDecoder(DecodeBmp, data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return CheckImageDecoder(DecodeBmp, data, size);
+}

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const String& name : names) {
         const uint32_t n = name.Length();
         if (n == 0 || n > static_cast<uint32_t>(kMaxPackageLineLength)) std::abort();
-        if (std::memchr(name.c_str(), '\r', n) != nullptr || std::memchr(name.c_str(), '\n', n) != nullptr) std::abort();
+        if (std::memchr(name.c_str(), '\r', n) != nullptr || std::memchr(name.c_str(), '\n', n) != nullptr)
+            std::abort();
     }
     return 0;
 }

@@ -5,4 +5,6 @@
 #include "engine/resources/tga_codec.h"
 #include "tests/fuzz/image_fuzz_check.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return CheckImageDecoder(DecodeTga, data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return CheckImageDecoder(DecodeTga, data, size);
+}

@@ -267,9 +267,7 @@ TEST_F(BallCollisionTest, BrickTouchedAgainAfterTheLastContactOnlySoundsAndScore
         int points;
         int sounds;
     } cases[] = {
-        {6, false, 5, 1},
-        {6, true, 0, 0},
-        {1, true, 50, 1},  // the glow's points for breaking it
+        {6, false, 5, 1}, {6, true, 0, 0}, {1, true, 50, 1},  // the glow's points for breaking it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hitPointsBefore << (c.touchedLast ? " touched last" : ""));

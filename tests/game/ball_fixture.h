@@ -20,8 +20,8 @@ namespace ball_test {
 // recorder of the ball's sounds.
 class BallFixture : public world_test::WorldFixture {
 protected:
-    static constexpr float kTop = 398.0f;     // screenHeight - playfieldTop
-    static constexpr float kBottom = 32.0f;   // screenHeight - playfieldBottom
+    static constexpr float kTop = 398.0f;    // screenHeight - playfieldTop
+    static constexpr float kBottom = 32.0f;  // screenHeight - playfieldBottom
 
     void SetUp() override {
         WorldFixture::SetUp();

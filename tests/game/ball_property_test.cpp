@@ -68,7 +68,8 @@ protected:
             const Brick* unused = nullptr;
             do {
                 if (ball != nullptr) objectList.Delete(ball);
-                const float bx = playfieldLeft + kBallSize / 2 + RandomUnit() * (playfieldRight - playfieldLeft - kBallSize);
+                const float bx =
+                    playfieldLeft + kBallSize / 2 + RandomUnit() * (playfieldRight - playfieldLeft - kBallSize);
                 const float by = kBottom + kBallSize / 2 + RandomUnit() * (kTop - kBottom - kBallSize);
                 const float angle = RandomUnit() * 360.0f;
                 ball = MakeBall(bx, by, CosDeg(angle), SinDeg(angle), kBallSize);
@@ -89,11 +90,10 @@ protected:
                 const Brick* brick = nullptr;
                 const bool inField = ball->x >= minX && ball->x <= maxX && ball->y >= minY && ball->y <= maxY;
                 if (!inField || InsideABrick(ball, &brick) || ball->dead) {
-                    ADD_FAILURE() << "frame " << frame << ": ball from (" << fromX << ", " << fromY << ") v ("
-                                  << fromVx << ", " << fromVy << ") ended at (" << ball->x << ", " << ball->y
-                                  << ")" << (inField ? "" : " outside the field")
-                                  << (brick ? " inside the brick at " : "") << (brick ? brick->x : 0.0f) << ", "
-                                  << (brick ? brick->y : 0.0f);
+                    ADD_FAILURE() << "frame " << frame << ": ball from (" << fromX << ", " << fromY << ") v (" << fromVx
+                                  << ", " << fromVy << ") ended at (" << ball->x << ", " << ball->y << ")"
+                                  << (inField ? "" : " outside the field") << (brick ? " inside the brick at " : "")
+                                  << (brick ? brick->x : 0.0f) << ", " << (brick ? brick->y : 0.0f);
                     return false;
                 }
                 // Every ball keeps the fastest speed for the whole run.

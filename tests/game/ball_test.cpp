@@ -308,7 +308,7 @@ TEST_F(BallTest, SpeedOverlayNeedsStrictlyLessThanNinetyOrMoreThanOneTenPercent)
         float speed;
         uint16_t shown;
     } cases[] = {
-        {0.0f, ballColour}, {130.0f, slowColour}, {233.9f, slowColour}, {234.0f, ballColour},
+        {0.0f, ballColour},   {130.0f, slowColour}, {233.9f, slowColour}, {234.0f, ballColour},
         {260.0f, ballColour}, {286.0f, ballColour}, {286.1f, fastColour},
     };
     for (const Case& c : cases) {

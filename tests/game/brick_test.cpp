@@ -100,26 +100,20 @@ TEST_F(BrickTest, HitsByLookGiveHitPointsFramesAndDestruction) {
         int32_t hitPointsLeft;
         int32_t frame;  // frame shown afterwards
     } cases[] = {
-        {1, 1, true, 0, 0},      // plain
-        {21, 1, false, 99, 0},   // metal
-        {21, 99, false, 1, 0},
-        {21, 100, true, 0, 0},
-        {32, 1, false, 1, 1},    // dirt: frame 1 after its first hit
-        {32, 2, true, 0, 1},
-        {35, 1, false, 1, 1},    // glass
-        {36, 3, false, 1, 3},    // light: one frame further per surviving hit
-        {37, 5, false, 1, 5},    // glow
-        {37, 6, true, 0, 5},
-        {39, 3, true, 0, 2},
-        {49, 1, true, 0, 0},     // explode, still
-        {50, 1, false, 1, 1},    // explode, two hits
-        {50, 2, true, 0, 1},
-        {30, 1, true, 0, -1},    // liquid: runs by itself, no frame step from hits
-        {46, 1, true, 0, 0},     // mad
-        {47, 1, true, 0, 0},     // repel
-        {57, 1, true, 0, 0},     // bounce fast
-        {59, 100, true, 0, 0},   // bounce fast metal
-        {65, 1, true, 0, -1},    // window (closed at start)
+        {1, 1, true, 0, 0},                                                  // plain
+        {21, 1, false, 99, 0},                                               // metal
+        {21, 99, false, 1, 0}, {21, 100, true, 0, 0}, {32, 1, false, 1, 1},  // dirt: frame 1 after its first hit
+        {32, 2, true, 0, 1},   {35, 1, false, 1, 1},                         // glass
+        {36, 3, false, 1, 3},  // light: one frame further per surviving hit
+        {37, 5, false, 1, 5},  // glow
+        {37, 6, true, 0, 5},   {39, 3, true, 0, 2},   {49, 1, true, 0, 0},  // explode, still
+        {50, 1, false, 1, 1},                                               // explode, two hits
+        {50, 2, true, 0, 1},   {30, 1, true, 0, -1},  // liquid: runs by itself, no frame step from hits
+        {46, 1, true, 0, 0},                          // mad
+        {47, 1, true, 0, 0},                          // repel
+        {57, 1, true, 0, 0},                          // bounce fast
+        {59, 100, true, 0, 0},                        // bounce fast metal
+        {65, 1, true, 0, -1},                         // window (closed at start)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "look " << c.look << ", " << c.hits << " hits");
@@ -511,7 +505,7 @@ TEST_F(BrickTest, DestroyedBricksDropTheirItemAndLiquidsTheirEnergy) {
         {31, -1, 1, {{5, 300, 200}}},  // blue energy
         {30, -1, 1, {{4, 300, 200}}},  // red energy
         {30, 12, 1, {{12, 300, 200}, {4, 300, 200}}},
-        {65, 3, 1, {{3, 300, 200}}},   // a closed window still drops its item
+        {65, 3, 1, {{3, 300, 200}}},  // a closed window still drops its item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "look " << c.look << ", item " << c.drop);

@@ -2,8 +2,8 @@
 // the multi-ball bonus, key steering, the object walk and the retry request.
 #include <gtest/gtest.h>
 
-#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_setup.h"
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"

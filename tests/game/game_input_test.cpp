@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/play/control_actions.h"
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
+#include "game/play/control_actions.h"
 #include "game/play/new_ball.h"
 #include "game/world/brick.h"
 #include "game/world/power_item.h"
@@ -44,9 +44,7 @@ TEST_F(GameLoopTest, KeyCodesOutsideTheTableAndUnboundActionsTouchNothing) {
 }
 
 TEST_F(GameLoopTest, F7StepsTheBackgroundStyleSkippingTwo) {
-    const struct {
-        int32_t from, to;
-    } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, 4}, {4, 0}, {7, 0}};
+    const struct { int32_t from, to; } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, 4}, {4, 0}, {7, 0}};
     for (const auto& c : cases) {
         gameState.backgroundStyle = c.from;
         Tap(kF7);
@@ -178,7 +176,8 @@ TEST_F(GameLoopTest, ConsoleWordsToggleAndSpawn) {
         TypeLine(c.word);
         GameObject* item = nullptr;
         for (GameObject* o = objectList.First(); o != nullptr; o = o->next)
-            if (o->type == static_cast<uint32_t>(ObjectType::PowerItem) && o->kind == static_cast<uint32_t>(c.kind)) item = o;
+            if (o->type == static_cast<uint32_t>(ObjectType::PowerItem) && o->kind == static_cast<uint32_t>(c.kind))
+                item = o;
         ASSERT_NE(item, nullptr) << c.word;
         EXPECT_FLOAT_EQ(item->x, 320.0f) << c.word;
         EXPECT_FLOAT_EQ(item->y, c.y) << c.word;

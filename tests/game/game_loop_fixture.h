@@ -1,13 +1,14 @@
 #pragma once
 
 // A game in play on a 640 by 480 screen for the frame loop and the input handlers: the engine's
-// faked services (sound, clock, window), a recording front end, the default key map, a play field of 63..577 by 82..448, a paddle
-// 60 pixels wide at (320, 50), play started and nothing paused.
+// faked services (sound, clock, window), a recording front end, the default key map, a play field of 63..577
+// by 82..448, a paddle 60 pixels wide at (320, 50), play started and nothing paused.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
+#include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -18,7 +19,6 @@
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
-#include "game/play/control_actions.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/support/engine_services_fixture.h"
 

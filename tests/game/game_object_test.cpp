@@ -123,7 +123,10 @@ TEST_F(ObjectListTest, StylusHitExcludesTheRightAndBottomEdges) {
     struct Case {
         int32_t sx, sy;
         bool inside;
-    } cases[] = {{90, 480 - 45, true}, {109, 480 - 54, true}, {110, 480 - 50, false}, {100, 480 - 55, false},
+    } cases[] = {{90, 480 - 45, true},
+                 {109, 480 - 54, true},
+                 {110, 480 - 50, false},
+                 {100, 480 - 55, false},
                  {89, 480 - 50, false}};
     gameplay_test::WithRecordingFrontEnd host;
     for (const Case& c : cases) {
@@ -199,8 +202,8 @@ using AnimationTest = WorldFixture;
 TEST_F(AnimationTest, LoadsNumberedFramesAndStopsAtTheFirstMissingOne) {
     AnimatedObject four;
     four.LoadFrames("powerups\\pred0000.bmp", 3, 30, 0, 0, true);
-    EXPECT_EQ(loader.names, (std::vector<std::string>{"powerups\\pred0000.bmp", "powerups\\pred0001.bmp",
-                                                      "powerups\\pred0002.bmp"}));
+    EXPECT_EQ(loader.names,
+              (std::vector<std::string>{"powerups\\pred0000.bmp", "powerups\\pred0001.bmp", "powerups\\pred0002.bmp"}));
     EXPECT_FLOAT_EQ(four.width, 20.0f);
 
     loader.names.clear();

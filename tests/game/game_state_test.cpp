@@ -38,13 +38,11 @@ TEST_F(DisplayedLevelTest, FollowsTheConsoleTheReplayAndThePackageProgress) {
         uint16_t levelIndex;
         int32_t shown;
     } cases[] = {
-        {1, 4, 0, 5, 3, 0},   // a level loaded from the console
-        {0, 4, 0, 5, 1, 4},   // a single replay shows its level whatever the progress
-        {0, -1, 0, 5, 2, 2},
-        {0, -1, 0, 5, 5, 4},  // the package's last level won: the last level stays
-        {0, -1, 1, 5, 3, 2},  // won, the next level not yet set up
-        {0, -1, 1, 5, 0, 0},
-        {0, -1, 1, 5, 4, 4},
+        {1, 4, 0, 5, 3, 0},                        // a level loaded from the console
+        {0, 4, 0, 5, 1, 4},                        // a single replay shows its level whatever the progress
+        {0, -1, 0, 5, 2, 2}, {0, -1, 0, 5, 5, 4},  // the package's last level won: the last level stays
+        {0, -1, 1, 5, 3, 2},                       // won, the next level not yet set up
+        {0, -1, 1, 5, 0, 0}, {0, -1, 1, 5, 4, 4},
     };
     for (const Case& c : cases) {
         SetProgress(c.records, c.levelIndex);

@@ -44,8 +44,8 @@ TEST(DangerEye, FrameFollowsTheFirstBallsHeight) {
         bool ball;
         float y;
         int32_t frame;
-    } cases[] = {{false, 0, 2}, {true, 479, 0}, {true, 385, 0}, {true, 384, 1}, {true, 289, 1},
-                 {true, 288, 2}, {true, 193, 2}, {true, 192, 3}, {true, 97, 3}, {true, 96, 4}, {true, 0, 4}};
+    } cases[] = {{false, 0, 2},  {true, 479, 0}, {true, 385, 0}, {true, 384, 1}, {true, 289, 1}, {true, 288, 2},
+                 {true, 193, 2}, {true, 192, 3}, {true, 97, 3},  {true, 96, 4},  {true, 0, 4}};
     for (const auto& c : cases) EXPECT_EQ(DangerEyeFrame(c.ball, c.y, 480), c.frame) << c.y;
 }
 
@@ -72,8 +72,8 @@ TEST_F(HudTest, GaugesFillByAmmunitionWithATickPerShot) {
 TEST_F(HudTest, TheGemTankIsOpaqueSoItsBlackWellsHoldTheGauges) {
     Image* tank = nullptr;
     ASSERT_TRUE(GetImage("gui\\gem tank.bmp", &tank));
-    tank->Fill(0);               // a picture of black wells
-    backBuffer.Fill(0x7BEF);     // whatever lies under the HUD
+    tank->Fill(0);            // a picture of black wells
+    backBuffer.Fill(0x7BEF);  // whatever lies under the HUD
     gameState.ammo[0] = 100;
     DrawHud(0.0f);
     EXPECT_EQ(backBuffer.GetPixel(607, 378), 0);       // the picture's black, not what lies under it

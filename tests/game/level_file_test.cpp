@@ -63,8 +63,7 @@ TEST(LevelFile, ReadsEveryVersionIntoTheCurrentKindOrder) {
     std::vector<uint8_t> v2 = Sequence(12);
     v2.insert(v2.end(), {14, 15, 16, 13});
     v2.resize(26, 0);
-    const Case cases[] = {
-        {0, 15, 59, old15}, {1, 15, 59, old15}, {2, 16, 60, v2}, {3, 26, 70, Sequence(26)}};
+    const Case cases[] = {{0, 15, 59, old15}, {1, 15, 59, old15}, {2, 16, 60, v2}, {3, 26, 70, Sequence(26)}};
     for (const Case& c : cases) {
         const std::string bytes = LevelBytes(c.version, Sequence(c.itemBytes), cells);
         ASSERT_EQ(static_cast<unsigned char>(bytes[c.cellOffset]), 2u) << c.version;
@@ -200,8 +199,10 @@ TEST_F(LevelTest, ParseFailuresShowTheirBoxAndLeaveTheLevelEmpty) {
     };
     std::string badMagic = LevelBytes(3, Sequence(26), {{1, 1, 1}});
     badMagic[1] = 0x11;
-    const Case cases[] = {{badMagic, 338}, {LevelBytes(7, Sequence(26), {{1, 1, 1}}), 340},
-                          {LevelBytes(-5, Sequence(26), {{1, 1, 1}}), 340}, {"\x43\x81", 338}};
+    const Case cases[] = {{badMagic, 338},
+                          {LevelBytes(7, Sequence(26), {{1, 1, 1}}), 340},
+                          {LevelBytes(-5, Sequence(26), {{1, 1, 1}}), 340},
+                          {"\x43\x81", 338}};
     for (const Case& c : cases) {
         ASSERT_EQ(ParseLevel(LevelBytes(3, Sequence(26), {{1, 1, 1}})), 78u);
         boxes_.shown.clear();
@@ -280,7 +281,7 @@ TEST_F(LevelTest, BricksPopUpInCellOrderOverFourSeconds) {
 TEST_F(LevelTest, DrawShowsForeignLooksAsTheDefaultBrick) {
     level_->SetCell(1000, 10, 10);  // no such look
     level_->SetCell(0xFFFF, 20, 10);
-    level_->Draw(255);              // must not index past the 80 prototypes
+    level_->Draw(255);  // must not index past the 80 prototypes
     EXPECT_EQ(level_->prototypes[0].x, static_cast<float>(VirtualToScreenX(20)));
 }
 
@@ -305,8 +306,10 @@ TEST_F(LevelTest, LoadsFilesFromTheProgramFolderAndFromChosenPaths) {
 
 TEST_F(LevelTest, LoadLevelFromMemoryReplacesTheBricks) {
     const std::string bytes = LevelBytes(1, Sequence(15), {{10, 10, 1}});
-    ASSERT_TRUE(LoadLevel(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
-    ASSERT_TRUE(LoadLevel(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(
+        LoadLevel(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(
+        LoadLevel(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
     EXPECT_EQ(Bricks().size(), 1u);
     EXPECT_FALSE(LoadLevel(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), 10));
 }
@@ -316,8 +319,11 @@ TEST(LevelFileName, BaseNameWithoutFolderAndExtension) {
         const char* path;
         const char* expected;
     };
-    const Case cases[] = {{"levels\\Main\\one.lvl", "one"}, {"/home/p/two.x.lvl", "two.x"}, {"three.lvl", "three"},
-                          {"noext", "keep"}, {"levels\\a.b\\noext", "keep"},
+    const Case cases[] = {{"levels\\Main\\one.lvl", "one"},
+                          {"/home/p/two.x.lvl", "two.x"},
+                          {"three.lvl", "three"},
+                          {"noext", "keep"},
+                          {"levels\\a.b\\noext", "keep"},
                           {"a-very-long-level-file-name-that-does-not-fit.lvl", "a-very-long-level-file-name-tha"}};
     for (const Case& c : cases) {
         char out[32];

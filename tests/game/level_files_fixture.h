@@ -63,10 +63,23 @@ protected:
 // Little-endian byte strings, for files laid out by hand.
 struct Bytes {
     std::string data;
-    Bytes& U8(unsigned v) { data.push_back(static_cast<char>(v & 0xFF)); return *this; }
+    Bytes& U8(unsigned v) {
+        data.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
     Bytes& U16(unsigned v) { return U8(v).U8(v >> 8); }
     Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    Bytes& Str(const std::string& s) { data += s; data.push_back('\0'); return *this; }
-    Bytes& Raw(const std::string& s) { data += s; return *this; }
-    Bytes& Zeros(size_t n) { data.append(n, '\0'); return *this; }
+    Bytes& Str(const std::string& s) {
+        data += s;
+        data.push_back('\0');
+        return *this;
+    }
+    Bytes& Raw(const std::string& s) {
+        data += s;
+        return *this;
+    }
+    Bytes& Zeros(size_t n) {
+        data.append(n, '\0');
+        return *this;
+    }
 };

@@ -38,10 +38,8 @@ TEST_F(LevelFlowTest, DifficultyTables) {
         int32_t itemFall, saucer;
     };
     const Case cases[] = {
-        {0, 640, 480, 10, 10, 230.0f, -100, -80},
-        {1, 640, 480, 20, 5, 260.0f, -110, -100},
-        {2, 640, 480, 20, 5, 320.0f, -130, -120},
-        {3, 640, 480, 25, 5, 400.0f, -160, -140},
+        {0, 640, 480, 10, 10, 230.0f, -100, -80}, {1, 640, 480, 20, 5, 260.0f, -110, -100},
+        {2, 640, 480, 20, 5, 320.0f, -130, -120}, {3, 640, 480, 25, 5, 400.0f, -160, -140},
         {7, 640, 480, 25, 5, 400.0f, -160, -140},  // beyond the table: the hardest
         {1, 240, 320, 20, 5, 130.0f, -55, -50},    // half the lengths on half the screen
     };
@@ -73,8 +71,8 @@ TEST_F(LevelFlowTest, EntersThePackagesLevelWithWhatTheProgressCarries) {
     PackageProgress& pp = Progress();
     pp.levelIndex = 1;
     pp.score = 1234;
-    pp.redTank = 7;    // below one ball's cost (20)
-    pp.blueTank = 250; // a hand-edited file: more than full
+    pp.redTank = 7;     // below one ball's cost (20)
+    pp.blueTank = 250;  // a hand-edited file: more than full
     pp.ammo[0] = 11, pp.ammo[1] = 12, pp.ammo[2] = 13;
     pp.xpCounters[0] = 0x34, pp.xpCounters[1] = 0x12, pp.xpCounters[11] = 0x02;
     pp.xpSkills[2] = 4, pp.xpSkills[5] = 1;

@@ -81,8 +81,8 @@ TEST_F(NewBallTest, ActionButtonTakesTheFirstThatApplies) {
         bool intro;
         bool bricksLeft;
         float levelEndTimer;
-        bool making;       // a new ball is materialising
-        bool blasterReady; // at most 5 bricks left
+        bool making;        // a new ball is materialising
+        bool blasterReady;  // at most 5 bricks left
         float hold;
         float leftLevel, rightLevel;
         Outcome expected;
@@ -277,7 +277,7 @@ TEST_F(NewBallTest, NewBallBoltsEndTheTractorBeamSound) {
 TEST_F(NewBallTest, TankRefusesLevelsOutsideItsRangeButRefillsClampToFull) {
     struct Case {
         float start;
-        float set;      // SetLevel
+        float set;  // SetLevel
         float expected;
     } setCases[] = {{50, 120, 50}, {50, -5, 50}, {50, 0, 0}, {50, 100, 100}, {50, 42.5f, 42.5f}};
     for (const Case& c : setCases) {
@@ -347,11 +347,9 @@ TEST_F(NewBallTest, BlasterChoosesThePayingTank) {
         int32_t brickX;
         uint32_t rightPays;
     } cases[] = {
-        {50, 60, 100, 1},   // the fuller tank pays
-        {60, 50, 500, 0},
-        {50, 50, 320, 1},   // equal: the tank on the brick's side
-        {50, 50, 319, 0},
-        {4, 4, 500, 0},     // equal, but the right tank has no more than 4
+        {50, 60, 100, 1},                    // the fuller tank pays
+        {60, 50, 500, 0}, {50, 50, 320, 1},  // equal: the tank on the brick's side
+        {50, 50, 319, 0}, {4, 4, 500, 0},    // equal, but the right tank has no more than 4
     };
     for (const Case& c : cases) {
         TearDown();

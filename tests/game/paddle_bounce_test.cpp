@@ -16,8 +16,8 @@ TEST_F(PaddleBounceTest, StraightPartLeansOutwardsByDistanceFromCentre) {
         float bx;
         float expectedRatio;  // vx / vy after the bounce: (bx - px) / hw
     } cases[] = {
-        {320.0f, 0.0f},   // the centre sends the ball straight up
-        {360.0f, 0.8f},   // the end of the straight part, hw - hh from the centre
+        {320.0f, 0.0f},  // the centre sends the ball straight up
+        {360.0f, 0.8f},  // the end of the straight part, hw - hh from the centre
         {280.0f, -0.8f},
         {330.0f, 0.2f},
     };
@@ -47,7 +47,7 @@ TEST_F(PaddleBounceTest, CurvedEndsSendBallsBetweenFortyFiveDegreesAndFlat) {
         const float before = Speed(ball);
         pad->BounceBall(ball, false, false);
         EXPECT_GT(ball->vx * c.side, 0.0f) << c.bx;
-        EXPECT_GE(ball->vy, 0.0f) << c.bx;  // never downwards
+        EXPECT_GE(ball->vy, 0.0f) << c.bx;                          // never downwards
         EXPECT_LE(ball->vy, std::fabs(ball->vx) * 1.001f) << c.bx;  // no steeper than 45 degrees
         EXPECT_NEAR(Speed(ball), before, before * 0.02f) << c.bx;
         objectList.Delete(ball);
@@ -70,8 +70,8 @@ TEST_F(PaddleBounceTest, BallBetweenPaddleEndAndWallLeavesAboveThePaddleAtFortyF
         float expectedX;
         float side;
     } cases[] = {
-        {113.0f, 66.0f, -100.0f, 68.0f, -1.0f},   // paddle against the left wall (63)
-        {527.0f, 574.0f, 100.0f, 572.0f, 1.0f},   // and against the right wall (577)
+        {113.0f, 66.0f, -100.0f, 68.0f, -1.0f},  // paddle against the left wall (63)
+        {527.0f, 574.0f, 100.0f, 572.0f, 1.0f},  // and against the right wall (577)
     };
     for (const Case& c : cases) {
         pad->x = pad->prevX = c.paddleX;

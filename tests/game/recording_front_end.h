@@ -22,7 +22,8 @@ public:
         pauseMenuShown = true;
     }
     bool IsPauseMenuShown() const override { return pauseMenuShown; }
-    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/, int32_t /*volume*/) override {
+    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/,
+                   int32_t /*volume*/) override {
         calls.push_back(std::string("PlaySound ") + name);
     }
     void PlayMenuSound(int32_t alt) override { calls.push_back("PlayMenuSound " + std::to_string(alt)); }

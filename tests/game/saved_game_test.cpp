@@ -42,8 +42,8 @@ struct EntrySpec {
         for (const std::string& r : records) all += r;
         return Crc(Bytes().U16(levelCount).data) + Crc32Of(score) + Crc(Bytes().U16(levelIndex).data) +
                Crc(Bytes().U16(completions).data) + Crc(Bytes().U8(red).data) + Crc(Bytes().U8(blue).data) +
-               Crc(std::string(reinterpret_cast<const char*>(ammo), 3)) + Crc32Of(packageChecksum) +
-               Crc(xpCounters) + Crc(xpSkills) + Crc(all);
+               Crc(std::string(reinterpret_cast<const char*>(ammo), 3)) + Crc32Of(packageChecksum) + Crc(xpCounters) +
+               Crc(xpSkills) + Crc(all);
     }
     std::string Encode() const {
         Bytes b;
@@ -282,7 +282,8 @@ TEST_F(SavedGameTest, TruncatedOrCorruptFilesLeaveTheCurrentGameAlone) {
     EntrySpec e = TypicalEntry();
     std::string entry = e.Encode();
     entry.replace(entry.size() - 2 * 147 - 4, 4, Bytes().U32(0x7FFFFFFFu).data);
-    std::string records = Bytes().U32(4).U32(0).U32(0).U32(0).U32(9).Str(spec.guid).U32(spec.Checksum()).U32(1).data + entry;
+    std::string records =
+        Bytes().U32(4).U32(0).U32(0).U32(0).U32(9).Str(spec.guid).U32(spec.Checksum()).U32(1).data + entry;
     const Case cases[] = {{"entry count", entries}, {"record count", records}};
     for (const Case& c : cases) {
         SavedGame game;
@@ -367,8 +368,8 @@ TEST_F(SavedGameFilesTest, ValidateClearsResultsOfChangedLevelsItHasPassed) {
     SavedGame game;
     PackageProgress* entry = AddEntry(&game, "Mine", 2);
     entry->records.Add(Record(10, FileCrc("level a"), 1));
-    entry->records.Add(Record(20, 0xBAD, 1));             // passed, changed since: cleared
-    entry->records.Add(Record(30, 0xBAD, 1));             // not passed yet: kept
+    entry->records.Add(Record(20, 0xBAD, 1));            // passed, changed since: cleared
+    entry->records.Add(Record(30, 0xBAD, 1));            // not passed yet: kept
     PackageProgress* gone = AddEntry(&game, "Gone", 0);  // no package on disk
     game.currentPackage = 5;
 

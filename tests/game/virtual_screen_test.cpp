@@ -168,7 +168,7 @@ TEST_F(FitImageTest, ResizesByRuleAndScreen) {
         // 16 x 396 / 1120 x 1.3 = 7.35 on the smallest screen.
         {"balls\\ball0000.bmp", 176, 220, false, 16, 16, 7, 7},
         {"powerups\\ppu0000.bmp", 176, 220, false, 16, 16, 5, 5},  // not enlarged
-        {"balls\\ball0000.bmp", 240, 320, false, 16, 16, 8, 8},   // 240 is not below 240
+        {"balls\\ball0000.bmp", 240, 320, false, 16, 16, 8, 8},    // 240 is not below 240
         {"objects\\saucer0000.bmp", 640, 480, false, 40, 20, 40, 20},
         {"panels\\title.jpg", 320, 240, false, 640, 480, 320, 240},
         {"panels\\title.jpg", 320, 240, true, 640, 480, 400, 260},

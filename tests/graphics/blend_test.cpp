@@ -14,10 +14,10 @@
 namespace {
 
 struct BlendCase {
-  uint16_t destination;
-  uint16_t source;
-  uint8_t alpha;
-  uint16_t expected;
+    uint16_t destination;
+    uint16_t source;
+    uint8_t alpha;
+    uint16_t expected;
 };
 
 const BlendCase kBlendCases[] = {
@@ -41,47 +41,44 @@ const BlendCase kBlendCases[] = {
 
 // The formula as written, on red-and-blue and green as two integers.
 uint16_t TwoIntegerBlend(uint16_t d, uint16_t s, int32_t a) {
-  const int32_t rb = (d & 0xF81F) + ((((s & 0xF81F) - (d & 0xF81F)) * a) >> 6);
-  const int32_t g = (d & 0x07E0) + ((((s & 0x07E0) - (d & 0x07E0)) * a) >> 6);
-  return static_cast<uint16_t>((rb & 0xF81F) | (g & 0x07E0));
+    const int32_t rb = (d & 0xF81F) + ((((s & 0xF81F) - (d & 0xF81F)) * a) >> 6);
+    const int32_t g = (d & 0x07E0) + ((((s & 0x07E0) - (d & 0x07E0)) * a) >> 6);
+    return static_cast<uint16_t>((rb & 0xF81F) | (g & 0x07E0));
 }
 
 TEST(BlendTest, ChannelwiseBlendIsTheTwoIntegerFormulaBitForBit) {
-  // Every weight against pixels whose channels sit at and beside their limits, where a borrow
-  // between red and blue could show, then a spread of arbitrary pixels.
-  std::vector<uint16_t> edges;
-  for (int r : {0, 1, 15, 16, 30, 31})
-    for (int g : {0, 1, 31, 32, 62, 63})
-      for (int b : {0, 1, 15, 16, 30, 31})
-        edges.push_back(static_cast<uint16_t>(r << 11 | g << 5 | b));
-  for (int32_t a = 0; a <= 64; ++a)
-    for (uint16_t d : edges)
-      for (uint16_t s : edges)
+    // Every weight against pixels whose channels sit at and beside their limits, where a borrow
+    // between red and blue could show, then a spread of arbitrary pixels.
+    std::vector<uint16_t> edges;
+    for (int r : {0, 1, 15, 16, 30, 31})
+        for (int g : {0, 1, 31, 32, 62, 63})
+            for (int b : {0, 1, 15, 16, 30, 31}) edges.push_back(static_cast<uint16_t>(r << 11 | g << 5 | b));
+    for (int32_t a = 0; a <= 64; ++a)
+        for (uint16_t d : edges)
+            for (uint16_t s : edges)
+                ASSERT_EQ(Blend565(d, s, a), TwoIntegerBlend(d, s, a)) << d << " " << s << " " << a;
+    uint32_t x = 12345;
+    for (int i = 0; i < 1000000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const uint16_t d = static_cast<uint16_t>(x >> 16), s = static_cast<uint16_t>(x);
+        const int32_t a = static_cast<int32_t>(x >> 10) & 63;
         ASSERT_EQ(Blend565(d, s, a), TwoIntegerBlend(d, s, a)) << d << " " << s << " " << a;
-  uint32_t x = 12345;
-  for (int i = 0; i < 1000000; ++i) {
-    x = x * 1664525u + 1013904223u;
-    const uint16_t d = static_cast<uint16_t>(x >> 16), s = static_cast<uint16_t>(x);
-    const int32_t a = static_cast<int32_t>(x >> 10) & 63;
-    ASSERT_EQ(Blend565(d, s, a), TwoIntegerBlend(d, s, a)) << d << " " << s << " " << a;
-  }
+    }
 }
 
 using TranslucentOp = std::function<void(Image& target, uint16_t colour, uint8_t alpha)>;
 
 struct NamedOp {
-  const char* name;
-  TranslucentOp draw;  // draws colour at alpha onto pixel (1, 1) of a 3 x 3 target
+    const char* name;
+    TranslucentOp draw;  // draws colour at alpha onto pixel (1, 1) of a 3 x 3 target
 };
 
 Image SinglePixel(uint16_t colour) { return MakeImage(1, 1, colour); }
 
 const NamedOp kTranslucentOps[] = {
     {"BlitAlpha", [](Image& t, uint16_t c, uint8_t a) { t.BlitAlpha(SinglePixel(c), 1, 1, a); }},
-    {"BlitAlphaKeyed",
-     [](Image& t, uint16_t c, uint8_t a) { t.BlitAlphaKeyed(SinglePixel(c), 1, 1, a, 0x0001); }},
-    {"StretchBlit", [](Image& t, uint16_t c,
-                       uint8_t a) { t.StretchBlit(SinglePixel(c), 1, 1, 1, 1, 0, a, false); }},
+    {"BlitAlphaKeyed", [](Image& t, uint16_t c, uint8_t a) { t.BlitAlphaKeyed(SinglePixel(c), 1, 1, a, 0x0001); }},
+    {"StretchBlit", [](Image& t, uint16_t c, uint8_t a) { t.StretchBlit(SinglePixel(c), 1, 1, 1, 1, 0, a, false); }},
     {"FillRect", [](Image& t, uint16_t c, uint8_t a) { t.FillRect(1, 1, 2, 2, c, a); }},
     {"BlendPixel", [](Image& t, uint16_t c, uint8_t a) { t.BlendPixel(1, 1, c, a); }},
     {"HLine", [](Image& t, uint16_t c, uint8_t a) { t.HLine(1, 1, 2, c, a); }},
@@ -92,33 +89,33 @@ const NamedOp kTranslucentOps[] = {
 };
 
 TEST(BlendTest, FormulaMatchesHandValues) {
-  for (const BlendCase& c : kBlendCases) {
-    if (c.alpha == 255) continue;
-    EXPECT_EQ(Blend565(c.destination, c.source, c.alpha >> 2), c.expected)
-        << std::hex << c.destination << " " << c.source << " alpha " << std::dec << int(c.alpha);
-  }
+    for (const BlendCase& c : kBlendCases) {
+        if (c.alpha == 255) continue;
+        EXPECT_EQ(Blend565(c.destination, c.source, c.alpha >> 2), c.expected)
+            << std::hex << c.destination << " " << c.source << " alpha " << std::dec << int(c.alpha);
+    }
 }
 
 TEST(BlendTest, EveryTranslucentOperationUsesTheSameBlend) {
-  for (const NamedOp& op : kTranslucentOps) {
-    for (const BlendCase& c : kBlendCases) {
-      Image target = MakeImage(3, 3, c.destination);
-      op.draw(target, c.source, c.alpha);
-      EXPECT_EQ(At(target, 1, 1), c.expected) << op.name << ": " << std::hex << c.destination << " "
-                                              << c.source << " alpha " << std::dec << int(c.alpha);
-      target.pixels[1 * 3 + 1] = c.destination;  // no other pixel was touched
-      EXPECT_EQ(CountChanged(target, c.destination), 0) << op.name;
+    for (const NamedOp& op : kTranslucentOps) {
+        for (const BlendCase& c : kBlendCases) {
+            Image target = MakeImage(3, 3, c.destination);
+            op.draw(target, c.source, c.alpha);
+            EXPECT_EQ(At(target, 1, 1), c.expected) << op.name << ": " << std::hex << c.destination << " " << c.source
+                                                    << " alpha " << std::dec << int(c.alpha);
+            target.pixels[1 * 3 + 1] = c.destination;  // no other pixel was touched
+            EXPECT_EQ(CountChanged(target, c.destination), 0) << op.name;
+        }
     }
-  }
 }
 
 // ---- Blend modes ----
 
 struct ModeCase {
-  BlendMode mode;
-  uint16_t destination;
-  uint16_t source;
-  uint16_t expected;
+    BlendMode mode;
+    uint16_t destination;
+    uint16_t source;
+    uint16_t expected;
 };
 
 const ModeCase kModeCases[] = {
@@ -139,94 +136,93 @@ const ModeCase kModeCases[] = {
 };
 
 TEST(BlendModeTest, BlitBlendCombinesChannels) {
-  for (const ModeCase& c : kModeCases) {
-    Image target = MakeImage(2, 1, c.destination);
-    target.BlitBlend(SinglePixel(c.source), 1, 0, c.mode);
-    EXPECT_EQ(At(target, 1, 0), c.expected)
-        << "mode " << int(c.mode) << std::hex << " d " << c.destination << " s " << c.source;
-    EXPECT_EQ(At(target, 0, 0), c.destination);
-  }
+    for (const ModeCase& c : kModeCases) {
+        Image target = MakeImage(2, 1, c.destination);
+        target.BlitBlend(SinglePixel(c.source), 1, 0, c.mode);
+        EXPECT_EQ(At(target, 1, 0), c.expected)
+            << "mode " << int(c.mode) << std::hex << " d " << c.destination << " s " << c.source;
+        EXPECT_EQ(At(target, 0, 0), c.destination);
+    }
 }
 
 TEST(BlendModeTest, FillRectBlendCombinesChannels) {
-  for (const ModeCase& c : kModeCases) {
-    Image target = MakeImage(2, 1, c.destination);
-    target.FillRectBlend(1, 0, 2, 1, c.source, c.mode);
-    EXPECT_EQ(At(target, 1, 0), c.expected) << "mode " << int(c.mode);
-    EXPECT_EQ(At(target, 0, 0), c.destination);
-  }
+    for (const ModeCase& c : kModeCases) {
+        Image target = MakeImage(2, 1, c.destination);
+        target.FillRectBlend(1, 0, 2, 1, c.source, c.mode);
+        EXPECT_EQ(At(target, 1, 0), c.expected) << "mode " << int(c.mode);
+        EXPECT_EQ(At(target, 0, 0), c.destination);
+    }
 }
 
 TEST(BlendModeTest, BlackSourceSkippingAndUnknownModes) {
-  // Add, Subtract and Or skip black source pixels; And, Xor and Invert combine them.
-  const struct {
-    BlendMode mode;
-    uint16_t expected;
-  } cases[] = {{BlendMode::Add, 0x1234},
-               {BlendMode::Subtract, 0x1234},
-               {BlendMode::Or, 0x1234},
-               {BlendMode::And, 0x0000},
-               {BlendMode::Xor, 0x1234},
-               {BlendMode::Invert, 0xFFFF},
-               {static_cast<BlendMode>(6), 0x1234},
-               {static_cast<BlendMode>(-1), 0x1234}};
-  for (const auto& c : cases) {
+    // Add, Subtract and Or skip black source pixels; And, Xor and Invert combine them.
+    const struct {
+        BlendMode mode;
+        uint16_t expected;
+    } cases[] = {{BlendMode::Add, 0x1234},
+                 {BlendMode::Subtract, 0x1234},
+                 {BlendMode::Or, 0x1234},
+                 {BlendMode::And, 0x0000},
+                 {BlendMode::Xor, 0x1234},
+                 {BlendMode::Invert, 0xFFFF},
+                 {static_cast<BlendMode>(6), 0x1234},
+                 {static_cast<BlendMode>(-1), 0x1234}};
+    for (const auto& c : cases) {
+        Image target = MakeImage(1, 1, 0x1234);
+        target.BlitBlend(SinglePixel(0x0000), 0, 0, c.mode);
+        EXPECT_EQ(At(target, 0, 0), c.expected) << int(c.mode);
+    }
     Image target = MakeImage(1, 1, 0x1234);
-    target.BlitBlend(SinglePixel(0x0000), 0, 0, c.mode);
-    EXPECT_EQ(At(target, 0, 0), c.expected) << int(c.mode);
-  }
-  Image target = MakeImage(1, 1, 0x1234);
-  target.FillRectBlend(0, 0, 1, 1, 0xFFFF, static_cast<BlendMode>(9));
-  EXPECT_EQ(At(target, 0, 0), 0x1234);
+    target.FillRectBlend(0, 0, 1, 1, 0xFFFF, static_cast<BlendMode>(9));
+    EXPECT_EQ(At(target, 0, 0), 0x1234);
 }
 
 // ---- Masks ----
 
 TEST(MaskTest, WeightComesFromTheMaskBlueBits) {
-  const struct {
-    uint16_t mask;
-    uint16_t expected;  // texture 0xFFFF over black
-  } cases[] = {
-      {0x001F, 0xF7BE},  // a = 62: rb = 0xF81F * 62 >> 6 -> 0xF01E, g = 0x07E0 * 62 >> 6 -> 0x07A0
-      {0x0010, 0x7BEF},  // a = 32
-      {0xFFF0, 0x7BEF},  // only the blue bits count
-      {0xF800, 0x0000},  // not 0, but a = 0
-      {0x07E0, 0x0000}, {0x0000, 0x0000},  // skipped
-  };
-  for (const auto& c : cases) {
-    Image mask = MakeImage(1, 1, c.mask);
-    Image texture = MakeImage(1, 1, 0xFFFF);
-    Image target = MakeImage(1, 1, 0x0000);
-    target.BlitAlphaMask(texture, mask, 0, 0, 1, 1, 0, 0);
-    EXPECT_EQ(At(target, 0, 0), c.expected) << std::hex << c.mask;
-    Image filled = MakeImage(1, 1, 0x0000);
-    filled.FillThroughMask(mask, 0xFFFF, 0, 0, 1, 1, 0, 0);
-    EXPECT_EQ(At(filled, 0, 0), c.expected) << std::hex << c.mask;
-  }
+    const struct {
+        uint16_t mask;
+        uint16_t expected;  // texture 0xFFFF over black
+    } cases[] = {
+        {0x001F, 0xF7BE},                    // a = 62: rb = 0xF81F * 62 >> 6 -> 0xF01E, g = 0x07E0 * 62 >> 6 -> 0x07A0
+        {0x0010, 0x7BEF},                    // a = 32
+        {0xFFF0, 0x7BEF},                    // only the blue bits count
+        {0xF800, 0x0000},                    // not 0, but a = 0
+        {0x07E0, 0x0000}, {0x0000, 0x0000},  // skipped
+    };
+    for (const auto& c : cases) {
+        Image mask = MakeImage(1, 1, c.mask);
+        Image texture = MakeImage(1, 1, 0xFFFF);
+        Image target = MakeImage(1, 1, 0x0000);
+        target.BlitAlphaMask(texture, mask, 0, 0, 1, 1, 0, 0);
+        EXPECT_EQ(At(target, 0, 0), c.expected) << std::hex << c.mask;
+        Image filled = MakeImage(1, 1, 0x0000);
+        filled.FillThroughMask(mask, 0xFFFF, 0, 0, 1, 1, 0, 0);
+        EXPECT_EQ(At(filled, 0, 0), c.expected) << std::hex << c.mask;
+    }
 }
 
 TEST(MaskTest, TextureOfAnotherSizeDrawsNothing) {
-  Image mask = MakeImage(4, 4, 0x001F);
-  Image texture = MakeImage(4, 3, 0xFFFF);
-  Image target = MakeImage(4, 4, 0x0000);
-  target.BlitAlphaMask(texture, mask, 0, 0, 4, 3, 0, 0);
-  EXPECT_EQ(CountChanged(target, 0x0000), 0);
+    Image mask = MakeImage(4, 4, 0x001F);
+    Image texture = MakeImage(4, 3, 0xFFFF);
+    Image target = MakeImage(4, 4, 0x0000);
+    target.BlitAlphaMask(texture, mask, 0, 0, 4, 3, 0, 0);
+    EXPECT_EQ(CountChanged(target, 0x0000), 0);
 }
 
 TEST(MaskTest, TexturePixelsFollowTheMaskRectangle) {
-  Image texture = MakePattern(4, 4);
-  Image mask = MakeImage(4, 4, 0x0000);
-  mask.FillRect(1, 1, 3, 3, 0xFFFF, 255);  // weight 62 inside, skipped outside
-  Image target = MakeImage(6, 6, 0x0000);
-  target.BlitAlphaMask(texture, mask, 1, 0, 3, 4, 2, 2);  // source columns 1..3 at column 2
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 6; ++x) {
-      const int sx = x - 1, sy = y - 2;  // source pixel drawn at (x, y)
-      const bool masked = sx >= 1 && sx <= 2 && sy >= 1 && sy <= 2;
-      EXPECT_EQ(At(target, x, y), masked ? Blend565(0, PatternPixel(sx, sy), 62) : 0)
-          << x << "," << y;
+    Image texture = MakePattern(4, 4);
+    Image mask = MakeImage(4, 4, 0x0000);
+    mask.FillRect(1, 1, 3, 3, 0xFFFF, 255);  // weight 62 inside, skipped outside
+    Image target = MakeImage(6, 6, 0x0000);
+    target.BlitAlphaMask(texture, mask, 1, 0, 3, 4, 2, 2);  // source columns 1..3 at column 2
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const int sx = x - 1, sy = y - 2;  // source pixel drawn at (x, y)
+            const bool masked = sx >= 1 && sx <= 2 && sy >= 1 && sy <= 2;
+            EXPECT_EQ(At(target, x, y), masked ? Blend565(0, PatternPixel(sx, sy), 62) : 0) << x << "," << y;
+        }
     }
-  }
 }
 
 }  // namespace

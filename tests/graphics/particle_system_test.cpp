@@ -145,10 +145,18 @@ TYPED_TEST(ParticlePool, LeavingTheClipRectangleRemovesTheParticle) {
         float x, y;
         bool stays;
     } cases[] = {
-        {0, 0, true}, {99.9f, 49.9f, true}, {100, 10, false}, {10, 50, false}, {10, -1, false},
+        {0, 0, true},
+        {99.9f, 49.9f, true},
+        {100, 10, false},
+        {10, 50, false},
+        {10, -1, false},
         // The float pool truncates toward zero, the fixed pool rounds toward minus infinity.
-        {-0.5f, 10, !fixed}, {10, -0.5f, !fixed},
-        {1e30f, 10, false}, {-1e30f, 10, false}, {INFINITY, 10, false}, {NAN, 10, fixed},  // NaN is 0 in fixed point
+        {-0.5f, 10, !fixed},
+        {10, -0.5f, !fixed},
+        {1e30f, 10, false},
+        {-1e30f, 10, false},
+        {INFINITY, 10, false},
+        {NAN, 10, fixed},  // NaN is 0 in fixed point
     };
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) this->pool.Add(cases[i].x, cases[i].y, 0, 0, 10, i);
     this->pool.Update(0.001f, 0, 0);

@@ -39,8 +39,9 @@ TEST_F(RunTest, StartUpAndShutDownInOrder) {
     };
     std::vector<std::pair<std::string, Snapshot>> snapshots;
     app.onCall = [&](const std::string& what) {
-        snapshots.push_back({what, {frameBuffer.calls.closeDisplay, frameBuffer.calls.closeInput,
-                                    static_cast<int>(boxes.shown.size())}});
+        snapshots.push_back(
+            {what,
+             {frameBuffer.calls.closeDisplay, frameBuffer.calls.closeInput, static_cast<int>(boxes.shown.size())}});
     };
     app.onExit = [&] { app.SetError("Late failure.", 0); };
     app.failRenderOnCall = 2;

@@ -16,8 +16,8 @@ class DisplayReportTest : public PlatformTest {
 protected:
     // Each test runs in a process of its own, side by side with the others: a file of its own.
     DisplayReportTest()
-        : path(testing::TempDir() + "display_report_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt") {
+        : path(testing::TempDir() + "display_report_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".txt") {
         std::remove(path.c_str());
     }
     ~DisplayReportTest() override { std::remove(path.c_str()); }

@@ -25,7 +25,8 @@ struct Images {
     std::vector<uint16_t> pixels;
     std::vector<uint16_t> shadow;
 
-    Images(int width, int height) : W(width), H(height), pixels(width * height), shadow(width * height + kShadowGuardPixels, kShadowGuard) {
+    Images(int width, int height)
+        : W(width), H(height), pixels(width * height), shadow(width * height + kShadowGuardPixels, kShadowGuard) {
         for (int i = 0; i < W * H; ++i) pixels[i] = static_cast<uint16_t>(i + 1);
         std::fill(shadow.begin(), shadow.begin() + W * H, 0);
     }
@@ -100,8 +101,9 @@ TEST_F(GapiDisplayTest, EveryPlacementPutsEachPixelInItsPlace) {
                     for (bool flip : {false, true})
                         for (bool withShadow : {false, true}) {
                             SCOPED_TRACE(testing::Message()
-                                         << size[0] << "x" << size[1] << (turned ? " turned " : " same ") << Name(layout)
-                                         << " loop " << loop << (flip ? " flip" : "") << (withShadow ? " shadow" : ""));
+                                         << size[0] << "x" << size[1] << (turned ? " turned " : " same ")
+                                         << Name(layout) << " loop " << loop << (flip ? " flip" : "")
+                                         << (withShadow ? " shadow" : ""));
                             Renew();
                             OpenOn(size[0], size[1], turned, layout);
                             frameBuffer.Fill(kSentinel);
@@ -178,7 +180,9 @@ TEST_F(GapiDisplayTest, PlainCopyWritesTheRectangleInPlace) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x) {
                 const bool inside = x >= 3 && x < 9 && y >= 2 && y < 7;
-                const uint16_t expected = !inside ? kSentinel : flip ? images.At(3 + 8 - x, 2 + 6 - y) : images.At(x, y);
+                const uint16_t expected = !inside ? kSentinel
+                                          : flip  ? images.At(3 + 8 - x, 2 + 6 - y)
+                                                  : images.At(x, y);
                 EXPECT_EQ(frameBuffer.Pixel(x, y), expected) << x << "," << y;
             }
         EXPECT_TRUE(frameBuffer.OutsideUntouched());
@@ -228,12 +232,9 @@ TEST_F(GapiDisplayTest, EmptyOrForeignFramesReceiveNothingAndSucceed) {
         int left, top, right, bottom;
     };
     const Case cases[] = {
-        {"frame of neither shape", 30, 30, -1, -1, -1, -1},
-        {"empty columns", 20, 12, 5, 0, 5, -1},
-        {"inverted columns", 20, 12, 9, 0, 3, -1},
-        {"inverted rows", 20, 12, -1, 7, -1, 2},
-        {"right of the image", 20, 12, 25, 0, 30, -1},
-        {"left of the image", 20, 12, -9, 0, 0, -1},
+        {"frame of neither shape", 30, 30, -1, -1, -1, -1}, {"empty columns", 20, 12, 5, 0, 5, -1},
+        {"inverted columns", 20, 12, 9, 0, 3, -1},          {"inverted rows", 20, 12, -1, 7, -1, 2},
+        {"right of the image", 20, 12, 25, 0, 30, -1},      {"left of the image", 20, 12, -9, 0, 0, -1},
         {"below the image", 20, 12, 0, 12, 20, 15},
     };
     for (const Case& c : cases) {
@@ -413,8 +414,13 @@ TEST_F(GapiDisplayTest, OverrideGeometryMustFitTheLibraryBuffer) {
 
 // A frame-buffer address from the registry is kept but never written to: the library's pointer is.
 TEST_F(GapiDisplayTest, RegistryBufferAddressIsNeverWritten) {
-    WriteEngineKey({{"buffer", 0x1000}, {"begindraw", 0}, {"enddraw", 0}, {"width", 20}, {"height", 12},
-                    {"xpitch", 2}, {"ypitch", 40}});
+    WriteEngineKey({{"buffer", 0x1000},
+                    {"begindraw", 0},
+                    {"enddraw", 0},
+                    {"width", 20},
+                    {"height", 12},
+                    {"xpitch", 2},
+                    {"ypitch", 40}});
     OpenOn(20, 12, false, Layout::Rows);
     EXPECT_EQ(display.overrideBuffer, 0x1000u);
     frameBuffer.Fill(kSentinel);

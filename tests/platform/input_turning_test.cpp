@@ -17,11 +17,11 @@ protected:
 TEST_F(InputTest, KeyFilterPassesTheKeysTheGameUses) {
     ASSERT_TRUE(app.gapiDisplay.Open(7));  // the library's default keys are known
     const int16_t passing[] = {
-        37, 38, 39, 40,                       // arrows (default keys)
-        193, 194, 195, 196, 197, 134,         // the device's buttons
-        48, 57, 65, 90, 97, 105, 106, 111,    // digits, letters, numpad
-        27, 13, 128, 129,                     // Escape, Enter, and two device codes
-        8, 9, 16, 17, 20, 32, 33, 34, 46,     // keys the game acts on or names
+        37,  38,  39,  40,                                           // arrows (default keys)
+        193, 194, 195, 196, 197, 134,                                // the device's buttons
+        48,  57,  65,  90,  97,  105, 106, 111,                      // digits, letters, numpad
+        27,  13,  128, 129,                                          // Escape, Enter, and two device codes
+        8,   9,   16,  17,  20,  32,  33,  34,  46,                  // keys the game acts on or names
         112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,  // F1-F12
     };
     for (int16_t key : passing) {

@@ -20,9 +20,7 @@
 // each test.
 class PlatformTest : public ::testing::Test {
 protected:
-    ~PlatformTest() override {
-        sys::TheDevice().SetRotation(sys::ScreenRotation::Upright);
-    }
+    ~PlatformTest() override { sys::TheDevice().SetRotation(sys::ScreenRotation::Upright); }
 
     static constexpr const char* kEngineKey = "Software\\KV17\\Tolmar Engine";
 

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "game/play/control_actions.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
@@ -20,6 +19,7 @@
 #include "engine/system/keys.h"
 #include "engine/system/paths.h"
 #include "engine/ui/key_bindings.h"
+#include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
@@ -56,10 +56,37 @@ constexpr float kOffsetShare = 0.4f;
 constexpr int kBricksNamed = 12;
 
 const char* const kBrickKindNames[] = {
-    "plain", "metal", "dirt", "glass", "red liquid", "blue liquid", "glow", "light", "swing right", "swing up",
-    "swing left", "swing down", "slide horizontal", "slide vertical", "explode", "ghost", "mad", "repel", "attract",
-    "bounce fast", "bounce slow", "bounce fast metal", "bounce slow metal", "slot", "window", "key", "door A",
-    "door B", "switch A", "switch B", "sequence",
+    "plain",
+    "metal",
+    "dirt",
+    "glass",
+    "red liquid",
+    "blue liquid",
+    "glow",
+    "light",
+    "swing right",
+    "swing up",
+    "swing left",
+    "swing down",
+    "slide horizontal",
+    "slide vertical",
+    "explode",
+    "ghost",
+    "mad",
+    "repel",
+    "attract",
+    "bounce fast",
+    "bounce slow",
+    "bounce fast metal",
+    "bounce slow metal",
+    "slot",
+    "window",
+    "key",
+    "door A",
+    "door B",
+    "switch A",
+    "switch B",
+    "sequence",
 };
 
 const char* BrickKindName(uint32_t kind) {

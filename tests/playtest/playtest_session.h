@@ -24,7 +24,7 @@ struct LevelRun {
     int index = 0;
     std::string name;  // the level's file name in the package
     bool won = false;
-    int frames = 0;    // frames played until the level was won, or the bound
+    int frames = 0;      // frames played until the level was won, or the bound
     uint32_t score = 0;  // the level's points when it ended
     // Why the level was not won: lost, left the game, or the bricks still standing at the bound.
     std::string failure;

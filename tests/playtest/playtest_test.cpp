@@ -91,7 +91,9 @@ TEST_P(PackagePlaytest, EveryLevelIsWonWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, PackagePlaytest, ::testing::Values(PackageCase{"Demo", 0}, PackageCase{"Main", 5}),
-                         [](const ::testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.package); });
+                         [](const ::testing::TestParamInfo<PackageCase>& info) {
+                             return std::string(info.param.package);
+                         });
 
 // Fixed steps and seeded play: a level replays frame for frame and point for point, also after
 // another level has been played in between (no state leaks from one level into the next).

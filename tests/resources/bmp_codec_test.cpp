@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "engine/graphics/image.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/resources/image_files.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct PaletteCase {
     const char* name;
     uint16_t bits;
     int32_t width;
-    std::vector<Bytes> storedRows;  // bottom row first
+    std::vector<Bytes> storedRows;   // bottom row first
     std::vector<uint32_t> expected;  // top row first
 };
 
@@ -40,7 +40,10 @@ TEST(DecodeBmp, PaletteDepthsReadPaddedRowsBottomUp) {
     palette[255] = kBlue;
     const PaletteCase cases[] = {
         // Nine pixels: two bytes of data, rounded up to four per row.
-        {"1 bit", 1, 9, {Bytes("\x55\x00", 2), Bytes("\xAA\x80", 2)},
+        {"1 bit",
+         1,
+         9,
+         {Bytes("\x55\x00", 2), Bytes("\xAA\x80", 2)},
          {kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0, kWhite, 0}},
         {"4 bits", 4, 3, {Bytes("\x32\x10", 2), Bytes("\x12\x30", 2)}, {kWhite, kRed, kGreen, kGreen, kRed, kWhite}},
         {"8 bits", 8, 2, {Bytes("\xFF\x02", 2), Bytes("\x03\x01", 2)}, {kGreen, kWhite, kBlue, kRed}},
@@ -125,12 +128,23 @@ BmpSpec Rle8(const Bytes& codes, int32_t width = 4, int32_t height = 3) {
 }
 
 TEST(DecodeBmp, Rle8CodesRunUpFromTheBottomRow) {
-    const Bytes codes = Bytes("\x02\x01" "\x00\x00", 4)                     // bottom: R R, end of line
-                        + Bytes("\x00\x03\x02\x03\x02\x00" "\x05\x01" "\x00\x00", 10)  // G B G, a run cut at the row's end
-                        + Bytes("\x00\x02\x01\x00" "\x01\x03" "\x00\x01", 8);  // skip one, B, end of bitmap
+    const Bytes codes = Bytes(
+                            "\x02\x01"
+                            "\x00\x00",
+                            4)  // bottom: R R, end of line
+                        + Bytes(
+                              "\x00\x03\x02\x03\x02\x00"
+                              "\x05\x01"
+                              "\x00\x00",
+                              10)  // G B G, a run cut at the row's end
+                        + Bytes(
+                              "\x00\x02\x01\x00"
+                              "\x01\x03"
+                              "\x00\x01",
+                              8);  // skip one, B, end of bitmap
     const Decoded d = Decode(DecodeBmp, BuildBmp(Rle8(codes)));
     ASSERT_EQ(d.result, kOk);
-    EXPECT_EQ(d.pixels, Pixels({kGrey, kBlue, kGrey, kGrey,  //
+    EXPECT_EQ(d.pixels, Pixels({kGrey, kBlue, kGrey, kGrey,   //
                                 kGreen, kBlue, kGreen, kRed,  //
                                 kRed, kRed, kGrey, kGrey}));
 }
@@ -176,14 +190,33 @@ TEST_F(WriteBmpTest, WritesA24BitBottomUpFileWithPaddedRows) {
 
     const Bytes file = ScratchFolder::Read(path_);
     ASSERT_EQ(file.size(), 54u + 2 * 16);
-    const Bytes header = Bytes("BM", 2) + Bytes("\x56\x00\x00\x00" "\x00\x00\x00\x00" "\x36\x00\x00\x00", 12) +
-                         Bytes("\x28\x00\x00\x00" "\x05\x00\x00\x00" "\x02\x00\x00\x00" "\x01\x00" "\x18\x00"
-                               "\x00\x00\x00\x00" "\x20\x00\x00\x00" "\x01\x00\x00\x00" "\x01\x00\x00\x00"
-                               "\x00\x00\x00\x00" "\x00\x00\x00\x00", 40);
+    const Bytes header = Bytes("BM", 2) +
+                         Bytes(
+                             "\x56\x00\x00\x00"
+                             "\x00\x00\x00\x00"
+                             "\x36\x00\x00\x00",
+                             12) +
+                         Bytes(
+                             "\x28\x00\x00\x00"
+                             "\x05\x00\x00\x00"
+                             "\x02\x00\x00\x00"
+                             "\x01\x00"
+                             "\x18\x00"
+                             "\x00\x00\x00\x00"
+                             "\x20\x00\x00\x00"
+                             "\x01\x00\x00\x00"
+                             "\x01\x00\x00\x00"
+                             "\x00\x00\x00\x00"
+                             "\x00\x00\x00\x00",
+                             40);
     EXPECT_EQ(file.substr(0, 54), header);
     // The bottom row first: 15 bytes of pixels and one of padding, each.
     const Bytes bottomRow(16, '\0');
-    const Bytes topRow = Bytes("\xFF\xFF\xFF" "\x08\x08\x08", 6) + Bytes(10, '\0');
+    const Bytes topRow = Bytes(
+                             "\xFF\xFF\xFF"
+                             "\x08\x08\x08",
+                             6) +
+                         Bytes(10, '\0');
     EXPECT_EQ(file.substr(54, 16), bottomRow);
     EXPECT_EQ(file.substr(70, 16), topRow);
 }

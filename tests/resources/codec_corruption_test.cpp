@@ -77,8 +77,7 @@ std::vector<Sample> Samples() {
         {"16-bit TGA", DecodeTga, Tga(2, 16, 2, 1, Bytes("\x01\x02\x03\x04", 4))},
         {"grey JPEG", DecodeJpeg, EncodeJpeg(FlatBlocksJpeg(2, 2, 1, {0x20, 0xE0}))},
         {"colour JPEG", DecodeJpeg, EncodeJpeg(FlatBlocksJpeg(2, 2, 3, {0xFF0000, 0x0000FF}))},
-        {"progressive JPEG",
-         DecodeJpeg,
+        {"progressive JPEG", DecodeJpeg,
          [] {
              JpegSpec spec = FlatBlocksJpeg(2, 2, 3, {0xFF0000, 0x0000FF});
              spec.progressive = true;
@@ -161,7 +160,8 @@ TEST(DamagedImageFiles, BmpHeadersThatDoNotAddUpFail) {
         {"area beyond the limit", With(With(rle, kBmpWidthAt, 5000, 4), kBmpHeightAt, 5000, 4)},
         {"rows beyond the file", With(colour, kBmpHeightAt, 0xFFFFFF00u, 4)},
         {"data offset beyond the file", With(colour, kBmpDataOffsetAt, 0xFFFFFFFFu, 4)},
-        {"data offset leaves too few rows", With(colour, kBmpDataOffsetAt, static_cast<uint32_t>(colour.size() - 2), 4)},
+        {"data offset leaves too few rows",
+         With(colour, kBmpDataOffsetAt, static_cast<uint32_t>(colour.size() - 2), 4)},
         {"palette beyond the file", PaletteBmp().substr(0, 54 + 1000)},
         {"RLE8 run without its index", Rle8Bmp(Bytes("\x05", 1))},
         {"RLE8 absolute run beyond the file", Rle8Bmp(Bytes("\x00\x40\x01\x01", 4))},

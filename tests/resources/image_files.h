@@ -58,7 +58,7 @@ Bytes Bgra(uint32_t rgb, uint8_t alpha);
 struct JpegSpec {
     int width = 0;
     int height = 0;
-    int components = 3;          // 1: greyscale, 3: RGB samples, 4: CMYK
+    int components = 3;            // 1: greyscale, 3: RGB samples, 4: CMYK
     std::vector<uint8_t> samples;  // width * height * components, top row first
     bool progressive = false;
     int quality = 95;

@@ -16,7 +16,7 @@ struct Thing {
 
 class RecordingLoader final : public ResourceLoader<Thing> {
 public:
-    std::set<std::string> missing;       // these fail with failure
+    std::set<std::string> missing;         // these fail with failure
     std::set<std::string> deliverNothing;  // these succeed without an object
     Result failure = kNotInPackage;
     std::vector<std::string> loads;

@@ -54,10 +54,8 @@ TEST_F(SoundLoaderTest, TheNameChoosesSampleOrModule) {
         bool sample;
         const char* bytes;
     } cases[] = {
-        {"sounds\\hit.WAV", true, "RIFF-hit"},
-        {"sounds\\tone.ogg", true, "OggS-tone"},
-        {"sounds\\odd.Mp3", true, "ID3-odd"},
-        {"music\\song.mod", false, "M.K.-song"},
+        {"sounds\\hit.WAV", true, "RIFF-hit"},  {"sounds\\tone.ogg", true, "OggS-tone"},
+        {"sounds\\odd.Mp3", true, "ID3-odd"},   {"music\\song.mod", false, "M.K.-song"},
         {"music\\song.it", false, "IMPM-song"},
     };
     for (const Case& c : cases) {

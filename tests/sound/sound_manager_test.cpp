@@ -30,7 +30,8 @@ public:
         loads.push_back(name.c_str());
         if (missing.count(name.c_str())) return kNotInPackage;
         Sound* sound = new Sound;
-        const bool ok = IsSampleName(name) ? sound->LoadSample(kBytes, sizeof kBytes) : sound->LoadSong(kBytes, sizeof kBytes);
+        const bool ok =
+            IsSampleName(name) ? sound->LoadSample(kBytes, sizeof kBytes) : sound->LoadSong(kBytes, sizeof kBytes);
         if (!ok) {
             delete sound;
             return kFail;

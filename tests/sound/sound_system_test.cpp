@@ -115,14 +115,11 @@ TEST_F(SoundSystemTest, RegistryValuesOutOfRangeNeverReachTheLibrary) {
         uint32_t value;
         const char* call;  // the call that carries the setting
     } cases[] = {
-        {"frequency", 0, "Init 44100 36 0"},          // 0 keeps the default
-        {"frequency", 1, "Init 8000 36 0"},
-        {"frequency", 1000000, "Init 48000 36 0"},
+        {"frequency", 0, "Init 44100 36 0"},  // 0 keeps the default
+        {"frequency", 1, "Init 8000 36 0"},           {"frequency", 1000000, "Init 48000 36 0"},
         {"frequency", 0xFFFFFFFF, "Init 48000 36 0"},  // not read as -1
-        {"channels", 0, "Init 44100 36 0"},
-        {"channels", 5000, "Init 44100 256 0"},
-        {"channels", 0x80000000, "Init 44100 256 0"},
-        {"buffer", 1, "SetBufferSize 10"},
+        {"channels", 0, "Init 44100 36 0"},           {"channels", 5000, "Init 44100 256 0"},
+        {"channels", 0x80000000, "Init 44100 256 0"}, {"buffer", 1, "SetBufferSize 10"},
         {"buffer", 99999, "SetBufferSize 1000"},
     };
     for (const Case& c : cases) {

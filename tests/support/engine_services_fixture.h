@@ -31,7 +31,7 @@ public:
     std::vector<std::string> loads;
     std::set<std::string> missing;
     std::map<std::string, std::string> nameOfHandle;  // "s1" -> "sounds\menu.wav"
-    Result failWith = kOk;                             // every load fails with this when set
+    Result failWith = kOk;                            // every load fails with this when set
     sys::ManualClock* clock = nullptr;
     uint32_t msPerLoad = 0;
 

@@ -51,16 +51,17 @@ inline std::vector<uint8_t> MakeWav(int rate, int channels, const std::vector<in
 // `frames` frames of a square wave of the given period (in frames) and amplitude, mono.
 inline std::vector<int16_t> SquareWave(int frames, int period, int16_t amplitude) {
     std::vector<int16_t> samples(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) samples[static_cast<size_t>(i)] = (i % period) < period / 2 ? amplitude : static_cast<int16_t>(-amplitude);
+    for (int i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(i)] = (i % period) < period / 2 ? amplitude : static_cast<int16_t>(-amplitude);
     return samples;
 }
 
 struct XmSpec {
-    int orders = 2;         // order i plays pattern i
-    int rows = 64;          // rows of every pattern
-    int speed = 6;          // ticks per row
+    int orders = 2;  // order i plays pattern i
+    int rows = 64;   // rows of every pattern
+    int speed = 6;   // ticks per row
     int bpm = 125;
-    int noteEveryRows = 16; // a new note on channel 0 this often (row 0 always)
+    int noteEveryRows = 16;  // a new note on channel 0 this often (row 0 always)
 };
 
 // An XM module: `orders` patterns of `rows` rows on two channels, one instrument holding a looped
@@ -74,11 +75,11 @@ inline std::vector<uint8_t> MakeXm(const XmSpec& spec = XmSpec{}) {
     Put16(out, 0x0104);
     Put32(out, 276);  // header size, counted from this field
     Put16(out, static_cast<uint32_t>(spec.orders));
-    Put16(out, 0);  // restart position
-    Put16(out, 2);  // channels
+    Put16(out, 0);                                   // restart position
+    Put16(out, 2);                                   // channels
     Put16(out, static_cast<uint32_t>(spec.orders));  // patterns
-    Put16(out, 1);  // instruments
-    Put16(out, 1);  // linear frequencies
+    Put16(out, 1);                                   // instruments
+    Put16(out, 1);                                   // linear frequencies
     Put16(out, static_cast<uint32_t>(spec.speed));
     Put16(out, static_cast<uint32_t>(spec.bpm));
     for (int i = 0; i < 256; ++i) out.push_back(i < spec.orders ? static_cast<uint8_t>(i) : 0);
@@ -108,11 +109,11 @@ inline std::vector<uint8_t> MakeXm(const XmSpec& spec = XmSpec{}) {
     PutText(out, "square", 22);
     out.push_back(0);
     Put16(out, 1);
-    Put32(out, 40);                               // sample header size
+    Put32(out, 40);                                 // sample header size
     for (int i = 0; i < 96; ++i) out.push_back(0);  // every note plays sample 0
     for (int i = 0; i < 96; ++i) out.push_back(0);  // no envelopes
     for (int i = 0; i < 14; ++i) out.push_back(0);  // envelope counts, points and types, vibrato
-    Put16(out, 0);                                // fadeout
+    Put16(out, 0);                                  // fadeout
     while (out.size() < instrumentStart + 263) out.push_back(0);
 
     const int length = 256;

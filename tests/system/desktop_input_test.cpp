@@ -82,18 +82,18 @@ private:
 };
 
 TEST_F(DesktopInputTest, KeysArriveTurnedWithTheirCharacters) {
-    input.Key(37, true);    // left, as the player pressed it
-    input.Key(196, true);   // Escape: the back button, typing 27
-    input.Key(8, true);     // Backspace types 8
-    input.Key(134, true);   // keypad Enter types 13
-    input.Key(121, true);   // F10: the system-key message
+    input.Key(37, true);   // left, as the player pressed it
+    input.Key(196, true);  // Escape: the back button, typing 27
+    input.Key(8, true);    // Backspace types 8
+    input.Key(134, true);  // keypad Enter types 13
+    input.Key(121, true);  // F10: the system-key message
     input.Key(121, false);
-    input.Key(13, false);   // nothing is typed going up
-    input.Key(0, true);     // a key without a code is dropped
+    input.Key(13, false);  // nothing is typed going up
+    input.Key(0, true);    // a key without a code is dropped
     const std::vector<Message> expected = {
-        {kNoWindow, msg::KeyDown, 40, 0},   {kNoWindow, msg::KeyDown, 196, 0}, {kNoWindow, msg::Char, 27, 0},
-        {kNoWindow, msg::KeyDown, 8, 0},    {kNoWindow, msg::Char, 8, 0},      {kNoWindow, msg::KeyDown, 134, 0},
-        {kNoWindow, msg::Char, 13, 0},      {kNoWindow, msg::SysKeyDown, 121, 0}, {kNoWindow, msg::SysKeyUp, 121, 0},
+        {kNoWindow, msg::KeyDown, 40, 0}, {kNoWindow, msg::KeyDown, 196, 0},    {kNoWindow, msg::Char, 27, 0},
+        {kNoWindow, msg::KeyDown, 8, 0},  {kNoWindow, msg::Char, 8, 0},         {kNoWindow, msg::KeyDown, 134, 0},
+        {kNoWindow, msg::Char, 13, 0},    {kNoWindow, msg::SysKeyDown, 121, 0}, {kNoWindow, msg::SysKeyUp, 121, 0},
         {kNoWindow, msg::KeyUp, 13, 0},
     };
     ASSERT_EQ(posted.size(), expected.size());

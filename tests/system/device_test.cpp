@@ -15,9 +15,18 @@ void FrameworkRotatePoint(ScreenRotation rotation, int w, int h, int& x, int& y)
     const int px = x, py = y;
     switch (rotation) {
         case ScreenRotation::Upright: break;
-        case ScreenRotation::Rotate90: x = w - py; y = px; break;
-        case ScreenRotation::Rotate270: x = py; y = h - px; break;
-        case ScreenRotation::Rotate180: x = w - px; y = h - py; break;
+        case ScreenRotation::Rotate90:
+            x = w - py;
+            y = px;
+            break;
+        case ScreenRotation::Rotate270:
+            x = py;
+            y = h - px;
+            break;
+        case ScreenRotation::Rotate180:
+            x = w - px;
+            y = h - py;
+            break;
     }
 }
 
@@ -36,15 +45,15 @@ int16_t FrameworkFilterKey(ScreenRotation rotation, int16_t k) {
 int FrameIndexOfPresent(ScreenRotation rotation, int fw, int fh, int pitch, int x, int y) {
     switch (rotation) {
         case ScreenRotation::Upright: return y * pitch + x;
-        case ScreenRotation::Rotate90: return (fh - 1 - x) * pitch + y;    // H by W, no flip
-        case ScreenRotation::Rotate270: return x * pitch + (fw - 1 - y);   // H by W, flip
+        case ScreenRotation::Rotate90: return (fh - 1 - x) * pitch + y;              // H by W, no flip
+        case ScreenRotation::Rotate270: return x * pitch + (fw - 1 - y);             // H by W, flip
         case ScreenRotation::Rotate180: return (fh - 1 - y) * pitch + (fw - 1 - x);  // W by H, flip
     }
     return -1;
 }
 
-constexpr ScreenRotation kRotations[] = {ScreenRotation::Upright, ScreenRotation::Rotate90,
-                                         ScreenRotation::Rotate270, ScreenRotation::Rotate180};
+constexpr ScreenRotation kRotations[] = {ScreenRotation::Upright, ScreenRotation::Rotate90, ScreenRotation::Rotate270,
+                                         ScreenRotation::Rotate180};
 
 Device MakeDevice(int width, int height, ScreenRotation rotation) {
     Device device;
@@ -119,15 +128,16 @@ TEST(Device, FrameTurnsBackToTheUprightPicture) {
         std::vector<uint16_t> frame(kPitch * kHeight, 0xDEAD);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                frame[FrameIndexOfPresent(rotation, kWidth, kHeight, kPitch, x, y)] = static_cast<uint16_t>(y * 100 + x);
+                frame[FrameIndexOfPresent(rotation, kWidth, kHeight, kPitch, x, y)] =
+                    static_cast<uint16_t>(y * 100 + x);
             }
         }
         std::vector<uint16_t> view(w * h, 0);
         device.TurnFrameToView(frame.data(), kPitch, view.data());
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                ASSERT_EQ(view[y * w + x], y * 100 + x) << "rotation " << static_cast<int>(rotation) << " at " << x
-                                                         << "," << y;
+                ASSERT_EQ(view[y * w + x], y * 100 + x)
+                    << "rotation " << static_cast<int>(rotation) << " at " << x << "," << y;
             }
         }
     }

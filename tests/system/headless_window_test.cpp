@@ -70,9 +70,9 @@ protected:
 
 TEST_F(HeadlessWindowTest, ScriptedRunReachesTheWindowTurnedForTheDevice) {
     const std::string scriptPath = folder.Path() + "run.txt";
-    std::ofstream(scriptPath) << "key 37\n"       // left: down at frame 0, up at frame 1
+    std::ofstream(scriptPath) << "key 37\n"  // left: down at frame 0, up at frame 1
                                  "at 1\n"
-                                 "tap 10 20\n"    // press at frame 1, release at frame 2
+                                 "tap 10 20\n"  // press at frame 1, release at frame 2
                                  "capture\n"
                                  "answer no\n"
                                  "at 2\n"

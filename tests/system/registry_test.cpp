@@ -25,9 +25,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class FileRegistryTest : public ::testing::Test {
 protected:
@@ -96,7 +94,9 @@ TEST_F(FileRegistryTest, HostileFileKeepsOnlyWhatMakesSense) {
         "[HKLM\\Software\\Unclosed\n"
         "[HKCU\\With_Zero]\n"
         "[HKCU\\Software\\Last]\n"
-        "s=string:" + std::string(100000, 'x') + "\n"
+        "s=string:" +
+        std::string(100000, 'x') +
+        "\n"
         "t=string:fine";
     text[text.find("With") + 4] = '\0';
     RegistryData data;

@@ -15,10 +15,10 @@ bool Parse(std::vector<const char*> arguments, RunOptions& options, std::string&
 TEST(RunOptions, TakesItsOptionsAndLeavesTheRestToTheGame) {
     RunOptions options;
     std::string commandLine, error;
-    ASSERT_TRUE(Parse({"-level", "--headless", "--script", "run.txt", "--capture=shots", "--frames", "120",
-                       "--fixed-step", "--device", "240x320", "--scale=3", "--fullscreen", "--no-vsync",
-                       "--no-frame-buffer", "--unknown", "Main"},
-                      options, commandLine, error))
+    ASSERT_TRUE(Parse(
+        {"-level", "--headless", "--script", "run.txt", "--capture=shots", "--frames", "120", "--fixed-step",
+         "--device", "240x320", "--scale=3", "--fullscreen", "--no-vsync", "--no-frame-buffer", "--unknown", "Main"},
+        options, commandLine, error))
         << error;
     EXPECT_EQ(commandLine, "-level --unknown Main");
     EXPECT_TRUE(options.headless);
@@ -43,12 +43,12 @@ TEST(RunOptions, TakesItsOptionsAndLeavesTheRestToTheGame) {
 
 TEST(RunOptions, MalformedOptionsFail) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames", "0"},      {"--frames", "-3"},       {"--frames", "ten"},    {"--frames"},
+        {"--frames", "0"},       {"--frames", "-3"},    {"--frames", "ten"}, {"--frames"},
         {"--device", "640x480"},  // landscape
         {"--device", "241x320"},  // odd
-        {"--device", "480x480"},  {"--device", "32x64"},  {"--device", "480"},    {"--device", "480x640x2"},
-        {"--scale", "0"},       {"--scale", "17"},        {"--script"},           {"--script="},
-        {"--capture"},          {"--headless=yes"},
+        {"--device", "480x480"}, {"--device", "32x64"}, {"--device", "480"}, {"--device", "480x640x2"},
+        {"--scale", "0"},        {"--scale", "17"},     {"--script"},        {"--script="},
+        {"--capture"},           {"--headless=yes"},
     };
     for (const auto& arguments : bad) {
         RunOptions options;

@@ -127,8 +127,8 @@ TEST(KeyBindings, KeyNamesPreferTheRegisteredNameThenTheCharacterThenHex) {
         int32_t code;
         const char* name;
     } cases[] = {
-        {13, "Enter"}, {65, "First A"}, {66, "B"}, {33, "!"}, {126, "~"}, {32, "0x20"},
-        {127, "0x7f"}, {200, "0xc8"}, {0x1234, "0x1234"}, {-1, "0xffffffff"},
+        {13, "Enter"}, {65, "First A"}, {66, "B"},     {33, "!"},          {126, "~"},
+        {32, "0x20"},  {127, "0x7f"},   {200, "0xc8"}, {0x1234, "0x1234"}, {-1, "0xffffffff"},
     };
     for (const auto& c : cases) EXPECT_STREQ(bindings.GetKeyName(c.code).c_str(), c.name) << c.code;
 

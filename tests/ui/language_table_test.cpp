@@ -18,7 +18,8 @@ namespace {
 
 std::string Entries(int count) {
     std::string text;
-    for (int n = 0; n < count; ++n) text += "<" + std::to_string(n) + ">t" + std::to_string(n) + "</" + std::to_string(n) + ">\r\n";
+    for (int n = 0; n < count; ++n)
+        text += "<" + std::to_string(n) + ">t" + std::to_string(n) + "</" + std::to_string(n) + ">\r\n";
     return text;
 }
 
@@ -43,7 +44,9 @@ protected:
     }
 
     std::string Language(const std::string& name) const { return folder.File("languages/" + name + ".txt"); }
-    void Write(const std::string& name, const std::string& contents) const { ASSERT_TRUE(WriteBinaryFile(Language(name), contents)); }
+    void Write(const std::string& name, const std::string& contents) const {
+        ASSERT_TRUE(WriteBinaryFile(Language(name), contents));
+    }
     // A file naming its language as the file does.
     void WriteNamed(const std::string& name) const { Write(name, NamedFile(name, Entries(3))); }
     Result Load(const std::string& contents, LanguageTable& table) const {
@@ -60,8 +63,9 @@ protected:
 };
 
 TEST_F(LanguageFiles, TheTagsGiveTheNameAndTheTextsAndMissingNumbersGiveTodo) {
-    Write("English", "A comment <before> the name\r\n<LANGUAGE>Test</LANGUAGE>\r\n<0>Zero</0>\r\nnotes between entries\r\n"
-                     "<1>One</1>\r\n<3>Three</3>\r\n");
+    Write("English",
+          "A comment <before> the name\r\n<LANGUAGE>Test</LANGUAGE>\r\n<0>Zero</0>\r\nnotes between entries\r\n"
+          "<1>One</1>\r\n<3>Three</3>\r\n");
     ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
     EXPECT_STREQ(languageTable.name.c_str(), "Test");
     ASSERT_EQ(languageTable.Count(), 2);
@@ -130,7 +134,15 @@ TEST_F(LanguageFiles, AFileThatCannotBeUsedLeavesTheTableAsItWas) {
 
 TEST_F(LanguageFiles, AHostileSizeHintReservesNoMoreThanTheFileCanHold) {
     const char* endings[] = {
-        "/99999999999999999999999", "/2147483647", "/2147483638", "/-2147483648", "/-5", "/ +40", "/abc", "no slash", "/",
+        "/99999999999999999999999",
+        "/2147483647",
+        "/2147483638",
+        "/-2147483648",
+        "/-5",
+        "/ +40",
+        "/abc",
+        "no slash",
+        "/",
     };
     for (const char* ending : endings) {
         LanguageTable table;
@@ -157,9 +169,19 @@ TEST_F(LanguageFiles, TheFallbackChainTriesSwitchOptionSystemLanguageThenEnglish
         const char* loaded;
         const char* withoutNameTag = nullptr;
     } cases[] = {
-        {"the switch wins", "glimmerball -language Dutch", 2, "French", {"Dutch", "German", "French", "English"}, "Dutch"},
+        {"the switch wins",
+         "glimmerball -language Dutch",
+         2,
+         "French",
+         {"Dutch", "German", "French", "English"},
+         "Dutch"},
         {"the switch ignores case", "-language dutch", 0, "French", {"Dutch", "English"}, "Dutch"},
-        {"missing switch file: the option", "-language German", 4, "French", {"Spanish", "French", "English"}, "Spanish"},
+        {"missing switch file: the option",
+         "-language German",
+         4,
+         "French",
+         {"Spanish", "French", "English"},
+         "Spanish"},
         {"missing option file: the system language", "-language German", 4, "French", {"French", "English"}, "French"},
         {"nothing else: English", "-language German", 4, "French", {"English"}, "English"},
         {"option 9 is English", "", 9, "French", {"French", "English"}, "English"},
@@ -168,7 +190,8 @@ TEST_F(LanguageFiles, TheFallbackChainTriesSwitchOptionSystemLanguageThenEnglish
         {"a file without its name tag counts as missing", "", 4, "French", {"English"}, "English", "Spanish"},
     };
     for (const auto& c : cases) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder.File("languages"))) std::filesystem::remove(entry);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.File("languages")))
+            std::filesystem::remove(entry);
         for (const std::string& name : c.files) WriteNamed(name);
         if (c.withoutNameTag != nullptr) Write(c.withoutNameTag, Entries(3));
         machine.userLanguageName = c.system;
@@ -192,7 +215,7 @@ TEST_F(LanguageFiles, NoUsableFileLogsShowsTheErrorBoxAndFails) {
     EXPECT_EQ(boxes.shown[0].caption, "Error");
     EXPECT_EQ(boxes.shown[0].style, sys::mb::TopMost | sys::mb::SetForeground | sys::mb::IconHand);
     EXPECT_NE(LogText().find("The language file " + sys::ProgramFolder() +
-                         "languages\\German.txt was not found or is corrupt, please reinstall.\n"),
+                             "languages\\German.txt was not found or is corrupt, please reinstall.\n"),
               std::string::npos);
 }
 

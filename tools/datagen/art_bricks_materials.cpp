@@ -18,41 +18,48 @@ constexpr float kTau = 6.2831853f;
 
 Canvas LiquidFrame(Rgb deep, Rgb bright, int frame, int frames) {
     Canvas canvas(kWidth, kHeight);
-    PaintSlab(canvas, [](Vec2 p) { return Mix(Hex(0x38445C), Hex(0x141824), p.y / float(kHeight)); }, 1.8f);
+    PaintSlab(
+        canvas, [](Vec2 p) { return Mix(Hex(0x38445C), Hex(0x141824), p.y / float(kHeight)); }, 1.8f);
     const float phase = kTau * float(frame) / float(frames);
     const auto surface = [phase](float x) {
         return 5.2f + 0.8f * std::sin(x * kTau / 12.5f - phase) + 0.3f * std::sin(x * kTau / 5.0f + 2.0f * phase);
     };
     const Distance inside = [](Vec2 p) { return SdSlab(p, 2.0f, 1.5f); };
-    PaintShape(canvas,
-               [&](Vec2 p) { return std::max(inside(p), surface(p.x) - p.y); },
-               [&](Vec2 p, float) {
-                   const float below = p.y - surface(p.x);
-                   const float depth = Clamp01(below / 6.5f);
-                   Rgb c = Mix(Lighten(bright, 0.25f), deep, depth);
-                   if (below < 0.8f) c = Lighten(bright, 0.45f);  // the lit surface
-                   // Currents drifting along the vial.
-                   const float current = std::sin(p.x * 0.9f - 2.0f * phase + p.y * 0.7f);
-                   return c * (0.9f + 0.12f * current);
-               });
+    PaintShape(
+        canvas, [&](Vec2 p) { return std::max(inside(p), surface(p.x) - p.y); },
+        [&](Vec2 p, float) {
+            const float below = p.y - surface(p.x);
+            const float depth = Clamp01(below / 6.5f);
+            Rgb c = Mix(Lighten(bright, 0.25f), deep, depth);
+            if (below < 0.8f) c = Lighten(bright, 0.45f);  // the lit surface
+            // Currents drifting along the vial.
+            const float current = std::sin(p.x * 0.9f - 2.0f * phase + p.y * 0.7f);
+            return c * (0.9f + 0.12f * current);
+        });
     // Bubbles rise a whole number of times per loop, so the last frame leads into the first.
     struct Bubble {
         float x, offset;
         int laps;
         float radius;
     };
-    const Bubble bubbles[] = {{6.0f, 0.1f, 1, 0.9f}, {11.0f, 0.55f, 2, 0.7f}, {15.5f, 0.3f, 1, 1.0f},
-                              {19.5f, 0.8f, 2, 0.75f}};
+    const Bubble bubbles[] = {
+        {6.0f, 0.1f, 1, 0.9f}, {11.0f, 0.55f, 2, 0.7f}, {15.5f, 0.3f, 1, 1.0f}, {19.5f, 0.8f, 2, 0.75f}};
     for (const Bubble& b : bubbles) {
         const float rise = std::fmod(float(frame) * float(b.laps) / float(frames) + b.offset, 1.0f);
         const Vec2 c{b.x + 0.6f * std::sin(rise * kTau), 11.2f - rise * 6.5f};
         if (c.y < surface(c.x) + 0.8f) continue;
-        PaintFlat(canvas, [c, b](Vec2 p) { return std::fabs(SdCircle(p, c, b.radius)) - 0.35f; },
-                  Lighten(bright, 0.7f), 0.8f);
+        PaintFlat(
+            canvas, [c, b](Vec2 p) { return std::fabs(SdCircle(p, c, b.radius)) - 0.35f; }, Lighten(bright, 0.7f),
+            0.8f);
     }
     AddInnerGlow(canvas, {12.5f, 8.5f}, 6.0f, bright * 0.25f);
     // The vial's glass catches the light along its top.
-    PaintFlat(canvas, [](Vec2 p) { return SdCapsule(p, {5.0f, 2.1f}, {14.0f, 2.1f}, 0.45f); }, Grey(1.0f), 0.55f);
+    PaintFlat(
+        canvas,
+        [](Vec2 p) {
+            return SdCapsule(p, {5.0f, 2.1f}, {14.0f, 2.1f}, 0.45f);
+        },
+        Grey(1.0f), 0.55f);
     return canvas;
 }
 
@@ -90,11 +97,15 @@ Canvas DirtFrame(const Soil& soil, bool cracked) {
     for (int i = 0; i < 6; ++i) {
         const Vec2 c{random.Range(3.5f, 21.5f), random.Range(3.0f, 11.0f)};
         const float r = random.Range(0.9f, 1.6f);
-        PaintShape(canvas, [&](Vec2 p) { return std::max(SdEllipse(p, c, {r * 1.3f, r}), shape(p) + 1.0f); },
-                   [&](Vec2 p, float) {
-                       const float lit = Clamp01(0.5f - (p.x - c.x + p.y - c.y) / (2.0f * r));
-                       return Mix(soil.stone * 0.5f, Lighten(soil.stone, 0.3f), lit);
-                   });
+        PaintShape(
+            canvas,
+            [&](Vec2 p) {
+                return std::max(SdEllipse(p, c, {r * 1.3f, r}), shape(p) + 1.0f);
+            },
+            [&](Vec2 p, float) {
+                const float lit = Clamp01(0.5f - (p.x - c.x + p.y - c.y) / (2.0f * r));
+                return Mix(soil.stone * 0.5f, Lighten(soil.stone, 0.3f), lit);
+            });
     }
     if (cracked) {
         const std::vector<std::vector<Vec2>> cracks = {
@@ -105,13 +116,14 @@ Canvas DirtFrame(const Soil& soil, bool cracked) {
         };
         for (const auto& crack : cracks) {
             // A lit lip below each crack makes it read as a split rather than a painted line.
-            PaintFlat(canvas,
-                      [&](Vec2 p) {
-                          return std::max(SdPolyline(p - Vec2{0.4f, 0.6f}, crack, 0.45f), shape(p));
-                      },
-                      Lighten(soil.light, 0.3f), 0.6f);
-            PaintFlat(canvas, [&](Vec2 p) { return std::max(SdPolyline(p, crack, 0.6f), shape(p)); },
-                      soil.dark * 0.25f);
+            PaintFlat(
+                canvas,
+                [&](Vec2 p) {
+                    return std::max(SdPolyline(p - Vec2{0.4f, 0.6f}, crack, 0.45f), shape(p));
+                },
+                Lighten(soil.light, 0.3f), 0.6f);
+            PaintFlat(
+                canvas, [&](Vec2 p) { return std::max(SdPolyline(p, crack, 0.6f), shape(p)); }, soil.dark * 0.25f);
         }
     }
     return canvas;
@@ -133,19 +145,22 @@ Canvas GlassFrame(bool cracked) {
     };
     PaintSlab(canvas, face, 1.6f);
     // The thickness of the pane shows as a bright inner edge.
-    PaintFlat(canvas, [](Vec2 p) { return std::fabs(SdSlab(p, 2.0f, 1.5f)) - 0.35f; }, Hex(0xC8F4FF), 0.55f);
+    PaintFlat(
+        canvas, [](Vec2 p) { return std::fabs(SdSlab(p, 2.0f, 1.5f)) - 0.35f; }, Hex(0xC8F4FF), 0.55f);
     if (cracked) {
         const Vec2 hit{16.0f, 6.5f};
         const std::vector<std::vector<Vec2>> rays = {
-            {hit, {19.0f, 3.5f}, {22.5f, 2.0f}}, {hit, {20.0f, 8.0f}, {23.5f, 11.0f}},
+            {hit, {19.0f, 3.5f}, {22.5f, 2.0f}},   {hit, {20.0f, 8.0f}, {23.5f, 11.0f}},
             {hit, {15.0f, 10.5f}, {13.0f, 13.0f}}, {hit, {12.0f, 7.5f}, {7.5f, 6.0f}, {4.0f, 8.5f}},
             {hit, {14.5f, 3.0f}, {12.0f, 1.0f}},
         };
         for (const auto& ray : rays) {
-            PaintFlat(canvas, [&](Vec2 p) { return std::max(SdPolyline(p, ray, 0.5f), SdSlab(p, 1.0f)); },
-                      Hex(0xF0FFFF), 0.95f);
+            PaintFlat(
+                canvas, [&](Vec2 p) { return std::max(SdPolyline(p, ray, 0.5f), SdSlab(p, 1.0f)); }, Hex(0xF0FFFF),
+                0.95f);
         }
-        PaintFlat(canvas, [hit](Vec2 p) { return std::fabs(SdCircle(p, hit, 2.4f)) - 0.45f; }, Hex(0xE0FFFF), 0.8f);
+        PaintFlat(
+            canvas, [hit](Vec2 p) { return std::fabs(SdCircle(p, hit, 2.4f)) - 0.45f; }, Hex(0xE0FFFF), 0.8f);
     }
     return canvas;
 }
@@ -154,20 +169,24 @@ Canvas GlassFrame(bool cracked) {
 
 Canvas LightFrame(int lit) {
     Canvas canvas(kWidth, kHeight);
-    PaintSlab(canvas, [](Vec2 p) { return Mix(Hex(0x4A5462), Hex(0x1C2028), p.y / float(kHeight)); }, 2.0f);
+    PaintSlab(
+        canvas, [](Vec2 p) { return Mix(Hex(0x4A5462), Hex(0x1C2028), p.y / float(kHeight)); }, 2.0f);
     const float xs[] = {5.3f, 10.1f, 14.9f, 19.7f};
     for (int i = 0; i < 4; ++i) {
         const Vec2 c{xs[i], 7.0f};
-        PaintFlat(canvas, [c](Vec2 p) { return SdCircle(p, c, 2.7f); }, Hex(0x0E1014));
+        PaintFlat(
+            canvas, [c](Vec2 p) { return SdCircle(p, c, 2.7f); }, Hex(0x0E1014));
         if (i < lit) AddInnerGlow(canvas, c, 3.6f, Rgb{1.0f, 0.72f, 0.25f} * 0.55f);
     }
     for (int i = 0; i < 4; ++i) {
         const Vec2 c{xs[i], 7.0f};
         const bool on = i < lit;
-        PaintShape(canvas, [c](Vec2 p) { return SdCircle(p, c, 2.0f); }, [c, on](Vec2 p, float) {
-            const float r = Clamp01(Length(p - (c + Vec2{-0.5f, -0.6f})) / 2.4f);
-            return on ? Mix(Hex(0xFFFFF0), Hex(0xFFB020), r) : Mix(Hex(0x6A6A5C), Hex(0x1E1E1A), r);
-        });
+        PaintShape(
+            canvas, [c](Vec2 p) { return SdCircle(p, c, 2.0f); },
+            [c, on](Vec2 p, float) {
+                const float r = Clamp01(Length(p - (c + Vec2{-0.5f, -0.6f})) / 2.4f);
+                return on ? Mix(Hex(0xFFFFF0), Hex(0xFFB020), r) : Mix(Hex(0x6A6A5C), Hex(0x1E1E1A), r);
+            });
     }
     return canvas;
 }

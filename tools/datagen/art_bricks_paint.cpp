@@ -42,24 +42,27 @@ void PaintSlab(Canvas& canvas, const Distance& shape, const Face& face, float be
 }
 
 void PaintSlab(Canvas& canvas, const Face& face, float bevelWidth, float inset, float radius) {
-    PaintSlab(canvas, [inset, radius](Vec2 p) { return SdSlab(p, inset, radius); }, face, bevelWidth);
+    PaintSlab(
+        canvas, [inset, radius](Vec2 p) { return SdSlab(p, inset, radius); }, face, bevelWidth);
 }
 
 void PaintSymbol(Canvas& canvas, const Distance& shape, Rgb fill, float outline, Rgb outlineColour) {
     if (outline > 0.0f) {
-        PaintShape(canvas, [&](Vec2 p) { return shape(p) - outline; }, [&](Vec2, float) { return outlineColour; },
-                   0.85f);
+        PaintShape(
+            canvas, [&](Vec2 p) { return shape(p) - outline; }, [&](Vec2, float) { return outlineColour; }, 0.85f);
     }
     Bevel bevel;
     bevel.width = 1.2f;
     bevel.light = 0.55f;
     bevel.shadow = 0.35f;
     bevel.rim = 0.15f;
-    PaintBevelled(canvas, shape, [fill](Vec2) { return fill; }, bevel, 0, 0, canvas.Width(), canvas.Height());
+    PaintBevelled(
+        canvas, shape, [fill](Vec2) { return fill; }, bevel, 0, 0, canvas.Width(), canvas.Height());
 }
 
 void PaintFlat(Canvas& canvas, const Distance& shape, Rgb fill, float opacity) {
-    PaintShape(canvas, shape, [fill](Vec2, float) { return fill; }, opacity);
+    PaintShape(
+        canvas, shape, [fill](Vec2, float) { return fill; }, opacity);
 }
 
 void AddInnerGlow(Canvas& canvas, Vec2 centre, float radius, Rgb colour) {
@@ -98,12 +101,18 @@ void PaintRivets(Canvas& canvas, Rgb colour, float inset) {
     const float left = inset + 0.5f, right = float(kWidth) - inset - 0.5f;
     const float top = inset + 0.5f, bottom = float(kHeight) - inset - 0.5f;
     for (const Vec2 c : {Vec2{left, top}, Vec2{right, top}, Vec2{left, bottom}, Vec2{right, bottom}}) {
-        PaintFlat(canvas, [c](Vec2 p) { return SdCircle(p, c + Vec2{0.35f, 0.35f}, 1.25f); }, colour * 0.3f, 0.7f);
-        PaintShape(canvas, [c](Vec2 p) { return SdCircle(p, c, 1.2f); },
-                   [c, colour](Vec2 p, float) {
-                       const float lit = Clamp01(0.5f - (p.x - c.x + p.y - c.y) * 0.45f);
-                       return Mix(colour * 0.55f, Lighten(colour, 0.6f), lit);
-                   });
+        PaintFlat(
+            canvas,
+            [c](Vec2 p) {
+                return SdCircle(p, c + Vec2{0.35f, 0.35f}, 1.25f);
+            },
+            colour * 0.3f, 0.7f);
+        PaintShape(
+            canvas, [c](Vec2 p) { return SdCircle(p, c, 1.2f); },
+            [c, colour](Vec2 p, float) {
+                const float lit = Clamp01(0.5f - (p.x - c.x + p.y - c.y) * 0.45f);
+                return Mix(colour * 0.55f, Lighten(colour, 0.6f), lit);
+            });
     }
 }
 

@@ -15,7 +15,7 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"blue", 0x2A62F0}, {"green", 0x28C040}, {"red", 0xE42630}, {"orange", 0xFF861A},
+    {"blue", 0x2A62F0},   {"green", 0x28C040},   {"red", 0xE42630},  {"orange", 0xFF861A},
     {"yellow", 0xF5CC18}, {"magenta", 0xDC36D6}, {"cyan", 0x1CC8E0},
 };
 
@@ -29,8 +29,9 @@ Canvas PlainBrick(Rgb colour) {
 Canvas MetalBrick(const Metal& metal, const Face& face) {
     Canvas canvas(kWidth, kHeight);
     PaintSlab(canvas, face, 3.0f);
-    PaintShape(canvas, [](Vec2 p) { return std::fabs(SdSlab(p, 3.2f, 1.5f)) - 0.45f; },
-               [&](Vec2 p, float) { return face(p) * 0.55f; }, 0.8f);
+    PaintShape(
+        canvas, [](Vec2 p) { return std::fabs(SdSlab(p, 3.2f, 1.5f)) - 0.45f; },
+        [&](Vec2 p, float) { return face(p) * 0.55f; }, 0.8f);
     PaintRivets(canvas, Mix(metal.mid, metal.light, 0.4f));
     return canvas;
 }

@@ -23,7 +23,8 @@ Canvas PanelButton(int width, int height, float radius) {
     const auto face = [=](Vec2 p) {
         const float t = p.y / h;
         // Glossy upper half with a bright band, satin lower half.
-        Rgb c = t < 0.5f ? Mix(Hex(0xFAFCFF), Hex(0xD6E4F6), t * 2.0f) : Mix(Hex(0xC2D4EC), Hex(0xDCE8F8), (t - 0.5f) * 2.0f);
+        Rgb c = t < 0.5f ? Mix(Hex(0xFAFCFF), Hex(0xD6E4F6), t * 2.0f)
+                         : Mix(Hex(0xC2D4EC), Hex(0xDCE8F8), (t - 0.5f) * 2.0f);
         return c;
     };
     Bevel bevel;
@@ -61,25 +62,27 @@ float Arrow(Vec2 p, Vec2 from, Vec2 to, float width, float head) {
 
 // Load: an arrow rising out of a tray.
 float LoadIcon(Vec2 p) {
-    const float tray = std::min({Stroke(p, {5, 11}, {5, 14}, 1.6f), Stroke(p, {5, 14}, {15, 14}, 1.6f),
-                                 Stroke(p, {15, 14}, {15, 11}, 1.6f)});
+    const float tray = std::min(
+        {Stroke(p, {5, 11}, {5, 14}, 1.6f), Stroke(p, {5, 14}, {15, 14}, 1.6f), Stroke(p, {15, 14}, {15, 11}, 1.6f)});
     return std::min(tray, Arrow(p, {10, 12}, {10, 3}, 1.8f, 3.5f));
 }
 // Save: an arrow falling into a tray.
 float SaveIcon(Vec2 p) {
-    const float tray = std::min({Stroke(p, {5, 11}, {5, 14}, 1.6f), Stroke(p, {5, 14}, {15, 14}, 1.6f),
-                                 Stroke(p, {15, 14}, {15, 11}, 1.6f)});
+    const float tray = std::min(
+        {Stroke(p, {5, 11}, {5, 14}, 1.6f), Stroke(p, {5, 14}, {15, 14}, 1.6f), Stroke(p, {15, 14}, {15, 11}, 1.6f)});
     return std::min(tray, Arrow(p, {10, 3}, {10, 12}, 1.8f, 3.5f));
 }
 // Mirror bottom to top: the axis across, the lower half's bricks copied upwards.
 float MirrorUpIcon(Vec2 p) {
-    const float axis = std::min({Stroke(p, {3, 9}, {5, 9}, 1.2f), Stroke(p, {8, 9}, {12, 9}, 1.2f), Stroke(p, {15, 9}, {17, 9}, 1.2f)});
+    const float axis = std::min(
+        {Stroke(p, {3, 9}, {5, 9}, 1.2f), Stroke(p, {8, 9}, {12, 9}, 1.2f), Stroke(p, {15, 9}, {17, 9}, 1.2f)});
     const float brick = SdRoundBox(p, {10, 13.5f}, {4.5f, 1.8f}, 0.6f);
     return std::min({axis, brick, Arrow(p, {10, 7.5f}, {10, 2}, 1.6f, 3.0f)});
 }
 // Mirror left to right: the axis down the middle, the left half's bricks copied rightwards.
 float MirrorRightIcon(Vec2 p) {
-    const float axis = std::min({Stroke(p, {10, 2}, {10, 4}, 1.2f), Stroke(p, {10, 7}, {10, 11}, 1.2f), Stroke(p, {10, 14}, {10, 16}, 1.2f)});
+    const float axis = std::min(
+        {Stroke(p, {10, 2}, {10, 4}, 1.2f), Stroke(p, {10, 7}, {10, 11}, 1.2f), Stroke(p, {10, 14}, {10, 16}, 1.2f)});
     const float brick = SdRoundBox(p, {5.5f, 9}, {2.2f, 3.6f}, 0.6f);
     return std::min({axis, brick, Arrow(p, {11.5f, 9}, {17, 9}, 1.6f, 3.0f)});
 }
@@ -91,7 +94,9 @@ float GridIcon(Vec2 p) {
     return d;
 }
 // Leave: a cross.
-float LeaveIcon(Vec2 p) { return std::min(Stroke(p, {5.5f, 4.5f}, {14.5f, 13.5f}, 2.2f), Stroke(p, {14.5f, 4.5f}, {5.5f, 13.5f}, 2.2f)); }
+float LeaveIcon(Vec2 p) {
+    return std::min(Stroke(p, {5.5f, 4.5f}, {14.5f, 13.5f}, 2.2f), Stroke(p, {14.5f, 4.5f}, {5.5f, 13.5f}, 2.2f));
+}
 
 Canvas BuildButtons() {
     constexpr int kCell = 20, kHeight = 18;
@@ -111,10 +116,18 @@ Canvas BuildButtons() {
         const Icon icon = icons[i];
         const Rgb ink = inks[i];
         // The icon with a soft dark halo, so it reads on the metal at any size.
-        PaintShapeIn(canvas, i * kCell, 0, (i + 1) * kCell, kHeight, [&](Vec2 p) { return icon({p.x - ox, p.y}) - 1.0f; },
-                     [](Vec2, float) { return Hex(0x0A0E1C); }, 0.6f);
-        PaintShapeIn(canvas, i * kCell, 0, (i + 1) * kCell, kHeight, [&](Vec2 p) { return icon({p.x - ox, p.y}); },
-                     [&](Vec2 p, float) { return Mix(ink, ink * 0.75f, p.y / 18.0f); });
+        PaintShapeIn(
+            canvas, i * kCell, 0, (i + 1) * kCell, kHeight,
+            [&](Vec2 p) {
+                return icon({p.x - ox, p.y}) - 1.0f;
+            },
+            [](Vec2, float) { return Hex(0x0A0E1C); }, 0.6f);
+        PaintShapeIn(
+            canvas, i * kCell, 0, (i + 1) * kCell, kHeight,
+            [&](Vec2 p) {
+                return icon({p.x - ox, p.y});
+            },
+            [&](Vec2 p, float) { return Mix(ink, ink * 0.75f, p.y / 18.0f); });
     }
     return canvas;
 }

@@ -8,8 +8,7 @@
 namespace datagen::art {
 
 Rgb Hex(uint32_t rrggbb) {
-    return {float((rrggbb >> 16) & 0xFF) / 255.0f, float((rrggbb >> 8) & 0xFF) / 255.0f,
-            float(rrggbb & 0xFF) / 255.0f};
+    return {float((rrggbb >> 16) & 0xFF) / 255.0f, float((rrggbb >> 8) & 0xFF) / 255.0f, float(rrggbb & 0xFF) / 255.0f};
 }
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -94,8 +93,7 @@ bool ToOpaqueImage(const Canvas& canvas, bool dither, Image* out) {
     if (!Prepare(canvas, out)) return false;
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
-            out->pixels[y * canvas.Width() + x] =
-                To565(canvas.Colour(x, y), dither ? DitherOffset(x, y) : 0.5f);
+            out->pixels[y * canvas.Width() + x] = To565(canvas.Colour(x, y), dither ? DitherOffset(x, y) : 0.5f);
         }
     }
     return true;

@@ -9,7 +9,8 @@ namespace datagen::art {
 void AddDivider(Package& package) {
     constexpr int kWidth = 640, kHeight = 6, kGlintSpacing = 80, kRivetSpacing = 40;
     // Rows from the top: dark edge, highlight, upper metal, lower metal, shade, dark edge.
-    const Rgb rows[kHeight] = {Hex(0x0A0E1E), Hex(0xD4E2F6), Hex(0x8EA6CC), Hex(0x56709C), Hex(0x2C3A5C), Hex(0x080A16)};
+    const Rgb rows[kHeight] = {Hex(0x0A0E1E), Hex(0xD4E2F6), Hex(0x8EA6CC),
+                               Hex(0x56709C), Hex(0x2C3A5C), Hex(0x080A16)};
     Canvas canvas(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {

@@ -9,8 +9,8 @@ namespace datagen::art {
 namespace {
 
 // One box pass along rows (step 1) or columns (step width), edges treated as zero.
-void BoxPass(const std::vector<float>& in, std::vector<float>& out, int length, int lines, int along,
-             int across, int radius) {
+void BoxPass(const std::vector<float>& in, std::vector<float>& out, int length, int lines, int along, int across,
+             int radius) {
     const float scale = 1.0f / float(2 * radius + 1);
     for (int line = 0; line < lines; ++line) {
         const size_t base = size_t(line) * size_t(across);
@@ -69,7 +69,8 @@ Field Blur(const Field& field, int radius) {
         const float scale = 1.0f / float(2 * radius + 1);
         for (int x = 0; x < field.width; ++x) {
             float sum = 0.0f;
-            for (int i = 0; i <= radius && i < field.height; ++i) sum += scratch[size_t(i) * size_t(field.width) + size_t(x)];
+            for (int i = 0; i <= radius && i < field.height; ++i)
+                sum += scratch[size_t(i) * size_t(field.width) + size_t(x)];
             for (int y = 0; y < field.height; ++y) {
                 out.values[size_t(y) * size_t(field.width) + size_t(x)] = sum * scale;
                 const int add = y + radius + 1, drop = y - radius;

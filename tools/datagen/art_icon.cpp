@@ -43,7 +43,8 @@ Canvas IconPicture() {
     Canvas icon(kIconSize, kIconSize);
     for (int y = 0; y < kIconSize; ++y) {
         for (int x = 0; x < kIconSize; ++x) {
-            const float d = SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {s * 0.5f, s * 0.5f}, {s * 0.5f - 0.5f, s * 0.5f - 0.5f}, 12.0f * b);
+            const float d = SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {s * 0.5f, s * 0.5f},
+                                       {s * 0.5f - 0.5f, s * 0.5f - 0.5f}, 12.0f * b);
             const float k = CoverageAt(d);
             if (k <= 0.0f) continue;
             Rgb c = tile.Colour(x, y);

@@ -37,7 +37,8 @@ void AddKeyedFrame(Package& package, const std::string& name, const art::Canvas&
 // A shape in one flat colour.
 template <class Sd>
 void PaintFlat(art::Canvas& canvas, Sd sd, art::Rgb colour, float opacity = 1.0f) {
-    art::PaintShape(canvas, sd, [colour](art::Vec2, float) { return colour; }, opacity);
+    art::PaintShape(
+        canvas, sd, [colour](art::Vec2, float) { return colour; }, opacity);
 }
 // A distance grown into a stroke of the given thickness.
 inline float Stroke(float distance, float thickness) { return distance - thickness * 0.5f; }

@@ -37,7 +37,8 @@ Rgb SurfaceAt(float x, float y, float z, float spin) {
     const float horizontal = std::sqrt(std::max(0.0f, 1.0f - y1 * y1));
     const float meridian = std::fabs(std::sin(3.0f * longitude)) / 3.0f * horizontal;
     const float equator = std::fabs(y1);
-    const float line = std::max(1.0f - art::SmoothStep(0.035f, 0.09f, meridian), 1.0f - art::SmoothStep(0.045f, 0.11f, equator));
+    const float line =
+        std::max(1.0f - art::SmoothStep(0.035f, 0.09f, meridian), 1.0f - art::SmoothStep(0.045f, 0.11f, equator));
     return art::Mix(kSurface, kLines, line * 0.85f);
 }
 
@@ -87,7 +88,8 @@ void AddOverlays(Package& package) {
         // Mad: a ring of red spikes round the ball, the same saw edge as the bad items' tokens.
         art::Canvas canvas(kOverlaySize, kOverlaySize);
         art::PaintBevelled(
-            canvas, [=](Vec2 p) { return std::max(art::SdStar(p, c, 9.9f, 7.9f, 10, 0.0f), -art::SdCircle(p, c, 7.6f)); },
+            canvas,
+            [=](Vec2 p) { return std::max(art::SdStar(p, c, 9.9f, 7.9f, 10, 0.0f), -art::SdCircle(p, c, 7.6f)); },
             [](Vec2 p) { return art::Mix(art::Hex(0xFFC060), art::Hex(0xFF3020), p.y / 20.0f); }, bevel, 0, 0,
             kOverlaySize, kOverlaySize);
         AddKeyedFrame(package, "balls\\madball.bmp", canvas, "balls-effects");
@@ -95,23 +97,27 @@ void AddOverlays(Package& package) {
     {
         // Fast: a hot ring with sparks flying off it.
         art::Canvas canvas(kOverlaySize, kOverlaySize);
-        PaintFlat(canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, 8.4f)) - 0.7f; }, art::Hex(0xFFA030));
+        PaintFlat(
+            canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, 8.4f)) - 0.7f; }, art::Hex(0xFFA030));
         for (int i = 0; i < 8; ++i) {
             const float a = float(i) * kPi / 4.0f + kPi / 8.0f;
             const Vec2 dir{std::cos(a), std::sin(a)};
-            PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, c + dir * 8.8f, c + dir * 9.9f), 1.1f); },
-                      art::Hex(0xFFE070));
+            PaintFlat(
+                canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, c + dir * 8.8f, c + dir * 9.9f), 1.1f); },
+                art::Hex(0xFFE070));
         }
         AddKeyedFrame(package, "balls\\ballfast.bmp", canvas, "balls-effects");
     }
     {
         // Slow: a frosted ring with six ice crystals.
         art::Canvas canvas(kOverlaySize, kOverlaySize);
-        PaintFlat(canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, 8.4f)) - 0.6f; }, art::Hex(0x78B8FF));
+        PaintFlat(
+            canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, 8.4f)) - 0.6f; }, art::Hex(0x78B8FF));
         for (int i = 0; i < 6; ++i) {
             const float a = float(i) * kPi / 3.0f - kPi / 2.0f;
             const Vec2 at = c + Vec2{std::cos(a), std::sin(a)} * 8.5f;
-            PaintFlat(canvas, [=](Vec2 p) { return art::SdStar(p, at, 2.0f, 0.7f, 4, 0.0f); }, art::Hex(0xE8F6FF));
+            PaintFlat(
+                canvas, [=](Vec2 p) { return art::SdStar(p, at, 2.0f, 0.7f, 4, 0.0f); }, art::Hex(0xE8F6FF));
         }
         AddKeyedFrame(package, "balls\\ballslow.bmp", canvas, "balls-effects");
     }
@@ -139,12 +145,13 @@ std::vector<Vec2> Jagged(Vec2 a, Vec2 b, float roughness, art::ArtRandom& random
 void PaintBolt(art::Canvas& canvas, const std::vector<Vec2>& points, float strength) {
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec2 a = points[i], b = points[i + 1];
-        PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), 2.0f); }, art::Hex(0x40B0FF),
-                  0.8f * strength);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), 2.0f); }, art::Hex(0x40B0FF), 0.8f * strength);
     }
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec2 a = points[i], b = points[i + 1];
-        PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), 0.9f); }, art::Hex(0xE8FAFF), strength);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), 0.9f); }, art::Hex(0xE8FAFF), strength);
     }
 }
 

@@ -20,9 +20,11 @@ const char* const kSheet = "balls-effects";
 
 // A glowing streak between a and b: a soft body and a hot core.
 void PaintStreak(art::Canvas& canvas, Vec2 a, Vec2 b, float body, Rgb colour, float brightness) {
-    PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), body); }, colour * brightness);
-    PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), body * 0.4f); },
-              art::Mix(colour, kWhite, 0.7f) * brightness);
+    PaintFlat(
+        canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), body); }, colour * brightness);
+    PaintFlat(
+        canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, a, b), body * 0.4f); },
+        art::Mix(colour, kWhite, 0.7f) * brightness);
 }
 
 void AddShots(Package& package) {
@@ -39,10 +41,13 @@ void AddShots(Package& package) {
             // The gluon: a teal ball of light with a bright spot running round it.
             art::Canvas canvas(10, 10);
             const Vec2 c{5.0f, 5.0f};
-            art::PaintShape(canvas, [=](Vec2 p) { return art::SdCircle(p, c, 3.8f); }, [=](Vec2 p, float) {
-                const float r = art::Length(p - c) / 3.8f;
-                return art::Mix(art::Mix(art::Hex(0x40FFE0), kWhite, 0.8f), art::Hex(0x30F0D0) * 0.8f, r * r) * pulse;
-            });
+            art::PaintShape(
+                canvas, [=](Vec2 p) { return art::SdCircle(p, c, 3.8f); },
+                [=](Vec2 p, float) {
+                    const float r = art::Length(p - c) / 3.8f;
+                    return art::Mix(art::Mix(art::Hex(0x40FFE0), kWhite, 0.8f), art::Hex(0x30F0D0) * 0.8f, r * r) *
+                           pulse;
+                });
             const float a = phase * 2.0f * kPi;
             art::AddGlow(canvas, c + Vec2{std::cos(a), std::sin(a)} * 2.2f, 1.0f, kWhite * 0.6f);
             AddKeyedFrame(package, FrameName("effects\\gluon", frame), canvas, kSheet);
@@ -64,10 +69,13 @@ void AddShots(Package& package) {
         art::Canvas canvas(12, 12);
         const Vec2 c{6.0f, 6.0f};
         const float flame = frame == 0 ? 4.6f : 5.2f;
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdCircle(p, c, flame); }, art::Hex(0xC04010));
-        art::PaintShape(canvas, [=](Vec2 p) { return art::SdCircle(p, c, 3.6f); }, [=](Vec2 p, float) {
-            return art::Mix(art::Hex(0xFFF4C0), art::Hex(0xFF9020), art::Length(p - c - Vec2{-0.8f, -0.8f}) / 4.0f);
-        });
+        PaintFlat(
+            canvas, [=](Vec2 p) { return art::SdCircle(p, c, flame); }, art::Hex(0xC04010));
+        art::PaintShape(
+            canvas, [=](Vec2 p) { return art::SdCircle(p, c, 3.6f); },
+            [=](Vec2 p, float) {
+                return art::Mix(art::Hex(0xFFF4C0), art::Hex(0xFF9020), art::Length(p - c - Vec2{-0.8f, -0.8f}) / 4.0f);
+            });
         AddKeyedFrame(package, FrameName("effects\\cannon shot", frame), canvas, kSheet);
     }
 }
@@ -82,9 +90,20 @@ void AddMetalShine(Package& package) {
         const Vec2 c{12.0f, 7.0f};
         const float s = kSize[frame], k = kLight[frame];
         const Rgb tint = art::Hex(0xDDEEFF) * k;
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdEllipse(p, c, {10.5f * s, 1.1f * s + 0.3f}); }, tint * 0.8f);
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdEllipse(p, c, {1.1f * s + 0.3f, 5.6f * s}); }, tint * 0.8f);
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdCircle(p, c, 2.2f * s + 0.4f); }, art::Mix(tint, kWhite * k, 0.6f));
+        PaintFlat(
+            canvas,
+            [=](Vec2 p) {
+                return art::SdEllipse(p, c, {10.5f * s, 1.1f * s + 0.3f});
+            },
+            tint * 0.8f);
+        PaintFlat(
+            canvas,
+            [=](Vec2 p) {
+                return art::SdEllipse(p, c, {1.1f * s + 0.3f, 5.6f * s});
+            },
+            tint * 0.8f);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return art::SdCircle(p, c, 2.2f * s + 0.4f); }, art::Mix(tint, kWhite * k, 0.6f));
         AddKeyedFrame(package, FrameName("effects\\bmshine", frame), canvas, kSheet);
     }
 }
@@ -97,9 +116,12 @@ void AddSparks(Package& package) {
         const Vec2 c{6.0f, 6.0f};
         const float s = kTwinkle[frame];
         const Rgb colour = art::Mix(art::Hex(0xFFC840), kWhite, 0.5f * s) * (0.5f + 0.5f * s);
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdStar(p, c, 5.6f * s + 0.4f, 1.0f * s + 0.35f, 4, float(frame) * 0.12f); },
-                  colour);
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdCircle(p, c, 1.3f * s + 0.2f); }, art::Mix(colour, kWhite, 0.6f));
+        PaintFlat(
+            canvas,
+            [=](Vec2 p) { return art::SdStar(p, c, 5.6f * s + 0.4f, 1.0f * s + 0.35f, 4, float(frame) * 0.12f); },
+            colour);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return art::SdCircle(p, c, 1.3f * s + 0.2f); }, art::Mix(colour, kWhite, 0.6f));
         AddKeyedFrame(package, FrameName("effects\\aspark5", frame), canvas, kSheet);
     }
     // A ring of blue-violet light that widens and fades.
@@ -109,8 +131,11 @@ void AddSparks(Package& package) {
         const Vec2 c{5.0f, 5.0f};
         const float fade = 1.0f - float(frame) * 0.17f;
         const Rgb colour = art::Mix(art::Hex(0x9AE8FF), art::Hex(0x9050FF), float(frame) / 4.0f) * fade;
-        PaintFlat(canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, kRing[frame])) - 0.6f; }, colour);
-        if (frame < 2) PaintFlat(canvas, [=](Vec2 p) { return art::SdCircle(p, c, 1.0f); }, kWhite * fade);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return std::fabs(art::SdCircle(p, c, kRing[frame])) - 0.6f; }, colour);
+        if (frame < 2)
+            PaintFlat(
+                canvas, [=](Vec2 p) { return art::SdCircle(p, c, 1.0f); }, kWhite * fade);
         AddKeyedFrame(package, FrameName("effects\\abrspark", frame), canvas, kSheet);
     }
     // The ember of every small burst: white-hot, cooling through orange to a dull red.
@@ -121,10 +146,12 @@ void AddSparks(Package& package) {
         const Vec2 c{4.0f, 4.0f};
         const Rgb colour = art::Hex(kHeat[frame]);
         if (frame < 3) {
-            PaintFlat(canvas, [=](Vec2 p) { return art::SdStar(p, c, 3.6f - 0.4f * float(frame), 0.6f, 4, 0.0f); },
-                      colour * 0.8f);
+            PaintFlat(
+                canvas, [=](Vec2 p) { return art::SdStar(p, c, 3.6f - 0.4f * float(frame), 0.6f, 4, 0.0f); },
+                colour * 0.8f);
         }
-        PaintFlat(canvas, [=](Vec2 p) { return art::SdCircle(p, c, kEmber[frame] * 0.6f); }, colour);
+        PaintFlat(
+            canvas, [=](Vec2 p) { return art::SdCircle(p, c, kEmber[frame] * 0.6f); }, colour);
         AddKeyedFrame(package, FrameName("effects\\aspark", frame), canvas, kSheet);
     }
 }

@@ -30,7 +30,7 @@ Rgb Ramp(const Stone& stone, float s) {
 
 // An emerald cut: an octagon with stepped facets round a flat table.
 void PaintStepCut(art::Canvas& canvas, const Stone& stone, float phase) {
-    const std::vector<Vec2> outline = {{8.6f, 3.6f}, {15.4f, 3.6f}, {18.4f, 6.6f}, {18.4f, 17.4f},
+    const std::vector<Vec2> outline = {{8.6f, 3.6f},   {15.4f, 3.6f}, {18.4f, 6.6f}, {18.4f, 17.4f},
                                        {15.4f, 20.4f}, {8.6f, 20.4f}, {5.6f, 17.4f}, {5.6f, 6.6f}};
     // The light swings round the stone once per cycle, as if the stone turned under it.
     const float turn = phase * 2.0f * kPi;
@@ -105,9 +105,13 @@ void AddGems(Package& package) {
     };
     const Gem gems[] = {
         {"powerups\\emerald", {art::Hex(0x04401E), art::Hex(0x18C858), art::Hex(0xC0FFD8)}, {9.0f, 7.0f}, {}},
-        {"powerups\\gem_topaz", {art::Hex(0x044858), art::Hex(0x18C0D0), art::Hex(0xCCFFFF)}, {9.4f, 7.6f},
+        {"powerups\\gem_topaz",
+         {art::Hex(0x044858), art::Hex(0x18C0D0), art::Hex(0xCCFFFF)},
+         {9.4f, 7.6f},
          {7.2f, 9.4f}},
-        {"powerups\\gem_ruby", {art::Hex(0x4A0618), art::Hex(0xE01848), art::Hex(0xFFB8CC)}, {8.6f, 8.6f},
+        {"powerups\\gem_ruby",
+         {art::Hex(0x4A0618), art::Hex(0xE01848), art::Hex(0xFFB8CC)},
+         {8.6f, 8.6f},
          {8.8f, 8.8f}},
     };
     for (const Gem& gem : gems) {

@@ -34,8 +34,12 @@ void PaintChevronPair(art::Canvas& canvas, float topTipY, float dir, Rgb colour,
         const int order = dir < 0.0f ? 1 - i : i;
         const float tipY = topTipY + float(i) * 3.8f;
         const float light = Wave(phase, order, 2, 0.62f);
-        PaintFlat(canvas, [=](Vec2 p) { return SdChevron(p, {12.0f, tipY}, 3.7f, 2.9f, dir, 1.8f); },
-                  colour * light + Rgb{1.0f, 1.0f, 1.0f} * (0.35f * (light - 0.62f)));
+        PaintFlat(
+            canvas,
+            [=](Vec2 p) {
+                return SdChevron(p, {12.0f, tipY}, 3.7f, 2.9f, dir, 1.8f);
+            },
+            colour * light + Rgb{1.0f, 1.0f, 1.0f} * (0.35f * (light - 0.62f)));
     }
 }
 
@@ -53,7 +57,10 @@ void PaintPaddleIcon(art::Canvas& canvas, float x0, float x1, float y, Rgb colou
     bevel.light = 0.7f;
     bevel.rim = 0.35f;
     art::PaintBevelled(
-        canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, {x0, y}, {x1, y}), 3.4f); },
+        canvas,
+        [=](Vec2 p) {
+            return Stroke(art::SdSegment(p, {x0, y}, {x1, y}), 3.4f);
+        },
         [=](Vec2 p) { return p.y < y ? colour : colour * 0.75f; }, bevel, 0, 0, canvas.Width(), canvas.Height());
 }
 
@@ -121,25 +128,54 @@ void PaintPaddleBigger(art::Canvas& canvas, float phase) {
     // The arrow heads push outwards and spring back once per cycle.
     const float push = 1.3f * std::sin(phase * kPi);
     const Rgb arrow = art::Hex(0x7CFFB0);
-    PaintFlat(canvas, [](Vec2 p) { return Stroke(art::SdSegment(p, {8.0f, 10.0f}, {16.0f, 10.0f}), 1.4f); },
-              arrow * 0.8f);
-    PaintFlat(canvas, [=](Vec2 p) { return SdHead(p, {16.6f + push * 0.6f, 10.0f}, {1.0f, 0.0f}, 2.6f, 2.4f, 1.7f); },
-              arrow);
-    PaintFlat(canvas, [=](Vec2 p) { return SdHead(p, {7.4f - push * 0.6f, 10.0f}, {-1.0f, 0.0f}, 2.6f, 2.4f, 1.7f); },
-              arrow);
+    PaintFlat(
+        canvas,
+        [](Vec2 p) {
+            return Stroke(art::SdSegment(p, {8.0f, 10.0f}, {16.0f, 10.0f}), 1.4f);
+        },
+        arrow * 0.8f);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return SdHead(p, {16.6f + push * 0.6f, 10.0f}, {1.0f, 0.0f}, 2.6f, 2.4f, 1.7f);
+        },
+        arrow);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return SdHead(p, {7.4f - push * 0.6f, 10.0f}, {-1.0f, 0.0f}, 2.6f, 2.4f, 1.7f);
+        },
+        arrow);
     PaintPaddleIcon(canvas, 6.8f, 17.2f, 15.8f, art::Hex(0xC8D8EE));
 }
 
 void PaintPaddleSmaller(art::Canvas& canvas, float phase) {
     const float push = 1.1f * std::sin(phase * kPi);
     const Rgb arrow = art::Hex(0xFFB070);
-    PaintFlat(canvas, [=](Vec2 p) { return SdHead(p, {10.2f + push * 0.5f, 10.0f}, {1.0f, 0.0f}, 2.5f, 2.3f, 1.7f); },
-              arrow);
-    PaintFlat(canvas, [=](Vec2 p) { return SdHead(p, {13.8f - push * 0.5f, 10.0f}, {-1.0f, 0.0f}, 2.5f, 2.3f, 1.7f); },
-              arrow);
-    PaintFlat(canvas, [](Vec2 p) { return Stroke(art::SdSegment(p, {5.8f, 10.0f}, {9.4f, 10.0f}), 1.4f); }, arrow * 0.8f);
-    PaintFlat(canvas, [](Vec2 p) { return Stroke(art::SdSegment(p, {14.6f, 10.0f}, {18.2f, 10.0f}), 1.4f); },
-              arrow * 0.8f);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return SdHead(p, {10.2f + push * 0.5f, 10.0f}, {1.0f, 0.0f}, 2.5f, 2.3f, 1.7f);
+        },
+        arrow);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return SdHead(p, {13.8f - push * 0.5f, 10.0f}, {-1.0f, 0.0f}, 2.5f, 2.3f, 1.7f);
+        },
+        arrow);
+    PaintFlat(
+        canvas,
+        [](Vec2 p) {
+            return Stroke(art::SdSegment(p, {5.8f, 10.0f}, {9.4f, 10.0f}), 1.4f);
+        },
+        arrow * 0.8f);
+    PaintFlat(
+        canvas,
+        [](Vec2 p) {
+            return Stroke(art::SdSegment(p, {14.6f, 10.0f}, {18.2f, 10.0f}), 1.4f);
+        },
+        arrow * 0.8f);
     PaintPaddleIcon(canvas, 10.2f, 13.8f, 15.8f, art::Hex(0xC8D8EE));
 }
 
@@ -159,31 +195,50 @@ void PaintMadBall(art::Canvas& canvas, float phase) {
     const Vec2 c{12.0f + jx, 12.4f + jy};
     PaintSphere(canvas, c, 5.4f, art::Hex(0xFF7A3A));
     const Rgb eye = art::Hex(0x2A0608);
-    PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, c + Vec2{-3.1f, -2.0f}, c + Vec2{-0.8f, -0.6f}), 1.4f); },
-              eye);
-    PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, c + Vec2{3.1f, -2.0f}, c + Vec2{0.8f, -0.6f}), 1.4f); },
-              eye);
-    PaintFlat(canvas, [=](Vec2 p) { return Stroke(art::SdSegment(p, c + Vec2{-1.8f, 2.6f}, c + Vec2{1.8f, 2.6f}), 1.2f); },
-              eye);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return Stroke(art::SdSegment(p, c + Vec2{-3.1f, -2.0f}, c + Vec2{-0.8f, -0.6f}), 1.4f);
+        },
+        eye);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return Stroke(art::SdSegment(p, c + Vec2{3.1f, -2.0f}, c + Vec2{0.8f, -0.6f}), 1.4f);
+        },
+        eye);
+    PaintFlat(
+        canvas,
+        [=](Vec2 p) {
+            return Stroke(art::SdSegment(p, c + Vec2{-1.8f, 2.6f}, c + Vec2{1.8f, 2.6f}), 1.2f);
+        },
+        eye);
 }
 
 void PaintElectricBall(art::Canvas& canvas, float phase) {
-    const std::vector<Vec2> bolt = {{13.6f, 4.8f}, {8.4f, 12.6f}, {11.6f, 12.6f}, {10.0f, 19.2f},
+    const std::vector<Vec2> bolt = {{13.6f, 4.8f},  {8.4f, 12.6f},  {11.6f, 12.6f}, {10.0f, 19.2f},
                                     {15.8f, 10.8f}, {12.6f, 10.8f}, {15.4f, 4.8f}};
     // It flickers: brightness jumps between frames by a fixed pattern.
     static const float kFlicker[] = {1.0f, 0.8f, 1.0f, 0.65f, 0.95f, 1.0f, 0.75f, 0.9f};
     const float flicker = kFlicker[int(phase * 30.0f) % 8];
     AddLightOnSolid(canvas, {12.0f, 12.0f}, 5.5f, art::Hex(0x2AA8FF) * (0.35f * flicker));
-    art::PaintShape(canvas, [&](Vec2 p) { return art::SdPolygon(p, bolt); }, [=](Vec2, float d) {
-        const Rgb core = art::Hex(0xFFFBD0), edge = art::Hex(0xFFD020);
-        return art::Mix(edge, core, art::Clamp01(-d / 1.2f)) * (0.7f + 0.3f * flicker);
-    });
+    art::PaintShape(
+        canvas, [&](Vec2 p) { return art::SdPolygon(p, bolt); },
+        [=](Vec2, float d) {
+            const Rgb core = art::Hex(0xFFFBD0), edge = art::Hex(0xFFD020);
+            return art::Mix(edge, core, art::Clamp01(-d / 1.2f)) * (0.7f + 0.3f * flicker);
+        });
 }
 
 void PaintSafetyFloor(art::Canvas& canvas, float phase) {
     const Rgb floorColour = art::Hex(0x5CFF8A);
     AddLightOnSolid(canvas, {12.0f, 17.4f}, 3.0f, floorColour * 0.3f);
-    PaintFlat(canvas, [](Vec2 p) { return Stroke(art::SdSegment(p, {6.6f, 17.4f}, {17.4f, 17.4f}), 2.2f); }, floorColour);
+    PaintFlat(
+        canvas,
+        [](Vec2 p) {
+            return Stroke(art::SdSegment(p, {6.6f, 17.4f}, {17.4f, 17.4f}), 2.2f);
+        },
+        floorColour);
     // The ball bounces off the floor once per cycle, resting on it at frame 0.
     const float height = 6.2f * std::sin(phase * kPi);
     PaintSphere(canvas, {12.0f, 14.0f - height}, 2.5f, kBallColour);

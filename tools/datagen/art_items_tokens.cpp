@@ -25,9 +25,11 @@ struct Look {
 Look LookOf(TokenStyle style) {
     switch (style) {
         case TokenStyle::Good:
-            return {{art::Hex(0xF2F8FF), art::Hex(0x9DB4CF), art::Hex(0x34445E)}, art::Hex(0x2A5FA8), art::Hex(0x0C1A3A)};
+            return {
+                {art::Hex(0xF2F8FF), art::Hex(0x9DB4CF), art::Hex(0x34445E)}, art::Hex(0x2A5FA8), art::Hex(0x0C1A3A)};
         case TokenStyle::Bad:
-            return {{art::Hex(0xFFB0A0), art::Hex(0xE02A22), art::Hex(0x5A0A0C)}, art::Hex(0x7A1822), art::Hex(0x2A060A)};
+            return {
+                {art::Hex(0xFFB0A0), art::Hex(0xE02A22), art::Hex(0x5A0A0C)}, art::Hex(0x7A1822), art::Hex(0x2A060A)};
         case TokenStyle::Bronze: {
             const art::Metal m = art::Bronze();
             return {m, m.mid * 0.9f, m.dark};
@@ -90,10 +92,12 @@ void PaintTokenBase(art::Canvas& canvas, TokenStyle style, float phase) {
     bevel.light = 0.8f;
     bevel.shadow = 0.6f;
     bevel.rim = 0.5f;
-    const auto rimFace = [&](Vec2 p) { return art::MetalRamp(look.rim.light, look.rim.mid, look.rim.dark, p.y / 24.0f); };
+    const auto rimFace = [&](Vec2 p) {
+        return art::MetalRamp(look.rim.light, look.rim.mid, look.rim.dark, p.y / 24.0f);
+    };
     const std::vector<Vec2> saw = style == TokenStyle::Bad ? SawEdge(phase) : std::vector<Vec2>();
-    art::PaintBevelled(canvas, [&](Vec2 p) { return SdRing(p, style, saw); }, rimFace, bevel, 0, 0, kItemSize,
-                       kItemSize);
+    art::PaintBevelled(
+        canvas, [&](Vec2 p) { return SdRing(p, style, saw); }, rimFace, bevel, 0, 0, kItemSize, kItemSize);
 
     // The face sits lower than the ring: its upper-left edge lies in the ring's shadow and its
     // lower-right edge catches the light.
@@ -132,8 +136,8 @@ void PaintTokenFinish(art::Canvas& canvas, TokenStyle style, float phase) {
             // The shine: a bright diagonal band crossing between a quarter and two thirds of the cycle.
             const float along = ((p.x - kCentre.x) + (p.y - kCentre.y)) * 0.7071f;
             const float band = -15.0f + 30.0f * art::Clamp01((phase - 0.25f) / 0.42f);
-            const float shine = (phase > 0.25f && phase < 0.67f) ? std::exp(-(along - band) * (along - band) / 2.2f) * 0.5f
-                                                                  : 0.0f;
+            const float shine =
+                (phase > 0.25f && phase < 0.67f) ? std::exp(-(along - band) * (along - band) / 2.2f) * 0.5f : 0.0f;
             canvas.AddLight(x, y, Rgb{1.0f, 1.0f, 1.0f} * (gloss + shine));
         }
     }

@@ -181,8 +181,8 @@ void PaintEmblem(Canvas& canvas, float left, float top, float scale, float glow)
         for (int side = 0; side < 2; ++side) {
             const float x = side == 0 ? b.x : 2.0f * kBallX - b.x;
             const float angle = side == 0 ? b.angle : -b.angle;
-            PaintBrick(canvas, at(x, b.y), Vec2{b.halfW, b.halfH} * scale, Hex(b.colour),
-                       std::max(1.2f, 2.6f * scale), angle);
+            PaintBrick(canvas, at(x, b.y), Vec2{b.halfW, b.halfH} * scale, Hex(b.colour), std::max(1.2f, 2.6f * scale),
+                       angle);
         }
     }
     PaintBall(canvas, at(kBallX, kBallY), kBallRadius * scale, Hex(0x9FE8FF), 0.0f);

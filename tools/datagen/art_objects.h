@@ -12,11 +12,11 @@ namespace datagen::art {
 using Distance = std::function<float(Vec2)>;
 
 struct Bevel {
-    float width = 3.0f;      // pixels of slope inside the edge
-    float light = 0.55f;     // how much the lit slopes brighten
-    float shadow = 0.55f;    // how much the slopes facing away darken
-    float rim = 0.6f;        // darkening of the outermost pixel (a crisp outline)
-    float gloss = 0.25f;     // a soft highlight over the upper part of the face
+    float width = 3.0f;    // pixels of slope inside the edge
+    float light = 0.55f;   // how much the lit slopes brighten
+    float shadow = 0.55f;  // how much the slopes facing away darken
+    float rim = 0.6f;      // darkening of the outermost pixel (a crisp outline)
+    float gloss = 0.25f;   // a soft highlight over the upper part of the face
 };
 
 // Paints the shape given by its distance with a face colour that may vary over the shape, and a

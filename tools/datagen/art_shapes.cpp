@@ -29,7 +29,7 @@ float SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
         const Vec2 b = w - e * h;
         d = std::min(d, Dot(b, b));
         // Crossing number: flips once for every edge the horizontal ray through p crosses.
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);

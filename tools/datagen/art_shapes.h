@@ -63,8 +63,7 @@ void PaintShape(Canvas& canvas, Sd sd, Shade shade, float opacity = 1.0f) {
 
 // The same limited to a rectangle of the canvas, for small shapes on large canvases.
 template <class Sd, class Shade>
-void PaintShapeIn(Canvas& canvas, int left, int top, int right, int bottom, Sd sd, Shade shade,
-                  float opacity = 1.0f) {
+void PaintShapeIn(Canvas& canvas, int left, int top, int right, int bottom, Sd sd, Shade shade, float opacity = 1.0f) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, canvas.Width());

@@ -31,7 +31,8 @@ struct SkinSize {
 Rgb SkinColour(const SkinStyle& style, float depth, Vec2 normal) {
     const Vec2 towardsLight{-0.6f, -0.8f};
     const float facing = Dot(normal, towardsLight);
-    Rgb frame = facing > 0.0f ? Mix(style.borderBase, style.borderLit, facing) : Mix(style.borderBase, style.borderShade, -facing);
+    Rgb frame = facing > 0.0f ? Mix(style.borderBase, style.borderLit, facing)
+                              : Mix(style.borderBase, style.borderShade, -facing);
     const float toFrame = SmoothStep(style.outline - 0.5f, style.outline + 0.5f, depth);
     const float toFill = SmoothStep(style.outline + style.border - 0.5f, style.outline + style.border + 0.5f, depth);
     return Mix(Mix(style.rim, frame, toFrame), style.fill, toFill);
@@ -59,7 +60,10 @@ void AddFrame(Package& package, const SkinSize& size, const std::string& file, c
     Canvas canvas(side, side);
     const float half = float(side) * 0.5f;
     PaintSkinShape(
-        canvas, [&](Vec2 p) { return SdRoundBox(p, {half, half}, {half, half}, size.radius); },
+        canvas,
+        [&](Vec2 p) {
+            return SdRoundBox(p, {half, half}, {half, half}, size.radius);
+        },
         [&](Vec2, float depth, Vec2 normal) { return SkinColour(style, depth, normal); });
     AddBlackKeyedBmp(package, std::string("gui\\") + size.folder + "\\" + file, canvas, "skins");
 }
@@ -80,7 +84,8 @@ void AddArrow(Package& package, const SkinSize& size, bool up) {
     const float reach = style.outline + style.border + 1.0f;
     const float inner = up ? edge + reach : edge - reach;
     const float spread = 0.3f;
-    const std::vector<Vec2> triangle{{t * 0.5f, tipY}, {t + spread, edge}, {t + spread, inner}, {-spread, inner}, {-spread, edge}};
+    const std::vector<Vec2> triangle{
+        {t * 0.5f, tipY}, {t + spread, edge}, {t + spread, inner}, {-spread, inner}, {-spread, edge}};
     const Distance box = [=](Vec2 p) {
         return SdRoundBox(p, {t * 0.5f, up ? edge + wide : edge - wide}, {wide, wide}, 0.0f);
     };

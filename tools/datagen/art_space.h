@@ -37,7 +37,7 @@ struct Planet {
     // Where the sun is, seen from the planet's centre (z towards the viewer: negative lights the far
     // side and leaves only the rim bright).
     float lightX = -0.5f, lightY = -0.7f, lightZ = 0.55f;
-    float bandScale = 1.0f;         // bands per radius
+    float bandScale = 1.0f;  // bands per radius
     uint32_t seed = 5;
     float atmosphereWidth = 12.0f;  // pixels of rim glow
 };

@@ -23,19 +23,13 @@ void SpriteOutput::Add(const std::string& name, const Canvas& canvas, SpriteDraw
     Image image;
     bool ok = false;
     switch (draw) {
-        case SpriteDraw::BlackKeyed:
-            ok = ToBlackKeyedImage(canvas, &image);
-            break;
+        case SpriteDraw::BlackKeyed: ok = ToBlackKeyedImage(canvas, &image); break;
         case SpriteDraw::Added:
             // No dither: it would scatter faint specks over the black that must add nothing.
             ok = ToOpaqueImage(canvas, false, &image);
             break;
-        case SpriteDraw::Opaque:
-            ok = ToOpaqueImage(canvas, false, &image);
-            break;
-        case SpriteDraw::OpaqueJpeg:
-            ok = ToOpaqueImage(canvas, true, &image);
-            break;
+        case SpriteDraw::Opaque: ok = ToOpaqueImage(canvas, false, &image); break;
+        case SpriteDraw::OpaqueJpeg: ok = ToOpaqueImage(canvas, true, &image); break;
     }
     if (!ok) return package_.Fail("sprite art: \"" + name + "\" could not be converted to 565");
     if (draw == SpriteDraw::OpaqueJpeg) {

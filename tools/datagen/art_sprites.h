@@ -38,14 +38,14 @@ private:
 };
 
 // The groups, each adding its files.
-void AddPaddleArt(SpriteOutput& out);      // pads, small pads, pad glow, XP indicator, barrels, tractor
-void AddHudArt(SpriteOutput& out);         // tanks, lamps, gem tank, XP bar and glow, danger eye
-void AddBadgeArt(SpriteOutput& out);       // small medals, item highlights, brick stars, the stub
-void AddBorderArt(SpriteOutput& out);      // "gui\border.jpg" and "gui\border bottom.jpg"
-void AddBoltArt(SpriteOutput& out);        // the lightning-bolt stamps
-void AddCreatureArt(SpriteOutput& out);    // the creature and the saucer's frames
-void AddBurstArt(SpriteOutput& out);       // the ending's fireworks shapes
-void AddSpaceArt(SpriteOutput& out);       // "background\" pictures and "spacegas\" clouds
+void AddPaddleArt(SpriteOutput& out);    // pads, small pads, pad glow, XP indicator, barrels, tractor
+void AddHudArt(SpriteOutput& out);       // tanks, lamps, gem tank, XP bar and glow, danger eye
+void AddBadgeArt(SpriteOutput& out);     // small medals, item highlights, brick stars, the stub
+void AddBorderArt(SpriteOutput& out);    // "gui\border.jpg" and "gui\border bottom.jpg"
+void AddBoltArt(SpriteOutput& out);      // the lightning-bolt stamps
+void AddCreatureArt(SpriteOutput& out);  // the creature and the saucer's frames
+void AddBurstArt(SpriteOutput& out);     // the ending's fireworks shapes
+void AddSpaceArt(SpriteOutput& out);     // "background\" pictures and "spacegas\" clouds
 // Sheets only: the mock game screen and the pictures as a 320 by 240 screen fits them.
 void AddSpriteSheets(SpriteOutput& out);
 

@@ -29,19 +29,26 @@ Canvas SmallTrophy(const Metal& metal) {
     bevel.shadow = 0.45f;
     bevel.rim = 0.7f;
     const auto part = [&](const Distance& sd, float axis, float half, const Metal& m) {
-        PaintBevelled(canvas, sd, [=](Vec2 p) { return Cylinder(m, (p.x - axis) / half); }, bevel, 0, 0, 20, 30);
+        PaintBevelled(
+            canvas, sd, [=](Vec2 p) { return Cylinder(m, (p.x - axis) / half); }, bevel, 0, 0, 20, 30);
     };
     const Metal plinth{Hex(0x6A7898), Hex(0x2A3048), Hex(0x10121E)};
     part([](Vec2 p) { return SdRoundBox(p, {10.0f, 27.0f}, {7.5f, 2.6f}, 1.0f); }, 10.0f, 7.5f, plinth);
     part([](Vec2 p) { return SdRoundBox(p, {10.0f, 23.0f}, {5.0f, 1.6f}, 0.8f); }, 10.0f, 5.0f, plinth);
     for (float side : {-1.0f, 1.0f}) {
         const Vec2 c{10.0f + side * 6.8f, 8.0f};
-        part([=](Vec2 p) { return std::max(std::fabs(Length(p - c) - 2.8f) - 0.9f, side * (c.x - p.x) - 0.5f); }, c.x, 3.7f, metal);
+        part([=](Vec2 p) { return std::max(std::fabs(Length(p - c) - 2.8f) - 0.9f, side * (c.x - p.x) - 0.5f); }, c.x,
+             3.7f, metal);
     }
     part([](Vec2 p) { return SdRoundBox(p, {10.0f, 18.5f}, {1.3f, 3.0f}, 0.5f); }, 10.0f, 1.5f, metal);
     part([](Vec2 p) { return std::max(SdEllipse(p, {10.0f, 3.0f}, {7.2f, 12.5f}), 3.0f - p.y); }, 10.0f, 7.2f, metal);
     part([](Vec2 p) { return SdEllipse(p, {10.0f, 3.2f}, {7.8f, 1.6f}); }, 10.0f, 7.8f, metal);
-    PaintShape(canvas, [](Vec2 p) { return SdEllipse(p, {10.0f, 3.1f}, {6.0f, 0.8f}); }, [=](Vec2, float) { return metal.dark * 0.6f; });
+    PaintShape(
+        canvas,
+        [](Vec2 p) {
+            return SdEllipse(p, {10.0f, 3.1f}, {6.0f, 0.8f});
+        },
+        [=](Vec2, float) { return metal.dark * 0.6f; });
     return canvas;
 }
 
@@ -75,10 +82,15 @@ Canvas BrickStar(int size) {
     Canvas canvas(size, size);
     const float c = float(size) * 0.5f;
     const float outer = c - 0.2f, inner = std::max(0.8f, c * 0.33f);
-    PaintShape(canvas, [=](Vec2 p) { return SdStar(p, {c, c}, outer, inner, 4, 0.0f); }, [=](Vec2 p, float) {
-        const float r = Length(p - Vec2{c, c}) / outer;
-        return Mix(Hex(0xFFFFF0), Hex(0xFFB020), Clamp01(r * 1.3f));
-    });
+    PaintShape(
+        canvas,
+        [=](Vec2 p) {
+            return SdStar(p, {c, c}, outer, inner, 4, 0.0f);
+        },
+        [=](Vec2 p, float) {
+            const float r = Length(p - Vec2{c, c}) / outer;
+            return Mix(Hex(0xFFFFF0), Hex(0xFFB020), Clamp01(r * 1.3f));
+        });
     return canvas;
 }
 

@@ -48,7 +48,8 @@ void Recess(Canvas& canvas, const Distance& sd, Rgb floor, float wall, int left,
             if (d > -0.5f && d < 1.5f) {
                 const float facing = Dot(Gradient(sd, p), kTowardsLight);
                 const float k = 1.0f - Clamp01(std::fabs(d - 0.5f));
-                canvas.Over(x, y, facing > 0.0f ? Hex(0xA8B8D0) : Hex(0x06080E), k * (0.25f + 0.45f * std::fabs(facing)));
+                canvas.Over(x, y, facing > 0.0f ? Hex(0xA8B8D0) : Hex(0x06080E),
+                            k * (0.25f + 0.45f * std::fabs(facing)));
             }
             const float k = CoverageAt(d);
             if (k <= 0.0f) continue;
@@ -57,7 +58,8 @@ void Recess(Canvas& canvas, const Distance& sd, Rgb floor, float wall, int left,
             if (depth < wall) {
                 const float facing = Dot(Gradient(sd, p), kTowardsLight);
                 const float slope = 1.0f - Clamp01(depth / wall);
-                c = facing > 0.0f ? c * (1.0f - 0.7f * facing * slope) : c + (Hex(0x8090B0) - c) * (-facing * slope * 0.45f);
+                c = facing > 0.0f ? c * (1.0f - 0.7f * facing * slope)
+                                  : c + (Hex(0x8090B0) - c) * (-facing * slope * 0.45f);
             }
             canvas.Over(x, y, c, k);
         }
@@ -98,21 +100,30 @@ void PaintHull(Canvas& canvas) {
     }
     // Seams between the plates of the top band and the side columns.
     const auto seam = [&](float x0, float y0, float x1, float y1) {
-        PaintShapeIn(canvas, int(std::min(x0, x1)) - 2, int(std::min(y0, y1)) - 2, int(std::max(x0, x1)) + 3,
-                     int(std::max(y0, y1)) + 3, [=](Vec2 p) { return SdSegment(p, {x0, y0}, {x1, y1}) - 0.5f; },
-                     [](Vec2, float) { return Hex(0x0A0E18); }, 0.8f);
-        PaintShapeIn(canvas, int(std::min(x0, x1)) - 2, int(std::min(y0, y1)) - 2, int(std::max(x0, x1)) + 3,
-                     int(std::max(y0, y1)) + 3, [=](Vec2 p) { return SdSegment(p, {x0 + 1.0f, y0 + 1.0f}, {x1 + 1.0f, y1 + 1.0f}) - 0.4f; },
-                     [](Vec2, float) { return Hex(0x6A7890); }, 0.5f);
+        PaintShapeIn(
+            canvas, int(std::min(x0, x1)) - 2, int(std::min(y0, y1)) - 2, int(std::max(x0, x1)) + 3,
+            int(std::max(y0, y1)) + 3,
+            [=](Vec2 p) {
+                return SdSegment(p, {x0, y0}, {x1, y1}) - 0.5f;
+            },
+            [](Vec2, float) { return Hex(0x0A0E18); }, 0.8f);
+        PaintShapeIn(
+            canvas, int(std::min(x0, x1)) - 2, int(std::min(y0, y1)) - 2, int(std::max(x0, x1)) + 3,
+            int(std::max(y0, y1)) + 3,
+            [=](Vec2 p) {
+                return SdSegment(p, {x0 + 1.0f, y0 + 1.0f}, {x1 + 1.0f, y1 + 1.0f}) - 0.4f;
+            },
+            [](Vec2, float) { return Hex(0x6A7890); }, 0.5f);
     };
     seam(2.0f, 52.0f, 58.0f, 52.0f);
     seam(582.0f, 52.0f, 638.0f, 52.0f);
     seam(2.0f, 398.0f, 40.0f, 398.0f);
     const Bevel rivet{1.2f, 0.7f, 0.6f, 0.5f, 0.2f};
-    for (const Vec2 c : {Vec2{8, 8}, Vec2{632, 8}, Vec2{8, 472}, Vec2{632, 472}, Vec2{40, 8}, Vec2{600, 8}, Vec2{46, 58},
-                         Vec2{594, 58}, Vec2{320, 8}, Vec2{160, 8}, Vec2{480, 8}}) {
-        PaintBevelled(canvas, [=](Vec2 p) { return SdCircle(p, c, 2.2f); }, [](Vec2) { return Hex(0x7A869C); }, rivet, int(c.x) - 4,
-                      int(c.y) - 4, int(c.x) + 5, int(c.y) + 5);
+    for (const Vec2 c : {Vec2{8, 8}, Vec2{632, 8}, Vec2{8, 472}, Vec2{632, 472}, Vec2{40, 8}, Vec2{600, 8},
+                         Vec2{46, 58}, Vec2{594, 58}, Vec2{320, 8}, Vec2{160, 8}, Vec2{480, 8}}) {
+        PaintBevelled(
+            canvas, [=](Vec2 p) { return SdCircle(p, c, 2.2f); }, [](Vec2) { return Hex(0x7A869C); }, rivet,
+            int(c.x) - 4, int(c.y) - 4, int(c.x) + 5, int(c.y) + 5);
     }
 }
 
@@ -121,16 +132,21 @@ void PaintHull(Canvas& canvas) {
 void PaintTankTube(Canvas& canvas, int left) {
     const float l = float(left), r = float(left + kTankWidth);
     const float top = float(kTankTop), bottom = float(kTankBottom);
-    Recess(canvas, [=](Vec2 p) { return SdRoundBox(p, {(l + r) * 0.5f, (top + bottom) * 0.5f}, {(r - l) * 0.5f + 4.0f, (bottom - top) * 0.5f + 6.0f}, 6.0f); },
-           Hex(0x0C101A), 3.0f, left - 8, kTankTop - 10, left + kTankWidth + 8, kTankBottom + 10);
+    Recess(
+        canvas,
+        [=](Vec2 p) {
+            return SdRoundBox(p, {(l + r) * 0.5f, (top + bottom) * 0.5f},
+                              {(r - l) * 0.5f + 4.0f, (bottom - top) * 0.5f + 6.0f}, 6.0f);
+        },
+        Hex(0x0C101A), 3.0f, left - 8, kTankTop - 10, left + kTankWidth + 8, kTankBottom + 10);
     for (int y = kTankTop; y < kTankBottom; ++y) {
         for (int x = left; x < left + kTankWidth; ++x) {
             const float u = (float(x - left) + 0.5f) / float(kTankWidth) * 2.0f - 1.0f;
             Rgb c = Mix(Hex(0x1A2438), Hex(0x080A12), std::fabs(u));
             c = c + Rgb{1.0f, 1.0f, 1.0f} * (std::exp(-(u + 0.52f) * (u + 0.52f) * 60.0f) * 0.22f);
             const int fromBottom = kTankBottom - y;
-            if (fromBottom % (kTankHeight / 10) == 0 && x >= left + kTankWidth - 2 - (fromBottom == kTankHeight / 2 ? 6 : 3) &&
-                x < left + kTankWidth - 2) {
+            if (fromBottom % (kTankHeight / 10) == 0 &&
+                x >= left + kTankWidth - 2 - (fromBottom == kTankHeight / 2 ? 6 : 3) && x < left + kTankWidth - 2) {
                 c = c + Hex(0x384058);
             }
             canvas.Over(x, y, c, 1.0f);
@@ -139,30 +155,45 @@ void PaintTankTube(Canvas& canvas, int left) {
     // A cap of steel over the tube's top and its foot.
     const Bevel cap{1.5f, 0.6f, 0.55f, 0.6f, 0.2f};
     for (float y : {top - 4.0f, bottom + 4.0f}) {
-        PaintBevelled(canvas, [=](Vec2 p) { return SdRoundBox(p, {(l + r) * 0.5f, y}, {(r - l) * 0.5f + 5.0f, 2.6f}, 1.5f); },
-                      [=](Vec2 p) { return MetalRamp(Hex(0xE0E8F4), Hex(0x7A869C), Hex(0x242A38), (p.y - y + 2.6f) / 5.2f); }, cap, left - 8,
-                      int(y) - 5, left + kTankWidth + 8, int(y) + 6);
+        PaintBevelled(
+            canvas,
+            [=](Vec2 p) {
+                return SdRoundBox(p, {(l + r) * 0.5f, y}, {(r - l) * 0.5f + 5.0f, 2.6f}, 1.5f);
+            },
+            [=](Vec2 p) { return MetalRamp(Hex(0xE0E8F4), Hex(0x7A869C), Hex(0x242A38), (p.y - y + 2.6f) / 5.2f); },
+            cap, left - 8, int(y) - 5, left + kTankWidth + 8, int(y) + 6);
     }
 }
 
 void PaintSocketRing(Canvas& canvas, Vec2 centre, float radius) {
-    Recess(canvas, [=](Vec2 p) { return SdCircle(p, centre, radius); }, Hex(0x06080C), 2.0f, int(centre.x - radius) - 3,
-           int(centre.y - radius) - 3, int(centre.x + radius) + 4, int(centre.y + radius) + 4);
+    Recess(
+        canvas, [=](Vec2 p) { return SdCircle(p, centre, radius); }, Hex(0x06080C), 2.0f, int(centre.x - radius) - 3,
+        int(centre.y - radius) - 3, int(centre.x + radius) + 4, int(centre.y + radius) + 4);
 }
 
 void PaintRect(Canvas& canvas, float left, float top, float right, float bottom, float radius, Rgb floor, float wall) {
-    Recess(canvas, [=](Vec2 p) { return SdRoundBox(p, {(left + right) * 0.5f, (top + bottom) * 0.5f}, {(right - left) * 0.5f, (bottom - top) * 0.5f}, radius); },
-           floor, wall, int(left) - 3, int(top) - 3, int(right) + 4, int(bottom) + 4);
+    Recess(
+        canvas,
+        [=](Vec2 p) {
+            return SdRoundBox(p, {(left + right) * 0.5f, (top + bottom) * 0.5f},
+                              {(right - left) * 0.5f, (bottom - top) * 0.5f}, radius);
+        },
+        floor, wall, int(left) - 3, int(top) - 3, int(right) + 4, int(bottom) + 4);
 }
 
 // The electrode the new-ball bolts leave from: a copper knob on a rod from the field's edge.
 void PaintElectrode(Canvas& canvas, Vec2 knob, float edgeX) {
     const Bevel bevel{1.4f, 0.7f, 0.55f, 0.5f, 0.2f};
-    PaintBevelled(canvas, [=](Vec2 p) { return SdSegment(p, knob, {edgeX, knob.y}) - 1.4f; },
-                  [](Vec2 p) { return MetalRamp(Hex(0xFFE0B8), Hex(0xB06A30), Hex(0x402010), (p.y - 353.0f) / 4.0f); }, bevel,
-                  int(std::min(knob.x, edgeX)) - 3, int(knob.y) - 4, int(std::max(knob.x, edgeX)) + 4, int(knob.y) + 5);
-    PaintBevelled(canvas, [=](Vec2 p) { return SdCircle(p, knob, 3.4f); }, [](Vec2) { return Hex(0xD08848); }, bevel, int(knob.x) - 5,
-                  int(knob.y) - 5, int(knob.x) + 6, int(knob.y) + 6);
+    PaintBevelled(
+        canvas,
+        [=](Vec2 p) {
+            return SdSegment(p, knob, {edgeX, knob.y}) - 1.4f;
+        },
+        [](Vec2 p) { return MetalRamp(Hex(0xFFE0B8), Hex(0xB06A30), Hex(0x402010), (p.y - 353.0f) / 4.0f); }, bevel,
+        int(std::min(knob.x, edgeX)) - 3, int(knob.y) - 4, int(std::max(knob.x, edgeX)) + 4, int(knob.y) + 5);
+    PaintBevelled(
+        canvas, [=](Vec2 p) { return SdCircle(p, knob, 3.4f); }, [](Vec2) { return Hex(0xD08848); }, bevel,
+        int(knob.x) - 5, int(knob.y) - 5, int(knob.x) + 6, int(knob.y) + 6);
     AddGlow(canvas, knob, 4.0f, Hex(0x80A0FF) * 0.25f);
 }
 
@@ -181,10 +212,14 @@ void PaintPipe(Canvas& canvas, const std::vector<Vec2>& path, Rgb glow) {
         bottom = std::max(bottom, int(v.y) + 7);
     }
     const Bevel bevel{1.6f, 0.6f, 0.55f, 0.6f, 0.2f};
-    PaintBevelled(canvas, [&](Vec2 p) { return duct(p) - 3.0f; }, [](Vec2) { return Hex(0x5A667C); }, bevel, left, top, right, bottom);
-    PaintShapeIn(canvas, left, top, right, bottom, [&](Vec2 p) { return duct(p) - 1.1f; }, [&](Vec2 p, float) {
-        return Mix(glow, Rgb{1.0f, 1.0f, 1.0f}, Clamp01(0.35f - duct(p) * 0.3f));
-    });
+    PaintBevelled(
+        canvas, [&](Vec2 p) { return duct(p) - 3.0f; }, [](Vec2) { return Hex(0x5A667C); }, bevel, left, top, right,
+        bottom);
+    PaintShapeIn(
+        canvas, left, top, right, bottom, [&](Vec2 p) { return duct(p) - 1.1f; },
+        [&](Vec2 p, float) {
+            return Mix(glow, Rgb{1.0f, 1.0f, 1.0f}, Clamp01(0.35f - duct(p) * 0.3f));
+        });
 }
 
 // Air vents in a top corner: a row of slanted slots sunk into the hull.
@@ -192,8 +227,9 @@ void PaintVents(Canvas& canvas, float left, float top, bool slantRight) {
     for (int i = 0; i < 6; ++i) {
         const float x = left + float(i) * 8.0f;
         const Vec2 a{x + (slantRight ? 0.0f : 6.0f), top + 22.0f}, b{x + (slantRight ? 6.0f : 0.0f), top};
-        Recess(canvas, [=](Vec2 p) { return SdSegment(p, a, b) - 1.6f; }, Hex(0x04060A), 1.2f, int(std::min(a.x, b.x)) - 4,
-               int(top) - 4, int(std::max(a.x, b.x)) + 5, int(top) + 27);
+        Recess(
+            canvas, [=](Vec2 p) { return SdSegment(p, a, b) - 1.6f; }, Hex(0x04060A), 1.2f, int(std::min(a.x, b.x)) - 4,
+            int(top) - 4, int(std::max(a.x, b.x)) + 5, int(top) + 27);
     }
 }
 
@@ -203,8 +239,8 @@ Canvas Border() {
     // Top band: the score strip, and a slot for each XP bar.
     PaintRect(canvas, 66.0f, 16.0f, 574.0f, 46.0f, 5.0f, Hex(0x080C16), 3.0f);
     for (int x : kXpBarX) {
-        PaintRect(canvas, float(x) - 3.0f, float(kXpBarY) - 3.0f, float(x + kXpBarWidth) + 3.0f, float(kXpBarY + kXpBarHeight) + 3.0f,
-                  3.0f, Hex(0x05070C), 2.0f);
+        PaintRect(canvas, float(x) - 3.0f, float(kXpBarY) - 3.0f, float(x + kXpBarWidth) + 3.0f,
+                  float(kXpBarY + kXpBarHeight) + 3.0f, 3.0f, Hex(0x05070C), 2.0f);
     }
     PaintVents(canvas, 8.0f, 20.0f, true);
     PaintVents(canvas, 586.0f, 22.0f, false);
@@ -217,7 +253,8 @@ Canvas Border() {
     PaintSocketRing(canvas, {float(kEyeX), float(kEyeY)}, 12.5f);
     for (int x : {kLeftLiquidX, kRightLiquidX}) {
         PaintRect(canvas, float(x - kLiquidWidth / 2) - 2.0f, float(kLiquidY - kLiquidHeight / 2) - 2.0f,
-                  float(x + kLiquidWidth / 2) + 2.0f, float(kLiquidY + kLiquidHeight / 2) + 2.0f, 6.0f, Hex(0x06080E), 2.5f);
+                  float(x + kLiquidWidth / 2) + 2.0f, float(kLiquidY + kLiquidHeight / 2) + 2.0f, 6.0f, Hex(0x06080E),
+                  2.5f);
     }
     PaintElectrode(canvas, {float(kLeftRootX) + 2.0f, float(kRootY)}, float(kFieldLeft));
     PaintElectrode(canvas, {float(kRightRootX) - 2.0f, float(kRootY)}, float(kFieldRight));
@@ -257,15 +294,22 @@ Canvas SafetyWall() {
             const float v = (py - 5.0f) / 5.0f;
             const float core = std::exp(-v * v * 3.0f);
             const float cells = 0.5f + 0.5f * std::cos(px * 0.9f) * std::cos(py * 1.6f + (int(px / 3.5f) % 2) * 1.6f);
-            Rgb c = Hex(0x1040A0) * (0.5f + 0.5f * core) + Hex(0x60E0FF) * (core * core * 0.8f) + Hex(0x3080FF) * (cells * 0.25f * core);
+            Rgb c = Hex(0x1040A0) * (0.5f + 0.5f * core) + Hex(0x60E0FF) * (core * core * 0.8f) +
+                    Hex(0x3080FF) * (cells * 0.25f * core);
             canvas.Over(x, y, c, 1.0f);
         }
     }
     const Bevel bevel{1.5f, 0.6f, 0.55f, 0.6f, 0.2f};
-    for (const auto& span : {std::pair<float, float>{0.0f, left + 2.0f}, std::pair<float, float>{right - 2.0f, float(kWallWidth)}}) {
-        PaintBevelled(canvas, [=](Vec2 p) { return SdRoundBox(p, {(span.first + span.second) * 0.5f, 5.0f}, {(span.second - span.first) * 0.5f, 5.0f}, 2.0f); },
-                      [](Vec2 p) { return MetalRamp(Hex(0xE0E8F4), Hex(0x6A7690), Hex(0x1C2230), p.y / 10.0f); }, bevel, int(span.first),
-                      0, int(span.second) + 1, kWallHeight);
+    for (const auto& span :
+         {std::pair<float, float>{0.0f, left + 2.0f}, std::pair<float, float>{right - 2.0f, float(kWallWidth)}}) {
+        PaintBevelled(
+            canvas,
+            [=](Vec2 p) {
+                return SdRoundBox(p, {(span.first + span.second) * 0.5f, 5.0f},
+                                  {(span.second - span.first) * 0.5f, 5.0f}, 2.0f);
+            },
+            [](Vec2 p) { return MetalRamp(Hex(0xE0E8F4), Hex(0x6A7690), Hex(0x1C2230), p.y / 10.0f); }, bevel,
+            int(span.first), 0, int(span.second) + 1, kWallHeight);
     }
     return canvas;
 }

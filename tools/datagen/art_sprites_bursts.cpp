@@ -69,10 +69,12 @@ void AddBurstArt(SpriteOutput& out) {
         {"bursts\\pentagon.bmp", Polygon(5, 29.5f, 0.0f), 0xFFB020, 0xFF40C0},
         {"bursts\\hexagon.bmp", Polygon(6, 29.5f, kPi / 6.0f), 0x40D0FF, 0xB060FF},
         {"bursts\\octagon.bmp", Polygon(8, 29.5f, kPi / 8.0f), 0xC060FF, 0x60FFB0},
-        {"bursts\\star1.bmp", Scaled([](Vec2 p) { return SdStar(p, kCentre, 30.0f, 12.5f, 5, 0.0f); }), 0xFFE040, 0xFF6030},
-        {"bursts\\star2.bmp", Scaled([](Vec2 p) { return SdStar(p, kCentre, 30.0f, 17.0f, 8, 0.0f); }), 0xFF50A0, 0x50E0FF},
-        {"bursts\\ring.bmp",
-         Scaled([](Vec2 p) { return std::fabs(SdCircle(p, kCentre, 27.0f)) - 2.6f; }), 0x60A0FF, 0xFFFFFF},
+        {"bursts\\star1.bmp", Scaled([](Vec2 p) { return SdStar(p, kCentre, 30.0f, 12.5f, 5, 0.0f); }), 0xFFE040,
+         0xFF6030},
+        {"bursts\\star2.bmp", Scaled([](Vec2 p) { return SdStar(p, kCentre, 30.0f, 17.0f, 8, 0.0f); }), 0xFF50A0,
+         0x50E0FF},
+        {"bursts\\ring.bmp", Scaled([](Vec2 p) { return std::fabs(SdCircle(p, kCentre, 27.0f)) - 2.6f; }), 0x60A0FF,
+         0xFFFFFF},
     };
     for (const Shape& shape : shapes) {
         out.Add(shape.name, Burst(shape.sd, Hex(shape.outer), Hex(shape.inner)), SpriteDraw::BlackKeyed, "bursts");

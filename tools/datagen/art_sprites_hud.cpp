@@ -45,9 +45,10 @@ Canvas TankColumn(const Liquid& liquid) {
     for (int i = 0; i < 26; ++i) {
         const Vec2 centre{random.Range(4.0f, 12.0f), random.Range(3.0f, float(kTankHeight) - 3.0f)};
         const float r = random.Range(0.6f, 1.5f);
-        PaintShapeIn(canvas, int(centre.x) - 3, int(centre.y) - 3, int(centre.x) + 4, int(centre.y) + 4,
-                     [=](Vec2 p) { return std::fabs(SdCircle(p, centre, r)) - 0.35f; },
-                     [=](Vec2, float) { return liquid.light; }, 0.55f);
+        PaintShapeIn(
+            canvas, int(centre.x) - 3, int(centre.y) - 3, int(centre.x) + 4, int(centre.y) + 4,
+            [=](Vec2 p) { return std::fabs(SdCircle(p, centre, r)) - 0.35f; },
+            [=](Vec2, float) { return liquid.light; }, 0.55f);
     }
     // Scale marks on the right: long at the half, short at every tenth.
     for (int step = 1; step < 10; ++step) {
@@ -67,15 +68,19 @@ Canvas Lamp(bool on) {
     bezel.light = 0.6f;
     bezel.shadow = 0.6f;
     bezel.rim = 0.5f;
-    PaintBevelled(canvas, [=](Vec2 p) { return SdCircle(p, centre, 4.9f); }, [](Vec2) { return Hex(0x8C96A8); }, bezel, 0, 0, 10, 10);
+    PaintBevelled(
+        canvas, [=](Vec2 p) { return SdCircle(p, centre, 4.9f); }, [](Vec2) { return Hex(0x8C96A8); }, bezel, 0, 0, 10,
+        10);
     const Rgb lens = on ? Hex(0x40FF60) : Hex(0x1A3424);
-    PaintShape(canvas, [=](Vec2 p) { return SdCircle(p, centre, 3.4f); }, [=](Vec2 p, float) {
-        const Vec2 q = (p - centre) * (1.0f / 3.4f);
-        const float glow = on ? Clamp01(1.0f - Length(q) * 0.6f) : 0.0f;
-        const float spot = std::exp(-((q.x + 0.4f) * (q.x + 0.4f) + (q.y + 0.45f) * (q.y + 0.45f)) * 6.0f);
-        Rgb c = Mix(lens * 0.6f, lens, Clamp01(0.5f - q.y * 0.5f)) + Hex(0xC8FFC8) * (glow * 0.5f);
-        return c + Rgb{1.0f, 1.0f, 1.0f} * (spot * (on ? 0.7f : 0.35f));
-    });
+    PaintShape(
+        canvas, [=](Vec2 p) { return SdCircle(p, centre, 3.4f); },
+        [=](Vec2 p, float) {
+            const Vec2 q = (p - centre) * (1.0f / 3.4f);
+            const float glow = on ? Clamp01(1.0f - Length(q) * 0.6f) : 0.0f;
+            const float spot = std::exp(-((q.x + 0.4f) * (q.x + 0.4f) + (q.y + 0.45f) * (q.y + 0.45f)) * 6.0f);
+            Rgb c = Mix(lens * 0.6f, lens, Clamp01(0.5f - q.y * 0.5f)) + Hex(0xC8FFC8) * (glow * 0.5f);
+            return c + Rgb{1.0f, 1.0f, 1.0f} * (spot * (on ? 0.7f : 0.35f));
+        });
     return canvas;
 }
 
@@ -147,13 +152,15 @@ Canvas Eye(int frame) {
     const float radius = (halfHeight * halfHeight + halfWidth * halfWidth) / (2.0f * halfHeight);
     const float offset = radius - halfHeight;
     const auto almond = [=](Vec2 p) {
-        return std::max(SdCircle(p, {centre.x, centre.y + offset}, radius), SdCircle(p, {centre.x, centre.y - offset}, radius));
+        return std::max(SdCircle(p, {centre.x, centre.y + offset}, radius),
+                        SdCircle(p, {centre.x, centre.y - offset}, radius));
     };
     static const uint32_t kIris[5] = {0x40E070, 0xA8E040, 0xFFC030, 0xFF7020, 0xFF2420};
     const Rgb iris = Hex(kIris[frame]);
     const Vec2 look{centre.x, centre.y - 3.0f + 6.0f * t};
     // The lids: a dark outline round the white.
-    PaintShape(canvas, [=](Vec2 p) { return almond(p) - 1.2f; }, [](Vec2, float) { return Hex(0x2A2030); });
+    PaintShape(
+        canvas, [=](Vec2 p) { return almond(p) - 1.2f; }, [](Vec2, float) { return Hex(0x2A2030); });
     PaintShape(canvas, almond, [=](Vec2 p, float d) {
         const float shade = Clamp01((p.y - (centre.y - halfHeight)) / (2.0f * halfHeight));
         Rgb c = Mix(Hex(0xF4F0EC), Hex(0xA8A0B0), shade * 0.6f);
@@ -175,8 +182,10 @@ Canvas Eye(int frame) {
 }  // namespace
 
 void AddHudArt(SpriteOutput& out) {
-    out.Add("gui\\tankRed.bmp", TankColumn({Hex(0x3A0408), Hex(0xD82418), Hex(0xFFB070), 611}), SpriteDraw::Opaque, "gui-hud");
-    out.Add("gui\\tankBlue.bmp", TankColumn({Hex(0x04103A), Hex(0x1C64E8), Hex(0x90E0FF), 612}), SpriteDraw::Opaque, "gui-hud");
+    out.Add("gui\\tankRed.bmp", TankColumn({Hex(0x3A0408), Hex(0xD82418), Hex(0xFFB070), 611}), SpriteDraw::Opaque,
+            "gui-hud");
+    out.Add("gui\\tankBlue.bmp", TankColumn({Hex(0x04103A), Hex(0x1C64E8), Hex(0x90E0FF), 612}), SpriteDraw::Opaque,
+            "gui-hud");
     out.Add("gui\\led on.bmp", Lamp(true), SpriteDraw::BlackKeyed, "gui-hud");
     out.Add("gui\\led off.bmp", Lamp(false), SpriteDraw::BlackKeyed, "gui-hud");
     out.Add("gui\\gem tank.bmp", GemTank(), SpriteDraw::Opaque, "gui-hud");

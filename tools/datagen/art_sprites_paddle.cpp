@@ -45,18 +45,24 @@ Canvas Pad(int width, int height) {
     bevel.light = 0.5f;
     bevel.shadow = 0.5f;
     bevel.rim = 0.55f;
-    PaintBevelled(canvas, [=](Vec2 p) { return SdCapsule(p, w, h); }, face, bevel, 0, 0, width, height);
+    PaintBevelled(
+        canvas, [=](Vec2 p) { return SdCapsule(p, w, h); }, face, bevel, 0, 0, width, height);
     // Dark grooves where the caps meet the body.
     for (float x : {cap, w - cap}) {
-        PaintShape(canvas, [=](Vec2 p) { return std::max(std::fabs(p.x - x) - 0.5f, SdCapsule(p, w, h) + 1.0f); },
-                   [](Vec2, float) { return Hex(0x141a2c); });
+        PaintShape(
+            canvas, [=](Vec2 p) { return std::max(std::fabs(p.x - x) - 0.5f, SdCapsule(p, w, h) + 1.0f); },
+            [](Vec2, float) { return Hex(0x141a2c); });
     }
     // A thin light slot along the middle of the body on the larger pads.
     if (h >= 10.0f) {
         const float y = h * 0.5f;
-        PaintShape(canvas, [=](Vec2 p) { return SdSegment(p, {cap + 4.0f, y}, {w - cap - 4.0f, y}) - 0.6f; },
-                   [=](Vec2 p, float) { return Mix(Hex(0x9CE8FF), Hex(0x3C78B0), std::fabs(p.x - w * 0.5f) / w * 2.0f); },
-                   0.8f);
+        PaintShape(
+            canvas,
+            [=](Vec2 p) {
+                return SdSegment(p, {cap + 4.0f, y}, {w - cap - 4.0f, y}) - 0.6f;
+            },
+            [=](Vec2 p, float) { return Mix(Hex(0x9CE8FF), Hex(0x3C78B0), std::fabs(p.x - w * 0.5f) / w * 2.0f); },
+            0.8f);
     }
     return canvas;
 }
@@ -120,13 +126,15 @@ Canvas XpIndicator() {
 
 // A lit gem: a disc with a bright spot at the top left, for the barrels' emitters.
 void PaintGem(Canvas& canvas, Vec2 centre, float radius, Rgb colour) {
-    PaintShape(canvas, [=](Vec2 p) { return SdCircle(p, centre, radius); }, [=](Vec2 p, float d) {
-        const Vec2 q = (p - centre) * (1.0f / radius);
-        const float spot = std::exp(-((q.x + 0.35f) * (q.x + 0.35f) + (q.y + 0.4f) * (q.y + 0.4f)) * 5.0f);
-        Rgb c = Mix(colour * 0.55f, Lighter(colour, 0.25f), Clamp01(0.6f - q.y * 0.5f));
-        c = Lighter(c, spot * 0.85f);
-        return d > -0.8f ? c * 0.7f : c;
-    });
+    PaintShape(
+        canvas, [=](Vec2 p) { return SdCircle(p, centre, radius); },
+        [=](Vec2 p, float d) {
+            const Vec2 q = (p - centre) * (1.0f / radius);
+            const float spot = std::exp(-((q.x + 0.35f) * (q.x + 0.35f) + (q.y + 0.4f) * (q.y + 0.4f)) * 5.0f);
+            Rgb c = Mix(colour * 0.55f, Lighter(colour, 0.25f), Clamp01(0.6f - q.y * 0.5f));
+            c = Lighter(c, spot * 0.85f);
+            return d > -0.8f ? c * 0.7f : c;
+        });
 }
 
 const Metal kGunMetal{Hex(0xDDE4F0), Hex(0x6A7488), Hex(0x1C2230)};
@@ -137,14 +145,20 @@ void PaintMetal(Canvas& canvas, const Distance& sd, float bevelWidth, const Meta
     bevel.light = 0.55f;
     bevel.shadow = 0.5f;
     bevel.rim = 0.6f;
-    PaintBevelled(canvas, sd, [=](Vec2 p) { return MetalRamp(metal.light, metal.mid, metal.dark, (p.y - top) / (bottom - top)); },
-                  bevel, 0, 0, canvas.Width(), canvas.Height());
+    PaintBevelled(
+        canvas, sd, [=](Vec2 p) { return MetalRamp(metal.light, metal.mid, metal.dark, (p.y - top) / (bottom - top)); },
+        bevel, 0, 0, canvas.Width(), canvas.Height());
 }
 
 // The zapper: two small pods with an emerald at the muzzle, one on each side of the pad.
 Canvas Zapper() {
     Canvas canvas(8, 12);
-    PaintMetal(canvas, [](Vec2 p) { return SdRoundBox(p, {4.0f, 7.5f}, {2.9f, 4.4f}, 2.0f); }, 1.2f, kGunMetal, 3.0f, 12.0f);
+    PaintMetal(
+        canvas,
+        [](Vec2 p) {
+            return SdRoundBox(p, {4.0f, 7.5f}, {2.9f, 4.4f}, 2.0f);
+        },
+        1.2f, kGunMetal, 3.0f, 12.0f);
     PaintGem(canvas, {4.0f, 3.4f}, 2.6f, Hex(0x30E060));
     return canvas;
 }
@@ -152,9 +166,18 @@ Canvas Zapper() {
 // The gluon gun: a domed turret with a topaz core and a short nozzle.
 Canvas Gluon() {
     Canvas canvas(16, 16);
-    PaintMetal(canvas, [](Vec2 p) { return SdRoundBox(p, {8.0f, 3.6f}, {1.9f, 3.4f}, 1.2f); }, 1.0f, kGunMetal, 0.0f, 7.0f);
-    PaintMetal(canvas, [](Vec2 p) { return std::max(SdCircle(p, {8.0f, 10.5f}, 6.6f), p.y - 15.6f); }, 2.0f,
-               {Hex(0xD8F4FF), Hex(0x4E8AA0), Hex(0x14303C)}, 4.0f, 16.0f);
+    PaintMetal(
+        canvas,
+        [](Vec2 p) {
+            return SdRoundBox(p, {8.0f, 3.6f}, {1.9f, 3.4f}, 1.2f);
+        },
+        1.0f, kGunMetal, 0.0f, 7.0f);
+    PaintMetal(
+        canvas,
+        [](Vec2 p) {
+            return std::max(SdCircle(p, {8.0f, 10.5f}, 6.6f), p.y - 15.6f);
+        },
+        2.0f, {Hex(0xD8F4FF), Hex(0x4E8AA0), Hex(0x14303C)}, 4.0f, 16.0f);
     PaintGem(canvas, {8.0f, 10.2f}, 3.0f, Hex(0x20D8D0));
     return canvas;
 }
@@ -162,16 +185,28 @@ Canvas Gluon() {
 // The laser: a ruby prism under a long thin silver barrel.
 Canvas Laser() {
     Canvas canvas(16, 16);
-    PaintMetal(canvas, [](Vec2 p) { return SdRoundBox(p, {8.0f, 5.0f}, {1.5f, 5.0f}, 0.8f); }, 0.8f, kGunMetal, 0.0f, 10.0f);
-    PaintShape(canvas, [](Vec2 p) { return SdCircle(p, {8.0f, 1.6f}, 1.3f); }, [](Vec2, float) { return Hex(0xFF90C8); });
-    const std::vector<Vec2> prism{{8.0f, 6.5f}, {13.5f, 10.0f}, {13.5f, 13.0f}, {8.0f, 15.8f}, {2.5f, 13.0f}, {2.5f, 10.0f}};
+    PaintMetal(
+        canvas,
+        [](Vec2 p) {
+            return SdRoundBox(p, {8.0f, 5.0f}, {1.5f, 5.0f}, 0.8f);
+        },
+        0.8f, kGunMetal, 0.0f, 10.0f);
+    PaintShape(
+        canvas,
+        [](Vec2 p) {
+            return SdCircle(p, {8.0f, 1.6f}, 1.3f);
+        },
+        [](Vec2, float) { return Hex(0xFF90C8); });
+    const std::vector<Vec2> prism{{8.0f, 6.5f},  {13.5f, 10.0f}, {13.5f, 13.0f},
+                                  {8.0f, 15.8f}, {2.5f, 13.0f},  {2.5f, 10.0f}};
     Bevel bevel;
     bevel.width = 1.6f;
     bevel.light = 0.6f;
     bevel.shadow = 0.55f;
     bevel.rim = 0.6f;
-    PaintBevelled(canvas, [&](Vec2 p) { return SdPolygon(p, prism); },
-                  [](Vec2 p) { return Mix(Hex(0xFF5AA0), Hex(0x9A1048), Clamp01((p.y - 7.0f) / 9.0f)); }, bevel, 0, 0, 16, 16);
+    PaintBevelled(
+        canvas, [&](Vec2 p) { return SdPolygon(p, prism); },
+        [](Vec2 p) { return Mix(Hex(0xFF5AA0), Hex(0x9A1048), Clamp01((p.y - 7.0f) / 9.0f)); }, bevel, 0, 0, 16, 16);
     return canvas;
 }
 
@@ -184,13 +219,28 @@ Canvas Cannon() {
     bevel.light = 0.5f;
     bevel.shadow = 0.5f;
     bevel.rim = 0.6f;
-    PaintBevelled(canvas, [&](Vec2 p) { return SdPolygon(p, base); },
-                  [](Vec2 p) { return MetalRamp(Hex(0xC8D0DC), Hex(0x586070), Hex(0x181C26), (p.y - 10.0f) / 6.0f); }, bevel, 0, 0,
-                  16, 16);
-    PaintMetal(canvas, [](Vec2 p) { return SdRoundBox(p, {8.0f, 6.0f}, {4.0f, 5.8f}, 2.0f); }, 1.6f, kGunMetal, 0.0f, 12.0f);
-    PaintShape(canvas, [](Vec2 p) { return std::max(std::fabs(p.y - 7.5f) - 1.0f, SdRoundBox(p, {8.0f, 6.0f}, {4.0f, 5.8f}, 2.0f)); },
-               [](Vec2 p, float) { return Mix(Hex(0xFFC060), Hex(0xC05010), Clamp01((p.y - 6.5f) / 2.0f)); });
-    PaintShape(canvas, [](Vec2 p) { return SdEllipse(p, {8.0f, 1.8f}, {2.6f, 1.1f}); }, [](Vec2, float) { return Hex(0x0C0C14); });
+    PaintBevelled(
+        canvas, [&](Vec2 p) { return SdPolygon(p, base); },
+        [](Vec2 p) { return MetalRamp(Hex(0xC8D0DC), Hex(0x586070), Hex(0x181C26), (p.y - 10.0f) / 6.0f); }, bevel, 0,
+        0, 16, 16);
+    PaintMetal(
+        canvas,
+        [](Vec2 p) {
+            return SdRoundBox(p, {8.0f, 6.0f}, {4.0f, 5.8f}, 2.0f);
+        },
+        1.6f, kGunMetal, 0.0f, 12.0f);
+    PaintShape(
+        canvas,
+        [](Vec2 p) {
+            return std::max(std::fabs(p.y - 7.5f) - 1.0f, SdRoundBox(p, {8.0f, 6.0f}, {4.0f, 5.8f}, 2.0f));
+        },
+        [](Vec2 p, float) { return Mix(Hex(0xFFC060), Hex(0xC05010), Clamp01((p.y - 6.5f) / 2.0f)); });
+    PaintShape(
+        canvas,
+        [](Vec2 p) {
+            return SdEllipse(p, {8.0f, 1.8f}, {2.6f, 1.1f});
+        },
+        [](Vec2, float) { return Hex(0x0C0C14); });
     return canvas;
 }
 
@@ -201,11 +251,16 @@ Canvas Tractor(bool facingLeft) {
     const auto mirror = [=](Vec2 p) { return facingLeft ? p : Vec2{8.0f - p.x, p.y}; };
     const auto prongs = [=](Vec2 p) {
         p = mirror(p);
-        return std::min(SdStrokes(p, {{{6.0f, 3.0f}, {1.5f, 1.8f}}}, 1.2f), SdStrokes(p, {{{6.0f, 11.0f}, {1.5f, 12.2f}}}, 1.2f));
+        return std::min(SdStrokes(p, {{{6.0f, 3.0f}, {1.5f, 1.8f}}}, 1.2f),
+                        SdStrokes(p, {{{6.0f, 11.0f}, {1.5f, 12.2f}}}, 1.2f));
     };
     PaintMetal(canvas, prongs, 0.9f, kGunMetal, 0.0f, 14.0f);
-    PaintMetal(canvas, [=](Vec2 p) { return SdRoundBox(mirror(p), {6.2f, 7.0f}, {1.8f, 5.6f}, 1.4f); }, 1.0f,
-               {Hex(0xD8FFE0), Hex(0x4C8A60), Hex(0x143020)}, 1.0f, 13.0f);
+    PaintMetal(
+        canvas,
+        [=](Vec2 p) {
+            return SdRoundBox(mirror(p), {6.2f, 7.0f}, {1.8f, 5.6f}, 1.4f);
+        },
+        1.0f, {Hex(0xD8FFE0), Hex(0x4C8A60), Hex(0x143020)}, 1.0f, 13.0f);
     PaintGem(canvas, mirror({3.2f, 7.0f}), 2.2f, Hex(0x50FF70));
     return canvas;
 }
@@ -216,7 +271,7 @@ void AddPaddleArt(SpriteOutput& out) {
     const struct {
         const char* name;
         int width, height;
-    } pads[] = {{"gui\\pad1.bmp", 48, 14},       {"gui\\pad2.bmp", 72, 14},       {"gui\\pad3.bmp", 104, 14},
+    } pads[] = {{"gui\\pad1.bmp", 48, 14},      {"gui\\pad2.bmp", 72, 14},      {"gui\\pad3.bmp", 104, 14},
                 {"gui\\small pad1.bmp", 26, 8}, {"gui\\small pad2.bmp", 38, 8}, {"gui\\small pad3.bmp", 54, 8}};
     for (const auto& pad : pads) out.Add(pad.name, Pad(pad.width, pad.height), SpriteDraw::BlackKeyed, "gui-paddle");
     out.Add("gui\\pad glow.bmp", PadGlow(), SpriteDraw::Added, "gui-paddle");

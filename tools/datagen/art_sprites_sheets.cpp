@@ -76,7 +76,8 @@ void StampBolt(Image& screen, const SpriteOutput& out, const std::string& stamp,
     const float nx = -(y1 - y0) / length, ny = (x1 - x0) / length;
     for (float s = 0.0f; s <= length; s += spacing) {
         const float t = s / length;
-        const float wobble = (std::sin(t * 23.0f + seed) * 5.0f + std::sin(t * 61.0f + seed * 2.0f) * 2.0f) * std::sin(t * 3.14159f);
+        const float wobble =
+            (std::sin(t * 23.0f + seed) * 5.0f + std::sin(t * 61.0f + seed * 2.0f) * 2.0f) * std::sin(t * 3.14159f);
         const int x = int(x0 + (x1 - x0) * t + nx * wobble) - image->width / 2;
         const int y = int(y0 + (y1 - y0) * t + ny * wobble) - image->height / 2;
         screen.BlitBlend(*image, x, y, BlendMode::Add);
@@ -103,13 +104,15 @@ void MockScreen(SpriteOutput& out) {
 
     // A few rows of bricks on the level grid: the brick art's own when it is there, else plain
     // slabs of the same size.
-    static const char* const kRowLooks[] = {"bricks\\b_red.bmp", "bricks\\b_yellow.bmp", "bricks\\b_green.bmp", "bricks\\b_blue.bmp"};
+    static const char* const kRowLooks[] = {"bricks\\b_red.bmp", "bricks\\b_yellow.bmp", "bricks\\b_green.bmp",
+                                            "bricks\\b_blue.bmp"};
     static const uint32_t kRowColours[] = {0xE04040, 0xE0A030, 0x40C060, 0x4080E0};
     for (int row = 0; row < 4; ++row) {
         Image look;
         if (FromPackage(out.package(), kRowLooks[row], &look)) {
             for (int column = 2; column < 19; ++column) {
-                screen.BlitKeyed(look, 81 + 25 * column - look.width / 2, 480 - (203 + 14 * (8 + row)) - look.height / 2, look.pixels[0]);
+                screen.BlitKeyed(look, 81 + 25 * column - look.width / 2,
+                                 480 - (203 + 14 * (8 + row)) - look.height / 2, look.pixels[0]);
             }
             continue;
         }
@@ -132,7 +135,8 @@ void MockScreen(SpriteOutput& out) {
         }
     }
     // The tank liquids of the item art under the tanks.
-    for (const auto& liquid : {std::pair<const char*, int>{"effects\\liqr0000.bmp", kLeftLiquidX}, std::pair<const char*, int>{"effects\\liqy0000.bmp", kRightLiquidX}}) {
+    for (const auto& liquid : {std::pair<const char*, int>{"effects\\liqr0000.bmp", kLeftLiquidX},
+                               std::pair<const char*, int>{"effects\\liqy0000.bmp", kRightLiquidX}}) {
         Image picture;
         if (FromPackage(out.package(), liquid.first, &picture)) {
             screen.Blit(picture, liquid.second - picture.width / 2, kLiquidY - picture.height / 2);
@@ -149,12 +153,14 @@ void MockScreen(SpriteOutput& out) {
         const int x = kGemTankX + g * 11, top = kGemTankY + 80 - 80 * ammo[g] / 100;
         screen.FillRectBlend(x + 1, top + 1, x + 8, kGemTankY + 80, gauges[g], BlendMode::Add);
     }
-    static const uint8_t kXpColours[5][3] = {{53, 93, 207}, {64, 198, 39}, {247, 243, 32}, {205, 43, 238}, {246, 42, 18}};
+    static const uint8_t kXpColours[5][3] = {
+        {53, 93, 207}, {64, 198, 39}, {247, 243, 32}, {205, 43, 238}, {246, 42, 18}};
     const int xpFill[5] = {30, 61, 12, 45, 20};
     for (int i = 0; i < 5; ++i) {
         const int x = kXpBarX[i];
         Place(screen, out, "gui\\xpoff.bmp", x, kXpBarY, Put::Opaque);
-        const uint16_t colour = uint16_t(((kXpColours[i][0] >> 3) << 11) | ((kXpColours[i][1] >> 2) << 5) | (kXpColours[i][2] >> 3));
+        const uint16_t colour =
+            uint16_t(((kXpColours[i][0] >> 3) << 11) | ((kXpColours[i][1] >> 2) << 5) | (kXpColours[i][2] >> 3));
         screen.FillRectBlend(x + 1, kXpBarY + 1, x + 1 + xpFill[i], kXpBarY + kXpBarHeight - 1, colour, BlendMode::Add);
     }
     Place(screen, out, "gui\\xp bar glow.bmp", kXpBarX[1] - 7, kXpBarY - 6, Put::Added);
@@ -184,34 +190,61 @@ void MockScreen(SpriteOutput& out) {
     PlaceCentred(screen, out, "objects\\saucer0000.bmp", 430, kSaucerRow, Put::Keyed);
     if (const Image* creature = out.Find("gui\\zumbo left.bmp")) {
         const int shown = creature->width * 6 / 10;
-        screen.BlitKeyedRect(*creature, creature->width - shown, 0, shown, creature->height, kCreatureLeftX, kCreatureTop, 0);
+        screen.BlitKeyedRect(*creature, creature->width - shown, 0, shown, creature->height, kCreatureLeftX,
+                             kCreatureTop, 0);
     }
     out.package().AddSheetPicture("gui-play", "mock game screen (640 x 480)", screen);
 
     // The same screen halved, for a first look at how a small screen reads.
     Image half;
-    if (half.CopyFrom(screen) && half.Resize(320, 240, 0)) out.package().AddSheetPicture("gui-play", "mock game screen halved", half);
+    if (half.CopyFrom(screen) && half.Resize(320, 240, 0))
+        out.package().AddSheetPicture("gui-play", "mock game screen halved", half);
 }
 
 // The pictures as a 320 by 240 screen fits them: halved (smoothly for JPEGs, by nearest
 // neighbour otherwise), except those the game never resizes.
 void FittedToSmallScreen(SpriteOutput& out) {
-    const char* names[] = {"gui\\pad1.bmp", "gui\\pad2.bmp", "gui\\pad3.bmp", "gui\\small pad1.bmp", "gui\\small pad2.bmp",
-                           "gui\\small pad3.bmp", "gui\\pad glow.bmp", "gui\\xp indicator.bmp", "gui\\blasterZapper.bmp",
-                           "gui\\blasterGluon.bmp", "gui\\blasterLaser.bmp", "gui\\blasterCannon.bmp", "gui\\tractor left.bmp",
-                           "gui\\tankRed.bmp", "gui\\led on.bmp", "gui\\led off.bmp", "gui\\eye00.bmp", "gui\\eye04.bmp",
-                           "gui\\gem tank.bmp", "gui\\xpoff.bmp", "gui\\trophy small gold.bmp", "gui\\good item highlight.bmp",
-                           "gui\\bad item highlight.bmp", "gui\\small brick star.bmp", "gui\\bolt red.bmp", "gui\\bolt green small.bmp",
-                           "gui\\zumbo left.bmp", "objects\\saucer0000.bmp", "bursts\\star1.bmp", "gui\\border bottom.jpg"};
+    const char* names[] = {"gui\\pad1.bmp",
+                           "gui\\pad2.bmp",
+                           "gui\\pad3.bmp",
+                           "gui\\small pad1.bmp",
+                           "gui\\small pad2.bmp",
+                           "gui\\small pad3.bmp",
+                           "gui\\pad glow.bmp",
+                           "gui\\xp indicator.bmp",
+                           "gui\\blasterZapper.bmp",
+                           "gui\\blasterGluon.bmp",
+                           "gui\\blasterLaser.bmp",
+                           "gui\\blasterCannon.bmp",
+                           "gui\\tractor left.bmp",
+                           "gui\\tankRed.bmp",
+                           "gui\\led on.bmp",
+                           "gui\\led off.bmp",
+                           "gui\\eye00.bmp",
+                           "gui\\eye04.bmp",
+                           "gui\\gem tank.bmp",
+                           "gui\\xpoff.bmp",
+                           "gui\\trophy small gold.bmp",
+                           "gui\\good item highlight.bmp",
+                           "gui\\bad item highlight.bmp",
+                           "gui\\small brick star.bmp",
+                           "gui\\bolt red.bmp",
+                           "gui\\bolt green small.bmp",
+                           "gui\\zumbo left.bmp",
+                           "objects\\saucer0000.bmp",
+                           "bursts\\star1.bmp",
+                           "gui\\border bottom.jpg"};
     for (const char* name : names) {
         const Image* image = out.Find(name);
         if (image == nullptr) continue;
         const std::string n = name;
         Image fitted;
         if (!fitted.CopyFrom(*image)) continue;
-        const bool neverResized = n.find("gui\\small") != std::string::npos || n.find("gui\\brick star") != std::string::npos;
+        const bool neverResized =
+            n.find("gui\\small") != std::string::npos || n.find("gui\\brick star") != std::string::npos;
         const bool jpeg = n.find(".jpg") != std::string::npos;
-        if (!neverResized) fitted.Resize(std::max(1, image->width / 2), std::max(1, image->height / 2), jpeg ? 0 : kResizeNearest);
+        if (!neverResized)
+            fitted.Resize(std::max(1, image->width / 2), std::max(1, image->height / 2), jpeg ? 0 : kResizeNearest);
         out.package().AddSheetPicture("gui-fit-320x240", n, fitted);
     }
 }

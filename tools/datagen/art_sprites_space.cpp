@@ -58,9 +58,12 @@ void AddFewStars(Canvas& canvas, uint64_t seed, int count) {
 Canvas Nebula(int w, int h, uint32_t seed, Rgb a, Rgb b, Rgb c, float strength) {
     Canvas canvas(w, h);
     const float fw = float(w), fh = float(h);
-    AddNebula(canvas, {seed, 1.0f / (fw * 0.35f), a, 2.2f * strength, 0.36f, fw * 0.12f}, Blob(fw * 0.5f, fh * 0.5f, fw * 0.5f, fh * 0.5f));
-    AddNebula(canvas, {seed + 1, 1.0f / (fw * 0.22f), b, 1.6f * strength, 0.42f, fw * 0.1f}, Blob(fw * 0.45f, fh * 0.55f, fw * 0.4f, fh * 0.42f));
-    AddNebula(canvas, {seed + 2, 1.0f / (fw * 0.15f), c, 1.2f * strength, 0.5f, fw * 0.08f}, Blob(fw * 0.55f, fh * 0.45f, fw * 0.3f, fh * 0.3f));
+    AddNebula(canvas, {seed, 1.0f / (fw * 0.35f), a, 2.2f * strength, 0.36f, fw * 0.12f},
+              Blob(fw * 0.5f, fh * 0.5f, fw * 0.5f, fh * 0.5f));
+    AddNebula(canvas, {seed + 1, 1.0f / (fw * 0.22f), b, 1.6f * strength, 0.42f, fw * 0.1f},
+              Blob(fw * 0.45f, fh * 0.55f, fw * 0.4f, fh * 0.42f));
+    AddNebula(canvas, {seed + 2, 1.0f / (fw * 0.15f), c, 1.2f * strength, 0.5f, fw * 0.08f},
+              Blob(fw * 0.55f, fh * 0.45f, fw * 0.3f, fh * 0.3f));
     AddEllipseGlow(canvas, fw * 0.5f, fh * 0.5f, fw * 0.18f, fh * 0.16f, Mix(a, b, 0.5f) * 0.35f);
     AddFewStars(canvas, seed + 3, w * h / 2500);
     return canvas;
@@ -73,7 +76,8 @@ Canvas RingedPlanet() {
         for (int y = 0; y < canvas.Height(); ++y) {
             for (int x = 0; x < canvas.Width(); ++x) {
                 const float px = float(x) + 0.5f - cx, py = float(y) + 0.5f - cy;
-                const float u = px * std::cos(tilt) + py * std::sin(tilt), v = -px * std::sin(tilt) + py * std::cos(tilt);
+                const float u = px * std::cos(tilt) + py * std::sin(tilt),
+                            v = -px * std::sin(tilt) + py * std::cos(tilt);
                 if ((v > 0.0f) != front) continue;
                 const float r = std::sqrt(u * u + (v / squash) * (v / squash)) / outer;
                 if (r < 0.6f || r > 1.0f) continue;
@@ -212,7 +216,8 @@ Canvas BinaryStars() {
             const float disc = std::exp(-std::pow(std::sqrt(dx * dx + dy * dy) - 0.8f, 2.0f) * 8.0f);
             const float t = Clamp01((px - 110.0f) / 105.0f);
             const float streamY = 110.0f + (135.0f - 110.0f) * t * t;
-            const float stream = std::exp(-std::pow((py - streamY) / (4.0f + 6.0f * (1.0f - t)), 2.0f)) * (px > 100.0f && px < 225.0f);
+            const float stream =
+                std::exp(-std::pow((py - streamY) / (4.0f + 6.0f * (1.0f - t)), 2.0f)) * (px > 100.0f && px < 225.0f);
             const float n = 0.6f + 0.8f * noise.Fractal(px * 0.04f, py * 0.04f, 3);
             canvas.AddLight(x, y, Hex(0xFF9040) * (stream * 0.5f * n) + Hex(0x80C0FF) * (disc * 0.6f * n));
         }
@@ -241,7 +246,8 @@ Canvas Comet() {
             const float fade = std::exp(-a / 170.0f);
             const float ion = std::exp(-across * across / (ionWidth * ionWidth)) * fade;
             const float bend = across - a * a * 0.0012f;
-            const float dust = std::exp(-bend * bend / (dustWidth * dustWidth)) * fade * (0.7f + 0.6f * noise.Fractal(a * 0.03f, across * 0.08f, 3));
+            const float dust = std::exp(-bend * bend / (dustWidth * dustWidth)) * fade *
+                               (0.7f + 0.6f * noise.Fractal(a * 0.03f, across * 0.08f, 3));
             const float coma = std::exp(-Dot(q, q) / 200.0f);
             canvas.AddLight(x, y, Hex(0x40A0FF) * (ion * 0.7f) + Hex(0xFFF0D8) * (dust * 0.45f + coma * 0.9f));
         }
@@ -283,7 +289,8 @@ Canvas GasCloud(int w, int h, uint32_t seed) {
             const float envelope = Clamp01(1.0f - (dx * dx + dy * dy) / (lump * lump));
             if (envelope <= 0.0f) continue;
             const float billow = noise.Fractal(px * scale, py * scale * fw / fh * 0.75f, 5);
-            float density = Clamp01((billow - 0.35f) * 1.8f + envelope * 0.8f - 0.3f) * SmoothStep(0.0f, 0.35f, envelope);
+            float density =
+                Clamp01((billow - 0.35f) * 1.8f + envelope * 0.8f - 0.3f) * SmoothStep(0.0f, 0.35f, envelope);
             density = std::pow(density, 1.3f);
             const float grey = density * 0.54f;
             canvas.Over(x, y, Rgb{grey, grey, grey}, 1.0f);
@@ -304,7 +311,9 @@ void AddSpaceArt(SpriteOutput& out) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 10; ++i) threads.emplace_back([&backgrounds, i] { backgrounds[size_t(i)] = Background(i); });
     for (int i = 0; i < 13; ++i) {
-        threads.emplace_back([&clouds, i] { clouds[size_t(i)] = GasCloud(kGasSizes[i][0], kGasSizes[i][1], 1000u + uint32_t(i) * 17u); });
+        threads.emplace_back([&clouds, i] {
+            clouds[size_t(i)] = GasCloud(kGasSizes[i][0], kGasSizes[i][1], 1000u + uint32_t(i) * 17u);
+        });
     }
     for (std::thread& thread : threads) thread.join();
     char name[32];

@@ -124,8 +124,8 @@ bool Compose(const std::vector<Glyph>& glyphs, Field* out) {
 
 }  // namespace
 
-bool RenderTextFitted(const std::string& fontPath, const std::string& text, int width, int height,
-                      float trackingPerEm, Field* out, std::string* error) {
+bool RenderTextFitted(const std::string& fontPath, const std::string& text, int width, int height, float trackingPerEm,
+                      Field* out, std::string* error) {
     Face face(fontPath, error);
     if (!face.Ok()) return false;
     const float probeSize = 100.0f;

@@ -13,7 +13,7 @@ const std::string& LogoFontPath();
 
 // The text at the largest size whose ink fits width x height (tracking given as a fraction of the
 // size), centred in a field of exactly that size.
-bool RenderTextFitted(const std::string& fontPath, const std::string& text, int width, int height,
-                      float trackingPerEm, Field* out, std::string* error);
+bool RenderTextFitted(const std::string& fontPath, const std::string& text, int width, int height, float trackingPerEm,
+                      Field* out, std::string* error);
 
 }  // namespace datagen::art

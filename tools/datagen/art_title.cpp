@@ -115,7 +115,8 @@ void AddSplash(Package& package) {
     splash.Fill(Hex(0xFFFFFF));
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const float k = CoverageAt(SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {120.0f, 120.0f}, {119.0f, 119.0f}, 18.0f));
+            const float k =
+                CoverageAt(SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {120.0f, 120.0f}, {119.0f, 119.0f}, 18.0f));
             if (k > 0.0f) splash.Over(x, y, space.Colour(x, y), k);
         }
     }

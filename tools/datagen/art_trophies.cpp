@@ -38,8 +38,9 @@ void PaintParts(Canvas& canvas, const std::vector<Part>& parts, const Metal& met
         bevel.light = 0.35f;
         bevel.shadow = 0.45f;
         bevel.rim = 0.75f;
-        PaintBevelled(canvas, part.sd, [&](Vec2 p) { return CylinderShade(metal, (p.x - axis) / halfWidth); }, bevel, 0, 0,
-                      canvas.Width(), canvas.Height());
+        PaintBevelled(
+            canvas, part.sd, [&](Vec2 p) { return CylinderShade(metal, (p.x - axis) / halfWidth); }, bevel, 0, 0,
+            canvas.Width(), canvas.Height());
     }
 }
 
@@ -52,11 +53,21 @@ void PaintCup(Canvas& canvas, const Metal& metal, float s, float ox, float oy) {
     // Plinth: two dark steps with a metal plate.
     const Metal plinth{Hex(0x6A7898), Hex(0x2A3048), Hex(0x10121E)};
     PaintParts(canvas,
-               {{[=](Vec2 p) { return SdRoundBox(p, at(24, 58.5f), Vec2{16, 4.5f} * s, 1.5f * s); }, cx, 16 * s},
-                {[=](Vec2 p) { return SdRoundBox(p, at(24, 51.5f), Vec2{12, 3.0f} * s, 1.0f * s); }, cx, 12 * s}},
+               {{[=](Vec2 p) {
+                     return SdRoundBox(p, at(24, 58.5f), Vec2{16, 4.5f} * s, 1.5f * s);
+                 },
+                 cx, 16 * s},
+                {[=](Vec2 p) {
+                     return SdRoundBox(p, at(24, 51.5f), Vec2{12, 3.0f} * s, 1.0f * s);
+                 },
+                 cx, 12 * s}},
                plinth, 1.5f * s);
-    PaintParts(canvas, {{[=](Vec2 p) { return SdRoundBox(p, at(24, 58.5f), Vec2{7, 1.6f} * s, 0.6f * s); }, cx, 7 * s}}, metal,
-               0.8f * s);
+    PaintParts(canvas,
+               {{[=](Vec2 p) {
+                     return SdRoundBox(p, at(24, 58.5f), Vec2{7, 1.6f} * s, 0.6f * s);
+                 },
+                 cx, 7 * s}},
+               metal, 0.8f * s);
     // Handles: rings on both sides of the bowl, behind it.
     for (float side : {-1.0f, 1.0f}) {
         const Vec2 centre = at(24 + side * 16.5f, 17);
@@ -71,25 +82,44 @@ void PaintCup(Canvas& canvas, const Metal& metal, float s, float ox, float oy) {
     }
     // Stem with a knob, and the bowl: the lower half of an ellipse under a rolled rim.
     PaintParts(canvas,
-               {{[=](Vec2 p) { return SdRoundBox(p, at(24, 43), Vec2{2.6f, 6.0f} * s, 0.8f * s); }, cx, 3 * s},
-                {[=](Vec2 p) { return SdEllipse(p, at(24, 40), Vec2{5.0f, 2.6f} * s); }, cx, 5 * s},
-                {[=](Vec2 p) { return SdRoundBox(p, at(24, 49), Vec2{6.0f, 1.6f} * s, 0.8f * s); }, cx, 6 * s},
-                {[=](Vec2 p) { return std::max(SdEllipse(p, at(24, 6), Vec2{17.5f, 30.0f} * s), (oy + 6.0f * s) - p.y); }, cx,
-                 17.5f * s},
-                {[=](Vec2 p) { return SdEllipse(p, at(24, 6.5f), Vec2{18.5f, 2.6f} * s); }, cx, 18.5f * s}},
+               {{[=](Vec2 p) {
+                     return SdRoundBox(p, at(24, 43), Vec2{2.6f, 6.0f} * s, 0.8f * s);
+                 },
+                 cx, 3 * s},
+                {[=](Vec2 p) {
+                     return SdEllipse(p, at(24, 40), Vec2{5.0f, 2.6f} * s);
+                 },
+                 cx, 5 * s},
+                {[=](Vec2 p) {
+                     return SdRoundBox(p, at(24, 49), Vec2{6.0f, 1.6f} * s, 0.8f * s);
+                 },
+                 cx, 6 * s},
+                {[=](Vec2 p) {
+                     return std::max(SdEllipse(p, at(24, 6), Vec2{17.5f, 30.0f} * s), (oy + 6.0f * s) - p.y);
+                 },
+                 cx, 17.5f * s},
+                {[=](Vec2 p) {
+                     return SdEllipse(p, at(24, 6.5f), Vec2{18.5f, 2.6f} * s);
+                 },
+                 cx, 18.5f * s}},
                metal, 2.0f * s);
     // The mouth: a dark opening inside the rim.
-    PaintShape(canvas, [=](Vec2 p) { return SdEllipse(p, at(24, 6.3f), Vec2{15.5f, 1.5f} * s); },
-               [=](Vec2, float) { return metal.dark * 0.55f; });
+    PaintShape(
+        canvas,
+        [=](Vec2 p) {
+            return SdEllipse(p, at(24, 6.3f), Vec2{15.5f, 1.5f} * s);
+        },
+        [=](Vec2, float) { return metal.dark * 0.55f; });
     // An embossed star on the bowl.
     Bevel star;
     star.width = 1.2f * s;
     star.light = 0.6f;
     star.shadow = 0.5f;
     star.rim = 0.3f;
-    PaintBevelled(canvas, [=](Vec2 p) { return SdStar(p, at(24, 20), 6.5f * s, 2.8f * s, 5, 0.0f); },
-                  [=](Vec2 p) { return Mix(metal.light, metal.mid, Clamp01((p.y - (oy + 14.0f * s)) / (12.0f * s))); }, star, 0,
-                  0, canvas.Width(), canvas.Height());
+    PaintBevelled(
+        canvas, [=](Vec2 p) { return SdStar(p, at(24, 20), 6.5f * s, 2.8f * s, 5, 0.0f); },
+        [=](Vec2 p) { return Mix(metal.light, metal.mid, Clamp01((p.y - (oy + 14.0f * s)) / (12.0f * s))); }, star, 0,
+        0, canvas.Width(), canvas.Height());
 }
 
 Canvas Trophy(const Metal& metal) {
@@ -107,17 +137,21 @@ Canvas Victory() {
         const float angle = float(i) * 3.14159265f / 8.0f + 0.1963f;
         const float length = (i % 2) == 0 ? 44.0f : 33.0f;
         const Vec2 dir{std::sin(angle), -std::cos(angle)}, n{-dir.y, dir.x};
-        const std::vector<Vec2> ray{starCentre + dir * 14.0f + n * 3.0f, starCentre + dir * length, starCentre + dir * 14.0f - n * 3.0f};
-        PaintShapeIn(canvas, 0, 0, 150, 90, [&](Vec2 p) { return SdPolygon(p, ray); },
-                     [&](Vec2 p, float) { return Mix(Hex(0xFFF4C0), Hex(0xF0A020), Clamp01(Length(p - starCentre) / length)); });
+        const std::vector<Vec2> ray{starCentre + dir * 14.0f + n * 3.0f, starCentre + dir * length,
+                                    starCentre + dir * 14.0f - n * 3.0f};
+        PaintShapeIn(
+            canvas, 0, 0, 150, 90, [&](Vec2 p) { return SdPolygon(p, ray); },
+            [&](Vec2 p, float) { return Mix(Hex(0xFFF4C0), Hex(0xF0A020), Clamp01(Length(p - starCentre) / length)); });
     }
     Bevel bevel;
     bevel.width = 4.0f;
     bevel.light = 0.7f;
     bevel.shadow = 0.55f;
     bevel.rim = 0.7f;
-    PaintBevelled(canvas, [&](Vec2 p) { return SdStar(p, starCentre, 28.0f, 12.0f, 5, 0.0f); },
-                  [&](Vec2 p) { return MetalRamp(gold.light, gold.mid, gold.dark, (p.y - 16.0f) / 56.0f); }, bevel, 0, 0, 150, 90);
+    PaintBevelled(
+        canvas, [&](Vec2 p) { return SdStar(p, starCentre, 28.0f, 12.0f, 5, 0.0f); },
+        [&](Vec2 p) { return MetalRamp(gold.light, gold.mid, gold.dark, (p.y - 16.0f) / 56.0f); }, bevel, 0, 0, 150,
+        90);
     PaintCup(canvas, gold, 2.9f, 75.0f - 24.0f * 2.9f, 250.0f - 64.0f * 2.9f);
     return canvas;
 }

@@ -11,8 +11,8 @@ namespace datagen::fonts {
 
 namespace {
 
-constexpr int kMaxCellWidth = 255;        // the font keeps glyph widths in 8 bits
-constexpr int kMaxPictureWidth = 65535;   // and cell offsets in 16
+constexpr int kMaxCellWidth = 255;       // the font keeps glyph widths in 8 bits
+constexpr int kMaxPictureWidth = 65535;  // and cell offsets in 16
 
 // A glyph on the grid of its cell's columns: its own coverage and the coverage of the glyph
 // grown by the rim, both `rim` pixels larger on every side than the ink.
@@ -102,24 +102,22 @@ uint16_t To565(Colour c) { return Rgb888To565(c.r, c.g, c.b); }
 uint16_t CellPixel(const CellLook& look, Colour fill, uint8_t face, uint8_t body) {
     switch (look.mode) {
         case GlyphMode::Solid:
-        case GlyphMode::Textured:
-            return To565({face, face, face});
+        case GlyphMode::Textured: return To565({face, face, face});
         case GlyphMode::ColourKey: {
             // Without alpha a pixel is in or out: the half-covered ones join the glyph.
             if (body < 128) return kColourKey;
             const uint16_t colour = To565(Mix(look.rimColour, fill, face));
             return colour == kColourKey ? static_cast<uint16_t>(colour | 0x0020) : colour;
         }
-        case GlyphMode::Opaque:
-            return To565(Mix(Colour{}, Mix(look.rimColour, fill, face), body));
+        case GlyphMode::Opaque: return To565(Mix(Colour{}, Mix(look.rimColour, fill, face), body));
     }
     return 0;
 }
 
 }  // namespace
 
-bool BuildFontPicture(const std::vector<GlyphInk>& glyphs, const CellLook& look, int charSpacing,
-                      Image* picture, std::string* error) {
+bool BuildFontPicture(const std::vector<GlyphInk>& glyphs, const CellLook& look, int charSpacing, Image* picture,
+                      std::string* error) {
     if (glyphs.size() != static_cast<size_t>(kGlyphCount)) {
         *error = "a font needs " + std::to_string(kGlyphCount) + " glyphs, not " + std::to_string(glyphs.size());
         return false;

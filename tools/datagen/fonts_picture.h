@@ -36,7 +36,7 @@ struct CellLook {
 // and rim; blanks (glyphs without ink) are sized for the charSpacing the game adds after every
 // glyph, so that word gaps come out as the typeface means them. False (with the reason) when a
 // cell or the picture would be too wide for the font's tables.
-bool BuildFontPicture(const std::vector<GlyphInk>& glyphs, const CellLook& look, int charSpacing,
-                      Image* picture, std::string* error);
+bool BuildFontPicture(const std::vector<GlyphInk>& glyphs, const CellLook& look, int charSpacing, Image* picture,
+                      std::string* error);
 
 }  // namespace datagen::fonts

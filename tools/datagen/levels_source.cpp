@@ -173,7 +173,8 @@ void FindUnreachableBrick(const LevelSource& level, const std::vector<int>& sequ
     for (int r = 0; r < kLevelRows && *badRow < 0; ++r) {
         for (int c = 0; c < kLevelColumns; ++c) {
             const int look = level.looks[r][c];
-            if (look >= 0 && MustBeClearedToWin(GetBrickLookInfo(static_cast<BrickLook>(look)).kind) && !cleared[r][c]) {
+            if (look >= 0 && MustBeClearedToWin(GetBrickLookInfo(static_cast<BrickLook>(look)).kind) &&
+                !cleared[r][c]) {
                 *badRow = r;
                 *badColumn = c;
                 break;

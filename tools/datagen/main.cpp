@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         timings += line;
     }
     if (!package.Failures().empty()) {
-        for (const std::string& failure : package.Failures()) std::fprintf(stderr, "datagen: error: %s\n", failure.c_str());
+        for (const std::string& failure : package.Failures())
+            std::fprintf(stderr, "datagen: error: %s\n", failure.c_str());
         std::fprintf(stderr, "datagen: %zu errors; nothing was written\n", package.Failures().size());
         return 1;
     }
@@ -168,10 +169,11 @@ int main(int argc, char** argv) {
     int sheets = 0;
     if (!WriteContactSheets(package, out + "contact-sheets/", &sheets, &error)) return Fail(error);
 
-    std::printf("datagen: demo.zip holds %zu files in %u bytes (checksum 0x%08X); %zu loose files, %d contact "
-                "sheets; %.2f s (%s; writing the package %.2f s, the sheets %.2f s)\n",
-                package.Entries().size(), static_cast<unsigned>(size), static_cast<unsigned>(checksum),
-                package.LooseFiles().size(), sheets, SecondsSince(start), timings.c_str(),
-                writingPackage, SecondsSince(start) - generating - writingPackage);
+    std::printf(
+        "datagen: demo.zip holds %zu files in %u bytes (checksum 0x%08X); %zu loose files, %d contact "
+        "sheets; %.2f s (%s; writing the package %.2f s, the sheets %.2f s)\n",
+        package.Entries().size(), static_cast<unsigned>(size), static_cast<unsigned>(checksum),
+        package.LooseFiles().size(), sheets, SecondsSince(start), timings.c_str(), writingPackage,
+        SecondsSince(start) - generating - writingPackage);
     return 0;
 }

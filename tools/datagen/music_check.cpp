@@ -21,8 +21,10 @@ std::string CheckInstrument(const Instrument& instrument, int number) {
     if (envelope.points.size() > 12) return which + " has more than 12 envelope points";
     if (!envelope.points.empty() && envelope.points.front().tick != 0) return which + "'s envelope starts late";
     for (size_t i = 0; i < envelope.points.size(); ++i) {
-        if (envelope.points[i].level < 0 || envelope.points[i].level > 64) return which + " has an envelope level out of range";
-        if (i > 0 && envelope.points[i].tick <= envelope.points[i - 1].tick) return which + "'s envelope goes backwards";
+        if (envelope.points[i].level < 0 || envelope.points[i].level > 64)
+            return which + " has an envelope level out of range";
+        if (i > 0 && envelope.points[i].tick <= envelope.points[i - 1].tick)
+            return which + "'s envelope goes backwards";
         if (envelope.points[i].tick > 9999) return which + "'s envelope is too long";
     }
     if (envelope.sustainPoint >= static_cast<int>(envelope.points.size())) return which + " sustains past its envelope";
@@ -54,7 +56,8 @@ std::string CheckSong(const Song& song) {
         const Pattern& pattern = song.patterns[p];
         const std::string which = "pattern " + std::to_string(p);
         if (pattern.rows < 16 || pattern.rows > 200) return which + " must have 16 to 200 rows";
-        if (pattern.cells.size() != static_cast<size_t>(pattern.rows * song.channels)) return which + " has the wrong cell count";
+        if (pattern.cells.size() != static_cast<size_t>(pattern.rows * song.channels))
+            return which + " has the wrong cell count";
         for (const Cell& cell : pattern.cells) {
             if (cell.event == NoteEvent::Play) {
                 if (cell.note < 12 || cell.note > 107) return which + " plays a note out of range";

@@ -110,8 +110,7 @@ Song Compose(const Piece& piece) {
             RealiseMelody(themes[section.theme - 1], key, chords, lead, tracks[kLeadChannel]);
         }
         if (section.counterTheme > 0 && (section.layers & kCounter)) {
-            MelodyPlacement counter{row, piece.counterLow, piece.counterHigh, piece.roles.counter, 50,
-                                    section.pass};
+            MelodyPlacement counter{row, piece.counterLow, piece.counterHigh, piece.roles.counter, 50, section.pass};
             RealiseMelody(themes[section.counterTheme - 1], key, chords, counter, tracks[kCounterChannel]);
         }
         row += section.bars * kRowsPerBar;
@@ -140,8 +139,9 @@ Song Compose(const Piece& piece) {
         int bestChannel = -1;
         size_t bestCount = 0;
         for (int channel = 0; channel < kChannelCount; ++channel) {
-            const size_t count = std::count_if(tracks[channel].begin(), tracks[channel].end(),
-                                               [&](const Note& note) { return note.instrument == static_cast<int>(i) + 1; });
+            const size_t count = std::count_if(tracks[channel].begin(), tracks[channel].end(), [&](const Note& note) {
+                return note.instrument == static_cast<int>(i) + 1;
+            });
             if (count > bestCount) bestCount = count, bestChannel = channel;
         }
         if (bestChannel >= 0) song.instruments[i].pan = piece.pan[bestChannel];

@@ -50,23 +50,23 @@ enum Layer : uint32_t {
     kBass = 1u << 4,
     kChords = 1u << 5,
     kArp = 1u << 6,
-    kLead = 1u << 7,   // with its echo
+    kLead = 1u << 7,  // with its echo
     kCounter = 1u << 8,
-    kFill = 1u << 9,   // a drum fill in the last bar
-    kRoll = 1u << 10,  // a snare roll building through the section
-    kRiser = 1u << 11, // a noise sweep into the next section
-    kWash = 1u << 12,  // a falling wash on the first beat
+    kFill = 1u << 9,    // a drum fill in the last bar
+    kRoll = 1u << 10,   // a snare roll building through the section
+    kRiser = 1u << 11,  // a noise sweep into the next section
+    kWash = 1u << 12,   // a falling wash on the first beat
 };
 
 struct Section {
-    int bars = 8;          // a multiple of four
-    int progression = 0;   // index into Piece::progressions, one chord (scale degree) per bar
+    int bars = 8;         // a multiple of four
+    int progression = 0;  // index into Piece::progressions, one chord (scale degree) per bar
     uint32_t layers = 0;
-    int intensity = 1;     // 0 sparse, 1 normal, 2 full
+    int intensity = 1;  // 0 sparse, 1 normal, 2 full
     // Themes: 0 none, 1 A, 2 B, 3 the counter line's own (always calm), 4 C.
-    int theme = 0;         // the lead's
-    int counterTheme = 0;  // the counter line's
-    int pass = 0;          // how many times this music was heard before: later passes vary it
+    int theme = 0;                   // the lead's
+    int counterTheme = 0;            // the counter line's
+    int pass = 0;                    // how many times this music was heard before: later passes vary it
     std::optional<DrumStyle> drums;  // the piece's own style unless set
 };
 
@@ -80,19 +80,19 @@ struct Piece {
     std::string title;
     uint64_t seed = 1;
     int tempo = 120;
-    int tonic = 0;                      // pitch class, 0 = C
+    int tonic = 0;  // pitch class, 0 = C
     std::array<int, 7> scale = {0, 2, 4, 5, 7, 9, 11};
     DrumStyle drums = DrumStyle::FourOnFloor;
     BassStyle bass = BassStyle::Offbeat;
     ChordStyle chords = ChordStyle::Held;
     ArpStyle arp = ArpStyle::UpDown;
-    bool ninths = false;                // chords of third, fifth and added ninth over the bass's root
-    bool calmMelody = false;            // long notes and slow rhythms
+    bool ninths = false;                  // chords of third, fifth and added ninth over the bass's root
+    bool calmMelody = false;              // long notes and slow rhythms
     int melodyLow = 64, melodyHigh = 84;  // MIDI range of the lead
     int counterLow = 72, counterHigh = 91;
     int arpLow = 62, arpHigh = 84;
     int chordLow = 52, chordHigh = 74;
-    int bassLow = 31;                   // the lowest root of the bass line, which keeps within 14 semitones
+    int bassLow = 31;  // the lowest root of the bass line, which keeps within 14 semitones
     int echoRows = 3;
     std::vector<std::vector<int>> progressions;
     std::vector<Section> sections;

@@ -16,7 +16,7 @@ namespace {
 // MIDI numbers as they stand keeps MIDI 60 on the format's middle C.
 constexpr int kItNoteOff = 255;
 constexpr int kItOrderEnd = 255;
-constexpr int kItEffectSpecial = 19;     // S
+constexpr int kItEffectSpecial = 19;  // S
 
 uint32_t C5Speed(const Instrument& instrument) {
     return static_cast<uint32_t>(std::lround(instrument.rate * std::exp2((60.0 - instrument.rootMidi) / 12.0)));
@@ -51,20 +51,20 @@ void WriteInstrument(ByteWriter& out, const Instrument& instrument, int sampleNu
     out.U8(0);
     // IT counts its fadeout in 32nds of the XM unit.
     out.U16(std::min(256, (instrument.envelope.fadeout + 16) / 32));
-    out.U8(0);    // pitch-pan separation
-    out.U8(60);   // pitch-pan centre
-    out.U8(128);  // instrument global volume
+    out.U8(0);          // pitch-pan separation
+    out.U8(60);         // pitch-pan centre
+    out.U8(128);        // instrument global volume
     out.U8(0x80 | 32);  // default pan not used: the channel's pan holds
-    out.U8(0);    // random volume
-    out.U8(0);    // random pan
+    out.U8(0);          // random volume
+    out.U8(0);          // random pan
     out.U16(0x0214);
-    out.U8(1);    // number of samples
+    out.U8(1);  // number of samples
     out.U8(0);
     out.Text(instrument.name, 26);
-    out.U8(0);    // filter cutoff off
-    out.U8(0);    // filter resonance off
-    out.U8(0);    // MIDI channel
-    out.U8(0xFF); // MIDI program
+    out.U8(0);        // filter cutoff off
+    out.U8(0);        // filter resonance off
+    out.U8(0);        // MIDI channel
+    out.U8(0xFF);     // MIDI program
     out.U16(0xFFFF);  // MIDI bank
     for (int note = 0; note < 120; ++note) {
         out.U8(note);
@@ -80,7 +80,7 @@ void WriteSampleHeader(ByteWriter& out, const Instrument& instrument, uint32_t d
     out.Text("IMPS", 4);
     out.Text("", 12);
     out.U8(0);
-    out.U8(64);  // sample global volume
+    out.U8(64);                                          // sample global volume
     out.U8(0x01 | 0x02 | (instrument.loop ? 0x10 : 0));  // present, 16-bit, looped
     out.U8(instrument.volume);
     out.Text(instrument.name, 26);
@@ -166,18 +166,18 @@ std::string WriteIt(const Song& song, std::vector<uint8_t>& out) {
     it.U16(instrumentCount);
     it.U16(instrumentCount);  // one sample each
     it.U16(patternCount);
-    it.U16(0x0214);  // made with
-    it.U16(0x0214);  // compatible with
+    it.U16(0x0214);              // made with
+    it.U16(0x0214);              // compatible with
     it.U16(0x01 | 0x04 | 0x08);  // stereo, instruments, linear slides
-    it.U16(0);       // no message
-    it.U8(128);      // global volume
+    it.U16(0);                   // no message
+    it.U8(128);                  // global volume
     it.U8(song.mixVolume);
     it.U8(song.speed);
     it.U8(song.tempo);
-    it.U8(128);      // stereo separation
-    it.U8(0);        // pitch wheel depth
-    it.U16(0);       // message length
-    it.U32(0);       // message offset
+    it.U8(128);  // stereo separation
+    it.U8(0);    // pitch wheel depth
+    it.U16(0);   // message length
+    it.U32(0);   // message offset
     it.U32(0);
     for (int channel = 0; channel < 64; ++channel) {
         it.U8(channel < song.channels ? song.channelPan[channel] : (32 | 128));  // 128: channel off

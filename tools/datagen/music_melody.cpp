@@ -10,12 +10,9 @@ namespace {
 
 const std::vector<Rhythm>& DrivingRhythms() {
     static const std::vector<Rhythm> rhythms = {
-        {{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 4}},
-        {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
-        {{0, 4}, {4, 2}, {6, 4}, {10, 2}, {12, 4}},
-        {{0, 6}, {6, 6}, {12, 4}},
-        {{0, 3}, {3, 3}, {6, 4}, {10, 6}},
-        {{2, 2}, {4, 2}, {6, 2}, {8, 8}},
+        {{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 4}},  {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
+        {{0, 4}, {4, 2}, {6, 4}, {10, 2}, {12, 4}}, {{0, 6}, {6, 6}, {12, 4}},
+        {{0, 3}, {3, 3}, {6, 4}, {10, 6}},          {{2, 2}, {4, 2}, {6, 2}, {8, 8}},
         {{0, 2}, {2, 4}, {6, 2}, {8, 2}, {10, 6}},
     };
     return rhythms;
@@ -23,23 +20,17 @@ const std::vector<Rhythm>& DrivingRhythms() {
 
 const std::vector<Rhythm>& DrivingCadences() {
     static const std::vector<Rhythm> rhythms = {
-        {{0, 4}, {4, 4}, {8, 8}},
-        {{0, 2}, {2, 2}, {4, 12}},
-        {{0, 3}, {3, 3}, {6, 10}},
-        {{0, 6}, {6, 10}},
-        {{0, 2}, {2, 2}, {4, 2}, {6, 10}},
+        {{0, 4}, {4, 4}, {8, 8}}, {{0, 2}, {2, 2}, {4, 12}},         {{0, 3}, {3, 3}, {6, 10}},
+        {{0, 6}, {6, 10}},        {{0, 2}, {2, 2}, {4, 2}, {6, 10}},
     };
     return rhythms;
 }
 
 const std::vector<Rhythm>& CalmRhythms() {
     static const std::vector<Rhythm> rhythms = {
-        {{0, 6}, {6, 2}, {8, 8}},
-        {{0, 4}, {4, 4}, {8, 4}, {12, 4}},
-        {{0, 8}, {8, 4}, {12, 4}},
-        {{0, 6}, {6, 6}, {12, 4}},
-        {{4, 4}, {8, 8}},
-        {{0, 4}, {4, 2}, {6, 10}},
+        {{0, 6}, {6, 2}, {8, 8}},  {{0, 4}, {4, 4}, {8, 4}, {12, 4}},
+        {{0, 8}, {8, 4}, {12, 4}}, {{0, 6}, {6, 6}, {12, 4}},
+        {{4, 4}, {8, 8}},          {{0, 4}, {4, 2}, {6, 10}},
     };
     return rhythms;
 }
@@ -76,7 +67,8 @@ Motif MakeMotif(Random& random, const Rhythm& rhythm, int direction) {
 std::vector<size_t> ThreeOf(Random& random, size_t count) {
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), 0);
-    for (size_t i = count - 1; i > 0; --i) std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i)))]);
+    for (size_t i = count - 1; i > 0; --i)
+        std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i)))]);
     order.resize(3);
     return order;
 }
@@ -84,8 +76,11 @@ std::vector<size_t> ThreeOf(Random& random, size_t count) {
 class Realiser {
 public:
     Realiser(const Key& key, const MelodyPlacement& placement, Track& out)
-        : key_(key), placement_(placement), out_(out),
-          lowIndex_(key.IndexNear(placement.low)), highIndex_(key.IndexNear(placement.high)) {
+        : key_(key),
+          placement_(placement),
+          out_(out),
+          lowIndex_(key.IndexNear(placement.low)),
+          highIndex_(key.IndexNear(placement.high)) {
         if (key_.Midi(lowIndex_) < placement.low) ++lowIndex_;
         if (key_.Midi(highIndex_) > placement.high) --highIndex_;
         previous_ = (lowIndex_ + highIndex_) / 2;
@@ -188,8 +183,8 @@ void RealiseMelody(const Theme& theme, const Key& key, const std::vector<int>& b
         line.State(variant ? theme.answerVariant : theme.answer, row + kRowsPerBar, chords[1], line.Previous());
         line.State(theme.statement, row + 2 * kRowsPerBar, chords[2], line.Home() + lift);
         const bool closed = phrase == phrases - 1;
-        const Rhythm& cadence = !closed ? theme.openCadence
-                                        : (placement.pass % 2 == 1 ? theme.cadenceVariant : theme.closedCadence);
+        const Rhythm& cadence =
+            !closed ? theme.openCadence : (placement.pass % 2 == 1 ? theme.cadenceVariant : theme.closedCadence);
         line.Cadence(cadence, row + 3 * kRowsPerBar, chords[3], closed);
     }
 }

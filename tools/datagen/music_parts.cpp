@@ -39,7 +39,8 @@ int Parts::BassRoot(int degree, int previous) const {
     if (previous < 0) return InOctaveFrom(pitchClass, piece_.bassLow);
     int best = -1;
     for (int midi = piece_.bassLow; midi <= piece_.bassLow + kBassRange; ++midi) {
-        if (Mod(midi, 12) == pitchClass && (best < 0 || std::abs(midi - previous) < std::abs(best - previous))) best = midi;
+        if (Mod(midi, 12) == pitchClass && (best < 0 || std::abs(midi - previous) < std::abs(best - previous)))
+            best = midi;
     }
     return best;
 }
@@ -89,9 +90,7 @@ void Parts::Bass(const Bar& bar) {
                 play({{0, 4, 0}, {4, 2, 0}, {7, 1, 1}, {8, 3, 0}, {11, 2, 2}, {14, 2, 3}}, 60);
             }
             break;
-        case BassStyle::Held:
-            play({{0, 12, 0}, {12, 2, 2}, {14, 2, 3}}, 56);
-            break;
+        case BassStyle::Held: play({{0, 12, 0}, {12, 2, 2}, {14, 2, 3}}, 56); break;
     }
 }
 
@@ -99,7 +98,8 @@ void Parts::Bass(const Bar& bar) {
 // voicing, so that the chords move smoothly; with added ninths the root is left to the bass.
 // Minor chords keep their root: a ninth would sit a semitone from their third.
 std::array<int, 3> Parts::Voicing(int degree) {
-    int classes[3] = {key_.ChordPitchClass(degree, 0), key_.ChordPitchClass(degree, 1), key_.ChordPitchClass(degree, 2)};
+    int classes[3] = {key_.ChordPitchClass(degree, 0), key_.ChordPitchClass(degree, 1),
+                      key_.ChordPitchClass(degree, 2)};
     if (piece_.ninths && key_.IsMajorChord(degree)) classes[0] = key_.NinthPitchClass(degree);
     std::vector<int> candidates[3];
     for (int i = 0; i < 3; ++i) {
@@ -187,8 +187,9 @@ void Parts::Arp(const Bar& bar) {
     static const std::vector<int> upDown = {0, 1, 2, 3, 2, 1};
     static const std::vector<int> broken = {0, 2, 1, 3, 1, 2};
     static const std::vector<int> cascade = {3, 2, 1, 0, 2, 1, 0, 1};
-    const std::vector<int>& figure =
-        piece_.arp == ArpStyle::UpDown ? upDown : piece_.arp == ArpStyle::Broken ? broken : cascade;
+    const std::vector<int>& figure = piece_.arp == ArpStyle::UpDown   ? upDown
+                                     : piece_.arp == ArpStyle::Broken ? broken
+                                                                      : cascade;
     const int step = section.intensity == 0 ? 2 : 1;
     for (int i = 0; i * step < kRowsPerBar; ++i) {
         const int row = i * step;

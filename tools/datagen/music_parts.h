@@ -13,11 +13,11 @@
 namespace datagen::music {
 
 struct Bar {
-    int row = 0;        // first row on the timeline
-    int index = 0;      // bar within its section
-    int count = 1;      // bars in the section
-    int degree = 0;     // this bar's chord
-    int nextDegree = 0; // the next bar's chord (the first of the song after the last bar)
+    int row = 0;         // first row on the timeline
+    int index = 0;       // bar within its section
+    int count = 1;       // bars in the section
+    int degree = 0;      // this bar's chord
+    int nextDegree = 0;  // the next bar's chord (the first of the song after the last bar)
     const Section* section = nullptr;
     bool Last() const { return index == count - 1; }
 };

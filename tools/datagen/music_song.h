@@ -36,8 +36,8 @@ struct Instrument {
     bool loop = false;
     int loopStart = 0;  // in sample frames
     int loopEnd = 0;    // one past the last frame of the loop
-    int volume = 64;  // the sample's default note volume, 0..64
-    int pan = 32;     // 0..64; XM starts each note here, IT keeps the channel's pan
+    int volume = 64;    // the sample's default note volume, 0..64
+    int pan = 32;       // 0..64; XM starts each note here, IT keeps the channel's pan
     Envelope envelope;
     NewNoteAction newNoteAction = NewNoteAction::Cut;
     // Automatic vibrato of the sample, depth 0 for none: depth (0..15) and rate (0..63) as XM
@@ -81,7 +81,7 @@ struct Song {
     int mixVolume = 48;           // IT's mixing volume, 0..128
     std::vector<Instrument> instruments;
     std::vector<Pattern> patterns;
-    std::vector<int> orders;      // pattern indexes, played in turn, then the song starts over
+    std::vector<int> orders;  // pattern indexes, played in turn, then the song starts over
 };
 
 }  // namespace datagen::music

@@ -29,9 +29,9 @@ struct PadSound {
     std::string name = "pad";
     double rootMidi = 60.0;
     std::vector<int> detune = {-1, 0, 1};  // each voice's detune in steps of pitch / 256
-    double cutoffHz = 1800.0;             // the low-pass of the saws, two poles
-    double squareness = 0.0;              // 0: saw, 1: even partials gone (hollow)
-    double octaveAbove = 0.0;             // level of a voice an octave up
+    double cutoffHz = 1800.0;              // the low-pass of the saws, two poles
+    double squareness = 0.0;               // 0: saw, 1: even partials gone (hollow)
+    double octaveAbove = 0.0;              // level of a voice an octave up
     uint64_t seed = 1;
 };
 Instrument SynthPad(const PadSound& sound);
@@ -76,11 +76,11 @@ Instrument SynthPluck(const PluckSound& sound);
 struct FmSound {
     std::string name = "keys";
     double rootMidi = 60.0;
-    double ratio = 1.0;        // modulator / carrier, a whole or half number
+    double ratio = 1.0;  // modulator / carrier, a whole or half number
     double indexStart = 3.0;
     double indexEnd = 0.6;
     double settleSeconds = 0.35;
-    double tine = 0.3;         // a short high partial (14x) at the strike
+    double tine = 0.3;  // a short high partial (14x) at the strike
 };
 Instrument SynthFm(const FmSound& sound);
 
@@ -90,7 +90,7 @@ struct KickSound {
     double endHz = 46.0;
     double sweepSeconds = 0.045;
     double decaySeconds = 0.32;
-    double drive = 1.6;   // soft clipping for punch
+    double drive = 1.6;  // soft clipping for punch
     double click = 0.3;
     uint64_t seed = 4;
 };
@@ -114,7 +114,7 @@ struct HatSound {
     double seconds = 0.06;
     double decaySeconds = 0.025;
     double lowCutHz = 7000.0;
-    double metal = 0.5;  // square partials at inharmonic ratios against plain noise
+    double metal = 0.5;          // square partials at inharmonic ratios against plain noise
     double attackSeconds = 0.0;  // a shaker swells in
     uint64_t seed = 6;
 };

@@ -17,8 +17,8 @@ using dsp::MidiHz;
 // Detuned saws whose every partial completes a whole number of cycles in `period * cycles`
 // samples: a voice detuned by d steps runs at pitch * (cycles + d) / cycles, so its partial h
 // sits on table step h * (cycles + d). The whole sample is one seamless loop.
-std::vector<double> LoopedSaws(int period, int cycles, const std::vector<int>& detune, double rootHz,
-                               double cutoffHz, double squareness, double octaveAbove, uint64_t seed) {
+std::vector<double> LoopedSaws(int period, int cycles, const std::vector<int>& detune, double rootHz, double cutoffHz,
+                               double squareness, double octaveAbove, uint64_t seed) {
     const int length = period * cycles;
     const double rate = rootHz * period;
     std::vector<double> table(length);
@@ -88,10 +88,10 @@ Instrument SynthLead(const LeadSound& sound) {
     constexpr int kPeriod = 32;
     constexpr int kCycles = 256;
     const double rootHz = MidiHz(sound.rootMidi);
-    Instrument lead = Make(sound.name,
-                           LoopedSaws(kPeriod, kCycles, sound.detune, rootHz, sound.cutoffHz, sound.squareness, 0.0,
-                                      sound.seed),
-                           rootHz * kPeriod, sound.rootMidi);
+    Instrument lead =
+        Make(sound.name,
+             LoopedSaws(kPeriod, kCycles, sound.detune, rootHz, sound.cutoffHz, sound.squareness, 0.0, sound.seed),
+             rootHz * kPeriod, sound.rootMidi);
     lead.loop = true;
     lead.loopStart = 0;
     lead.loopEnd = static_cast<int>(lead.pcm.size());
@@ -164,8 +164,8 @@ Instrument SynthPluck(const PluckSound& sound) {
         for (double v : out) peak = std::max(peak, std::fabs(v));
         for (int n = 0; n < length; ++n) {
             const double t = n / rate;
-            out[n] += peak * sound.sub * std::sin(kTwoPi * n / (period + 0.5)) * std::exp(-t * 3.0 / sound.decaySeconds) *
-                      std::min(1.0, t / 0.004);
+            out[n] += peak * sound.sub * std::sin(kTwoPi * n / (period + 0.5)) *
+                      std::exp(-t * 3.0 / sound.decaySeconds) * std::min(1.0, t / 0.004);
         }
     }
     FadeTail(out, rate);

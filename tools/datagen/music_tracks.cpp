@@ -93,42 +93,84 @@ Piece ZararuVoVizez() {
     piece.echoRows = 3;
     const Clock clock = ClockAt(piece.tempo);
     Roles& r = piece.roles;
-    r.kick = Add(piece, SynthKick({.name = "soft kick", .startHz = 120.0, .endHz = 44.0, .sweepSeconds = 0.05,
-                                   .decaySeconds = 0.38, .drive = 1.1, .click = 0.08, .seed = 11}));
-    r.snare = Add(piece, SynthSnare({.name = "rim", .toneHz = 420.0, .toneDecay = 0.025, .noiseDecay = 0.07,
-                                     .noiseLevel = 0.5, .lowCutHz = 1500.0, .highCutHz = 8000.0, .clap = false,
+    r.kick = Add(piece, SynthKick({.name = "soft kick",
+                                   .startHz = 120.0,
+                                   .endHz = 44.0,
+                                   .sweepSeconds = 0.05,
+                                   .decaySeconds = 0.38,
+                                   .drive = 1.1,
+                                   .click = 0.08,
+                                   .seed = 11}));
+    r.snare = Add(piece, SynthSnare({.name = "rim",
+                                     .toneHz = 420.0,
+                                     .toneDecay = 0.025,
+                                     .noiseDecay = 0.07,
+                                     .noiseLevel = 0.5,
+                                     .lowCutHz = 1500.0,
+                                     .highCutHz = 8000.0,
+                                     .clap = false,
                                      .seed = 12}));
-    r.hat = Add(piece, SynthHat({.name = "shaker", .seconds = 0.09, .decaySeconds = 0.03, .lowCutHz = 5000.0,
-                                 .metal = 0.1, .attackSeconds = 0.015, .seed = 13}));
-    r.perc = Add(piece, SynthHat({.name = "soft cymbal", .seconds = 0.6, .decaySeconds = 0.25, .lowCutHz = 6000.0,
-                                  .metal = 0.6, .attackSeconds = 0.0, .seed = 14}));
-    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "round bass", .rootMidi = 36.0, .cutoffStartHz = 700.0,
-                                                .cutoffEndHz = 320.0, .sweepSeconds = 0.12, .squareness = 0.0,
+    r.hat = Add(piece, SynthHat({.name = "shaker",
+                                 .seconds = 0.09,
+                                 .decaySeconds = 0.03,
+                                 .lowCutHz = 5000.0,
+                                 .metal = 0.1,
+                                 .attackSeconds = 0.015,
+                                 .seed = 13}));
+    r.perc = Add(piece, SynthHat({.name = "soft cymbal",
+                                  .seconds = 0.6,
+                                  .decaySeconds = 0.25,
+                                  .lowCutHz = 6000.0,
+                                  .metal = 0.6,
+                                  .attackSeconds = 0.0,
+                                  .seed = 14}));
+    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "round bass",
+                                                .rootMidi = 36.0,
+                                                .cutoffStartHz = 700.0,
+                                                .cutoffEndHz = 320.0,
+                                                .sweepSeconds = 0.12,
+                                                .squareness = 0.0,
                                                 .sub = 1.0}),
                                      Adsr(clock, 0.02, 0.5, 46, 0.4)));
-    r.chords = Add(piece, WithAction(WithEnvelope(SynthPad({.name = "warm pad", .rootMidi = 60.0, .detune = {-1, 0, 1},
-                                                            .cutoffHz = 1300.0, .squareness = 0.0, .octaveAbove = 0.25,
+    r.chords = Add(piece, WithAction(WithEnvelope(SynthPad({.name = "warm pad",
+                                                            .rootMidi = 60.0,
+                                                            .detune = {-1, 0, 1},
+                                                            .cutoffHz = 1300.0,
+                                                            .squareness = 0.0,
+                                                            .octaveAbove = 0.25,
                                                             .seed = 15}),
                                                   Adsr(clock, 0.9, 1.0, 50, 1.6)),
                                      NewNoteAction::Off));
-    r.arp = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "glass bell", .rootMidi = 72.0, .ratio = 3.5,
-                                                        .indexStart = 1.8, .indexEnd = 0.3, .settleSeconds = 0.3,
+    r.arp = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "glass bell",
+                                                        .rootMidi = 72.0,
+                                                        .ratio = 3.5,
+                                                        .indexStart = 1.8,
+                                                        .indexEnd = 0.3,
+                                                        .settleSeconds = 0.3,
                                                         .tine = 0.1}),
                                                Decay(clock, 0.5, 22, 2.0)),
                                   NewNoteAction::Continue));
-    r.lead = Add(piece, WithAction(WithVibrato(WithEnvelope(SynthLead({.name = "soft flute", .rootMidi = 72.0,
-                                                                       .detune = {0, 1}, .cutoffHz = 1700.0,
-                                                                       .squareness = 0.9, .seed = 16}),
+    r.lead = Add(piece, WithAction(WithVibrato(WithEnvelope(SynthLead({.name = "soft flute",
+                                                                       .rootMidi = 72.0,
+                                                                       .detune = {0, 1},
+                                                                       .cutoffHz = 1700.0,
+                                                                       .squareness = 0.9,
+                                                                       .seed = 16}),
                                                             Adsr(clock, 0.09, 0.4, 50, 0.45)),
                                                6, 18, 40),
                                    NewNoteAction::Off));
-    r.counter = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "electric piano", .rootMidi = 72.0, .ratio = 1.0,
-                                                            .indexStart = 2.0, .indexEnd = 0.5, .settleSeconds = 0.4,
+    r.counter = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "electric piano",
+                                                            .rootMidi = 72.0,
+                                                            .ratio = 1.0,
+                                                            .indexStart = 2.0,
+                                                            .indexEnd = 0.5,
+                                                            .settleSeconds = 0.4,
                                                             .tine = 0.25}),
                                                    Decay(clock, 0.9, 26, 2.2)),
                                       NewNoteAction::Off));
-    r.wash = Add(piece, SynthSweep({.name = "wash", .seconds = 3.0, .fromHz = 700.0, .toHz = 5000.0, .rising = false,
-                                    .seed = 17}));
+    r.wash =
+        Add(piece,
+            SynthSweep({.name = "wash", .seconds = 3.0, .fromHz = 700.0, .toHz = 5000.0, .rising = false, .seed = 17}));
     StandardMix(piece);
     piece.gain[kBassChannel] = 0.6;
     piece.gain[kArpChannel] = 0.35;
@@ -168,36 +210,85 @@ Piece VoriDoReza() {
     piece.echoRows = 3;
     const Clock clock = ClockAt(piece.tempo);
     Roles& r = piece.roles;
-    r.kick = Add(piece, SynthKick({.name = "kick", .startHz = 170.0, .endHz = 48.0, .sweepSeconds = 0.04,
-                                   .decaySeconds = 0.3, .drive = 2.0, .click = 0.3, .seed = 21}));
-    r.snare = Add(piece, SynthSnare({.name = "clap", .toneHz = 1100.0, .toneDecay = 0.01, .noiseDecay = 0.12,
-                                     .noiseLevel = 1.0, .lowCutHz = 800.0, .highCutHz = 5000.0, .clap = true,
+    r.kick = Add(piece, SynthKick({.name = "kick",
+                                   .startHz = 170.0,
+                                   .endHz = 48.0,
+                                   .sweepSeconds = 0.04,
+                                   .decaySeconds = 0.3,
+                                   .drive = 2.0,
+                                   .click = 0.3,
+                                   .seed = 21}));
+    r.snare = Add(piece, SynthSnare({.name = "clap",
+                                     .toneHz = 1100.0,
+                                     .toneDecay = 0.01,
+                                     .noiseDecay = 0.12,
+                                     .noiseLevel = 1.0,
+                                     .lowCutHz = 800.0,
+                                     .highCutHz = 5000.0,
+                                     .clap = true,
                                      .seed = 22}));
-    r.hat = Add(piece, SynthHat({.name = "closed hat", .seconds = 0.07, .decaySeconds = 0.028, .lowCutHz = 6500.0,
-                                 .metal = 0.5, .attackSeconds = 0.0, .seed = 23}));
-    r.perc = Add(piece, SynthHat({.name = "open hat", .seconds = 0.3, .decaySeconds = 0.1, .lowCutHz = 7000.0,
-                                  .metal = 0.5, .attackSeconds = 0.0, .seed = 24}));
-    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "offbeat bass", .rootMidi = 36.0, .cutoffStartHz = 1800.0,
-                                                .cutoffEndHz = 320.0, .sweepSeconds = 0.12, .squareness = 0.0,
+    r.hat = Add(piece, SynthHat({.name = "closed hat",
+                                 .seconds = 0.07,
+                                 .decaySeconds = 0.028,
+                                 .lowCutHz = 6500.0,
+                                 .metal = 0.5,
+                                 .attackSeconds = 0.0,
+                                 .seed = 23}));
+    r.perc = Add(piece, SynthHat({.name = "open hat",
+                                  .seconds = 0.3,
+                                  .decaySeconds = 0.1,
+                                  .lowCutHz = 7000.0,
+                                  .metal = 0.5,
+                                  .attackSeconds = 0.0,
+                                  .seed = 24}));
+    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "offbeat bass",
+                                                .rootMidi = 36.0,
+                                                .cutoffStartHz = 1800.0,
+                                                .cutoffEndHz = 320.0,
+                                                .sweepSeconds = 0.12,
+                                                .squareness = 0.0,
                                                 .sub = 0.5}),
                                      Adsr(clock, 0.003, 0.15, 40, 0.08)));
-    r.chords = Add(piece, WithEnvelope(SynthPad({.name = "wide pad", .rootMidi = 60.0, .detune = {-2, -1, 0, 1, 2},
-                                                 .cutoffHz = 2800.0, .squareness = 0.0, .octaveAbove = 0.3,
+    r.chords = Add(piece, WithEnvelope(SynthPad({.name = "wide pad",
+                                                 .rootMidi = 60.0,
+                                                 .detune = {-2, -1, 0, 1, 2},
+                                                 .cutoffHz = 2800.0,
+                                                 .squareness = 0.0,
+                                                 .octaveAbove = 0.3,
                                                  .seed = 25}),
                                        Adsr(clock, 0.25, 0.6, 50, 0.7)));
-    r.arp = Add(piece, SynthPluck({.name = "pluck", .rootMidi = 72.0, .seconds = 0.7, .decaySeconds = 0.5,
-                                   .brightness = 0.7, .sub = 0.0, .seed = 26}));
-    r.lead = Add(piece, WithVibrato(WithEnvelope(SynthLead({.name = "saw lead", .rootMidi = 72.0, .detune = {0, 1},
-                                                            .cutoffHz = 3500.0, .squareness = 0.2, .seed = 27}),
+    r.arp = Add(piece, SynthPluck({.name = "pluck",
+                                   .rootMidi = 72.0,
+                                   .seconds = 0.7,
+                                   .decaySeconds = 0.5,
+                                   .brightness = 0.7,
+                                   .sub = 0.0,
+                                   .seed = 26}));
+    r.lead = Add(piece, WithVibrato(WithEnvelope(SynthLead({.name = "saw lead",
+                                                            .rootMidi = 72.0,
+                                                            .detune = {0, 1},
+                                                            .cutoffHz = 3500.0,
+                                                            .squareness = 0.2,
+                                                            .seed = 27}),
                                                  Adsr(clock, 0.01, 0.3, 52, 0.25)),
                                     7, 20, 30));
-    r.counter = Add(piece, WithEnvelope(SynthFm({.name = "bell", .rootMidi = 72.0, .ratio = 3.5, .indexStart = 2.5,
-                                                 .indexEnd = 0.5, .settleSeconds = 0.3,
-                                                 .tine = 0.2}), Decay(clock, 0.6, 24, 1.8)));
-    r.riser = Add(piece, SynthSweep({.name = "riser", .seconds = BarSeconds(piece.tempo), .fromHz = 300.0,
-                                     .toHz = 6000.0, .rising = true, .seed = 28}));
-    r.wash = Add(piece, SynthSweep({.name = "wash", .seconds = 2.5, .fromHz = 800.0, .toHz = 6000.0, .rising = false,
-                                    .seed = 29}));
+    r.counter = Add(piece, WithEnvelope(SynthFm({.name = "bell",
+                                                 .rootMidi = 72.0,
+                                                 .ratio = 3.5,
+                                                 .indexStart = 2.5,
+                                                 .indexEnd = 0.5,
+                                                 .settleSeconds = 0.3,
+                                                 .tine = 0.2}),
+                                        Decay(clock, 0.6, 24, 1.8)));
+    r.riser = Add(piece, SynthSweep({.name = "riser",
+                                     .seconds = BarSeconds(piece.tempo),
+                                     .fromHz = 300.0,
+                                     .toHz = 6000.0,
+                                     .rising = true,
+                                     .seed = 28}));
+    r.wash =
+        Add(piece,
+            SynthSweep({.name = "wash", .seconds = 2.5, .fromHz = 800.0, .toHz = 6000.0, .rising = false, .seed = 29}));
     StandardMix(piece);
     piece.mixVolume = 48;
 
@@ -241,35 +332,85 @@ Piece Duravuv() {
     piece.echoRows = 3;
     const Clock clock = ClockAt(piece.tempo);
     Roles& r = piece.roles;
-    r.kick = Add(piece, SynthKick({.name = "tight kick", .startHz = 150.0, .endHz = 50.0, .sweepSeconds = 0.035,
-                                   .decaySeconds = 0.25, .drive = 1.8, .click = 0.35, .seed = 31}));
-    r.snare = Add(piece, SynthSnare({.name = "snare", .toneHz = 200.0, .toneDecay = 0.05, .noiseDecay = 0.12,
-                                     .noiseLevel = 0.8, .lowCutHz = 1000.0, .highCutHz = 8000.0, .clap = false,
+    r.kick = Add(piece, SynthKick({.name = "tight kick",
+                                   .startHz = 150.0,
+                                   .endHz = 50.0,
+                                   .sweepSeconds = 0.035,
+                                   .decaySeconds = 0.25,
+                                   .drive = 1.8,
+                                   .click = 0.35,
+                                   .seed = 31}));
+    r.snare = Add(piece, SynthSnare({.name = "snare",
+                                     .toneHz = 200.0,
+                                     .toneDecay = 0.05,
+                                     .noiseDecay = 0.12,
+                                     .noiseLevel = 0.8,
+                                     .lowCutHz = 1000.0,
+                                     .highCutHz = 8000.0,
+                                     .clap = false,
                                      .seed = 32}));
-    r.hat = Add(piece, SynthHat({.name = "closed hat", .seconds = 0.06, .decaySeconds = 0.025, .lowCutHz = 7000.0,
-                                 .metal = 0.4, .attackSeconds = 0.0, .seed = 33}));
-    r.perc = Add(piece, SynthHat({.name = "shaker", .seconds = 0.08, .decaySeconds = 0.025, .lowCutHz = 5000.0,
-                                  .metal = 0.1, .attackSeconds = 0.012, .seed = 34}));
-    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "square bass", .rootMidi = 36.0, .cutoffStartHz = 1400.0,
-                                                .cutoffEndHz = 380.0, .sweepSeconds = 0.2, .squareness = 0.6,
+    r.hat = Add(piece, SynthHat({.name = "closed hat",
+                                 .seconds = 0.06,
+                                 .decaySeconds = 0.025,
+                                 .lowCutHz = 7000.0,
+                                 .metal = 0.4,
+                                 .attackSeconds = 0.0,
+                                 .seed = 33}));
+    r.perc = Add(piece, SynthHat({.name = "shaker",
+                                  .seconds = 0.08,
+                                  .decaySeconds = 0.025,
+                                  .lowCutHz = 5000.0,
+                                  .metal = 0.1,
+                                  .attackSeconds = 0.012,
+                                  .seed = 34}));
+    r.bass = Add(piece, WithEnvelope(SynthBass({.name = "square bass",
+                                                .rootMidi = 36.0,
+                                                .cutoffStartHz = 1400.0,
+                                                .cutoffEndHz = 380.0,
+                                                .sweepSeconds = 0.2,
+                                                .squareness = 0.6,
                                                 .sub = 0.6}),
                                      Adsr(clock, 0.003, 0.25, 44, 0.06)));
-    r.chords = Add(piece, WithEnvelope(SynthFm({.name = "keys", .rootMidi = 60.0, .ratio = 1.0, .indexStart = 2.2,
-                                                .indexEnd = 0.5, .settleSeconds = 0.4, .tine = 0.35}),
+    r.chords = Add(piece, WithEnvelope(SynthFm({.name = "keys",
+                                                .rootMidi = 60.0,
+                                                .ratio = 1.0,
+                                                .indexStart = 2.2,
+                                                .indexEnd = 0.5,
+                                                .settleSeconds = 0.4,
+                                                .tine = 0.35}),
                                        Adsr(clock, 0.003, 0.6, 34, 0.18, 200)));
-    r.arp = Add(piece, SynthPluck({.name = "soft pluck", .rootMidi = 72.0, .seconds = 0.7, .decaySeconds = 0.6,
-                                   .brightness = 0.45, .sub = 0.0, .seed = 35}));
-    r.lead = Add(piece, WithVibrato(WithEnvelope(SynthLead({.name = "square lead", .rootMidi = 72.0, .detune = {-1, 1},
-                                                            .cutoffHz = 2500.0, .squareness = 0.85, .seed = 36}),
+    r.arp = Add(piece, SynthPluck({.name = "soft pluck",
+                                   .rootMidi = 72.0,
+                                   .seconds = 0.7,
+                                   .decaySeconds = 0.6,
+                                   .brightness = 0.45,
+                                   .sub = 0.0,
+                                   .seed = 35}));
+    r.lead = Add(piece, WithVibrato(WithEnvelope(SynthLead({.name = "square lead",
+                                                            .rootMidi = 72.0,
+                                                            .detune = {-1, 1},
+                                                            .cutoffHz = 2500.0,
+                                                            .squareness = 0.85,
+                                                            .seed = 36}),
                                                  Adsr(clock, 0.01, 0.3, 50, 0.2)),
                                     7, 22, 25));
-    r.counter = Add(piece, WithEnvelope(SynthFm({.name = "bell", .rootMidi = 72.0, .ratio = 3.5, .indexStart = 2.0,
-                                                 .indexEnd = 0.4, .settleSeconds = 0.3,
-                                                 .tine = 0.15}), Decay(clock, 0.6, 22, 1.6)));
-    r.riser = Add(piece, SynthSweep({.name = "riser", .seconds = BarSeconds(piece.tempo), .fromHz = 400.0,
-                                     .toHz = 5000.0, .rising = true, .seed = 37}));
-    r.wash = Add(piece, SynthSweep({.name = "wash", .seconds = 2.0, .fromHz = 900.0, .toHz = 5000.0, .rising = false,
-                                    .seed = 38}));
+    r.counter = Add(piece, WithEnvelope(SynthFm({.name = "bell",
+                                                 .rootMidi = 72.0,
+                                                 .ratio = 3.5,
+                                                 .indexStart = 2.0,
+                                                 .indexEnd = 0.4,
+                                                 .settleSeconds = 0.3,
+                                                 .tine = 0.15}),
+                                        Decay(clock, 0.6, 22, 1.6)));
+    r.riser = Add(piece, SynthSweep({.name = "riser",
+                                     .seconds = BarSeconds(piece.tempo),
+                                     .fromHz = 400.0,
+                                     .toHz = 5000.0,
+                                     .rising = true,
+                                     .seed = 37}));
+    r.wash =
+        Add(piece,
+            SynthSweep({.name = "wash", .seconds = 2.0, .fromHz = 900.0, .toHz = 5000.0, .rising = false, .seed = 38}));
     StandardMix(piece);
     piece.gain[kBassChannel] = 0.65;
     piece.gain[kArpChannel] = 0.45;
@@ -312,40 +453,88 @@ Piece Veziziri() {
     piece.echoRows = 3;
     const Clock clock = ClockAt(piece.tempo);
     Roles& r = piece.roles;
-    r.kick = Add(piece, SynthKick({.name = "deep kick", .startHz = 140.0, .endHz = 42.0, .sweepSeconds = 0.05,
-                                   .decaySeconds = 0.33, .drive = 1.5, .click = 0.25, .seed = 41}));
-    r.snare = Add(piece, SynthSnare({.name = "snare", .toneHz = 185.0, .toneDecay = 0.06, .noiseDecay = 0.15,
-                                     .noiseLevel = 0.75, .lowCutHz = 900.0, .highCutHz = 7500.0, .clap = false,
+    r.kick = Add(piece, SynthKick({.name = "deep kick",
+                                   .startHz = 140.0,
+                                   .endHz = 42.0,
+                                   .sweepSeconds = 0.05,
+                                   .decaySeconds = 0.33,
+                                   .drive = 1.5,
+                                   .click = 0.25,
+                                   .seed = 41}));
+    r.snare = Add(piece, SynthSnare({.name = "snare",
+                                     .toneHz = 185.0,
+                                     .toneDecay = 0.06,
+                                     .noiseDecay = 0.15,
+                                     .noiseLevel = 0.75,
+                                     .lowCutHz = 900.0,
+                                     .highCutHz = 7500.0,
+                                     .clap = false,
                                      .seed = 42}));
-    r.hat = Add(piece, SynthHat({.name = "closed hat", .seconds = 0.06, .decaySeconds = 0.026, .lowCutHz = 6500.0,
-                                 .metal = 0.55, .attackSeconds = 0.0, .seed = 43}));
-    r.perc = Add(piece, SynthHat({.name = "open hat", .seconds = 0.28, .decaySeconds = 0.09, .lowCutHz = 7000.0,
-                                  .metal = 0.55, .attackSeconds = 0.0, .seed = 44}));
-    r.bass = Add(piece, SynthPluck({.name = "rolling bass", .rootMidi = 36.0, .seconds = 0.5, .decaySeconds = 0.45,
-                                    .brightness = 0.35, .sub = 0.7, .seed = 45}));
-    r.chords = Add(piece, WithAction(WithEnvelope(SynthPad({.name = "hollow pad", .rootMidi = 60.0,
-                                                            .detune = {-1, 0, 1}, .cutoffHz = 1600.0,
-                                                            .squareness = 0.5, .octaveAbove = 0.5, .seed = 46}),
+    r.hat = Add(piece, SynthHat({.name = "closed hat",
+                                 .seconds = 0.06,
+                                 .decaySeconds = 0.026,
+                                 .lowCutHz = 6500.0,
+                                 .metal = 0.55,
+                                 .attackSeconds = 0.0,
+                                 .seed = 43}));
+    r.perc = Add(piece, SynthHat({.name = "open hat",
+                                  .seconds = 0.28,
+                                  .decaySeconds = 0.09,
+                                  .lowCutHz = 7000.0,
+                                  .metal = 0.55,
+                                  .attackSeconds = 0.0,
+                                  .seed = 44}));
+    r.bass = Add(piece, SynthPluck({.name = "rolling bass",
+                                    .rootMidi = 36.0,
+                                    .seconds = 0.5,
+                                    .decaySeconds = 0.45,
+                                    .brightness = 0.35,
+                                    .sub = 0.7,
+                                    .seed = 45}));
+    r.chords = Add(piece, WithAction(WithEnvelope(SynthPad({.name = "hollow pad",
+                                                            .rootMidi = 60.0,
+                                                            .detune = {-1, 0, 1},
+                                                            .cutoffHz = 1600.0,
+                                                            .squareness = 0.5,
+                                                            .octaveAbove = 0.5,
+                                                            .seed = 46}),
                                                   Adsr(clock, 0.3, 0.6, 48, 0.8)),
                                      NewNoteAction::Off));
-    r.arp = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "glass keys", .rootMidi = 72.0, .ratio = 1.0,
-                                                        .indexStart = 3.0, .indexEnd = 1.0, .settleSeconds = 0.25,
+    r.arp = Add(piece, WithAction(WithEnvelope(SynthFm({.name = "glass keys",
+                                                        .rootMidi = 72.0,
+                                                        .ratio = 1.0,
+                                                        .indexStart = 3.0,
+                                                        .indexEnd = 1.0,
+                                                        .settleSeconds = 0.25,
                                                         .tine = 0.3}),
                                                Decay(clock, 0.25, 16, 0.8)),
                                   NewNoteAction::Continue));
-    r.lead = Add(piece, WithAction(WithVibrato(WithEnvelope(SynthLead({.name = "bright lead", .rootMidi = 72.0,
-                                                                       .detune = {-1, 1}, .cutoffHz = 4000.0,
-                                                                       .squareness = 0.1, .seed = 47}),
+    r.lead = Add(piece, WithAction(WithVibrato(WithEnvelope(SynthLead({.name = "bright lead",
+                                                                       .rootMidi = 72.0,
+                                                                       .detune = {-1, 1},
+                                                                       .cutoffHz = 4000.0,
+                                                                       .squareness = 0.1,
+                                                                       .seed = 47}),
                                                             Adsr(clock, 0.01, 0.3, 52, 0.25)),
                                                7, 20, 30),
                                    NewNoteAction::Off));
-    r.counter = Add(piece, WithAction(SynthPluck({.name = "high pluck", .rootMidi = 84.0, .seconds = 0.7,
-                                                  .decaySeconds = 0.6, .brightness = 0.6, .sub = 0.0,
-                                                  .seed = 48}), NewNoteAction::Continue));
-    r.riser = Add(piece, SynthSweep({.name = "riser", .seconds = BarSeconds(piece.tempo), .fromHz = 300.0,
-                                     .toHz = 6000.0, .rising = true, .seed = 49}));
-    r.wash = Add(piece, SynthSweep({.name = "wash", .seconds = 2.5, .fromHz = 800.0, .toHz = 6000.0, .rising = false,
-                                    .seed = 50}));
+    r.counter = Add(piece, WithAction(SynthPluck({.name = "high pluck",
+                                                  .rootMidi = 84.0,
+                                                  .seconds = 0.7,
+                                                  .decaySeconds = 0.6,
+                                                  .brightness = 0.6,
+                                                  .sub = 0.0,
+                                                  .seed = 48}),
+                                      NewNoteAction::Continue));
+    r.riser = Add(piece, SynthSweep({.name = "riser",
+                                     .seconds = BarSeconds(piece.tempo),
+                                     .fromHz = 300.0,
+                                     .toHz = 6000.0,
+                                     .rising = true,
+                                     .seed = 49}));
+    r.wash =
+        Add(piece,
+            SynthSweep({.name = "wash", .seconds = 2.5, .fromHz = 800.0, .toHz = 6000.0, .rising = false, .seed = 50}));
     StandardMix(piece);
     piece.gain[kArpChannel] = 0.45;
     piece.mixVolume = 48;

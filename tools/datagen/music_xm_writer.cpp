@@ -84,10 +84,10 @@ void WritePattern(ByteWriter& out, const Song& song, const Pattern& pattern) {
 void WriteInstrument(ByteWriter& out, const Instrument& instrument) {
     out.U32(263);  // header size, this field included
     out.Text(instrument.name, 22);
-    out.U8(0);     // type
-    out.U16(1);    // one sample
-    out.U32(40);   // sample header size
-    out.Zeros(96); // every key plays sample 1
+    out.U8(0);      // type
+    out.U16(1);     // one sample
+    out.U32(40);    // sample header size
+    out.Zeros(96);  // every key plays sample 1
     const Envelope& envelope = instrument.envelope;
     for (size_t i = 0; i < 12; ++i) {
         const bool used = i < envelope.points.size();
@@ -154,11 +154,11 @@ std::string WriteXm(const Song& song, std::vector<uint8_t>& out) {
     xm.U16(0x0104);
     xm.U32(276);  // header size from here on, the order table included
     xm.U16(static_cast<int>(song.orders.size()));
-    xm.U16(0);    // restart position: the whole song loops
+    xm.U16(0);  // restart position: the whole song loops
     xm.U16(song.channels);
     xm.U16(static_cast<int>(song.patterns.size()));
     xm.U16(static_cast<int>(song.instruments.size()));
-    xm.U16(1);    // linear frequency table
+    xm.U16(1);  // linear frequency table
     xm.U16(song.speed);
     xm.U16(song.tempo);
     for (size_t i = 0; i < 256; ++i) xm.U8(i < song.orders.size() ? song.orders[i] : 0);

@@ -1,6 +1,5 @@
 #include "tools/datagen/package.h"
 
-
 #include <memory>
 
 #include "engine/graphics/image.h"
@@ -92,8 +91,9 @@ void Package::AddPicture(const std::string& dataName, const Image& picture, cons
     const std::string name = StoredName(dataName);
     const std::string what = "the picture \"" + dataName + "\" ";
     // The game reads ".jpg" anywhere in a name as JPEG, else ".tga" as TGA, else BMP.
-    if (jpeg ? !EndsWith(name, ".jpg") : (!EndsWith(name, ".bmp") || name.find(".jpg") != std::string::npos ||
-                                          name.find(".tga") != std::string::npos)) {
+    if (jpeg ? !EndsWith(name, ".jpg")
+             : (!EndsWith(name, ".bmp") || name.find(".jpg") != std::string::npos ||
+                name.find(".tga") != std::string::npos)) {
         return Fail(what + "would not be read as " + (jpeg ? "JPEG" : "BMP") + " by its name");
     }
     const std::string sheetFault = SheetNameFault(sheet);

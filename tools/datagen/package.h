@@ -87,10 +87,11 @@ void GenerateFonts(Package& package);
 void GenerateFrontEndArt(Package& package);
 void GenerateSounds(Package& package);
 void GenerateMusic(Package& package);
-void GenerateTexts(Package& package);  // the language files and the help page from data/
-void GenerateBrickArt(Package& package);    // "bricks\": every brick look and its frames
-void GenerateItemArt(Package& package);     // "powerups\", "balls\" and "effects\"
-void GenerateSpriteArt(Package& package);   // the gameplay "gui\" pictures, "objects\", "bursts\", "background\", "spacegas\"
-void GenerateLevels(Package& package);      // the level packages "Demo" and "Main" from data/levels/
+void GenerateTexts(Package& package);     // the language files and the help page from data/
+void GenerateBrickArt(Package& package);  // "bricks\": every brick look and its frames
+void GenerateItemArt(Package& package);   // "powerups\", "balls\" and "effects\"
+void GenerateSpriteArt(
+    Package& package);  // the gameplay "gui\" pictures, "objects\", "bursts\", "background\", "spacegas\"
+void GenerateLevels(Package& package);  // the level packages "Demo" and "Main" from data/levels/
 
 }  // namespace datagen

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-
 namespace datagen {
 
 namespace {
@@ -17,7 +16,8 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     // The chunk's CRC covers its type and data.
-    Put32(out, static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), out.data() + typeAt, static_cast<uInt>(4 + data.size()))));
+    Put32(out,
+          static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), out.data() + typeAt, static_cast<uInt>(4 + data.size()))));
 }
 
 }  // namespace
@@ -33,11 +33,13 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgb.data() + size_t(y) * rowBytes;
         filtered.push_back(1);
-        for (size_t i = 0; i < rowBytes; ++i) filtered.push_back(static_cast<uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0)));
+        for (size_t i = 0; i < rowBytes; ++i)
+            filtered.push_back(static_cast<uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0)));
     }
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 6) != Z_OK) return {};
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 6) != Z_OK)
+        return {};
     packed.resize(packedSize);
 
     std::vector<uint8_t> header;

@@ -55,15 +55,9 @@ double Oscillator::Next(double hz, double phaseOffset) {
     const double t = Wrap(phase_ + phaseOffset);
     double value = 0.0;
     switch (wave_) {
-        case Wave::Sine:
-            value = std::sin(kTwoPi * t);
-            break;
-        case Wave::Triangle:
-            value = 1.0 - 4.0 * std::fabs(t - 0.5);
-            break;
-        case Wave::Saw:
-            value = 2.0 * t - 1.0 - PolyBlep(t, dt);
-            break;
+        case Wave::Sine: value = std::sin(kTwoPi * t); break;
+        case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(t - 0.5); break;
+        case Wave::Saw: value = 2.0 * t - 1.0 - PolyBlep(t, dt); break;
         case Wave::Square:
         case Wave::Pulse: {
             const double width = wave_ == Wave::Square ? 0.5 : width_;
@@ -89,12 +83,8 @@ void Biquad::Tune(FilterKind kind, double hz, double q) {
     const double alpha = std::sin(w) / (2.0 * q);
     const double a0 = 1.0 + alpha;
     switch (kind) {
-        case FilterKind::LowPass:
-            b0_ = (1.0 - c) / 2.0, b1_ = 1.0 - c, b2_ = (1.0 - c) / 2.0;
-            break;
-        case FilterKind::HighPass:
-            b0_ = (1.0 + c) / 2.0, b1_ = -(1.0 + c), b2_ = (1.0 + c) / 2.0;
-            break;
+        case FilterKind::LowPass: b0_ = (1.0 - c) / 2.0, b1_ = 1.0 - c, b2_ = (1.0 - c) / 2.0; break;
+        case FilterKind::HighPass: b0_ = (1.0 + c) / 2.0, b1_ = -(1.0 + c), b2_ = (1.0 + c) / 2.0; break;
         default:  // band-pass with 0 dB at the centre
             b0_ = alpha, b1_ = 0.0, b2_ = -alpha;
             break;

@@ -15,7 +15,7 @@ void AddClick(Signal& s, Random& random, double at, double hz, double gain, doub
 // A free bar's modes (1 : 2.76 : 5.40 : 8.93) with a slightly detuned twin of the lowest two, so
 // that the metal beats as it rings.
 std::vector<Mode> BarModes(double ring) {
-    return {{1.0, 1.0, ring},        {1.004, 0.5, ring * 0.9},  {2.756, 0.6, ring * 0.55},
+    return {{1.0, 1.0, ring},         {1.004, 0.5, ring * 0.9},   {2.756, 0.6, ring * 0.55},
             {2.763, 0.3, ring * 0.5}, {5.404, 0.35, ring * 0.32}, {8.933, 0.2, ring * 0.2}};
 }
 
@@ -34,10 +34,27 @@ Signal MakeBallBlock(Random& random) {
 // Dirt: a dull crumbling crack with grit in it.
 Signal MakeBallCrack(Random& random) {
     Signal s;
-    AddNoise(s, {.gain = 1.0, .attack = 0.001, .decay = 0.035, .filter = FilterKind::BandPass, .hz = 1800.0,
-                 .toHz = 700.0, .q = 1.2}, random);
-    AddCrackle(s, {.at = 0.004, .length = 0.09, .perSecond = 160.0, .toPerSecond = 40.0, .gain = 0.8, .grain = 0.0015,
-                   .filter = FilterKind::BandPass, .hz = 2600.0, .q = 1.0, .fade = 0.05}, random);
+    AddNoise(s,
+             {.gain = 1.0,
+              .attack = 0.001,
+              .decay = 0.035,
+              .filter = FilterKind::BandPass,
+              .hz = 1800.0,
+              .toHz = 700.0,
+              .q = 1.2},
+             random);
+    AddCrackle(s,
+               {.at = 0.004,
+                .length = 0.09,
+                .perSecond = 160.0,
+                .toPerSecond = 40.0,
+                .gain = 0.8,
+                .grain = 0.0015,
+                .filter = FilterKind::BandPass,
+                .hz = 2600.0,
+                .q = 1.0,
+                .fade = 0.05},
+               random);
     AddTone(s, {.hz = 190.0, .toHz = 120.0, .gain = 0.5, .attack = 0.001, .decay = 0.03});
     return s;
 }
@@ -47,8 +64,18 @@ Signal MakeBallGlass(Random& random) {
     Signal s;
     AddClick(s, random, 0.0, 4000.0, 0.5, 0.001);
     AddModes(s, 0.0, 2093.0, {{1.0, 1.0, 0.07}, {2.32, 0.5, 0.045}, {4.25, 0.35, 0.03}, {1.51, 0.3, 0.05}}, 0.8);
-    AddCrackle(s, {.at = 0.012, .length = 0.12, .perSecond = 90.0, .toPerSecond = 20.0, .gain = 0.5, .grain = 0.003,
-                   .filter = FilterKind::BandPass, .hz = 5200.0, .q = 3.0, .fade = 0.06}, random);
+    AddCrackle(s,
+               {.at = 0.012,
+                .length = 0.12,
+                .perSecond = 90.0,
+                .toPerSecond = 20.0,
+                .gain = 0.5,
+                .grain = 0.003,
+                .filter = FilterKind::BandPass,
+                .hz = 5200.0,
+                .q = 3.0,
+                .fade = 0.06},
+               random);
     return s;
 }
 
@@ -66,7 +93,12 @@ Signal MakeBallGlow(Random& random) {
 Signal MakeBallLight(Random& random) {
     Signal s;
     AddClick(s, random, 0.0, 5000.0, 0.3, 0.001);
-    AddTone(s, {.hz = 1760.0, .gain = 0.7, .attack = 0.001, .decay = 0.07, .fmRatio = 3.5, .fmIndex = 1.6,
+    AddTone(s, {.hz = 1760.0,
+                .gain = 0.7,
+                .attack = 0.001,
+                .decay = 0.07,
+                .fmRatio = 3.5,
+                .fmIndex = 1.6,
                 .fmIndexDecay = 0.03});
     AddTone(s, {.hz = 2637.0, .gain = 0.3, .attack = 0.001, .decay = 0.04});
     return s;
@@ -120,7 +152,12 @@ Signal MakeBallPad(Random& random) {
     Signal s;
     AddNoise(s, {.gain = 0.3, .decay = 0.004, .filter = FilterKind::LowPass, .hz = 1500.0}, random);
     AddTone(s, {.hz = 520.0, .toHz = 300.0, .glide = 0.05, .gain = 1.0, .attack = 0.0015, .decay = 0.045});
-    AddTone(s, {.wave = Wave::Triangle, .hz = 1040.0, .toHz = 600.0, .glide = 0.05, .gain = 0.2, .attack = 0.0015,
+    AddTone(s, {.wave = Wave::Triangle,
+                .hz = 1040.0,
+                .toHz = 600.0,
+                .glide = 0.05,
+                .gain = 0.2,
+                .attack = 0.0015,
                 .decay = 0.03});
     return s;
 }
@@ -145,10 +182,25 @@ Signal MakeBallWall2(Random& random) {
 // The electric ball: a buzzing spark on bricks and balls ...
 Signal MakeBallElectro(Random& random) {
     Signal s;
-    AddTone(s, {.wave = Wave::Saw, .hz = 220.0, .toHz = 160.0, .gain = 0.8, .attack = 0.001, .decay = 0.05,
-                .filter = FilterKind::BandPass, .filterHz = 2200.0, .filterToHz = 900.0, .filterQ = 0.9});
-    AddCrackle(s, {.length = 0.09, .perSecond = 600.0, .toPerSecond = 150.0, .gain = 0.6, .grain = 0.0008, .hz = 3000.0,
-                   .fade = 0.04}, random);
+    AddTone(s, {.wave = Wave::Saw,
+                .hz = 220.0,
+                .toHz = 160.0,
+                .gain = 0.8,
+                .attack = 0.001,
+                .decay = 0.05,
+                .filter = FilterKind::BandPass,
+                .filterHz = 2200.0,
+                .filterToHz = 900.0,
+                .filterQ = 0.9});
+    AddCrackle(s,
+               {.length = 0.09,
+                .perSecond = 600.0,
+                .toPerSecond = 150.0,
+                .gain = 0.6,
+                .grain = 0.0008,
+                .hz = 3000.0,
+                .fade = 0.04},
+               random);
     AddTone(s, {.hz = 3000.0, .toHz = 800.0, .gain = 0.3, .attack = 0.0005, .decay = 0.03});
     return s;
 }
@@ -156,19 +208,45 @@ Signal MakeBallElectro(Random& random) {
 // ... and a dry crackle on the walls.
 Signal MakeBallWallElectro(Random& random) {
     Signal s;
-    AddCrackle(s, {.length = 0.1, .perSecond = 700.0, .toPerSecond = 200.0, .gain = 0.8, .grain = 0.0007, .hz = 2500.0,
-                   .fade = 0.04}, random);
-    AddTone(s, {.wave = Wave::Saw, .hz = 150.0, .gain = 0.6, .attack = 0.001, .decay = 0.04,
-                .filter = FilterKind::BandPass, .filterHz = 1500.0, .filterQ = 1.0});
+    AddCrackle(s,
+               {.length = 0.1,
+                .perSecond = 700.0,
+                .toPerSecond = 200.0,
+                .gain = 0.8,
+                .grain = 0.0007,
+                .hz = 2500.0,
+                .fade = 0.04},
+               random);
+    AddTone(s, {.wave = Wave::Saw,
+                .hz = 150.0,
+                .gain = 0.6,
+                .attack = 0.001,
+                .decay = 0.04,
+                .filter = FilterKind::BandPass,
+                .filterHz = 1500.0,
+                .filterQ = 1.0});
     return s;
 }
 
 Signal MakeBallWallElectro2(Random& random) {
     Signal s;
-    AddCrackle(s, {.length = 0.13, .perSecond = 900.0, .toPerSecond = 250.0, .gain = 0.8, .grain = 0.0008, .hz = 2000.0,
-                   .fade = 0.05}, random);
-    AddTone(s, {.wave = Wave::Square, .hz = 95.0, .gain = 0.5, .attack = 0.001, .decay = 0.05,
-                .filter = FilterKind::BandPass, .filterHz = 1200.0, .filterQ = 1.0});
+    AddCrackle(s,
+               {.length = 0.13,
+                .perSecond = 900.0,
+                .toPerSecond = 250.0,
+                .gain = 0.8,
+                .grain = 0.0008,
+                .hz = 2000.0,
+                .fade = 0.05},
+               random);
+    AddTone(s, {.wave = Wave::Square,
+                .hz = 95.0,
+                .gain = 0.5,
+                .attack = 0.001,
+                .decay = 0.05,
+                .filter = FilterKind::BandPass,
+                .filterHz = 1200.0,
+                .filterQ = 1.0});
     return s;
 }
 
@@ -187,10 +265,25 @@ Signal MakeSwitch1(Random& random) {
 // The bouncing bricks: a springy boing whose wobble dies away.
 Signal MakeRubberWall(Random&) {
     Signal s;
-    AddTone(s, {.hz = 260.0, .toHz = 190.0, .glide = 0.08, .gain = 1.0, .attack = 0.002, .decay = 0.09, .length = 0.35,
-                .vibratoHz = 17.0, .vibratoSemitones = 3.0, .vibratoFade = 0.1});
-    AddTone(s, {.hz = 520.0, .toHz = 380.0, .glide = 0.08, .gain = 0.3, .attack = 0.002, .decay = 0.06,
-                .vibratoHz = 17.0, .vibratoSemitones = 3.0, .vibratoFade = 0.1});
+    AddTone(s, {.hz = 260.0,
+                .toHz = 190.0,
+                .glide = 0.08,
+                .gain = 1.0,
+                .attack = 0.002,
+                .decay = 0.09,
+                .length = 0.35,
+                .vibratoHz = 17.0,
+                .vibratoSemitones = 3.0,
+                .vibratoFade = 0.1});
+    AddTone(s, {.hz = 520.0,
+                .toHz = 380.0,
+                .glide = 0.08,
+                .gain = 0.3,
+                .attack = 0.002,
+                .decay = 0.06,
+                .vibratoHz = 17.0,
+                .vibratoSemitones = 3.0,
+                .vibratoFade = 0.1});
     return s;
 }
 

@@ -173,14 +173,34 @@ Signal MakeFlyingSaucer(Random& random) {
 // longer than the charge so the game can stop it wherever the charge ends.
 Signal MakeElectricity(Random& random) {
     Signal s;
-    AddTone(s, {.wave = Wave::Saw, .hz = 60.0, .toHz = 130.0, .gain = 0.5, .attack = 0.3, .hold = 2.0, .decay = 0.1,
-                .length = 2.0, .vibratoHz = 11.0, .vibratoSemitones = 0.3, .filter = FilterKind::BandPass,
-                .filterHz = 400.0, .filterToHz = 2500.0, .filterQ = 1.2});
-    AddTone(s, {.wave = Wave::Saw, .hz = 90.0, .toHz = 195.0, .gain = 0.3, .attack = 0.3, .hold = 2.0, .decay = 0.1,
-                .length = 2.0, .filter = FilterKind::BandPass, .filterHz = 600.0, .filterToHz = 3000.0,
+    AddTone(s, {.wave = Wave::Saw,
+                .hz = 60.0,
+                .toHz = 130.0,
+                .gain = 0.5,
+                .attack = 0.3,
+                .hold = 2.0,
+                .decay = 0.1,
+                .length = 2.0,
+                .vibratoHz = 11.0,
+                .vibratoSemitones = 0.3,
+                .filter = FilterKind::BandPass,
+                .filterHz = 400.0,
+                .filterToHz = 2500.0,
+                .filterQ = 1.2});
+    AddTone(s, {.wave = Wave::Saw,
+                .hz = 90.0,
+                .toHz = 195.0,
+                .gain = 0.3,
+                .attack = 0.3,
+                .hold = 2.0,
+                .decay = 0.1,
+                .length = 2.0,
+                .filter = FilterKind::BandPass,
+                .filterHz = 600.0,
+                .filterToHz = 3000.0,
                 .filterQ = 1.2});
     AddCrackle(s, {.length = 2.0, .perSecond = 30.0, .toPerSecond = 450.0, .gain = 0.5, .grain = 0.001, .hz = 2500.0},
-                   random);
+               random);
     return s;
 }
 
@@ -189,17 +209,37 @@ Signal MakeElectricity(Random& random) {
 Signal MakeLevelOn(Random& random) {
     Signal s;
     for (double note : {48.0, 55.0, 60.0}) {
-        AddTone(s, {.wave = Wave::Saw, .hz = NoteHz(note), .toHz = NoteHz(note + 7.0), .gain = 0.22, .attack = 2.5,
-                    .hold = 0.5, .decay = 0.1, .length = 3.1, .filter = FilterKind::LowPass, .filterHz = 300.0,
+        AddTone(s, {.wave = Wave::Saw,
+                    .hz = NoteHz(note),
+                    .toHz = NoteHz(note + 7.0),
+                    .gain = 0.22,
+                    .attack = 2.5,
+                    .hold = 0.5,
+                    .decay = 0.1,
+                    .length = 3.1,
+                    .filter = FilterKind::LowPass,
+                    .filterHz = 300.0,
                     .filterToHz = 4000.0});
     }
     for (int k = 0; k < 45; ++k) {
         const double at = 3.0 * std::sqrt(random.Uniform());  // ever denser towards the end
-        AddTone(s, {.at = at, .hz = NoteHz(84.0 + 14.0 * random.Uniform()), .gain = 0.12 + 0.15 * at / 3.0,
-                    .attack = 0.001, .decay = 0.05, .fmRatio = 3.0, .fmIndex = 1.0, .fmIndexDecay = 0.02});
+        AddTone(s, {.at = at,
+                    .hz = NoteHz(84.0 + 14.0 * random.Uniform()),
+                    .gain = 0.12 + 0.15 * at / 3.0,
+                    .attack = 0.001,
+                    .decay = 0.05,
+                    .fmRatio = 3.0,
+                    .fmIndex = 1.0,
+                    .fmIndexDecay = 0.02});
     }
-    AddTone(s, {.at = 3.0, .hz = NoteHz(96.0), .gain = 0.5, .attack = 0.001, .decay = 0.12, .fmRatio = 3.5,
-                .fmIndex = 1.5, .fmIndexDecay = 0.05});
+    AddTone(s, {.at = 3.0,
+                .hz = NoteHz(96.0),
+                .gain = 0.5,
+                .attack = 0.001,
+                .decay = 0.12,
+                .fmRatio = 3.5,
+                .fmIndex = 1.5,
+                .fmIndexDecay = 0.05});
     AddTone(s, {.at = 3.0, .hz = NoteHz(103.0), .gain = 0.25, .attack = 0.001, .decay = 0.08});
     AddTone(s, {.at = 3.0, .hz = 140.0, .toHz = 60.0, .gain = 0.5, .attack = 0.001, .decay = 0.05});
     Reverb(s, 1.0, 0.35, 0.2, 0.25);

@@ -14,8 +14,15 @@ Tone Chime(double decay, double gain = 0.6) {
 
 // A soft square lead for fanfares and coins: a pulse with its top rounded off.
 Tone Lead(double decay, double gain = 0.5, double hold = 0.0) {
-    return {.wave = Wave::Pulse, .gain = gain, .attack = 0.004, .hold = hold, .decay = decay, .pulseWidth = 0.35,
-            .filter = FilterKind::LowPass, .filterHz = 3200.0, .filterToHz = 1800.0};
+    return {.wave = Wave::Pulse,
+            .gain = gain,
+            .attack = 0.004,
+            .hold = hold,
+            .decay = decay,
+            .pulseWidth = 0.35,
+            .filter = FilterKind::LowPass,
+            .filterHz = 3200.0,
+            .filterToHz = 1800.0};
 }
 
 // The bonus family: a quick run of chimes over the same run an octave down in the lead, then a
@@ -35,17 +42,38 @@ Signal Bonus(const std::vector<double>& notes, double step, double ring) {
 // The menu: confirm is a rising two-note blip, the alternative a glide, moving a plain short tick.
 Signal MakeMenu(Random&) {
     Signal s;
-    AddTone(s, {.wave = Wave::Square, .hz = 880.0, .gain = 0.5, .attack = 0.001, .hold = 0.02, .decay = 0.01,
-                .length = 0.04, .filter = FilterKind::LowPass, .filterHz = 3000.0});
-    AddTone(s, {.wave = Wave::Square, .at = 0.035, .hz = 1320.0, .gain = 0.5, .attack = 0.001, .hold = 0.015,
-                .decay = 0.012, .length = 0.055, .filter = FilterKind::LowPass, .filterHz = 3500.0});
+    AddTone(s, {.wave = Wave::Square,
+                .hz = 880.0,
+                .gain = 0.5,
+                .attack = 0.001,
+                .hold = 0.02,
+                .decay = 0.01,
+                .length = 0.04,
+                .filter = FilterKind::LowPass,
+                .filterHz = 3000.0});
+    AddTone(s, {.wave = Wave::Square,
+                .at = 0.035,
+                .hz = 1320.0,
+                .gain = 0.5,
+                .attack = 0.001,
+                .hold = 0.015,
+                .decay = 0.012,
+                .length = 0.055,
+                .filter = FilterKind::LowPass,
+                .filterHz = 3500.0});
     return s;
 }
 
 Signal MakeMenu2(Random&) {
     Signal s;
-    AddTone(s, {.wave = Wave::Triangle, .hz = 660.0, .toHz = 990.0, .glide = 0.03, .gain = 0.8, .attack = 0.002,
-                .decay = 0.025, .length = 0.08});
+    AddTone(s, {.wave = Wave::Triangle,
+                .hz = 660.0,
+                .toHz = 990.0,
+                .glide = 0.03,
+                .gain = 0.8,
+                .attack = 0.002,
+                .decay = 0.025,
+                .length = 0.08});
     return s;
 }
 
@@ -59,8 +87,8 @@ Signal MakeMenu3(Random& random) {
 // A popup has opened: a small round pop.
 Signal MakePacDot5(Random&) {
     Signal s;
-    AddTone(s, {.hz = 600.0, .toHz = 1200.0, .glide = 0.03, .gain = 0.9, .attack = 0.002, .decay = 0.025,
-                .length = 0.09});
+    AddTone(s,
+            {.hz = 600.0, .toHz = 1200.0, .glide = 0.03, .gain = 0.9, .attack = 0.002, .decay = 0.025, .length = 0.09});
     AddTone(s, {.hz = 1200.0, .toHz = 2400.0, .glide = 0.03, .gain = 0.15, .attack = 0.002, .decay = 0.015});
     return s;
 }
@@ -68,10 +96,25 @@ Signal MakePacDot5(Random&) {
 // "Not now": a low double buzz.
 Signal MakePanel3(Random&) {
     Signal s;
-    AddTone(s, {.wave = Wave::Square, .hz = 160.0, .gain = 0.6, .attack = 0.003, .hold = 0.06, .decay = 0.015,
-                .length = 0.1, .filter = FilterKind::LowPass, .filterHz = 1200.0});
-    AddTone(s, {.wave = Wave::Square, .at = 0.12, .hz = 130.0, .gain = 0.6, .attack = 0.003, .hold = 0.07,
-                .decay = 0.02, .length = 0.12, .filter = FilterKind::LowPass, .filterHz = 1000.0});
+    AddTone(s, {.wave = Wave::Square,
+                .hz = 160.0,
+                .gain = 0.6,
+                .attack = 0.003,
+                .hold = 0.06,
+                .decay = 0.015,
+                .length = 0.1,
+                .filter = FilterKind::LowPass,
+                .filterHz = 1200.0});
+    AddTone(s, {.wave = Wave::Square,
+                .at = 0.12,
+                .hz = 130.0,
+                .gain = 0.6,
+                .attack = 0.003,
+                .hold = 0.07,
+                .decay = 0.02,
+                .length = 0.12,
+                .filter = FilterKind::LowPass,
+                .filterHz = 1000.0});
     return s;
 }
 
@@ -86,8 +129,16 @@ Signal MakePower1(Random&) {
 // A new ball released: a rising whoosh that lands on a chime.
 Signal MakePower2(Random& random) {
     Signal s;
-    AddNoise(s, {.length = 0.32, .gain = 0.7, .attack = 0.2, .decay = 0.05, .filter = FilterKind::BandPass, .hz = 400.0,
-                 .toHz = 3000.0, .q = 2.0}, random);
+    AddNoise(s,
+             {.length = 0.32,
+              .gain = 0.7,
+              .attack = 0.2,
+              .decay = 0.05,
+              .filter = FilterKind::BandPass,
+              .hz = 400.0,
+              .toHz = 3000.0,
+              .q = 2.0},
+             random);
     AddTone(s, {.hz = 300.0, .toHz = 900.0, .gain = 0.4, .attack = 0.2, .decay = 0.04, .length = 0.3});
     AddArpeggio(s, 0.26, 0.05, {88.0, 95.0}, Chime(0.1, 0.5));
     return s;
@@ -96,10 +147,26 @@ Signal MakePower2(Random& random) {
 // Point items, 100, 200 and 500: a coin, a three-note and a four-note sparkle.
 Signal MakePowerUp1(Random&) {
     Signal s;
-    AddTone(s, {.wave = Wave::Pulse, .hz = NoteHz(83.0), .gain = 0.5, .attack = 0.002, .hold = 0.04, .decay = 0.01,
-                .length = 0.06, .pulseWidth = 0.35, .filter = FilterKind::LowPass, .filterHz = 3200.0});
-    AddTone(s, {.wave = Wave::Pulse, .at = 0.055, .hz = NoteHz(88.0), .gain = 0.5, .attack = 0.002, .hold = 0.05,
-                .decay = 0.07, .pulseWidth = 0.35, .filter = FilterKind::LowPass, .filterHz = 3200.0});
+    AddTone(s, {.wave = Wave::Pulse,
+                .hz = NoteHz(83.0),
+                .gain = 0.5,
+                .attack = 0.002,
+                .hold = 0.04,
+                .decay = 0.01,
+                .length = 0.06,
+                .pulseWidth = 0.35,
+                .filter = FilterKind::LowPass,
+                .filterHz = 3200.0});
+    AddTone(s, {.wave = Wave::Pulse,
+                .at = 0.055,
+                .hz = NoteHz(88.0),
+                .gain = 0.5,
+                .attack = 0.002,
+                .hold = 0.05,
+                .decay = 0.07,
+                .pulseWidth = 0.35,
+                .filter = FilterKind::LowPass,
+                .filterHz = 3200.0});
     return s;
 }
 
@@ -141,8 +208,17 @@ Signal MakeSquarePickup7(Random&) {
 
 Signal MakeSquarePickup8(Random& random) {
     Signal s = Bonus({88.0, 95.0}, 0.07, 0.15);
-    AddCrackle(s, {.at = 0.07, .length = 0.25, .perSecond = 60.0, .gain = 0.15, .grain = 0.004,
-                   .filter = FilterKind::BandPass, .hz = 6000.0, .q = 4.0, .fade = 0.12}, random);
+    AddCrackle(s,
+               {.at = 0.07,
+                .length = 0.25,
+                .perSecond = 60.0,
+                .gain = 0.15,
+                .grain = 0.004,
+                .filter = FilterKind::BandPass,
+                .hz = 6000.0,
+                .q = 4.0,
+                .fade = 0.12},
+               random);
     return s;
 }
 
@@ -151,7 +227,13 @@ Signal MakeMerging(Random&) {
     Signal s;
     AddTone(s, {.hz = 600.0, .toHz = 880.0, .glide = 0.16, .gain = 0.5, .attack = 0.01, .hold = 0.12, .decay = 0.06});
     AddTone(s, {.hz = 1300.0, .toHz = 880.0, .glide = 0.16, .gain = 0.4, .attack = 0.01, .hold = 0.12, .decay = 0.06});
-    AddTone(s, {.at = 0.16, .hz = 1760.0, .gain = 0.3, .attack = 0.002, .decay = 0.08, .fmRatio = 3.0, .fmIndex = 1.0,
+    AddTone(s, {.at = 0.16,
+                .hz = 1760.0,
+                .gain = 0.3,
+                .attack = 0.002,
+                .decay = 0.08,
+                .fmRatio = 3.0,
+                .fmIndex = 1.0,
                 .fmIndexDecay = 0.04});
     return s;
 }
@@ -161,12 +243,25 @@ Signal MakeMajorOpening(Random&) {
     Signal s;
     const double notes[] = {60.0, 64.0, 67.0, 72.0};
     for (int k = 0; k < 4; ++k) {
-        AddTone(s, {.wave = Wave::Saw, .at = 0.07 * k, .hz = NoteHz(notes[k]), .gain = 0.3, .attack = 0.05,
-                    .hold = 0.6 - 0.07 * k, .decay = 0.25, .filter = FilterKind::LowPass, .filterHz = 500.0,
+        AddTone(s, {.wave = Wave::Saw,
+                    .at = 0.07 * k,
+                    .hz = NoteHz(notes[k]),
+                    .gain = 0.3,
+                    .attack = 0.05,
+                    .hold = 0.6 - 0.07 * k,
+                    .decay = 0.25,
+                    .filter = FilterKind::LowPass,
+                    .filterHz = 500.0,
                     .filterToHz = 3500.0});
     }
-    AddTone(s, {.at = 0.35, .hz = NoteHz(84.0), .gain = 0.4, .attack = 0.002, .decay = 0.3, .fmRatio = 3.5,
-                .fmIndex = 1.5, .fmIndexDecay = 0.1});
+    AddTone(s, {.at = 0.35,
+                .hz = NoteHz(84.0),
+                .gain = 0.4,
+                .attack = 0.002,
+                .decay = 0.3,
+                .fmRatio = 3.5,
+                .fmIndex = 1.5,
+                .fmIndexDecay = 0.1});
     Reverb(s, 1.0, 0.3, 0.3, 0.5);
     return s;
 }
@@ -177,8 +272,16 @@ Signal MakeXpOffBroken(Random& random) {
     double note = 84.0;
     for (int k = 0; k < 8; ++k) {
         note -= random.Range(1.0, 4.0);
-        AddTone(s, {.wave = Wave::Pulse, .at = 0.045 * k, .hz = NoteHz(note), .gain = 0.4, .attack = 0.001,
-                    .hold = 0.03, .decay = 0.01, .length = 0.05, .pulseWidth = 0.2, .filter = FilterKind::LowPass,
+        AddTone(s, {.wave = Wave::Pulse,
+                    .at = 0.045 * k,
+                    .hz = NoteHz(note),
+                    .gain = 0.4,
+                    .attack = 0.001,
+                    .hold = 0.03,
+                    .decay = 0.01,
+                    .length = 0.05,
+                    .pulseWidth = 0.2,
+                    .filter = FilterKind::LowPass,
                     .filterHz = 2500.0});
     }
     return s;
@@ -188,8 +291,15 @@ Signal MakeXpOffBroken(Random& random) {
 Signal MakeDigitalD(Random& random) {
     Signal s;
     for (int k = 0; k < 7; ++k) {
-        AddTone(s, {.wave = Wave::Square, .at = 0.035 * k, .hz = NoteHz(84.0 + 12.0 * random.Uniform()), .gain = 0.35,
-                    .attack = 0.001, .hold = 0.022, .decay = 0.005, .length = 0.03, .filter = FilterKind::LowPass,
+        AddTone(s, {.wave = Wave::Square,
+                    .at = 0.035 * k,
+                    .hz = NoteHz(84.0 + 12.0 * random.Uniform()),
+                    .gain = 0.35,
+                    .attack = 0.001,
+                    .hold = 0.022,
+                    .decay = 0.005,
+                    .length = 0.03,
+                    .filter = FilterKind::LowPass,
                     .filterHz = 4000.0});
     }
     return s;
@@ -213,10 +323,20 @@ Signal MakeLevelDone(Random&) {
         AddTone(s, chime);
     }
     for (double note : {60.0, 64.0, 67.0}) {
-        AddTone(s, {.wave = Wave::Triangle, .at = 0.7, .hz = NoteHz(note), .gain = 0.3, .attack = 0.01, .hold = 0.5,
+        AddTone(s, {.wave = Wave::Triangle,
+                    .at = 0.7,
+                    .hz = NoteHz(note),
+                    .gain = 0.3,
+                    .attack = 0.01,
+                    .hold = 0.5,
                     .decay = 0.25});
     }
-    AddTone(s, {.wave = Wave::Triangle, .at = 0.7, .hz = NoteHz(48.0), .gain = 0.4, .attack = 0.01, .hold = 0.5,
+    AddTone(s, {.wave = Wave::Triangle,
+                .at = 0.7,
+                .hz = NoteHz(48.0),
+                .gain = 0.4,
+                .attack = 0.01,
+                .hold = 0.5,
                 .decay = 0.3});
     Reverb(s, 1.0, 0.35, 0.25, 0.5);
     return s;
@@ -228,13 +348,26 @@ Signal MakeGameOver(Random&) {
     const double notes[] = {67.0, 66.0, 65.0, 64.0};
     for (int k = 0; k < 4; ++k) {
         const bool last = k == 3;
-        AddTone(s, {.wave = Wave::Saw, .at = 0.36 * k, .hz = NoteHz(notes[k]),
-                    .toHz = last ? NoteHz(notes[k] - 1.0) : 0.0, .gain = 0.5, .attack = 0.02,
-                    .hold = last ? 0.55 : 0.22, .decay = last ? 0.2 : 0.05, .vibratoHz = last ? 5.0 : 0.0,
-                    .vibratoSemitones = last ? 0.3 : 0.0, .filter = FilterKind::LowPass, .filterHz = 1400.0,
+        AddTone(s, {.wave = Wave::Saw,
+                    .at = 0.36 * k,
+                    .hz = NoteHz(notes[k]),
+                    .toHz = last ? NoteHz(notes[k] - 1.0) : 0.0,
+                    .gain = 0.5,
+                    .attack = 0.02,
+                    .hold = last ? 0.55 : 0.22,
+                    .decay = last ? 0.2 : 0.05,
+                    .vibratoHz = last ? 5.0 : 0.0,
+                    .vibratoSemitones = last ? 0.3 : 0.0,
+                    .filter = FilterKind::LowPass,
+                    .filterHz = 1400.0,
                     .filterToHz = 700.0});
     }
-    AddTone(s, {.wave = Wave::Triangle, .at = 1.08, .hz = NoteHz(40.0), .gain = 0.5, .attack = 0.02, .hold = 0.55,
+    AddTone(s, {.wave = Wave::Triangle,
+                .at = 1.08,
+                .hz = NoteHz(40.0),
+                .gain = 0.5,
+                .attack = 0.02,
+                .hold = 0.55,
                 .decay = 0.2});
     Reverb(s, 1.0, 0.45, 0.2, 0.4);
     return s;
@@ -243,12 +376,32 @@ Signal MakeGameOver(Random&) {
 // A ball lost: a long fall in pitch fading into the dark.
 Signal MakeLoseBall(Random& random) {
     Signal s;
-    AddTone(s, {.hz = 880.0, .toHz = 110.0, .glide = 0.8, .gain = 0.7, .attack = 0.005, .hold = 0.3, .decay = 0.2,
-                .vibratoHz = 9.0, .vibratoSemitones = 0.4});
-    AddTone(s, {.wave = Wave::Triangle, .hz = 440.0, .toHz = 55.0, .glide = 0.8, .gain = 0.35, .attack = 0.005,
-                .hold = 0.3, .decay = 0.2});
-    AddNoise(s, {.length = 0.9, .gain = 0.12, .attack = 0.2, .decay = 0.2, .filter = FilterKind::LowPass, .hz = 1500.0,
-                 .toHz = 200.0}, random);
+    AddTone(s, {.hz = 880.0,
+                .toHz = 110.0,
+                .glide = 0.8,
+                .gain = 0.7,
+                .attack = 0.005,
+                .hold = 0.3,
+                .decay = 0.2,
+                .vibratoHz = 9.0,
+                .vibratoSemitones = 0.4});
+    AddTone(s, {.wave = Wave::Triangle,
+                .hz = 440.0,
+                .toHz = 55.0,
+                .glide = 0.8,
+                .gain = 0.35,
+                .attack = 0.005,
+                .hold = 0.3,
+                .decay = 0.2});
+    AddNoise(s,
+             {.length = 0.9,
+              .gain = 0.12,
+              .attack = 0.2,
+              .decay = 0.2,
+              .filter = FilterKind::LowPass,
+              .hz = 1500.0,
+              .toHz = 200.0},
+             random);
     Reverb(s, 1.0, 0.5, 0.2, 0.3);
     return s;
 }
@@ -256,13 +409,27 @@ Signal MakeLoseBall(Random& random) {
 // A tank refilled: liquid rushing in, bubbles rising through it.
 Signal MakeLiquidFlow(Random& random) {
     Signal s;
-    AddNoise(s, {.length = 1.0, .gain = 0.35, .attack = 0.15, .hold = 0.45, .decay = 0.12,
-                 .filter = FilterKind::BandPass, .hz = 500.0, .toHz = 900.0, .q = 1.5}, random);
+    AddNoise(s,
+             {.length = 1.0,
+              .gain = 0.35,
+              .attack = 0.15,
+              .hold = 0.45,
+              .decay = 0.12,
+              .filter = FilterKind::BandPass,
+              .hz = 500.0,
+              .toHz = 900.0,
+              .q = 1.5},
+             random);
     for (int k = 0; k < 26; ++k) {
         const double at = random.Range(0.0, 0.85);
         const double hz = random.Range(350.0, 900.0);
-        AddTone(s, {.at = at, .hz = hz, .toHz = hz * 1.8, .glide = 0.025, .gain = random.Range(0.2, 0.45),
-                    .attack = 0.002, .decay = 0.018});
+        AddTone(s, {.at = at,
+                    .hz = hz,
+                    .toHz = hz * 1.8,
+                    .glide = 0.025,
+                    .gain = random.Range(0.2, 0.45),
+                    .attack = 0.002,
+                    .decay = 0.018});
     }
     return s;
 }
@@ -273,8 +440,17 @@ Signal MakeZiren(Random&) {
     for (int k = 0; k < 4; ++k) {
         const double from = k % 2 == 0 ? 660.0 : 880.0;
         const double to = k % 2 == 0 ? 880.0 : 660.0;
-        AddTone(s, {.wave = Wave::Square, .at = 0.25 * k, .hz = from, .toHz = to, .glide = 0.03, .gain = 0.4,
-                    .attack = 0.01, .hold = 0.22, .decay = 0.01, .length = 0.26, .filter = FilterKind::LowPass,
+        AddTone(s, {.wave = Wave::Square,
+                    .at = 0.25 * k,
+                    .hz = from,
+                    .toHz = to,
+                    .glide = 0.03,
+                    .gain = 0.4,
+                    .attack = 0.01,
+                    .hold = 0.22,
+                    .decay = 0.01,
+                    .length = 0.26,
+                    .filter = FilterKind::LowPass,
                     .filterHz = 2000.0});
     }
     return s;

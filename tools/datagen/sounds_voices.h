@@ -12,15 +12,15 @@ namespace datagen::sounds {
 
 struct Tone {
     Wave wave = Wave::Sine;
-    double at = 0.0;         // start, seconds
+    double at = 0.0;  // start, seconds
     double hz = 440.0;
-    double toHz = 0.0;       // glide target; 0 keeps the pitch
-    double glide = 0.0;      // seconds of the (exponential) glide; 0: over the whole tone
+    double toHz = 0.0;   // glide target; 0 keeps the pitch
+    double glide = 0.0;  // seconds of the (exponential) glide; 0: over the whole tone
     double gain = 1.0;
     double attack = 0.002;
     double hold = 0.0;
-    double decay = 0.1;      // time constant of the fall after the hold
-    double length = 0.0;     // seconds rendered; 0: until the decay is 60 dB down
+    double decay = 0.1;   // time constant of the fall after the hold
+    double length = 0.0;  // seconds rendered; 0: until the decay is 60 dB down
     double vibratoHz = 0.0;
     double vibratoSemitones = 0.0;
     double vibratoFade = 0.0;  // time constant of the vibrato's fading depth; 0: constant
@@ -56,7 +56,7 @@ struct Crackle {
     double perSecond = 200.0;
     double toPerSecond = 0.0;  // 0: constant rate
     double gain = 1.0;
-    double grain = 0.002;      // decay of one pop
+    double grain = 0.002;  // decay of one pop
     FilterKind filter = FilterKind::HighPass;
     double hz = 2500.0;
     double q = 0.707;

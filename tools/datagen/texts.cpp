@@ -29,7 +29,8 @@ void AddLanguages(Package& package) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(SourceFolder() + "languages", error)) {
-        if (item.is_regular_file() && item.path().extension() == ".txt") names.push_back(item.path().filename().string());
+        if (item.is_regular_file() && item.path().extension() == ".txt")
+            names.push_back(item.path().filename().string());
     }
     std::sort(names.begin(), names.end());  // the folder's own order is the file system's
     if (std::find(names.begin(), names.end(), "English.txt") == names.end()) {
