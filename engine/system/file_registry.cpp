@@ -78,13 +78,6 @@ size_t NameEnd(std::string_view line) {
     return std::string_view::npos;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string FormatRegistryFile(const RegistryData& data) {
@@ -192,7 +185,7 @@ void ParseRegistryFile(std::string_view text, RegistryData& data, std::vector<st
             problem("unknown value type");
             continue;
         }
-        current->values[Lower(value.name)] = std::move(value);
+        current->values[FoldRegistryName(value.name)] = std::move(value);
     }
 }
 

@@ -5,16 +5,8 @@
 namespace sys {
 namespace {
 
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return out;
-}
-
 std::pair<int, std::string> MapKey(RegistryRoot root, const std::string& path) {
-    return {static_cast<int>(root), Lower(path)};
+    return {static_cast<int>(root), FoldRegistryName(path)};
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ const RegistryValue* MemoryRegistry::FindValue(RegistryRoot root, const char* pa
     if (!NormaliseRegistryPath(path, normal)) return nullptr;
     const RegistryKeyData* key = data_.Find(root, normal);
     if (key == nullptr) return nullptr;
-    auto it = key->values.find(Lower(name != nullptr ? name : ""));
+    auto it = key->values.find(FoldRegistryName(name != nullptr ? name : ""));
     return it == key->values.end() ? nullptr : &it->second;
 }
 
@@ -122,7 +114,7 @@ bool MemoryRegistry::WriteValue(RegistryRoot root, const char* path, const Regis
     if (!normal.empty() && data_.Find(root, normal) == nullptr) return false;
     RegistryData next = data_;
     RegistryKeyData& key = next.Add(root, normal);
-    key.values[Lower(value.name)] = value;
+    key.values[FoldRegistryName(value.name)] = value;
     if (!Store(next)) return false;
     data_ = std::move(next);
     return true;

@@ -4,6 +4,13 @@
 
 namespace sys {
 
+std::string FoldRegistryName(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return name;
+}
+
 Registry& Registry::Real() {
     static FileRegistry registry;
     return registry;

@@ -33,6 +33,10 @@ public:
 
 inline Registry& RegistryService() { return Service<Registry>::Get(); }
 
+// Key paths and value names are found without regard to ASCII case, as the handheld's registry
+// does: both registries look names up by this folded form.
+std::string FoldRegistryName(std::string name);
+
 // A key opened for a while, closed when it goes out of scope: the shape the callers are written in.
 class RegistryKey {
 public:
