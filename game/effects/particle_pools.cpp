@@ -6,7 +6,7 @@
 FixedParticleSystem bonusParticles;
 FixedParticleSystem effectParticles;
 FixedParticleSystem liquidParticles;
-ParticleSystem morphParticles;
+MorphParticles morphParticles;
 FixedParticleSystem starField;
 
 AnimatedObject debrisTemplates[kDebrisTemplateCount];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/graphics/image.h"
 #include "engine/graphics/particle_system.h"
 #include "game/world/game_object.h"
 
@@ -15,8 +16,20 @@ extern FixedParticleSystem bonusParticles;
 extern FixedParticleSystem effectParticles;
 // The liquid pixels that pour into the tanks.
 extern FixedParticleSystem liquidParticles;
-// Brick-to-item morphs and the paddle assembling itself at level start (float particles).
-extern ParticleSystem morphParticles;
+// Brick-to-item morphs and the paddle assembling itself at level start (float particles). A morph
+// particle's colour is its start colour and its extra word its end colour (565).
+class MorphParticles : public ParticleSystem {
+public:
+    // Picture a, its top-left pixel at (x + aOffsetX, y + aOffsetY), flies into picture b at
+    // (x + bOffsetX, y + bOffsetY) over seconds: the pixels are paired by scaling (a b twice as large
+    // takes a 2 x 2 block of particles from each a pixel), an empty pixel of a pair is replaced by the first opaque
+    // one on its way to its picture's centre, and every particle lands on its b pixel as its life
+    // ends. An empty picture or no time gives nothing. The pool is not bounded here: callers leave
+    // room first.
+    static void MorphImages(MorphParticles& pool, int32_t x, int32_t y, int32_t aOffsetX, int32_t aOffsetY,
+                            int32_t bOffsetX, int32_t bOffsetY, const Image& a, const Image& b, float seconds);
+};
+extern MorphParticles morphParticles;
 // The falling stars behind the play field (the star field layer fills and draws it).
 extern FixedParticleSystem starField;
 

@@ -6,7 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/effects/morph.h"
 #include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
@@ -263,11 +265,18 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
     // The level-start hints run here once hints exist.
     UpdateLevelEnd(dt, bricksLeft);
 
-    // The particle pools advance here; they are drawn once the pixel particles exist.
-    if (gameState.particlesEnabled) effectParticles.Update(scaledDt, 0.0f, 0.0f);
-    if (gameState.shatterEnabled) liquidParticles.Update(scaledDt * 0.5f, 0.0f, 0.0f);
-    // The floating messages, the morph particles' drawing and the object links run here once
-    // they exist.
+    // Each pool is drawn right after its update, which keeps its particles inside its clip rectangle.
+    if (gameState.particlesEnabled) {
+        effectParticles.Update(scaledDt, 0.0f, 0.0f);
+        DrawFadingParticles(effectParticles, backBuffer);
+    }
+    if (gameState.shatterEnabled) {
+        liquidParticles.Update(scaledDt * 0.5f, 0.0f, 0.0f);
+        DrawSolidParticles(liquidParticles, backBuffer);
+    }
+    // The floating messages run here once they exist.
+    DrawMorphParticles(morphParticles, backBuffer, 0, 0);
+    // The object links run here once they exist.
 
     DrawQueuedBalls();
     // The idle hints run here once hints exist.
@@ -400,8 +409,8 @@ void UpdateBrickSparkle(float dt) {
             continue;
         if (index++ != pick) continue;
         sparkleTimer = plain < 5 ? 2.0f + 3.0f * RandomUnit() : 3.0f * RandomUnit();
-        // The sparkle particle (kind 4) is spawned over the brick here once the pixel particles
-        // exist.
+        SpawnParticles(1, static_cast<int32_t>(object->x) - ScaleToScreenX(2),
+                       static_cast<int32_t>(object->y) + ScaleToScreenY(5), 0, 0, 4, 0.0f, 0.0f, 10.0f);
         return;
     }
     // No plain brick: the timer stays negative and the next frame tries again.

@@ -6,6 +6,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
 #include "game/effects/particle_pools.h"
+#include "game/effects/morph.h"
 #include "game/play/banner.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
@@ -152,6 +153,7 @@ bool InitGameObjects() {
     consoleLine[0] = '\0';
     SetPlayfieldBounds();
     SetEffectLimits(IsLargeScreen());
+    InstallPowerItemEffects();
 
     ShowGameCursor(false);
     Timer timer;

@@ -7,6 +7,7 @@
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
@@ -187,7 +188,8 @@ void UpdateBallCreation(float dt) {
             newBall->y = static_cast<float>(VirtualToScreenY(135)) + r2 * 6.0f - 3.0f;
             if (newBallHoldTime > kChargeSeconds) {
                 ballCreationState = kRelease;
-                // The sparkle burst round the charged ball is spawned here once pixel particles exist.
+                SpawnParticles(15, static_cast<int32_t>(newBall->x), static_cast<int32_t>(newBall->y),
+                               ScaleToScreenX(10), ScaleToScreenY(10), 0, 0.0f, 0.0f, 25.0f);
             }
             break;
         }

@@ -6,6 +6,7 @@
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
@@ -26,24 +27,6 @@ constexpr float kTrailFade = 800.0f;  // spark rate lost per second
 constexpr float kSparkLife = 0.2f;
 // Picks per owed spark before the trail gives up on a frame that is mostly black.
 constexpr int32_t kPicksPerSpark = 8;
-
-// A full pool does not grow: a live particle chosen at random takes the new values.
-void EmitOrReplace(FixedParticleSystem& pool, int32_t limit, float px, float py, float pvx, float pvy, uint16_t colour,
-                   float life) {
-    const int32_t count = pool.particles.Count();
-    if (count < limit || count == 0) {
-        pool.Emit(px, py, pvx, pvy, colour, life, 0.0f);
-        return;
-    }
-    FixedParticle& p = pool.particles[Random() % count];
-    p.x = Fixed64::FromFloat(px);
-    p.y = Fixed64::FromFloat(py);
-    p.vx = Fixed64::FromFloat(pvx);
-    p.vy = Fixed64::FromFloat(pvy);
-    p.colour = colour;
-    p.life = Fixed64::FromFloat(life);
-    p.age = Fixed64(0);
-}
 
 // An overlay sprite or animation frame follows the ball; its own previous position keeps the old one.
 void PlaceAt(GameObject& member, const GameObject& ball) {

@@ -7,6 +7,7 @@
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
@@ -212,7 +213,7 @@ void Ball::SetDirection(float dx, float dy) {
 void Ball::OnWallHit() {
     sparkRate = 400.0f;
     sparkTime = 0.0f;
-    // The wall's debris pieces are spawned here once the pixel particles exist.
+    SpawnParticles(Random() % 5, static_cast<int32_t>(x), static_cast<int32_t>(y), 10, 10, 0, 0.0f, 0.0f, 25.0f);
     Sound(IsElectric(this) ? kSoundBallWallElectro : soundNames[kSoundBallWall], x);
     if (IsMad(this)) RandomizeDirection();
     gameState.levelRecord.wallHits += 1;
@@ -335,7 +336,12 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
             break;
         case BrickKind::Glass:
             Sound(soundNames[kSoundBallGlass], bx);
-            // The glass splinters are spawned here once the pixel particles exist.
+            {
+                const int32_t splinters = 4 + Random() % 6;
+                const float fall = -80.0f - 70.0f * RandomUnit();
+                SpawnParticles(splinters, static_cast<int32_t>(brick->x), static_cast<int32_t>(brick->y),
+                               ScaleToScreenX(13), ScaleToScreenY(7), 1, 0.0f, fall, 25.0f);
+            }
             ScoreBrickHit(brick, 10, 5);
             break;
         case BrickKind::LiquidRed:

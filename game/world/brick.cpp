@@ -6,6 +6,8 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
+#include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
@@ -239,8 +241,14 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
     DropItem(static_cast<PowerItemKind>(dropItem), x, y, effectShown ? nullptr : GetCurrentSprite());
 }
 
-void Brick::BreakEffect(float /*pushX*/, float /*pushY*/) {
-    // The image's shatter into the bonus particles joins here with the pixel particles.
+void Brick::BreakEffect(float pushX, float pushY) {
+    Sprite* look = GetCurrentSprite();
+    const Image* image = look != nullptr ? look->GetLiveImage() : nullptr;
+    if (image != nullptr) {
+        ShatterImage(bonusParticles, *image, static_cast<int32_t>(x),
+                     static_cast<int32_t>(static_cast<float>(screenHeight) - y), 1, 0.0f, 25.0f, 3.0f, 0, pushX, pushY,
+                     0, 0, 0, 0, 0, 0, 0.0f, false);
+    }
     PlayWorldSound("blowup.wav", x);
 }
 

@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/random.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
+#include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_setup.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/ball.h"
 #include "game/world/brick.h"
 
 ObjectList objectList;
@@ -375,11 +379,17 @@ void ClearGameObjects() {
 }
 
 void RemoveObjectsOfType(ObjectType type, bool burst) {
-    (void)burst;  // the particle burst comes with the pixel particles
     GameObject* o = objectList.head;
     while (o != nullptr) {
         GameObject* following = o->next;
-        if (o->type == static_cast<uint32_t>(type)) objectList.Delete(o);
+        if (o->type == static_cast<uint32_t>(type)) {
+            const int32_t x = static_cast<int32_t>(o->x);
+            const int32_t y = static_cast<int32_t>(o->y);
+            objectList.Delete(o);
+            if (burst) {
+                SpawnParticles(20 + Random() % 10, x, y, ScaleToScreenX(8), ScaleToScreenY(8), 0, 0.0f, 0.0f, 25.0f);
+            }
+        }
         o = following;
     }
 }
@@ -396,7 +406,15 @@ void PlayEffectOnObjectsOfType(ObjectType type) {
     GameObject* o = objectList.head;
     while (o != nullptr) {
         GameObject* following = o->next;
-        // A ball's shatter comes with the pixel particles.
+        if (o->type == static_cast<uint32_t>(ObjectType::Ball) && type == ObjectType::Ball) {
+            Sprite* frame = static_cast<Ball*>(o)->animation.GetCurrentFrame();
+            const Image* image = frame != nullptr ? frame->GetLiveImage() : nullptr;
+            if (image != nullptr) {
+                ShatterImage(bonusParticles, *image, static_cast<int32_t>(o->x),
+                             static_cast<int32_t>(static_cast<float>(screenHeight) - o->y), 1, 0.0f, 25.0f, 3.0f, 0,
+                             0.0f, 0.0f, 0, 0, 0, 0, 0, 0, 0.0f, false);
+            }
+        }
         if (o->type == static_cast<uint32_t>(ObjectType::Brick) && type == ObjectType::Brick) {
             static_cast<Brick*>(o)->BreakEffect(0.0f, 0.0f);
         }

@@ -159,9 +159,9 @@ bool IsObjectAtStylus(const GameObject* object);
 // Deletes every object of the list.
 void ClearGameObjects();
 void RemoveFallingItems();
-// burst: a particle burst where each object was (once the particle systems exist).
+// burst: a particle burst where each object was.
 void RemoveObjectsOfType(ObjectType type, bool burst);
-// A brick breaks up; a ball shatters (once the particle systems exist).
+// A brick breaks up; a ball shatters into the bonus particles.
 void PlayEffectOnObjectsOfType(ObjectType type);
 
 // Plays a world sound panned by x: volume 100, not looped; an x of exactly -1 is the centre.

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/graphics/image.h"
+#include "game/effects/colour.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
@@ -90,8 +91,15 @@ void Paddle::RebuildImage() {
     if (sizeClass == 1) index = 0;
     if (sizeClass == 3) index = 2;
     if (smallScreen) index += 3;
-    padSprite.LoadImage(kPadImages[index], true);
-    // The speed tint (red when fast, blue when slow) is applied here once the colour utilities exist.
+    const bool loaded = padSprite.LoadImage(kPadImages[index], true);
+    // Tinted in the cache's own copy, which the releases above made fresh (never the shared stub
+    // that a failed load leaves): red when fast, blue when slow, each pixel at its own lightness.
+    Image* pad = padSprite.image;
+    if (loaded && pad != nullptr && !pad->IsEmpty() && speed != baseSpeed) {
+        const float hue = speed > baseSpeed ? 0.0f : 200.0f;
+        const int32_t count = static_cast<int32_t>(pad->width) * pad->height;
+        for (int32_t i = 0; i < count; ++i) pad->pixels[i] = RecolourPixel565(pad->pixels[i], hue, 0.25f);
+    }
     width = padSprite.width;
     height = padSprite.height;
 }

@@ -57,9 +57,9 @@ extern AnimatedObject powerItemTemplates[kPowerItemKinds];
 // Loads the kind's animation into item with the loop limit given (the gems always 10).
 void SetPowerItemLook(AnimatedObject* item, PowerItemKind kind, uint32_t loopLimit);
 
-// The particle effects of a spawn, installed by the particle systems once they exist; each may be
-// null. morphHasRoom: the morph pool holds fewer live particles than its limit. morph: the source
-// sprite's pixels fly into the item's first frame over a second. sparkle: the burst at (x, y).
+// The particle effects of a spawn, installed by game set-up (InstallPowerItemEffects,
+// game/effects/morph.h); each may be null. morphHasRoom: the morph pool holds fewer live particles than its limit.
+// morph: the source sprite's pixels fly into the item's first frame over a second. sparkle: the burst at (x, y).
 struct PowerItemEffects {
     bool (*morphHasRoom)() = nullptr;
     void (*morph)(const Sprite* source, AnimatedObject* item) = nullptr;
