@@ -29,7 +29,7 @@ TEST(Colour, HueWrapsOnceAndConvertsTheUsualWay) {
         uint32_t r, g, b;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0.5f, 255, 0, 0},  {120.0f, 1.0f, 0.5f, 0, 255, 0}, {240.0f, 1.0f, 0.5f, 0, 0, 255},
+        {0.0f, 1.0f, 0.5f, 255, 0, 0},     {120.0f, 1.0f, 0.5f, 0, 255, 0},    {240.0f, 1.0f, 0.5f, 0, 0, 255},
         {0.0f, 0.0f, 0.5f, 127, 127, 127}, {77.0f, 0.0f, 1.0f, 255, 255, 255}, {200.0f, 1.0f, 0.0f, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -145,9 +145,12 @@ TEST_F(MorphTest, EmptyPicturesEndAndStayInside) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"both empty", 6, 4, 0, 3, 7, 0, 0},          {"a empty", 4, 4, 0, 2, 2, 0x07E0, 16},
-        {"b empty", 2, 3, 0xF800, 5, 1, 0, 15},        {"a without pixels", 0, 0, 0, 4, 4, 0x07E0, 0},
-        {"b without pixels", 4, 4, 0xF800, 0, 0, 0, 0}, {"one row into one column", 7, 1, 0xF800, 1, 7, 0x1F, 49},
+        {"both empty", 6, 4, 0, 3, 7, 0, 0},
+        {"a empty", 4, 4, 0, 2, 2, 0x07E0, 16},
+        {"b empty", 2, 3, 0xF800, 5, 1, 0, 15},
+        {"a without pixels", 0, 0, 0, 4, 4, 0x07E0, 0},
+        {"b without pixels", 4, 4, 0xF800, 0, 0, 0, 0},
+        {"one row into one column", 7, 1, 0xF800, 1, 7, 0x1F, 49},
     };
     for (const Case& c : cases) {
         Image a, b;

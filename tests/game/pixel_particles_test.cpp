@@ -24,7 +24,6 @@ void MakePicture(Image* image, int32_t w, int32_t h, const std::vector<int32_t>&
 class PixelParticlesTest : public world_test::WorldFixture {
 protected:
     void SetUp() override {
-        savedBottom_ = playfieldBottom;
         WorldFixture::SetUp();
         SetEffectLimits(true);
         playfieldBottom = 448;
@@ -45,20 +44,36 @@ protected:
         gameState.particlesEnabled = 0;
         WorldFixture::TearDown();
         liveDebrisCount = 0;
-        // The screen of the other tests (a test here may have tried others).
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
-        playfieldLeft = 63;
-        playfieldRight = 577;
-        playfieldTop = 82;
-        playfieldBottom = savedBottom_;
-        brickFloorY = 150;
+    }
+};
+
+// The screen and play field as they were, put back at the end of a test that tries other screens.
+class KeepScreen {
+public:
+    KeepScreen()
+        : width_(screenWidth),
+          height_(screenHeight),
+          areaWidth_(playAreaWidth),
+          areaHeight_(playAreaHeight),
+          field_{playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, brickFloorY} {}
+    ~KeepScreen() {
+        screenWidth = width_;
+        screenHeight = height_;
+        playAreaWidth = areaWidth_;
+        playAreaHeight = areaHeight_;
+        playfieldLeft = field_[0];
+        playfieldTop = field_[1];
+        playfieldRight = field_[2];
+        playfieldBottom = field_[3];
+        brickFloorY = field_[4];
+        SetEffectLimits(true);
+        ResetParticlePools(false);
     }
 
 private:
-    int32_t savedBottom_ = 0;
+    int32_t width_, height_;
+    float areaWidth_, areaHeight_;
+    int32_t field_[5];
 };
 
 TEST_F(PixelParticlesTest, ShatterImageGivesOneParticlePerOpaquePixelFromItsPixelOrThePoint) {
@@ -295,6 +310,7 @@ TEST_F(PixelParticlesTest, DrawnFootprintsStayInsideTheBackBufferOnEveryScreen) 
         int32_t w, h;
     };
     const Screen screens[] = {{176, 220}, {220, 176}, {240, 320}, {320, 240}, {480, 640}, {640, 480}};
+    const KeepScreen keep;
     int32_t fieldsAtTheEdge = 0;
     for (const Screen& s : screens) {
         for (bool zoom : {false, true}) {
