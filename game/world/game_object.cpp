@@ -7,7 +7,9 @@
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
 #include "game/play/front_end.h"
+#include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
+#include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
@@ -347,7 +349,10 @@ static Sprite* PlaceFrame(AnimatedObject& object) {
 
 void AnimatedObject::Draw(int32_t alpha) {
     if (startDelay > 0.0f) return;
-    // The falling items' hints and good and bad highlights come with the power items and hints.
+    if (type == static_cast<uint32_t>(ObjectType::PowerItem) && gameMode == GameMode::Playing) {
+        ShowHintAtObject(HintCategory::PowerItem, static_cast<int>(kind), *this, true);
+    }
+    // The good and bad highlights come with the power items.
     PlaceFrame(*this)->Draw(alpha);
 }
 
