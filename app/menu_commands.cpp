@@ -9,6 +9,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/level_flow.h"
 
 namespace {
@@ -86,9 +87,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
         case MenuCommand::Language:
             if (LoadLanguage("", gameState.language, mainWindow) >= 0) menuRebuildPending = 1;
             break;
-        case MenuCommand::ResetHints:
-            // The hint flags and the saved game join with the saved-game code.
-            break;
+        case MenuCommand::ResetHints: ResetHints(); break;
         case MenuCommand::ResendResults:
             // The package progress joins with the saved-game code.
             break;

@@ -17,6 +17,7 @@
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/hud.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
@@ -90,9 +91,7 @@ void UpdateLevelClocks(float dt) {
             usageMinuteTimer -= 60.0f;
             TheFrontEnd().CountMinutePlayed();
         }
-        if (timeSinceBrickHit > 20.0f) {
-            // The hint about a stuck ball is shown here once hints exist.
-        }
+        if (timeSinceBrickHit > 20.0f) ShowHint(HintCategory::General, 19, -1, -1, true);
         while (levelClockRemainder >= 1.0f) {
             record.timeTenths += 1;
             levelClockRemainder -= 1.0f;
@@ -119,7 +118,8 @@ void UpdateLevelClocks(float dt) {
                 multiBallLastBonus = seconds;
                 record.events[kEventMultiBallBonus] += 1;
                 // The bonus of ballCount x seconds x 10 points (text 414, "squarepickup7.wav", in the
-                // banner) and its hint are paid here once scoring and hints exist.
+                // banner) is paid here once scoring exists.
+                ShowHint(HintCategory::Event, 6, -1, -1, true);
             }
         }
     }
@@ -239,7 +239,7 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
     ClearFieldForFrame();
     // The background layers (space gas, star field) advance by dt x baseSpeed and are drawn here
     // once they exist.
-    // The first-play help is shown here once hints exist.
+    RunFirstPlayHelp();
 
     const int32_t bricksLeft = CountBricksToClear();
     if (scoreDisplay != nullptr) {
@@ -262,7 +262,7 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
     WalkObjects(scaledDt);
     UpdateBallCreation(scaledDt);
     UpdateBrickBlaster(scaledDt);
-    // The level-start hints run here once hints exist.
+    UpdateLevelIntro(dt);
     UpdateLevelEnd(dt, bricksLeft);
 
     // Each pool is drawn right after its update, which keeps its particles inside its clip rectangle.
@@ -279,7 +279,7 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
     // The object links run here once they exist.
 
     DrawQueuedBalls();
-    // The idle hints run here once hints exist.
+    ShowPointedHelp();
 
     UpdateResumeCountdown(dt);
     if (retryLevelRequest) {

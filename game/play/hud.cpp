@@ -11,6 +11,7 @@
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/new_ball.h"
 #include "game/play/results.h"
 #include "game/play/virtual_screen.h"
@@ -163,8 +164,10 @@ void DrawHud(float dt) {
     DrawTextFromBottom(kSmallFont, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small,
                        kTextRight);
     DrawTankTexts();
-    if (CanFireBrickBlaster() && bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
-    // The brick blaster's hint is offered here once the hints exist.
+    if (CanFireBrickBlaster()) {
+        ShowHint(HintCategory::General, 18, VirtualToScreenX(60), screenHeight - VirtualToScreenY(4), true);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
+    }
     DrawMessageStrip();
 
     const bool leftReady = leftTank != nullptr && leftTank->level >= static_cast<float>(gameState.ballCost);

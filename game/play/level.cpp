@@ -11,6 +11,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/level_package.h"
 #include "game/play/new_ball.h"
 #include "game/play/program.h"
@@ -118,9 +119,11 @@ void Level::BuildBricks() {
         const float r = RandomUnit();
         brick->startDelay = r * 0.5f + static_cast<float>(i) * step;
     }
-    // The level intro starts again; the hints' own level-start state comes with them.
+    // The level intro starts again, and with it the level-start questions.
     playStarted = 0;
     introEnded = 0;
+    levelStartHintTimer = 0.0f;
+    levelStartHintsShown = 0;
 
     Array<int32_t> bag;
     bag.SetGrowBy(64);

@@ -11,6 +11,7 @@
 #include "game/play/banner.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/level_flow.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
@@ -164,8 +165,8 @@ void UpdateBallCreation(float dt) {
                 PlayWorldSound("ziren.wav", -1.0f);
                 ShowBanner(kTextTanksNowLow, kLongBannerSeconds);
             }
-            // The hints on the first new ball (and on a new ball beside others) are shown here once
-            // hints exist.
+            ShowHintAtObject(HintCategory::General, 9, *ball, true);
+            if (ballCount > 1) ShowHintAtObject(HintCategory::General, 17, *ball, true);
             AddNewBallBolts(ball);
             PlayWorldSound("electricity.wav", -1.0f);
             ballCreationState = kCharge;
@@ -198,7 +199,7 @@ void UpdateBallCreation(float dt) {
                 ballCreationState = kNone;
                 break;
             }
-            // The release hint is shown here once hints exist.
+            ShowHintAtObject(HintCategory::General, 0, *newBall, true);
             newBall->vx = 0.0f;
             newBall->vy = -60.0f;
             newBall->SetSpeedFactor(1.0f, 10.0f);

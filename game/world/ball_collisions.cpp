@@ -10,6 +10,7 @@
 #include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
+#include "game/play/hints.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -229,7 +230,8 @@ void Ball::LoseBall() {
     gameState.otherItemStreak = 0;
     gameState.ballLost = 1;
     ClearPaddleWeaponIfLastBall();
-    // The general hint 1 is offered here when this was the last ball, once the hints exist.
+    // The dying ball is still counted: 1 means it was the last.
+    if (ballCount == 1) ShowHintAtObject(HintCategory::General, 1, *this, true);
 }
 
 void Ball::CollideWithBall(float dt, float distance, Ball* other) {
@@ -285,8 +287,9 @@ void Ball::ScoreBrickHit(Brick* brick, int32_t pointsIfDestroyed, int32_t points
                 gameState.sameLookStreak += 1;
                 if (gameState.sameLookStreak % 10 == 0) {
                     // The same-look bonus (streak x 20 points, text 349, "squarepickup6.wav" in the
-                    // banner) is paid here once scoring exists, and its event hint offered.
+                    // banner) is paid here once scoring exists.
                     gameState.levelRecord.events[kEventSameLookCombo] += 1;
+                    ShowHintAtObject(HintCategory::Event, 5, *brick, true);
                 }
             } else {
                 gameState.sameLookStreak = 1;

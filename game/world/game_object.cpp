@@ -10,7 +10,9 @@
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
+#include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
+#include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
@@ -351,7 +353,10 @@ static Sprite* PlaceFrame(AnimatedObject& object) {
 
 void AnimatedObject::Draw(int32_t alpha) {
     if (startDelay > 0.0f) return;
-    // The falling items' hints and good and bad highlights come with the power items and hints.
+    if (type == static_cast<uint32_t>(ObjectType::PowerItem) && gameMode == GameMode::Playing) {
+        ShowHintAtObject(HintCategory::PowerItem, static_cast<int>(kind), *this, true);
+    }
+    // The good and bad highlights come with the power items.
     PlaceFrame(*this)->Draw(alpha);
 }
 

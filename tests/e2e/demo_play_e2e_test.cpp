@@ -1,8 +1,9 @@
 // The first level of the generated "Demo" package played to its end by the real game, headless:
 // the console's "auto" keeps the ball in play, scripted pointer moves steer the paddle, "skip"
 // clears the level once the ball has been at the bricks for a while; the won level's record lands
-// in the saved game and the next level is set up. (The loading step is entered directly, as the
-// GAMES screen's start would.)
+// in the saved game and the next level is set up. The new player meets the first hint balloon and
+// the level-start questions on the way and taps them away as a player would. (The loading step is
+// entered directly, as the GAMES screen's start would.)
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -82,7 +83,12 @@ int CountColour(const e2e::Picture& picture, int left, int top, int right, int b
 // Frames of the run (60 per second of game time).
 constexpr int kConsoleFrame = 30;   // the console opens and takes "auto"
 constexpr int kStartFrame = 70;     // the action key ends the intro
-constexpr int kNewBallFrame = 110;  // and makes the first ball
+constexpr int kNewBallFrame = 110;  // and makes the first ball, which brings its hint balloon
+constexpr int kHintCapture = 130;   // the balloon, open; the questions wait behind it
+constexpr int kHintTapped = 135;    // a tap closes the balloon
+constexpr int kTourNo = 165;        // No to the tour question
+constexpr int kHintsNo = 190;       // No to the hints question: no more balloons
+constexpr int kAnswered = 200;      // play goes on
 constexpr int kPlayCapture = 400;   // ball, paddle, tanks and bricks in play
 constexpr int kSkipFrame = 900;     // "skip" clears what is left
 constexpr int kWonCapture = 1000;   // the results of the won level
@@ -95,9 +101,16 @@ TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
     script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
     script.At(kStartFrame).Key(kAction);
     script.At(kNewBallFrame).Key(kAction);
+    // Read off captures: the balloon points at the new ball from above it, the questions' boxes
+    // lie centred.
+    script.At(kHintCapture).Capture();
+    script.At(kHintTapped).Tap(400, 310);
+    script.At(kTourNo).Tap(386, 258);
+    script.At(kHintsNo).Tap(405, 266);
+    script.At(kAnswered).Capture();
     // The paddle sweeps to and fro under the bricks; one frame of play is captured on the way.
     bool captured = false;
-    for (int frame = kNewBallFrame + 20, i = 0; frame < kSkipFrame; frame += 15, ++i) {
+    for (int frame = kAnswered + 10, i = 0; frame < kSkipFrame; frame += 15, ++i) {
         if (!captured && frame >= kPlayCapture) {
             script.At(kPlayCapture).Line("capture");
             captured = true;
@@ -130,6 +143,19 @@ TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
     EXPECT_EQ(record.recordSize, kLevelRecordSize);
     EXPECT_EQ(record.consoleOpened, 1) << "the console was open during the level";
     EXPECT_GT(record.wallHits + record.paddleHits, 0) << "the ball was in play";
+
+    // The balloon came and went, and the player's answers are kept.
+    EXPECT_EQ(saved.hintShown[9], 1) << "the new ball's hint was shown";
+    EXPECT_EQ(saved.hintShown[8], 1) << "the tour question was answered No";
+    EXPECT_EQ(saved.hintShown[10], 1) << "the hints question was answered";
+    EXPECT_EQ(saved.hintShown[11], 1) << "and answered No";
+    EXPECT_EQ(saved.hintShown[0], 0) << "no balloon for the ball's release after the No";
+    e2e::Picture balloon, answered;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kHintCapture), balloon)) << SDL_GetError();
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kAnswered), answered)) << SDL_GetError();
+    auto light = [](uint16_t pixel) { return (pixel >> 11) > 24 && ((pixel >> 5) & 63) > 50 && (pixel & 31) > 24; };
+    EXPECT_GT(CountColour(balloon, 200, 290, 630, 330, light), 5000) << "no light balloon over the field";
+    EXPECT_LT(CountColour(answered, 200, 290, 630, 330, light), 500) << "the balloon stayed";
 
     // In play: bricks in the field, the tanks beside it, something moving.
     e2e::Picture play;

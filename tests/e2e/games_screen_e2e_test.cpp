@@ -37,17 +37,20 @@ constexpr int kDown = 40, kAction = 193, kBack = 196;
 
 // Where the GAMES screen's pieces lie on a device, in the picture the player sees.
 struct Device {
-    const char* name;      // for the looks' file names
-    const char* options;   // the run's device option
-    int width, height;     // the landscape picture
-    int tourNoX, tourNoY;  // the No button of the first-visit question
-    int newX, newY;        // the "New" button
-    int startX, startY;    // the "Start" button
+    const char* name;                // for the looks' file names
+    const char* options;             // the run's device option
+    int width, height;               // the landscape picture
+    int tourNoX, tourNoY;            // the No button of the first-visit question
+    int newX, newY;                  // the "New" button
+    int startX, startY;              // the "Start" button
+    int playTourNoX, playTourNoY;    // the No button of the tour question at a player's first level
+    int playHintsNoX, playHintsNoY;  // the No button of the hints question after it
 };
-// Read off captures of the screen: the question's popup lies centred, the buttons where the
+// Read off captures of the screen: the questions' popups lie centred, the buttons where the
 // screen's layout puts them.
-constexpr Device kDefaultDevice = {"640x480", "", 640, 480, 398, 251, 462, 85, 515, 332};
-constexpr Device kSmallDevice = {"320x240", "--device 240x320", 320, 240, 208, 130, 231, 45, 257, 189};
+constexpr Device kDefaultDevice = {"640x480", "", 640, 480, 398, 251, 462, 85, 515, 332, 386, 258, 405, 266};
+constexpr Device kSmallDevice = {"320x240", "--device 240x320", 320, 240, 208, 130, 231, 45, 257, 148, 208, 135, 208,
+                                 139};
 
 // The e2e steps plus this screen's own routes.
 class Script : public e2e::ScriptSteps<Script> {
@@ -64,12 +67,23 @@ public:
     }
 };
 
+// A player's first level asks, a second after play starts, whether to take the tour and whether
+// to show hints; the player says No to both, so no balloon holds up play afterwards. Returns the
+// frame after the answers.
+int DeclineLevelStartQuestions(Script& script, const Device& device, int playStarted) {
+    script.At(playStarted + 85).Tap(device.playTourNoX, device.playTourNoY);
+    script.At(playStarted + 105).Tap(device.playHintsNoX, device.playHintsNoY);
+    return playStarted + 125;
+}
+
 // The level of the moment is started from its intro: the action key ends the intro, the next one
-// makes the first ball. Then the paddle sweeps to and fro under the bricks until `until`.
-void StartPlayAndSweep(Script& script, int from, int until) {
+// makes the first ball (at a player's first level, after the questions are answered). Then the
+// paddle sweeps to and fro under the bricks until `until`.
+void StartPlayAndSweep(Script& script, int from, int until, const Device* firstLevelOn = nullptr) {
     script.At(from).Key(kAction);
-    script.At(from + 40).Key(kAction);
-    for (int frame = from + 60, i = 0; frame < until; frame += 15, ++i)
+    const int newBall = firstLevelOn != nullptr ? DeclineLevelStartQuestions(script, *firstLevelOn, from) : from + 40;
+    script.At(newBall).Key(kAction);
+    for (int frame = newBall + 20, i = 0; frame < until; frame += 15, ++i)
         script.At(frame).Move(120 + (i * 97) % 400, 420);
 }
 
@@ -227,7 +241,7 @@ TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart)
     script.At(kNewGame).Tap(device.newX, device.newY);
     script.At(kStart).Tap(device.startX, device.startY);
     script.At(kAutoPlay).Console("auto");
-    StartPlayAndSweep(script, kIntroEnd, kSkip);
+    StartPlayAndSweep(script, kIntroEnd, kSkip, &device);
     script.At(kSkip).Console("skip");
     script.At(kNextLevel).Key(kAction);
     script.At(kLeave).EndGame();
@@ -329,10 +343,10 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     played.At(40).Tap(device.tourNoX, device.tourNoY);
     played.At(60).Tap(device.startX, device.startY);
     played.At(130).Key(kAction);
-    played.At(170).Key(kAction);
-    played.At(200).Console("skip");
-    played.At(300).Key(kAction);  // level 2 starts and is saved as started
-    std::string output = Run(played, "played", 360);
+    played.At(DeclineLevelStartQuestions(played, device, 130)).Key(kAction);
+    played.At(280).Console("skip");
+    played.At(380).Key(kAction);  // level 2 starts and is saved as started
+    std::string output = Run(played, "played", 440);
     ASSERT_EQ(exitStatus_, 0) << output;
     std::vector<fs::path> files = SavedGameFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -399,7 +413,7 @@ TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
         script.At(40).Tap(device.tourNoX, device.tourNoY);
         script.At(60).Tap(device.startX, device.startY);
         script.At(70).Console("auto");
-        StartPlayAndSweep(script, 130, 400);
+        StartPlayAndSweep(script, 130, 400, &device);
         look(script, 400, "hud-level-1");
         script.At(420).Console("skip");
         script.At(520).Key(kAction);

@@ -11,6 +11,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/blend565.h"
 #include "engine/system/fake_clock.h"
+#include "tests/support/block_font.h"
 
 namespace {
 
@@ -20,25 +21,7 @@ constexpr uint16_t kButtonColour = 0x4208;
 constexpr uint16_t kUpColour = 0x001F;
 constexpr uint16_t kDownColour = 0xF800;
 
-constexpr uint16_t GlyphColour(int code) { return static_cast<uint16_t>(0x0100 + code); }
-
-// Characters 32..127, each a solid 3 x 4 block of its own colour (the blank is transparent); with
-// character spacing 1 every character advances 4 and rows are 4 high.
-void PaintPopupFont(BitmapFont& font) {
-    const int glyphs = 96;
-    const int pictureWidth = glyphs * 4 - 1;
-    ASSERT_TRUE(font.Create(pictureWidth, 5));
-    font.Fill(0);
-    for (int i = 0; i < glyphs; ++i) {
-        for (int x = 0; x < 3; ++x) {
-            font.pixels[i * 4 + x] = BitmapFont::kWidthColour;
-            for (int y = 1; y < 5; ++y)
-                font.pixels[y * pictureWidth + i * 4 + x] = i == 0 ? kColourKey : GlyphColour(32 + i);
-        }
-    }
-    ASSERT_TRUE(font.BuildGlyphTable());
-    font.SetCharSpacing(1);
-}
+using test_font::GlyphColour;
 
 Image SolidImage(int w, int h, uint16_t colour) {
     Image image;
@@ -81,7 +64,7 @@ uint16_t Pixel(const Image& image, int x, int y) { return image.pixels[y * image
 class PopupQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PaintPopupFont(font);
+        test_font::PaintBlockFont(font);
         ASSERT_TRUE(queue.SetSkin(&font, &frame, &button, &up, &down, 40, 150, 4, nullptr));
     }
 
@@ -370,7 +353,7 @@ TEST_F(PopupQueueTest, ButtonsAreDrawnFromTheButtonSkinWithTheirLabels) {
 
 TEST(PopupQueueSkin, UnusableSkinsAndFontsAreRefused) {
     BitmapFont font;
-    PaintPopupFont(font);
+    test_font::PaintBlockFont(font);
     Image good = SolidImage(30, 30, kFrameColour);
     Image tiny = SolidImage(3, 3, kFrameColour);
     Image narrow = SolidImage(2, 30, kFrameColour);
@@ -428,7 +411,7 @@ TEST(PopupQueueSkin, FramesWithoutTilesDrawNothingAndEnd) {
 
 TEST(PopupQueueAdd, MessagesThatCouldNeverShowAreRefused) {
     BitmapFont font;
-    PaintPopupFont(font);
+    test_font::PaintBlockFont(font);
     Image skin = SolidImage(30, 30, kFrameColour);
     Image screen = SolidImage(100, 100, kPopupBackground);
     PopupQueue queue;
