@@ -29,12 +29,12 @@ struct CategoryRange {
 };
 constexpr CategoryRange kRanges[] = {{0, 32}, {32, 64}, {96, 32}, {128, 32}};
 
-constexpr int kNotAHint = -1;  // nothing happens
-constexpr int kNoText = 0;     // nothing is shown, but the hint counts as shown
+constexpr int kNotAHint = -1;   // nothing happens
+constexpr int kNoText = 0;      // nothing is shown, but the hint counts as shown
 constexpr int kBuiltText = -2;  // the paddle's text, built from three
 
-constexpr int kGeneralTexts[] = {257, 258,    259,    260,    261,    262,    263,    kNoText, kNoText, 256,
-                                 kNoText, kNoText, kNoText, kNoText, 264, kBuiltText, 265, 266, 574, 576};
+constexpr int kGeneralTexts[] = {257,     258,     259,     260,     261, 262,        263, kNoText, kNoText, 256,
+                                 kNoText, kNoText, kNoText, kNoText, 264, kBuiltText, 265, 266,     574,     576};
 // By BrickKind; kinds that share a text share their flags too.
 constexpr int kBrickTexts[] = {267, 268, 269, 270, 271, 271, 272, 273, 274, 274, 274, 274, 275, 275, 276, 277,
                                278, 279, 280, 281, 281, 281, 281, 282, 283, 284, 285, 285, 286, 286, 287};
@@ -43,7 +43,7 @@ constexpr int kEventCount = 7;
 constexpr int kPowerItemFirstText = 298;
 constexpr int kPowerItemCount = 26;
 
-constexpr int kTextEventIntro = 288;   // before the first event hint
+constexpr int kTextEventIntro = 288;    // before the first event hint
 constexpr int kTextEventHeading = 289;  // before a one-time event hint
 constexpr int kTextEventFooter = 297;
 
@@ -150,12 +150,14 @@ struct HotArea {
 };
 constexpr int kEventArea = -1;
 constexpr HotArea kHotAreas[] = {
-    {70, 15, 174, 41, 444},       {243, 17, 396, 40, 445},     {450, 17, 580, 39, 446},   {2, 57, 32, 264, 447},
-    {6, 269, 28, 290, 448},       {6, 297, 29, 320, 449},      {50, 448, 587, 457, 450},  {607, 58, 635, 262, 451},
-    {611, 268, 634, 292, 452},    {609, 299, 635, 322, 453},   {605, 373, 638, 455, 454}, {1, 461, 39, 480, 455},
-    {209, 461, 422, 480, 456},    {465, 461, 591, 480, 457},   {604, 462, 646, 486, 458}, {10, 410, 30, 440, 459},
-    {60, 0, 160, 0, 575},         {52, 54, 128, 70, kEventArea}, {164, 54, 248, 70, kEventArea},
-    {280, 54, 362, 70, kEventArea}, {393, 54, 475, 70, kEventArea}, {507, 54, 589, 70, kEventArea},
+    {70, 15, 174, 41, 444},         {243, 17, 396, 40, 445},        {450, 17, 580, 39, 446},
+    {2, 57, 32, 264, 447},          {6, 269, 28, 290, 448},         {6, 297, 29, 320, 449},
+    {50, 448, 587, 457, 450},       {607, 58, 635, 262, 451},       {611, 268, 634, 292, 452},
+    {609, 299, 635, 322, 453},      {605, 373, 638, 455, 454},      {1, 461, 39, 480, 455},
+    {209, 461, 422, 480, 456},      {465, 461, 591, 480, 457},      {604, 462, 646, 486, 458},
+    {10, 410, 30, 440, 459},        {60, 0, 160, 0, 575},           {52, 54, 128, 70, kEventArea},
+    {164, 54, 248, 70, kEventArea}, {280, 54, 362, 70, kEventArea}, {393, 54, 475, 70, kEventArea},
+    {507, 54, 589, 70, kEventArea},
 };
 constexpr int kMessageStripArea = 16;
 constexpr int kFirstEventArea = 17;

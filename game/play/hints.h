@@ -32,7 +32,7 @@ inline constexpr uint32_t kTourQuestionPopupId = 2;
 inline constexpr uint32_t kHintsQuestionPopupId = 3;
 
 // The level-start state besides introEnded and playStarted; Level::BuildBricks clears it.
-extern float levelStartHintTimer;    // seconds since play started
+extern float levelStartHintTimer;     // seconds since play started
 extern uint8_t levelStartHintsShown;  // the questions of this level were handled
 
 // Shows the hint at (x, y) (screen pixels from the top left; -1, -1 centres it). A one-time hint

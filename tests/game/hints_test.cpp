@@ -133,8 +133,8 @@ TEST_F(HintsTest, BrickKindsThatShareAHintShareTheirFlags) {
         std::vector<int> sharing;  // every kind flagged afterwards
     };
     const Case cases[] = {
-        {5, {4, 5}}, {9, {8, 9, 10, 11}}, {12, {12, 13}}, {22, {19, 20, 21, 22}}, {27, {26, 27}}, {28, {28, 29}},
-        {3, {3}},  // glass has a hint of its own
+        {5, {4, 5}},    {9, {8, 9, 10, 11}}, {12, {12, 13}}, {22, {19, 20, 21, 22}},
+        {27, {26, 27}}, {28, {28, 29}},      {3, {3}},  // glass has a hint of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind);
@@ -240,11 +240,11 @@ TEST_F(PointedHelpTest, TheRestingPointerExplainsWhatItRestsOnAndAMoveClearsIt) 
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {100, 30, {"T444"}},       // the score line
-        {90, 60, {"T290T297"}},    // the first XP bar: the brick run
-        {20, 430, {"T459"}},       // the medal
+        {100, 30, {"T444"}},     // the score line
+        {90, 60, {"T290T297"}},  // the first XP bar: the brick run
+        {20, 430, {"T459"}},     // the medal
         {static_cast<int32_t>(brick->x), screenHeight - static_cast<int32_t>(brick->y), {"T267"}},  // a plain brick
-        {320, 200, {}},            // nothing there
+        {320, 200, {}},                                                                             // nothing there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
