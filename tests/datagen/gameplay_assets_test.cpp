@@ -22,6 +22,7 @@
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "tests/datagen/generated_files.h"
+#include "tests/game/whole_screen.h"
 
 namespace {
 
@@ -117,10 +118,7 @@ protected:
         FileSystem::ResetForTesting();
         FileSystem::EnableZipPackages(true);
         imageCache.ResetForTesting();
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
     }
     void TearDown() override {
         imageCache.ResetForTesting();

@@ -20,6 +20,7 @@
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
 #include "tests/game/recording_front_end.h"
+#include "tests/game/whole_screen.h"
 #include "tests/support/engine_services_fixture.h"
 
 namespace game_loop_test {
@@ -29,10 +30,7 @@ protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
         BindDefaultControls(false);
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         playfieldLeft = 63;
         playfieldRight = 577;
         playfieldTop = 82;

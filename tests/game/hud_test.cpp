@@ -9,6 +9,7 @@
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "tests/game/recording_front_end.h"
+#include "tests/game/whole_screen.h"
 #include "tests/support/engine_services_fixture.h"
 
 namespace {
@@ -20,10 +21,7 @@ class HudTest : public EngineServicesTest, public gameplay_test::WithRecordingFr
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         ASSERT_TRUE(backBuffer.Create(640, 480));
         backBuffer.Fill(0);
         bannerText[0] = '\0';

@@ -22,6 +22,7 @@
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
 #include "tests/game/level_files_fixture.h"
+#include "tests/game/whole_screen.h"
 
 namespace {
 
@@ -84,10 +85,7 @@ protected:
     void SetUp() override {
         LevelFilesTest::SetUp();
         // The display set-up of a 640 by 480 screen: the play area is the whole screen.
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         imageCache.ResetForTesting();
         imageCache.SetLoader(&imageLoader);
         ClearGameObjects();

@@ -19,6 +19,7 @@
 #include "game/world/tank.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/game/recording_front_end.h"
+#include "tests/game/whole_screen.h"
 
 namespace play_test {
 
@@ -69,10 +70,7 @@ protected:
         LevelFilesTest::SetUp();
         imageCache.ResetForTesting();
         imageCache.SetLoader(&images_);
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         frontEnd.largeScreen = true;
         backBuffer.Create(640, 480);
         backBuffer.Clear();

@@ -13,6 +13,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
+#include "tests/game/whole_screen.h"
 
 namespace world_test {
 
@@ -46,10 +47,7 @@ protected:
     void SetUp() override {
         imageCache.ResetForTesting();
         imageCache.SetLoader(&loader);
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         playfieldLeft = 63;
         playfieldRight = 577;
         playfieldTop = 82;

@@ -18,6 +18,7 @@
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
+#include "tests/game/whole_screen.h"
 #include "tests/support/engine_services_fixture.h"
 
 namespace {
@@ -55,10 +56,7 @@ class GameplayAloneTest : public engine_services_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        screenWidth = 640;
-        screenHeight = 480;
-        playAreaWidth = 640.0f;
-        playAreaHeight = 480.0f;
+        UseWholeScreen(640, 480);
         ASSERT_TRUE(backBuffer.Create(640, 480));
         BindDefaultControls(false);
         gameState.gameSpeedPercent = 100;
