@@ -4,25 +4,30 @@
 #include "app/app.h"
 #include "engine/files/file_system.h"
 #include "engine/system/keys.h"
+#include "engine/system/paths.h"
 #include "engine/ui/key_bindings.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
+// A program folder of the test's own: tests run in parallel processes, and two of them sharing the
+// test program's save folder would remove each other's "controls.dat".
 class ControlsSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        sys::SetProgramFolderForTesting(folder_.Path() + "/");
         GetSaveFolder(&path_);
         ASSERT_FALSE(path_.IsEmpty());
         path_ += "controls.dat";
-        RemoveFile(path_.c_str());
     }
     void TearDown() override {
-        RemoveFile(path_.c_str());
+        sys::SetProgramFolderForTesting("");
         keypadDevice = false;
         app.SetDefaultControls();
     }
+    ScratchFolder folder_;
     String path_;
 };
 
