@@ -21,6 +21,7 @@
 #include "game/play/hud.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"
@@ -117,8 +118,7 @@ void UpdateLevelClocks(float dt) {
             if (seconds > 0 && seconds % kMultiBallBonusPeriod == 0 && seconds != multiBallLastBonus) {
                 multiBallLastBonus = seconds;
                 record.events[kEventMultiBallBonus] += 1;
-                // The bonus of ballCount x seconds x 10 points (text 414, "squarepickup7.wav", in the
-                // banner) is paid here once scoring exists.
+                AwardPoints(languageTable.GetText(414), ballCount * seconds * 10, 0.7f, "squarepickup7.wav", true, 1);
                 ShowHint(HintCategory::Event, 6, -1, -1, true);
             }
         }
@@ -256,7 +256,7 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
     UpdateDoublePoints();
     SteerPaddleByKeys();
     morphParticles.Update(scaledDt, 0.0f, 0.0f);
-    // The XP panel is drawn here once scoring exists.
+    DrawXpPanel();
     DrawHud(scaledDt);
 
     WalkObjects(scaledDt);
@@ -274,7 +274,7 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
         liquidParticles.Update(scaledDt * 0.5f, 0.0f, 0.0f);
         DrawSolidParticles(liquidParticles, backBuffer);
     }
-    // The floating messages run here once they exist.
+    if (gameState.messagesEnabled) UpdateFloatingMessages(scaledDt);
     DrawMorphParticles(morphParticles, backBuffer, 0, 0);
     // The object links run here once they exist.
 

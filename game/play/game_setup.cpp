@@ -15,6 +15,7 @@
 #include "game/play/game_state.h"
 #include "game/play/level.h"
 #include "game/play/new_ball.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"
@@ -183,7 +184,8 @@ bool InitGameObjects() {
     if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
     LogStep(timer, "Init particle systems in %f seconds.\n");
 
-    // Every object link is removed and the floating messages freed here once they exist.
+    // Every object link is removed here once the links exist.
+    ResetFloatingMessages();
     ClearGameObjects();
     // The background objects are made here once the background layers exist.
 

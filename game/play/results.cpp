@@ -14,8 +14,10 @@
 #include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/program.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
+#include "game/world/brick.h"
 #include "game/world/power_item.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -63,7 +65,7 @@ void ConvertBallsToEnergy() {
         const bool full = leftTank != nullptr && rightTank != nullptr && leftTank->level >= Tank::kFull &&
                           rightTank->level >= Tank::kFull;
         if (full) {
-            // The 500 points for a full-tank ball are awarded here once scoring exists.
+            AwardPoints(languageTable.GetText(429), 500, 0.7f, "", true, 1);
             gameState.levelRecord.events[kEventBallToEnergy] =
                 static_cast<uint16_t>(gameState.levelRecord.events[kEventBallToEnergy] + 1);
         } else {
@@ -193,9 +195,16 @@ void StoreLevelResults() {
         gameState.xpRank -= 1;
         if (gameState.xpRank == 0) std::fill(std::begin(gameState.xpSkills), std::end(gameState.xpSkills), 0);
     }
-    // The time bonus (GetTimeBonus), the balls bonus (balls in play times the seconds, when no
-    // ball was lost) and the medal bonus (gold 300, silver 200) are awarded here once scoring
-    // exists.
+    const uint32_t seconds = gameState.levelRecord.timeTenths / 10;
+    if (seconds < 180)
+        AwardPoints(languageTable.GetText(425), static_cast<int32_t>(GetTimeBonus(gameState.levelRecord.timeTenths)),
+                    1.5f, "", true, 1);
+    const int32_t balls = CountBalls();
+    if (gameState.ballLost == 0 && balls > 0)
+        AwardPoints(languageTable.GetText(426), balls * static_cast<int32_t>(seconds), 1.5f, "", true, 1);
+    const Medal medal = GetLevelMedal(gameState.levelRecord);
+    if (medal == Medal::Gold) AwardPoints(languageTable.GetText(427), 300, 1.5f, "", true, 1);
+    if (medal == Medal::Silver) AwardPoints(languageTable.GetText(428), 200, 1.5f, "", true, 1);
     gameState.ballLost = 0;
     if (scoreDisplay != nullptr) {
         gameState.levelRecord.points = scoreDisplay->score;

@@ -7,10 +7,12 @@
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
+#include "engine/ui/language_table.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/hints.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -282,12 +284,12 @@ void Ball::ScoreBrickHit(Brick* brick, int32_t pointsIfDestroyed, int32_t points
     if (brick->hitPoints <= 0) {
         gameState.levelRecord.bricksByBalls += 1;
         if (!IsElectric(this)) {
-            // The brick milestones are counted here once scoring and XP exist.
+            CountBrickMilestones();
             if (brick->look == gameState.lastBrickLook) {
                 gameState.sameLookStreak += 1;
                 if (gameState.sameLookStreak % 10 == 0) {
-                    // The same-look bonus (streak x 20 points, text 349, "squarepickup6.wav" in the
-                    // banner) is paid here once scoring exists.
+                    AwardPoints(languageTable.GetText(349), gameState.sameLookStreak * 20, 0.7f, "squarepickup6.wav",
+                                true, 1);
                     gameState.levelRecord.events[kEventSameLookCombo] += 1;
                     ShowHintAtObject(HintCategory::Event, 5, *brick, true);
                 }

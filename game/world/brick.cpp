@@ -6,10 +6,12 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
+#include "engine/ui/language_table.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
 
@@ -215,7 +217,7 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
         case BrickKind::Window:
             if (GetFrame() >= 1) {
                 const int32_t factor = 3 - static_cast<int32_t>(timer);
-                // AwardPoints("Pemby", 1000 x factor, banner) joins here with the scoring.
+                AwardPoints("Pemby", 1000, 0.7f, "squarepickup1.wav", true, factor);
                 AddRecordEvent(kEventWindowOpened, 1);
                 if (factor > 1) AddRecordEvent(kEventWindowOpenedQuickly, 1);
                 PlayWorldSound("zumbo explode.wav", x);
@@ -431,7 +433,7 @@ void Brick::UpdateSlot(float dt) {
         if (b->GetFrame() != frame || b->slotSpins != 0) allMatch = false;
     });
     if (allMatch) {
-        // AwardPoints(text 337, 1000 x count, "squarepickup1.wav", banner) joins here with the scoring.
+        AwardPoints(languageTable.GetText(337), 1000, 0.7f, "squarepickup1.wav", true, count);
         AddRecordEvent(kEventSlotJackpot, count);
     }
 }

@@ -6,12 +6,14 @@
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/graphics/image.h"
+#include "engine/ui/language_table.h"
 #include "game/effects/colour.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_state.h"
 #include "game/play/new_ball.h"
+#include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -126,7 +128,7 @@ void Paddle::Update(float dt) {
             if (xpBallTimer < 0.0f) {
                 xpBallTimer = kXpBallPeriod;
                 ApplyBallPowerItem(PowerItemKind::MultiBall);
-                // The XP multi-ball's banner message (text 358) is awarded here once scoring exists.
+                AwardPoints(languageTable.GetText(358), 0, 0.7f, "", true, 1);
             }
         }
     }

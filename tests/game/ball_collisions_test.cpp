@@ -313,6 +313,8 @@ TEST_F(BallCollisionTest, MaterialsSoundScoreAndChangeTheSpeed) {
         SCOPED_TRACE(c.what);
         ClearGameObjects();
         ClearLevelRecord(&gameState.levelRecord);
+        // The material's own points: no brick run or combo reaches a milestone here.
+        gameState.bricksSinceWall = gameState.bricksSincePaddle = 0;
         scoreDisplay = new ScoreDisplay();
         objectList.Insert(scoreDisplay);
         sounds().clear();
@@ -332,14 +334,18 @@ TEST_F(BallCollisionTest, PointsFollowTheMultiplierAndSameLookRunsCountEveryTent
     Ball ball;
     Brick* brick = MakeSizedBrick(3, 300, 300, 20, 10);
     brick->hitPoints = 0;  // destroyed by this hit
+    gameState.bricksSinceWall = gameState.bricksSincePaddle = 0;
     for (int i = 0; i < 10; ++i) ball.ScoreBrickHit(brick, 5, 1);
-    EXPECT_EQ(Points(), 2 * 5 * 10);
+    // Ten bricks of 5, and at the tenth the same-look bonus (streak x 20), the brick run's (n x 15)
+    // and the brick combo's (n x 10), all doubled.
+    constexpr int kTenBricks = 2 * 5 * 10 + 2 * 10 * 20 + 2 * 10 * 15 + 2 * 10 * 10;
+    EXPECT_EQ(Points(), kTenBricks);
     EXPECT_EQ(gameState.sameLookStreak, 10);  // the first of a new look counts 1
     EXPECT_EQ(gameState.levelRecord.events[kEventSameLookCombo], 1);
     EXPECT_EQ(gameState.levelRecord.bricksByBalls, 10);
     brick->hitPoints = 1;  // still standing
     ball.ScoreBrickHit(brick, 5, 1);
-    EXPECT_EQ(Points(), 2 * 5 * 10 + 2);
+    EXPECT_EQ(Points(), kTenBricks + 2);
     Brick* other = MakeSizedBrick(4, 340, 300, 20, 10);
     other->hitPoints = 0;
     ball.ScoreBrickHit(other, 5, 1);

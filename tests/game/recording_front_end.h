@@ -39,6 +39,7 @@ public:
     bool PresentsPlayfieldOnly() const override { return playfieldOnly; }
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
+    BitmapFont* GameFont() const override { return gameFont; }
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -54,6 +55,7 @@ public:
     float frameRate = 0.0f;
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
+    BitmapFont* gameFont = nullptr;
 };
 
 // Installs a recording front end for the lifetime of a test.
