@@ -40,6 +40,11 @@ public:
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
     BitmapFont* GameFont() const override { return gameFont; }
+    int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
+                               uint32_t /*flags*/) override {
+        drawnTexts.push_back(text);
+        return 0;
+    }
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -56,6 +61,7 @@ public:
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
     BitmapFont* gameFont = nullptr;
+    std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
 };
 
 // Installs a recording front end for the lifetime of a test.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/ui/language_table.h"
 #include "game/effects/particle_pools.h"
@@ -11,6 +12,7 @@
 #include "game/play/game_setup.h"
 #include "game/play/results.h"
 #include "game/play/saved_game.h"
+#include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/world_fixture.h"
@@ -209,6 +211,27 @@ TEST_F(ScoringTest, AStartedMessageSoundsBurstsAndIsDrawnIntoTheBackBuffer) {
     EXPECT_EQ(floatingMessages.Count(), 0);
 }
 
+TEST_F(ScoringTest, OnlyQueuedBallsStirTheParticlesWithinTheirReachAndOldOnesGo) {
+    const auto velocityX = [](int i) {
+        return static_cast<float>(static_cast<double>(bonusParticles.particles[i].vx.value) / Fixed64::kOne);
+    };
+    for (int balls : {0, 1}) {
+        SCOPED_TRACE(balls);
+        bonusParticles.Clear();
+        queuedBalls.SetCount(0);
+        if (balls > 0) queuedBalls.Add(QueuedBall{nullptr, 3.0f, -2.0f, 320, 240, 50});
+        bonusParticles.Emit(322.0f, 241.0f, 0.0f, 0.0f, 0xFFFF, 5.0f, 0.0f);    // within the reach
+        bonusParticles.Emit(400.0f, 240.0f, 0.0f, 0.0f, 0xFFFF, 5.0f, 0.0f);    // beyond it
+        bonusParticles.Emit(300.0f, 240.0f, 0.0f, 0.0f, 0xFFFF, 0.001f, 0.0f);  // outlives its life now
+        UpdateFloatingMessages(0.01f);
+        ASSERT_EQ(bonusParticles.particles.Count(), 2);
+        EXPECT_FLOAT_EQ(velocityX(0), balls > 0 ? 3.0f : 0.0f);
+        EXPECT_FLOAT_EQ(velocityX(1), 0.0f);
+        EXPECT_NE(backBuffer.GetPixel(322, 241), 0);
+    }
+    queuedBalls.SetCount(0);
+}
+
 TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     Image frame;
     ASSERT_TRUE(frame.Create(21, 9));
@@ -226,6 +249,16 @@ TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     EXPECT_EQ(backBuffer.GetPixel(x + 12, y + 7), 0);      // beyond the progress
     const int32_t saucers = VirtualToScreenX(174);
     EXPECT_EQ(backBuffer.GetPixel(saucers + 3, y + 1), 0);  // an empty skill
+
+    // The pause menu names every bar and its standing; a complete skill glows while the rank lasts.
+    frontEnd.pauseMenuShown = true;
+    gameState.xpSkills[static_cast<int>(XpSkill::Saucers)] = 5;
+    gameState.xpRank = 1;
+    DrawXpPanel();
+    const std::vector<std::string> labels = {"T327",  "10.5/20", "T328",  "5/5",  "T329",
+                                             "0.0/5", "T330",    "0.0/5", "T331", "0.0/20"};
+    EXPECT_EQ(frontEnd.drawnTexts, labels);
+    EXPECT_EQ(std::count(loader.names.begin(), loader.names.end(), "gui\\xp bar glow.bmp"), 1);
 
     backBuffer.Clear();
     frontEnd.playfieldOnly = true;
