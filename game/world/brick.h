@@ -32,7 +32,7 @@ public:
     bool IsSolid() const;
     // The animation's current frame, or the brick's own sprite.
     Sprite* GetCurrentSprite();
-    // Shatters the current image (once the particle systems exist) and plays "blowup.wav".
+    // Shatters the current image into the bonus particles and plays "blowup.wav".
     void BreakEffect(float pushX, float pushY);
     // Every other brick whose centre lies strictly inside this brick's centre +- (w, h) x reach:
     // a burning non-exploding brick is hit at once, any other gets the fuse.
