@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "app/button_panel.h"
+#include "app/online_stats.h"
+#include "app/usage_stats.h"
+#include "app/web_requests.h"
 #include "engine/core/archive.h"
 #include "engine/core/array.h"
 #include "engine/core/log.h"
@@ -232,9 +235,13 @@ public:
     int32_t DrawGamesDivider(const GamesPage& page, int32_t y);
     int32_t DrawSavedGameLines(const GamesPage& page, int32_t y);
     int32_t DrawPackageLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
-    // The chosen level: its trophy, number, name and status, and its record when it has one.
-    void DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
+    // The chosen level: its trophy, number, name and status, and its record when it has one; while
+    // an upload runs, its progress in their place (then true).
+    bool DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry);
     void DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& record);
+    void DrawUploadLines(const GamesPage& page, int32_t y);
+    // The statistics button: asks whether to send the unsent results, else opens the statistics page.
+    void OnStatsButton();
     // Which buttons can be used, and the start button's text, for the current package.
     void UpdateGamesButtons(const PackageProgress& entry);
     // On entering the mode (app/games_screen_mode.cpp); false when it must not be entered (a saved
@@ -295,8 +302,8 @@ public:
     Image* splashImage = nullptr;  // from the image cache
     Array<String> soundThrottleNames;
     Array<Timer> soundThrottleTimers;
-    // Not yet here: the GAMES screen, saved-game management, usage statistics, online statistics,
-    // screenshots and the menus add their members with their code.
+    UsageStats usageStats;
+    // Not yet here: screenshots add their members with their code.
 };
 
 extern App app;

@@ -35,8 +35,9 @@ public:
     bool PresentsPlayfieldOnly() const override { return playfieldOnlyFrame != 0; }
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
-    // The online and usage statistics answer here once they exist; until then the do-nothing
-    // defaults stand.
+    void SubmitOnlineStats() override { ::SubmitOnlineStats(); }
+    void ApplyStatsUploadResults() override { ::ApplyStatsUploadResults(); }
+    void CountMinutePlayed() override { minutesPlayed += 1; }
 
 private:
     // Gameplay numbers the fonts its own way: 0 and 3 the title font, 1 the text font, 2 the small one.

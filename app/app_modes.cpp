@@ -34,6 +34,7 @@ void App::SetMode(AppMode newMode) {
         case AppMode::TitleMenu:
             playAreaWidth = static_cast<float>(width);
             playAreaHeight = static_cast<float>(height);
+            AbortStatsUpload();
             popups.Clear();
             hintPopups.Clear();
             if (buttonPanel.layoutId != 0) {
@@ -135,7 +136,7 @@ void App::SetFatalError(const char* format, ...) {
 
 void App::ShowHelp() {
     if (mode == AppMode::Playing) SetMode(AppMode::PauseMenu);
-    // The help page opens in the browser once the web requests exist.
+    ShellOpen(mainWindow, "help.html", 1, true);
     RequestSuspend();
 }
 
@@ -154,6 +155,7 @@ int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, i
     switch (message) {
         case sys::msg::Close:
             quitPending = 1;
+            PrepareToQuit();
             // No frame runs while the window is in the background, so none would see the flag.
             if (!active) RequestQuit();
             break;

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/saved_games.h"
+#include "app/tell_a_friend.h"
 #include "engine/core/text_format.h"
 #include "engine/system/date_format.h"
 #include "engine/system/message_box.h"
@@ -32,6 +33,7 @@ enum GamesButton : int32_t {
     kLevelDown = 9,
     kLevelUp = 10,
     kStart = 11,
+    kTellAFriend = 12,
     kStats = 13,
     kClose = 14,
     kLevelDown10 = 15,
@@ -41,6 +43,9 @@ enum GamesButton : int32_t {
 };
 
 constexpr int32_t kGamesLayout = 1;
+constexpr const char* kTellAFriendLabel = "Tell a friend";
+// The product number the tell-a-friend service knows the game by.
+constexpr int32_t kTellAFriendProduct = 18;
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
 
 const char* DifficultyName(uint32_t difficulty) {
@@ -119,9 +124,9 @@ void App::LayOutGamesButtons(bool compact) {
     buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
     buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
     buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
-    // The results go online with the statistics service, which this build does not have yet: the
-    // button stays shaded rather than doing nothing when tapped.
-    buttonPanel.SetButtonEnabled(kStats, false);
+    // The tell-a-friend form has no place of its own: it sits under the statistics button, whose
+    // service it shares.
+    buttonPanel.Add(kTellAFriend, VirtualToScreenX(440), y3 + VirtualToScreenY(100), large, kTellAFriendLabel);
     buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
 }
 
@@ -175,9 +180,60 @@ bool App::ActOnGamesTap() {
         case kHarder: NextDifficulty(); break;
         case kStart: StartGame(); break;
         case kClose: CloseGamesScreen(); break;
-        default: break;  // the statistics button: see the layout
+        case kStats: OnStatsButton(); break;
+        case kTellAFriend: ShowTellAFriendDialog(mainWindow, kTellAFriendProduct, gameState.savedGameName, ""); break;
+        default: break;
     }
     return true;
+}
+
+void App::OnStatsButton() {
+    if (!quitPending) PlaySound("menu.wav", false, 0, false, 100);
+    const PackageProgress* entry = GetCurrentPackageProgress();
+    bool anyUnsent = false, anySent = false;
+    if (entry != nullptr) {
+        for (int32_t i = 0; i < entry->records.Count() && i < entry->levelIndex; ++i) {
+            if (entry->records[i].submitted == 0) anyUnsent = true;
+            else anySent = true;
+        }
+    }
+    const uint32_t boxStyle = msgStylePlain | sys::mb::IconQuestion;
+    if (anyUnsent) {
+        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(186), languageTable.GetText(187),
+                                boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
+            SubmitOnlineStats();
+            return;
+        }
+    } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(190), languageTable.GetText(191),
+                                   msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
+               sys::Answer::Cancel) {
+        return;
+    }
+    RequestSuspend();
+    String page = GetStatsScriptAddress();
+    if (anySent) {
+        UrlAddParam(page, "Action", "LoginSubmit");
+        UrlAddParam(page, "GameGUID", currentSavedGame.guid.c_str());
+    }
+    UrlAddParam(page, "pid", "qzp");
+    ShellOpen(mainWindow, page.c_str(), 5, true);
+}
+
+void App::DrawUploadLines(const GamesPage& page, int32_t y) {
+    char counts[96];
+    std::snprintf(counts, sizeof counts, "Submitting %d of %d (%d failed)", static_cast<int32_t>(statsSentCount.load()),
+                  static_cast<int32_t>(statsTotalCount.load()), static_cast<int32_t>(statsFailedCount.load()));
+    const char* const lines[] = {"*** PLEASE WAIT ***",
+                                 counts,
+                                 "",
+                                 "Exit GAMES screen to cancel submit.",
+                                 "If trouble submitting try opening",
+                                 "a webpage in Internet Explorer first.",
+                                 "Limit of 20 stats submitted at once."};
+    for (const char* line : lines) {
+        page.font.DrawText(page.x, y, 0, line);
+        y += page.lineHeight;
+    }
 }
 
 void App::DrawGamesScreen(bool compact) {
@@ -205,9 +261,9 @@ void App::DrawGamesScreen(bool compact) {
     const int32_t levelCount = gameState.levelNames.Count();
     if (entry != nullptr) y = DrawPackageLines(page, y, *entry);
     if (entry == nullptr || selectedLevel < 0 || selectedLevel >= levelCount) return;
-    DrawLevelLines(page, y, *entry);
-
-    if (!compact) {
+    const bool uploading = DrawLevelLines(page, y, *entry);
+    if (!uploading) ApplyStatsUploadResults();
+    if (!compact && !uploading) {
         char line[96];
         std::snprintf(line, sizeof line, "GameID: %s", currentSavedGame.guid.c_str());
         fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
@@ -290,7 +346,7 @@ int32_t App::DrawPackageLines(const GamesPage& page, int32_t y, const PackagePro
     return y + lineHeight;
 }
 
-void App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry) {
+bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress& entry) {
     const int32_t x = page.x, lineHeight = page.lineHeight;
     BitmapFont& font = page.font;
     // A completed level shows its record, when there is one for it.
@@ -319,7 +375,10 @@ void App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
 
     y = DrawGamesDivider(page, y);
 
-    // The statistics upload's progress lines take this place once uploads exist.
+    if (IsStatsUploadRunning()) {
+        DrawUploadLines(page, y);
+        return true;
+    }
     DrawLine(font, x, y, 217, selectedLevel + 1);
     y += lineHeight;
     char baseName[32] = {};
@@ -335,6 +394,7 @@ void App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
     }
     y += lineHeight;
     if (record != nullptr) DrawLevelRecord(page, y, *record);
+    return false;
 }
 
 void App::DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& record) {

@@ -22,7 +22,7 @@ bool App::EnterGamesScreen() {
     if (currentSavedGame.currentPackage < 0) {
         sys::ShowMessageBox(mainWindow, languageTable.GetText(152), languageTable.GetText(1), msgStyleError);
         quitPending = 1;
-        // The rest of quitting (the statistics upload's end) comes with the online statistics.
+        PrepareToQuit();
         return false;
     }
     popups.Clear();

@@ -238,6 +238,7 @@ void App::HandleScreenKey(int16_t key) {
                 menu.GoToPage(target);
             } else if (page == static_cast<int32_t>(MenuPage::Title)) {
                 quitPending = 1;
+                PrepareToQuit();
             } else if (page == static_cast<int32_t>(MenuPage::Pause)) {
                 SetMode(AppMode::Playing);
             }

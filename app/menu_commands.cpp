@@ -73,7 +73,10 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
     if (!IsMenuInputCode(inputCode)) return;
 
     switch (FindMenuCommand(item->label.c_str(), reportingMenu->currentPage)) {
-        case MenuCommand::Quit: quitPending = 1; break;
+        case MenuCommand::Quit:
+            quitPending = 1;
+            PrepareToQuit();
+            break;
         case MenuCommand::ExitGame: ExitGameToMenu(); break;
         case MenuCommand::Resume: SetMode(AppMode::Playing); break;
         case MenuCommand::Suspend: RequestSuspend(); break;
@@ -88,9 +91,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
             if (LoadLanguage("", gameState.language, mainWindow) >= 0) menuRebuildPending = 1;
             break;
         case MenuCommand::ResetHints: ResetHints(); break;
-        case MenuCommand::ResendResults:
-            // The package progress joins with the saved-game code.
-            break;
+        case MenuCommand::ResendResults: ClearSubmittedResults(); break;
         case MenuCommand::EffectsVolume: ApplySoundSettings(); break;
         case MenuCommand::RestartSound:
             soundManager.Shutdown();

@@ -240,6 +240,7 @@ bool App::LoadSettings() {
     const uint32_t seed = (now.minute + 1u) * (now.second + 1u) * (now.milliseconds + 1u);
     SeedRandom(seed);
     SetDefaultSettings();
+    usageStats.LoadOrCreate();
     const String path = GetSettingsPath();
     const int32_t result = path.IsEmpty() ? kArchiveCannotOpen : LoadFromFile(path.c_str());
     Log(result < 1 ? "Using default settings.\n" : "Loaded settings.\n");

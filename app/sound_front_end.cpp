@@ -164,6 +164,7 @@ void App::PlaySound(const char* name, bool preloadOnly, int pan, bool loop, int 
     if (result == kOutOfMemory) {
         SetFatalError("Out of memory.\r\nError code 0x%05d.", kSoundOutOfMemoryCode);
         quitPending = 1;
+        PrepareToQuit();
     } else if (Failed(result) && !preloadOnly) {
         Log("Failed to load sound %s\n", name);
     }

@@ -146,6 +146,7 @@ Result App::Init() {
     if (size != static_cast<int64_t>(kDataPackageSize)) {
         SetFatalError("Data file is missing or corrupt, please re-install.");
         quitPending = 1;
+        PrepareToQuit();
         char text[1025];
         FormatFatalText(text, sizeof text, fatalError.c_str());
         sys::ShowMessageBox(sys::kNoWindow, text, "Error", sys::mb::IconHand | sys::mb::SetForeground);
@@ -449,7 +450,7 @@ Result App::Shutdown() {
 }
 
 Result App::OnDestroy() {
-    // The usage statistics are written here once they exist.
+    usageStats.UpdateOnExit();
     return kOk;
 }
 
@@ -466,6 +467,7 @@ Result ComputeSampledChecksum(const char* path, uint32_t* checksum, uint32_t* si
 Result VerifyDataPackageFile(const char* path, uint32_t expectedSize, uint32_t expectedChecksum) {
     auto fail = [](Result result) {
         app.quitPending = 1;
+        PrepareToQuit();
         return result;
     };
     auto accessError = [&](Result result) {

@@ -80,6 +80,25 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             continue;
         }
 
+        // "form" too: its values may hold any character but '|', which separates them.
+        if (trimmed.substr(0, 4) == "form" && (trimmed.size() == 4 || IsBlank(trimmed[4]))) {
+            const std::vector<std::string_view> words = Words(trimmed);
+            if (words.size() < 2) return fail("form needs a button: form ok|cancel|1..9 [VALUE|VALUE...]");
+            ScriptEvent event;
+            event.frame = frame;
+            event.action = ScriptAction::Form;
+            if (words[1] == "ok") event.amount = 0;
+            else if (words[1] == "cancel") event.amount = -1;
+            else if (words[1].size() == 1 && words[1][0] >= '1' && words[1][0] <= '9') event.amount = words[1][0] - '0';
+            else return fail("bad form button '" + std::string(words[1]) + "' (ok, cancel or 1..9)");
+            const size_t valuesStart = static_cast<size_t>(words[1].data() + words[1].size() - trimmed.data());
+            size_t textStart = valuesStart;
+            while (textStart < trimmed.size() && IsBlank(trimmed[textStart])) ++textStart;
+            event.text = std::string(trimmed.substr(textStart));
+            events.push_back(event);
+            continue;
+        }
+
         const size_t hash = line.find('#');
         if (hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> words = Words(line);

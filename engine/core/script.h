@@ -30,6 +30,9 @@
 //                     (N the frame number, six digits)
 //   answer A          the next message box answers A: ok, cancel, yes or no (answers queue up;
 //                     a box that does not offer A takes its default button)
+//   form B VALUES     the next form dialog answers with button B (ok, cancel, or 1..9 for its
+//                     extra buttons) and the fields' values, separated by '|' (the rest of the
+//                     line, '#' included)
 //   close             the window's close button
 //   focus on|off      the window gains or loses the focus
 //   savefolder readonly|writable
@@ -51,7 +54,8 @@ enum class ScriptAction {
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
-    SaveFolderWritable
+    SaveFolderWritable,
+    Form
 };
 
 struct ScriptEvent {
@@ -60,8 +64,8 @@ struct ScriptEvent {
     int key = 0;       // KeyDown, KeyUp
     int x = 0, y = 0;  // Move, Press, Release (logical picture)
     int button = 1;    // Press, Release
-    int amount = 0;    // Wheel notches
-    std::string text;  // Text
+    int amount = 0;    // Wheel notches; Form: the button (0 ok, -1 cancel, 1.. extra)
+    std::string text;  // Text; Form: the values, '|' between them
     Answer answer = Answer::Ok;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+template <typename T>
+class Array;
+
 // The program's one text value: single-byte characters in a heap block of exactly length + 1
 // bytes, the last one 0. An empty string owns no block at all, so the many short names and
 // labels the game keeps cost no spare bytes. Every change of length allocates a fresh block
@@ -57,6 +60,10 @@ public:
     bool NotEquals(const String& other) const;
 
     // Positions are signed; -1 means not found. A negative start counts as 0.
+    // Appends to out the pieces of text between the separators, in order: an empty separator, or
+    // none found, gives the whole text as one piece, and a separator at the end a final empty one.
+    static void Split(const String& text, const String& separator, Array<String>& out);
+
     int Find(const char* needle, int start = 0) const;
     int Find(const String& needle, int start = 0) const;
     // The highest position at which the needle ends at or before `before`.

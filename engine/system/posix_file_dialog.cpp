@@ -1,10 +1,5 @@
 #include "engine/system/file_dialog.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -13,9 +8,8 @@
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/files.h"
+#include "engine/system/posix_process.h"
 #include "engine/system/sdl_window.h"
-
-extern char** environ;
 
 namespace sys {
 
@@ -24,59 +18,6 @@ namespace {
 std::deque<std::string>& QueuedAnswers() {
     static std::deque<std::string> answers;
     return answers;
-}
-
-// Whether an executable of this name lies on PATH.
-bool IsOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    std::string folders = path;
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Runs argv without a shell and collects what it writes to its standard output. False when it
-// cannot be started or does not exit with 0 (the dialog programs' answer to Cancel).
-bool RunAndRead(const std::vector<std::string>& args, std::string* output) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return false;
-    }
-    char buffer[1024];
-    for (;;) {
-        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-        if (n > 0) {
-            if (output->size() < 65536) output->append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool Accept(const FileDialogRequest& request, std::string path, std::string* chosen) {
@@ -111,7 +52,8 @@ public:
             std::vector<std::string> argv;
             if (!BuildFileDialogCommand(program, request, &argv)) continue;
             std::string output;
-            if (!RunAndRead(argv, &output)) return false;  // cancelled
+            int exitStatus = -1;
+            if (!RunAndRead(argv, &output, &exitStatus) || exitStatus != 0) return false;  // cancelled
             return Accept(request, output, chosen);
         }
         std::fprintf(stderr, "[file dialog] no dialog program (zenity, kdialog): cancel\n");

@@ -2,7 +2,26 @@
 
 #include <cstdio>
 
+#include "engine/system/form_dialog.h"
+
 namespace sys {
+
+namespace {
+
+FormAnswer ToFormAnswer(const ScriptEvent& event) {
+    FormAnswer answer;
+    answer.button = event.amount;
+    size_t start = 0;
+    while (!event.text.empty()) {
+        const size_t end = event.text.find('|', start);
+        answer.values.push_back(event.text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return answer;
+}
+
+}  // namespace
 
 void ScriptedRun::Start(const Script& script, const std::string& captureFolder, int64_t frameLimit) {
     events_.clear();
@@ -18,6 +37,8 @@ void ScriptedRun::Start(const Script& script, const std::string& captureFolder, 
             captureFrames_.insert(event.frame);
         } else if (event.action == ScriptAction::Answer && event.frame == 0) {
             answers_.push_back(event.answer);
+        } else if (event.action == ScriptAction::Form && event.frame == 0) {
+            QueueFormAnswer(ToFormAnswer(event));
         } else {
             events_.push_back(event);
         }
@@ -33,6 +54,7 @@ void ScriptedRun::TakeDueEvents(int64_t frame, std::vector<ScriptEvent>& out) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const ScriptEvent& event = events_[next_++];
         if (event.action == ScriptAction::Answer) answers_.push_back(event.answer);
+        else if (event.action == ScriptAction::Form) QueueFormAnswer(ToFormAnswer(event));
         else out.push_back(event);
     }
 }

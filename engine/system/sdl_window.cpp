@@ -493,7 +493,8 @@ private:
                 case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
                 case ScriptAction::SaveFolderWritable: SetSaveFolderReadOnly(false); break;
                 case ScriptAction::Capture:
-                case ScriptAction::Answer: break;  // kept by the scripted run itself
+                case ScriptAction::Answer:
+                case ScriptAction::Form: break;  // kept by the scripted run itself
             }
         }
     }

@@ -1,0 +1,129 @@
+#include "app/tell_a_friend.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/web_requests.h"
+#include "app/web_worker.h"
+#include "engine/system/form_dialog.h"
+#include "engine/system/message_box.h"
+#include "engine/system/web.h"
+
+int32_t tellAFriendProduct = 0;
+String tellAFriendSenderName, tellAFriendSenderEmail;
+
+namespace {
+
+constexpr uint32_t kAddressFileSize = 1024;
+constexpr int kPreviewButton = 1;
+
+WebWorker& TellAFriendWorker() {
+    static WebWorker worker;
+    return worker;
+}
+
+void ShowNote(sys::WindowId owner, const char* text) {
+    sys::ShowMessageBox(owner, text, "Note", sys::mb::Ok | sys::mb::IconInformation | sys::mb::SetForeground);
+}
+
+void ShowError(sys::WindowId owner, const char* text) {
+    sys::ShowMessageBox(owner, text, "Error", sys::mb::Ok | sys::mb::IconHand | sys::mb::SetForeground);
+}
+
+TellAFriendFields FieldsOf(const sys::FormAnswer& answer) {
+    TellAFriendFields fields;
+    String* const slots[] = {&fields.senderName, &fields.senderEmail, &fields.friendName, &fields.friendEmail};
+    for (size_t i = 0; i < 4 && i < answer.values.size(); ++i) *slots[i] = answer.values[i].c_str();
+    return fields;
+}
+
+}  // namespace
+
+bool ValidateFriendFields(sys::WindowId owner, const TellAFriendFields& fields) {
+    if (fields.friendName.Length() < 3) {
+        ShowError(owner, "Please enter a valid name.");
+        return false;
+    }
+    if (fields.friendEmail.Length() < 3 || !IsValidEmail(fields.friendEmail.c_str())) {
+        ShowError(owner, "Please enter a valid email address.");
+        return false;
+    }
+    return true;
+}
+
+String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& fields, bool preview) {
+    if (serviceAddress == nullptr) return "";
+    std::string address = serviceAddress;
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!address.empty() && isBlank(address.back())) address.pop_back();
+    size_t start = 0;
+    while (start < address.size() && isBlank(address[start])) ++start;
+    address.erase(0, start);
+    // The file is downloaded: it may name one page to call, nothing else.
+    if (!sys::IsWebAddress(address) || address.find_first_of("?#") != std::string::npos) return "";
+    String url = address.c_str();
+    url += "?tellafriend=true";
+    char product[16];
+    std::snprintf(product, sizeof product, "%d", tellAFriendProduct);
+    UrlAddParam(url, "product", product);
+    UrlAddParam(url, "toname", fields.friendName.c_str());
+    UrlAddParam(url, "toemail", fields.friendEmail.c_str());
+    UrlAddParam(url, "fromname", fields.senderName.c_str());
+    UrlAddParam(url, "fromemail", fields.senderEmail.c_str());
+    if (preview) UrlAddParam(url, "preview", "true");
+    return url;
+}
+
+bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
+    String addressFile = GetWebHostAddress();
+    addressFile += "external/tellafriend.txt";
+    return TellAFriendWorker().Start([addressFile, fields, preview](const std::atomic<bool>& stop) {
+        char buffer[kAddressFileSize];
+        if (Failed(DownloadUrlToBuffer(addressFile.c_str(), buffer, sizeof buffer, &stop))) return;
+        const String url = BuildTellAFriendUrl(buffer, fields, preview);
+        if (url.IsEmpty() || stop.load()) return;
+        if (preview) {
+            ShellOpen(sys::kNoWindow, url.c_str(), 5, true);
+            return;
+        }
+        std::string ignored;
+        sys::WebService().Download(url.c_str(), sys::DownloadLimits{}, &stop, &ignored);
+    });
+}
+
+int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
+                              const String& senderEmail) {
+    tellAFriendProduct = product;
+    tellAFriendSenderName = senderName;
+    tellAFriendSenderEmail = senderEmail;
+    // The desktop's form cannot show the sender's fields filled in: the stored values only serve
+    // until the player types their own.
+    tellAFriendSenderName = "";
+    tellAFriendSenderEmail = "";
+    sys::FormRequest request;
+    request.title = "Tell a friend";
+    request.text = "Let your friends know about this game.";
+    request.fieldLabels = {"Your name:", "Your email:", "Friend's name:", "Friend's email:"};
+    request.okLabel = "Send";
+    request.cancelLabel = "Cancel";
+    request.extraButtons = {"Preview"};
+    for (;;) {
+        sys::FormAnswer answer;
+        if (!sys::ShowFormDialog(parent, request, &answer) || answer.button == sys::FormAnswer::kCancel) return 2;
+        const TellAFriendFields fields = FieldsOf(answer);
+        if (!ValidateFriendFields(parent, fields)) continue;
+        if (answer.button == kPreviewButton) {
+            ShowNote(parent,
+                     "You will now be forwarded to an online webpage where you can preview the Tell A Friend "
+                     "message.");
+            SubmitTellAFriend(fields, true);
+            continue;
+        }
+        ShowNote(parent, "Your Tell A Friend message will now be delivered online.");
+        SubmitTellAFriend(fields, false);
+        return 1;
+    }
+}
+
+void StopTellAFriend() { TellAFriendWorker().Stop(); }
+bool IsTellAFriendRunning() { return TellAFriendWorker().IsRunning(); }

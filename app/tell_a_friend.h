@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/string.h"
+#include "engine/system/messages.h"
+
+// The tell-a-friend form: the player's own and a friend's name and e-mail address, sent through
+// the maker's tell-a-friend service (whose script address a small text file on the maker's web
+// host names) or previewed in the browser. The form is the desktop's dialog (form_dialog.h); the
+// downloads run on a worker, so the game never waits for the network.
+
+extern int32_t tellAFriendProduct;
+extern String tellAFriendSenderName, tellAFriendSenderEmail;
+
+// The fields of the form, in its order.
+struct TellAFriendFields {
+    String senderName, senderEmail, friendName, friendEmail;
+};
+
+// Runs the form until Send or Cancel: 1 after Send, 2 after Cancel (or when no form could be shown).
+int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
+                              const String& senderEmail);
+// The friend's name needs three characters, the e-mail three and IsValidEmail; else the box that
+// says what is wrong, and false. The sender's fields are not checked.
+bool ValidateFriendFields(sys::WindowId owner, const TellAFriendFields& fields);
+// Starts the worker that fetches the service's address and sends (or, with preview, opens) the
+// message; false when one is still at work.
+bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview);
+// The request's address: the service's script address (the text file's content, trimmed, used only
+// when it is one http or https address without a query) with the form's fields. Empty when the
+// address cannot be used.
+String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& fields, bool preview);
+// Waits for a running send to end (quitting stops it).
+void StopTellAFriend();
+bool IsTellAFriendRunning();

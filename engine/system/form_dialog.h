@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/system/messages.h"
+
+// A small form of text fields with OK, Cancel and extra buttons, shown by the desktop's dialog
+// program (zenity) started without a shell. Scripted runs and tests queue the answers (the script's
+// "form" command); a headless run without one, or a desktop without zenity, cancels. Texts are
+// Windows-1252 as in the game.
+namespace sys {
+
+struct FormRequest {
+    std::string title;
+    std::string text;                       // the line above the fields
+    std::vector<std::string> fieldLabels;   // one entry field each
+    std::string okLabel = "OK";
+    std::string cancelLabel = "Cancel";
+    std::vector<std::string> extraButtons;
+};
+
+struct FormAnswer {
+    static constexpr int kCancel = -1;
+    static constexpr int kOk = 0;
+    int button = kCancel;  // kOk, kCancel, or 1 + the index of an extra button
+    std::vector<std::string> values;  // one per field, Windows-1252; missing ones read as empty
+};
+
+// False when no dialog could be shown (the answer then says Cancel).
+bool ShowFormDialog(WindowId owner, const FormRequest& request, FormAnswer* answer);
+
+void QueueFormAnswer(const FormAnswer& answer);
+void ClearFormAnswers();
+
+// The argument vector that starts zenity for a request, and the answer read from its output and
+// exit status (for tests).
+std::vector<std::string> BuildFormDialogCommand(const FormRequest& request);
+FormAnswer ReadFormDialogOutput(const FormRequest& request, const std::string& output, int exitStatus);
+
+}  // namespace sys

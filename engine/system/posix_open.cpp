@@ -1,0 +1,78 @@
+// Opening pages and files with the desktop's opener, and the check of what may be opened.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/system/files.h"
+#include "engine/system/paths.h"
+#include "engine/system/run_options.h"
+#include "engine/system/web.h"
+
+extern char** environ;
+
+namespace sys {
+
+namespace {
+
+// How long a caller that waits is kept waiting for the opener (it usually hands the page to a
+// running browser and ends at once).
+constexpr int kOpenWaitMs = 5000;
+constexpr int kOpenPollMs = 20;
+
+std::string RealPathOf(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return "";
+    return resolved;
+}
+
+}  // namespace
+
+std::string ResolveOpenTarget(std::string_view programPath) {
+    if (IsWebAddress(programPath)) return std::string(programPath);
+    if (programPath.empty() || programPath.find(':') != std::string_view::npos) return "";  // another scheme
+    const std::string folder = RealPathOf(ProgramFolder());
+    if (folder.empty()) return "";
+    const std::string file = RealPathOf(NativePath(std::string(ProgramFolder()) + std::string(programPath)));
+    if (file.empty() || file.compare(0, folder.size() + 1, folder + "/") != 0) return "";
+    uint64_t size = 0;
+    if (!GetFileSize(file, size)) return "";
+    return file;
+}
+
+bool OpenWithDesktop(const std::string& target, bool wait) {
+    if (CurrentRunOptions().headless) {
+        std::fprintf(stderr, "Open: %s\n", target.c_str());
+        Log("Open (headless, not opened): %s\n", target.c_str());
+        return true;
+    }
+    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        Log("Could not start xdg-open for %s\n", target.c_str());
+        return false;
+    }
+    int status = 0;
+    if (wait) {
+        for (int waited = 0; waited < kOpenWaitMs; waited += kOpenPollMs) {
+            if (waitpid(child, &status, WNOHANG) == child) return true;
+            const timespec pause{0, kOpenPollMs * 1000000L};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    // Not ended yet: reaped in the background, so it never stays behind as a zombie.
+    std::thread([child] {
+        int ignored = 0;
+        waitpid(child, &ignored, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace sys
