@@ -72,12 +72,31 @@ void AddSubmitStatsRequest(const SavedGame& game, const PackageProgress& entry, 
     uint32_t number = 0, checksum = 0;
     String url = GetStatsScriptAddress();
     url += "?Action=SubmitStats&Game=KW&StatsVersion=2";
-    const uint32_t words[] = {r.points,        r.levelPoints,  r.timeTenths,    r.levelChecksum, r.paddleHits,
-                              r.wallHits,      r.bricksByBalls, r.bricksByShots, r.newBalls,      r.levelsWithNewBall,
-                              r.mostBalls,     r.creatureEscapesLeft,            r.creatureEscapesRight,
-                              r.zero137,       r.doublePoints, r.redTankAtStart, r.blueTankAtStart,
-                              r.ammoAtStart[0], r.ammoAtStart[1], r.ammoAtStart[2], r.consoleOpened,
-                              static_cast<uint32_t>(index + 1), entry.packageChecksum, entry.completions, 0u,
+    const uint32_t words[] = {r.points,
+                              r.levelPoints,
+                              r.timeTenths,
+                              r.levelChecksum,
+                              r.paddleHits,
+                              r.wallHits,
+                              r.bricksByBalls,
+                              r.bricksByShots,
+                              r.newBalls,
+                              r.levelsWithNewBall,
+                              r.mostBalls,
+                              r.creatureEscapesLeft,
+                              r.creatureEscapesRight,
+                              r.zero137,
+                              r.doublePoints,
+                              r.redTankAtStart,
+                              r.blueTankAtStart,
+                              r.ammoAtStart[0],
+                              r.ammoAtStart[1],
+                              r.ammoAtStart[2],
+                              r.consoleOpened,
+                              static_cast<uint32_t>(index + 1),
+                              entry.packageChecksum,
+                              entry.completions,
+                              0u,
                               r.difficulty};
     for (const uint32_t value : words) AddStatParam(url, number, key, value, checksum);
     for (const uint16_t value : r.events) AddStatParam(url, number, key, value, checksum);
@@ -126,8 +145,8 @@ String ShiftStatValue(const char* text, uint32_t valueKey, bool forward) {
         }
         const uint32_t shift = (valueKey + 5u * i) % kScrambleRange;
         const uint32_t offset = c - kScrambleFirst;
-        const uint32_t moved = forward ? (offset + shift) % kScrambleRange
-                                       : (offset + kScrambleRange - shift) % kScrambleRange;
+        const uint32_t moved =
+            forward ? (offset + shift) % kScrambleRange : (offset + kScrambleRange - shift) % kScrambleRange;
         out += static_cast<char>(kScrambleFirst + moved);
     }
     return out;
@@ -205,9 +224,9 @@ void ApplyStatsUploadResults() {
     if (entry != nullptr) {
         for (int i = 0; i < pendingStatsRequests.Count(); ++i) {
             const StatsRequest& request = *pendingStatsRequests[i];
-            if (request.playerName.IsEmpty() || request.playerName != gameState.savedGameName || request.packageName != entry->name ||
-                request.packageChecksum != entry->packageChecksum || request.recordIndex < 0 ||
-                request.recordIndex >= entry->records.Count())
+            if (request.playerName.IsEmpty() || request.playerName != gameState.savedGameName ||
+                request.packageName != entry->name || request.packageChecksum != entry->packageChecksum ||
+                request.recordIndex < 0 || request.recordIndex >= entry->records.Count())
                 continue;
             LevelRecord& record = entry->records[request.recordIndex];
             if (record.levelChecksum == request.levelChecksum) record.submitted = static_cast<uint8_t>(request.result);

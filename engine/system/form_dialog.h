@@ -13,8 +13,8 @@ namespace sys {
 
 struct FormRequest {
     std::string title;
-    std::string text;                       // the line above the fields
-    std::vector<std::string> fieldLabels;   // one entry field each
+    std::string text;                      // the line above the fields
+    std::vector<std::string> fieldLabels;  // one entry field each
     std::string okLabel = "OK";
     std::string cancelLabel = "Cancel";
     std::vector<std::string> extraButtons;
@@ -23,7 +23,7 @@ struct FormRequest {
 struct FormAnswer {
     static constexpr int kCancel = -1;
     static constexpr int kOk = 0;
-    int button = kCancel;  // kOk, kCancel, or 1 + the index of an extra button
+    int button = kCancel;             // kOk, kCancel, or 1 + the index of an extra button
     std::vector<std::string> values;  // one per field, Windows-1252; missing ones read as empty
 };
 

@@ -18,9 +18,7 @@ std::deque<FormAnswer>& QueuedAnswers() {
     return answers;
 }
 
-void FitValues(const FormRequest& request, FormAnswer* answer) {
-    answer->values.resize(request.fieldLabels.size());
-}
+void FitValues(const FormRequest& request, FormAnswer* answer) { answer->values.resize(request.fieldLabels.size()); }
 
 }  // namespace
 

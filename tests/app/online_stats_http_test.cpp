@@ -37,7 +37,8 @@ std::vector<uint32_t> ReadLevelResult(const std::string& target) {
     uint32_t checksum = 0;
     for (uint32_t n = 0; n < count; ++n) {
         const std::string scrambled = PercentDecode(QueryValue(target, "a" + std::to_string(n)));
-        const uint32_t value = static_cast<uint32_t>(std::stoul(UnscrambleStatValue(scrambled.c_str(), StatValueKey(key, n)).c_str()));
+        const uint32_t value =
+            static_cast<uint32_t>(std::stoul(UnscrambleStatValue(scrambled.c_str(), StatValueKey(key, n)).c_str()));
         values.push_back(value);
         checksum = AbsorbStatValue(checksum, value);
     }

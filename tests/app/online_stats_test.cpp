@@ -87,10 +87,31 @@ TEST_F(OnlineStatsTest, ALevelResultsValuesReadBackWithTheRequestKey) {
     EXPECT_LE(key, 30000);
 
     const LevelRecord& r = Entry().records[0];
-    std::vector<uint32_t> expected = {r.points, r.levelPoints, r.timeTenths, r.levelChecksum, r.paddleHits, 0, 0, 0,
-                                      0,        0,             r.mostBalls,  0,               0,            0, 0, 0,
-                                      0,        0,             0,            0,               0,            1,
-                                      stats_test::kPackageChecksum,                          2,            0,
+    std::vector<uint32_t> expected = {r.points,
+                                      r.levelPoints,
+                                      r.timeTenths,
+                                      r.levelChecksum,
+                                      r.paddleHits,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      r.mostBalls,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      1,
+                                      stats_test::kPackageChecksum,
+                                      2,
+                                      0,
                                       r.difficulty};
     for (uint16_t value : r.events) expected.push_back(value);
     for (uint16_t value : r.itemsCaught) expected.push_back(value);

@@ -71,9 +71,8 @@ protected:
 
     void SetStatsHost(const std::string& address) {
         ASSERT_TRUE(registry_.CreateKey(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Web"));
-        ASSERT_TRUE(
-            registry_.WriteString(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Web", "StatsHost",
-                                  address.c_str()));
+        ASSERT_TRUE(registry_.WriteString(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Web",
+                                          "StatsHost", address.c_str()));
     }
 
     static bool WaitForUpload() {

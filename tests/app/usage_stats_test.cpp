@@ -58,8 +58,8 @@ TEST_F(UsageStatsTest, TheFirstStartWritesAWholeRecordAtOnce) {
     stats.LoadOrCreate();
 
     const UsageStats stored = Stored();
-    const char* keys[] = {"Id",       "Version",    "FirstPlayed",   "OEM",       "OSVersion",
-                          "NumDaysPlayed", "TimePlayed", "Sessions", "LastPlayed"};
+    const char* keys[] = {"Id",         "Version",  "FirstPlayed", "OEM", "OSVersion", "NumDaysPlayed",
+                          "TimePlayed", "Sessions", "LastPlayed"};
     ASSERT_EQ(stored.keys.Count(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_STREQ(stored.keys[i].c_str(), keys[i]);
     EXPECT_TRUE(std::regex_match(stored.Get("Id").c_str(),
@@ -139,9 +139,9 @@ TEST_F(UsageStatsTest, HostileStoredValuesLeaveTheRecordUsable) {
         const char* stored;
         int pairs;
     } cases[] = {
-        {"", 0},      // nothing
-        {"zz", 0},    // not hexadecimal
-        {"abc", 0},   // one byte and an odd digit: one unpaired piece
+        {"", 0},     // nothing
+        {"zz", 0},   // not hexadecimal
+        {"abc", 0},  // one byte and an odd digit: one unpaired piece
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -199,7 +199,8 @@ TEST(StringSplit, PiecesBetweenSeparators) {
         String::Split(c.text, c.separator, out);
         ASSERT_EQ(out.Count(), static_cast<int>(c.pieces.size()) + 1);
         EXPECT_EQ(out[0], "before");
-        for (size_t i = 0; i < c.pieces.size(); ++i) EXPECT_STREQ(out[static_cast<int>(i) + 1].c_str(), c.pieces[i].c_str());
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_STREQ(out[static_cast<int>(i) + 1].c_str(), c.pieces[i].c_str());
     }
 }
 

@@ -65,8 +65,8 @@ TEST(IsValidEmail, NeedsFiveCharactersAndAPointAfterTheAt) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"a@b.c", true},  {"ab@c.", true},  {"a@b.", false},   {"ab@cd", false},  {"a.b@c", false},
-        {"@b.c", false},  {"x@y.zw", true}, {"a@b@c.d", true}, {nullptr, false},
+        {"a@b.c", true}, {"ab@c.", true},  {"a@b.", false},   {"ab@cd", false}, {"a.b@c", false},
+        {"@b.c", false}, {"x@y.zw", true}, {"a@b@c.d", true}, {nullptr, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidEmail(c.text), c.valid) << (c.text ? c.text : "null");
 }
@@ -112,8 +112,9 @@ TEST(TellAFriend, TheDownloadedAddressIsUsedOnlyWhenItIsOnePage) {
     EXPECT_STREQ(BuildTellAFriendUrl("https://maker.test/t", fields, true).c_str(),
                  "https://maker.test/t?tellafriend=true&product=18&toname=Bob%20Smith&toemail=bob%40example%2Eorg"
                  "&fromname=&fromemail=me%40example%2Eorg&preview=true");
-    for (const char* hostile : {"file:///etc/passwd", "javascript:alert(1)", "http://a.test/x\nhttp://b.test/y",
-                                "http://a.test/x?already=1", "http://user@evil.test/", "ftp://a.test/", "", "http://"}) {
+    for (const char* hostile :
+         {"file:///etc/passwd", "javascript:alert(1)", "http://a.test/x\nhttp://b.test/y", "http://a.test/x?already=1",
+          "http://user@evil.test/", "ftp://a.test/", "", "http://"}) {
         EXPECT_TRUE(BuildTellAFriendUrl(hostile, fields, false).IsEmpty()) << hostile;
     }
 }
@@ -158,8 +159,9 @@ TEST_F(TellAFriendFormTest, SendAsksAgainAfterABadFieldThenDeliversOnAWorker) {
     ASSERT_TRUE(server_.WaitForRequests(2, 20000));
     const std::vector<std::string> targets = server_.Targets();
     EXPECT_EQ(targets[0], "/external/tellafriend.txt");
-    EXPECT_EQ(targets[1], "/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg&fromname=Me"
-                          "&fromemail=");
+    EXPECT_EQ(targets[1],
+              "/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg&fromname=Me"
+              "&fromemail=");
 }
 
 TEST_F(TellAFriendFormTest, PreviewOpensThePageAndKeepsTheFormCancelEndsIt) {
@@ -174,8 +176,9 @@ TEST_F(TellAFriendFormTest, PreviewOpensThePageAndKeepsTheFormCancelEndsIt) {
     EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 18, "", ""), 2);
     ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
     ASSERT_EQ(web.Opened().size(), 1u);
-    EXPECT_EQ(web.Opened()[0], "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg"
-                               "&fromname=&fromemail=&preview=true");
+    EXPECT_EQ(web.Opened()[0],
+              "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg"
+              "&fromname=&fromemail=&preview=true");
 }
 
 TEST(ShellOpen, OpensWebAddressesAndTheProgramFoldersOwnFilesOnly) {

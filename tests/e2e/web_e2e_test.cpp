@@ -59,10 +59,11 @@ TEST(WebE2e, HelpAndTheStatisticsPageAreNamedAndNothingIsOpened) {
     std::ofstream(folder / "script.txt") << script.Text();
 
     int status = -1;
-    const std::string output = e2e::RunCommand("cd '" + folder.string() + "' && PATH='" + (folder / "bin").string() +
-                                                   "':\"$PATH\" ./glimmerball --headless --fixed-step --script script.txt "
-                                                   "--frames 300",
-                                               &status);
+    const std::string output =
+        e2e::RunCommand("cd '" + folder.string() + "' && PATH='" + (folder / "bin").string() +
+                            "':\"$PATH\" ./glimmerball --headless --fixed-step --script script.txt "
+                            "--frames 300",
+                        &status);
     EXPECT_EQ(status, 0) << output;
     const std::string help = "Open: " + fs::canonical(folder / "help.html").string() + "\n";
     const std::string page = "Open: http://127.0.0.1:9/kv/stats.asp?pid=qzp\n";

@@ -130,8 +130,8 @@ void LoopbackHttpServer::Answer(int connection) {
     }
     if (stop_) return;
     const std::string body = responder ? responder(target) : "OK";
-    SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body);
+    SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }
 
 ClosedLoopbackPort::ClosedLoopbackPort() {

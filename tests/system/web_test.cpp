@@ -81,7 +81,8 @@ TEST_F(CurlWebTest, AStopFromAnotherThreadEndsAStalledDownload) {
 TEST(FormDialog, ScriptsAnswerWithAButtonAndValues) {
     sys::Script script;
     std::string error;
-    ASSERT_TRUE(sys::ParseScript("form ok Me|me@x.test|Bob #1|bob@x.test\nform 1\nform cancel\n", script, error)) << error;
+    ASSERT_TRUE(sys::ParseScript("form ok Me|me@x.test|Bob #1|bob@x.test\nform 1\nform cancel\n", script, error))
+        << error;
     ASSERT_EQ(script.events.size(), 3u);
     EXPECT_EQ(script.events[0].action, sys::ScriptAction::Form);
     EXPECT_EQ(script.events[0].amount, 0);

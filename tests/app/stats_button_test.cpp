@@ -1,0 +1,76 @@
+// The GAMES screen's statistics button: with unsent results it offers to send them, otherwise (or
+// when the player declines) it opens the statistics page, naming the saved game once some of its
+// results were sent.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake_web.h"
+#include "tests/app/stats_fixture.h"
+
+namespace {
+
+constexpr const char* kPage = "http://stats.test/stats.asp";
+constexpr const char* kGuidQuery = "Action=LoginSubmit&GameGUID=%7B01234567%2D89AB%2DCDEF%2D0A00%2D000000000000%7D&";
+
+class StatsButtonTest : public stats_test::StatsTest {
+protected:
+    void SetUp() override {
+        StatsTest::SetUp();
+        SetStatsHost("stats.test");
+        gameState.effectsVolume = 0;
+        web_.SetResponder([](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
+    }
+    void TearDown() override {
+        app.suspendRequested = 0;
+        StatsTest::TearDown();
+    }
+    sys::FakeWeb web_;
+    sys::ScopedService<sys::Web> installedWeb_{web_};
+    sys::FakeMessageBoxes boxes_;
+    sys::ScopedService<sys::MessageBoxes> installedBoxes_{boxes_};
+};
+
+TEST_F(StatsButtonTest, OffersToSendOrOpensThePage) {
+    struct Case {
+        const char* submitted;  // the records' submitted bytes before the tap ("" for none)
+        sys::Answer answer;
+        uint32_t buttons;      // of the question asked: YES/NO to send, OK/Cancel to open the page
+        size_t uploads;        // requests sent
+        std::string opened;    // the page opened, "" for none
+    } cases[] = {
+        {"00", sys::Answer::Yes, sys::mb::YesNo, 3, ""},
+        {"10", sys::Answer::No, sys::mb::YesNo, 0, std::string(kPage) + "?" + kGuidQuery + "pid=qzp"},
+        {"00", sys::Answer::No, sys::mb::YesNo, 0, std::string(kPage) + "?pid=qzp"},
+        {"11", sys::Answer::Cancel, sys::mb::OkCancel, 0, ""},
+        {"11", sys::Answer::Ok, sys::mb::OkCancel, 0, std::string(kPage) + "?" + kGuidQuery + "pid=qzp"},
+        {"", sys::Answer::Ok, sys::mb::OkCancel, 0, std::string(kPage) + "?pid=qzp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.submitted) + " " + std::to_string(static_cast<int>(c.answer)));
+        Entry().records.Free();
+        AddPlayedLevels(static_cast<int>(std::string(c.submitted).size()));
+        for (int i = 0; c.submitted[i] != 0; ++i) Entry().records[i].submitted = static_cast<uint8_t>(c.submitted[i] - '0');
+        sys::FakeWeb web;
+        web.SetResponder([](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
+        sys::ScopedService<sys::Web> installed(web);
+        boxes_.shown.clear();
+        boxes_.answers.push_back(c.answer);
+
+        app.OnStatsButton();
+        ASSERT_TRUE(WaitForUpload());
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].style & sys::mb::ButtonMask, c.buttons);
+        EXPECT_EQ(web.Requested().size(), c.uploads);
+        EXPECT_EQ(web.Opened(), c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+        EXPECT_EQ(app.suspendRequested != 0, !c.opened.empty()) << "the game steps back for the browser";
+        app.suspendRequested = 0;
+        ApplyStatsUploadResults();
+    }
+}
+
+}  // namespace
