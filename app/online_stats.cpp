@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/tell_a_friend.h"
+#include "app/usage_stats.h"
 #include "app/web_requests.h"
 #include "app/web_worker.h"
 #include "engine/core/random.h"
@@ -26,10 +27,6 @@ WebWorker& StatsWorker() {
     return worker;
 }
 
-void FormatStatsTime(const sys::TimeRecord& t, char* out, size_t size) {
-    std::snprintf(out, size, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
-}
-
 void AddNumberParam(String& url, const char* key, const char* format, long long value) {
     char text[24];
     std::snprintf(text, sizeof text, format, value);
@@ -50,7 +47,7 @@ void DeleteRequests() {
 void AddSubmitGameRequest(const SavedGame& game) {
     String url = GetStatsScriptAddress();
     url += "?Action=SubmitGame&Game=KW&StatsVersion=2";
-    char time[32];
+    char time[40];  // room for any 16-bit field
     FormatStatsTime(game.created, time, sizeof time);
     UrlAddParam(url, "sp1", time);
     FormatStatsTime(game.lastPlayed, time, sizeof time);

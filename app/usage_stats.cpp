@@ -28,10 +28,6 @@ String KeyPath(const char* subKey) {
     return path;
 }
 
-void FormatTime(const sys::TimeRecord& t, char* out, size_t size) {
-    std::snprintf(out, size, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
-}
-
 int FindKey(const Array<String>& keys, const char* key) {
     for (int i = 0; i < keys.Count(); ++i) {
         if (keys[i] == key) return i;
@@ -40,6 +36,10 @@ int FindKey(const Array<String>& keys, const char* key) {
 }
 
 }  // namespace
+
+void FormatStatsTime(const sys::TimeRecord& t, char* out, size_t size) {
+    std::snprintf(out, size, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+}
 
 bool UsageStats::Set(const char* key, const char* value) {
     if (key == nullptr || value == nullptr) return false;
@@ -79,8 +79,8 @@ void UsageStats::GetInt(const char* key, int32_t& out) const {
 }
 
 void UsageStats::SetNow(const char* key) {
-    char text[32];
-    FormatTime(sys::Clocks().GetSystemTime(), text, sizeof text);
+    char text[40];  // room for any 16-bit field
+    FormatStatsTime(sys::Clocks().GetSystemTime(), text, sizeof text);
     Set(key, text);
 }
 

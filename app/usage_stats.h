@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/core/string.h"
+#include "engine/system/clock.h"
 
 // How the game is used on this machine: an identifier, the version, first and last play, the
 // machine's maker and system version, the runs, the minutes played and the days played, kept as
@@ -40,6 +42,9 @@ public:
     Array<String> keys;
     Array<String> values;
 };
+
+// The time format of the usage record and of the statistics requests: "MM/DD/YYYY hh:mm:ss".
+void FormatStatsTime(const sys::TimeRecord& t, char* out, size_t size);
 
 extern uint32_t minutesPlayed;  // minutes of play; the game frame counts them
 extern uint32_t runCount;       // starts of the program

@@ -23,7 +23,8 @@ protected:
         StatsTest::SetUp();
         SetStatsHost("stats.test");
         gameState.effectsVolume = 0;
-        web_.SetResponder([](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
+        web_.SetResponder(
+            [](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
     }
     void TearDown() override {
         app.suspendRequested = 0;
@@ -39,9 +40,9 @@ TEST_F(StatsButtonTest, OffersToSendOrOpensThePage) {
     struct Case {
         const char* submitted;  // the records' submitted bytes before the tap ("" for none)
         sys::Answer answer;
-        uint32_t buttons;      // of the question asked: YES/NO to send, OK/Cancel to open the page
-        size_t uploads;        // requests sent
-        std::string opened;    // the page opened, "" for none
+        uint32_t buttons;    // of the question asked: YES/NO to send, OK/Cancel to open the page
+        size_t uploads;      // requests sent
+        std::string opened;  // the page opened, "" for none
     } cases[] = {
         {"00", sys::Answer::Yes, sys::mb::YesNo, 3, ""},
         {"10", sys::Answer::No, sys::mb::YesNo, 0, std::string(kPage) + "?" + kGuidQuery + "pid=qzp"},
@@ -54,9 +55,11 @@ TEST_F(StatsButtonTest, OffersToSendOrOpensThePage) {
         SCOPED_TRACE(std::string(c.submitted) + " " + std::to_string(static_cast<int>(c.answer)));
         Entry().records.Free();
         AddPlayedLevels(static_cast<int>(std::string(c.submitted).size()));
-        for (int i = 0; c.submitted[i] != 0; ++i) Entry().records[i].submitted = static_cast<uint8_t>(c.submitted[i] - '0');
+        for (int i = 0; c.submitted[i] != 0; ++i)
+            Entry().records[i].submitted = static_cast<uint8_t>(c.submitted[i] - '0');
         sys::FakeWeb web;
-        web.SetResponder([](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
+        web.SetResponder(
+            [](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::Ok; });
         sys::ScopedService<sys::Web> installed(web);
         boxes_.shown.clear();
         boxes_.answers.push_back(c.answer);
