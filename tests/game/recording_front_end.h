@@ -39,7 +39,7 @@ public:
     bool PresentsPlayfieldOnly() const override { return playfieldOnly; }
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
-    BitmapFont* GameFont() const override { return gameFont; }
+    BitmapFont* Font(int32_t font) const override { return font == 2 ? smallFont : nullptr; }
     int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
                                uint32_t /*flags*/) override {
         drawnTexts.push_back(text);
@@ -60,7 +60,7 @@ public:
     float frameRate = 0.0f;
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
-    BitmapFont* gameFont = nullptr;
+    BitmapFont* smallFont = nullptr;      // font 2
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
 };
 
