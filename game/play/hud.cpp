@@ -17,6 +17,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/game_object.h"
+#include "game/world/guns.h"
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -37,7 +38,6 @@ constexpr int32_t kGemTankY = 375;
 constexpr int32_t kGaugeStep = 11;  // 8 wide and 3 between
 constexpr int32_t kGaugeHeight = 80;
 constexpr uint16_t kGaugeColours[3] = {0x0640, 0x0659, 0xC819};  // emeralds, topazes, rubies
-constexpr int32_t kAmmoPerShot[3] = {2, 5, 20};                  // zapper, gluon, laser
 
 // A keyed HUD picture from the image cache at a virtual position; nothing when it is missing.
 void BlitKeyedAt(const char* name, int32_t vx, int32_t vy) {
@@ -136,7 +136,7 @@ void DrawGemTank() {
         // A tick at every shot's worth below the top, so the player sees how many shots are left.
         // Counted in whole ammunition: summing a fractional shot height (1.6 rows for the zapper)
         // drifts, misplacing ticks and adding one at the very top.
-        for (int32_t ammoBelow = kAmmoPerShot[g]; ammoBelow < 100; ammoBelow += kAmmoPerShot[g]) {
+        for (int32_t ammoBelow = ammoCost[g]; ammoBelow < 100; ammoBelow += ammoCost[g]) {
             const int32_t h = ammoBelow * kGaugeHeight / 100;
             const int32_t y = VirtualToScreenY(kGemTankY + kGaugeHeight - h);
             backBuffer.BlendPixel(VirtualToScreenX(vx + 1), y, 0, 128);
