@@ -27,8 +27,7 @@ TEST(VorbisChain, SampleDecodesEveryLinkInTheWidestLayout) {
         {"stereo, mono", Chain({EncodeTone(2, 22050, 3000, 1), EncodeTone(1, 22050, 2000, 2)}), 2, 5000},
         {"mono, stereo", Chain({EncodeTone(1, 22050, 3000, 1), EncodeTone(2, 22050, 2000, 2)}), 2, 5000},
         {"six channels, mono",
-         Chain({EncodeTone(6, 22050, 1500, 1), EncodeTone(1, 22050, 2500, 2), EncodeTone(2, 22050, 1000, 3)}), 2,
-         5000},
+         Chain({EncodeTone(6, 22050, 1500, 1), EncodeTone(1, 22050, 2500, 2), EncodeTone(2, 22050, 1000, 3)}), 2, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
