@@ -65,9 +65,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Opens a regular file for reading and tells its size.
+// Opens a regular file for reading and tells its size. The open never waits: a named pipe put
+// where a file belongs would otherwise hold the caller until something writes to it.
 int OpenRegularFile(const std::string& path, uint64_t& size) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
