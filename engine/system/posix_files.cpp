@@ -230,6 +230,32 @@ WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_
     return WriteStatus::Ok;
 }
 
+bool IsOwnTemporaryName(std::string_view name) {
+    // "<file>.tmp-" and the six characters mkstemp chose.
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() < kMark.size() + 7) return false;
+    const size_t mark = name.size() - 6 - kMark.size();
+    if (name.substr(mark, kMark.size()) != kMark) return false;
+    for (const char c : name.substr(name.size() - 6)) {
+        const bool fit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!fit) return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return 0;
+    int removed = 0;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder || !IsOwnTemporaryName(entry.name)) continue;
+        const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + entry.name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     out.clear();
     DIR* dir = opendir(folder.c_str());

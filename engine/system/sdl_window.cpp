@@ -129,6 +129,9 @@ public:
             const std::string lockPath = InstanceLockPath(SaveFolder(), className);
             if (!lock_.Acquire(lockPath, title)) {
                 std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
+            } else {
+                // No other copy can be writing now: what interrupted saves left behind goes.
+                RemoveStaleTemporaries(SaveFolder());
             }
         }
 

@@ -161,11 +161,15 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
 
 TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
     UseRealPackage();
+    // A save interrupted in an earlier run left its temporary file: the start clears it away.
+    fs::create_directories(folder_ / "save");
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat.tmp-Xy12Z9").string(), "half a save"));
     const std::string output = Run("at 5\nclose\n", "");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
     EXPECT_TRUE(InOrder(Log(), {"Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
     EXPECT_TRUE(fs::exists(folder_ / "save" / "settings.dat"));
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "settings.dat.tmp-Xy12Z9"));
 }
 
 TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
