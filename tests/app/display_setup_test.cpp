@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "engine/system/fake_machine.h"
 #include "engine/system/fake_window.h"
+#include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "game/play/game_state.h"
@@ -19,6 +20,8 @@ protected:
     sys::FakeMachine machine;
     sys::ScopedService<sys::WindowSystem> windowService{windows};
     sys::ScopedService<sys::Machine> machineService{machine};
+    sys::MemoryRegistry registry;  // the usage record that loading the settings writes
+    sys::ScopedService<sys::Registry> registryService{registry};
 
     void SetUp() override {
         app.descriptor = AppDescriptor{};

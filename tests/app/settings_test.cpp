@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/settings.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "game/play/game_state.h"
 #include "tests/support/scratch_folder.h"
@@ -77,6 +78,10 @@ std::vector<uint8_t> Save() {
 
 class SettingsTest : public ::testing::Test {
 protected:
+    // Loading the settings also counts the run in the usage record, which goes here.
+    sys::MemoryRegistry registry_;
+    sys::ScopedService<sys::Registry> installedRegistry_{registry_};
+
     void SetUp() override {
         SetDefaultSettings();
         app.soundOn = 1;
@@ -318,6 +323,8 @@ TEST_F(SettingsTest, FileInTheSaveFolderSurvivesARun) {
     EXPECT_EQ(gameState.effectsVolume, 42);
     EXPECT_STREQ(gameState.savedGameName.c_str(), "Kim");
     EXPECT_EQ(gameState.chosenLevel, -1);  // a play-state default
+    EXPECT_TRUE(registry_.KeyExists(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Config\\QZP"))
+        << "the usage record is brought up to date with the settings";
     sys::SetProgramFolderForTesting("");
 }
 
