@@ -80,6 +80,18 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             continue;
         }
 
+        // "choose" takes the rest of its line as a path, blanks included; alone it cancels.
+        if (trimmed.substr(0, 6) == "choose" && (trimmed.size() == 6 || IsBlank(trimmed[6]))) {
+            size_t pathStart = 6;
+            while (pathStart < trimmed.size() && IsBlank(trimmed[pathStart])) ++pathStart;
+            ScriptEvent event;
+            event.frame = frame;
+            event.action = ScriptAction::ChooseFile;
+            event.text = std::string(trimmed.substr(pathStart));
+            events.push_back(event);
+            continue;
+        }
+
         const size_t hash = line.find('#');
         if (hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> words = Words(line);

@@ -17,6 +17,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/desktop_input.h"
 #include "engine/system/device.h"
+#include "engine/system/file_dialog.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
@@ -492,6 +493,7 @@ private:
                 case ScriptAction::FocusOff: SetFocusState(false); break;
                 case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
                 case ScriptAction::SaveFolderWritable: SetSaveFolderReadOnly(false); break;
+                case ScriptAction::ChooseFile: QueueFileDialogAnswer(event.text); break;
                 case ScriptAction::Capture:
                 case ScriptAction::Answer: break;  // kept by the scripted run itself
             }
