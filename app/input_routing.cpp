@@ -204,8 +204,12 @@ void App::HandleScreenKey(int16_t key) {
         return;
     }
 
-    if (IsActionKey(ControlAction::ScreenshotJpeg, key) || IsActionKey(ControlAction::ScreenshotBmp, key)) {
-        // Screenshots are taken here once they exist.
+    if (IsActionKey(ControlAction::ScreenshotJpeg, key)) {
+        SaveScreenshot(false);
+        return;
+    }
+    if (IsActionKey(ControlAction::ScreenshotBmp, key)) {
+        SaveScreenshot(true);
         return;
     }
     if (IsActionKey(ControlAction::Help, key)) {

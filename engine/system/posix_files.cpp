@@ -229,6 +229,23 @@ WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_
     return WriteStatus::Ok;
 }
 
+NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || (data == nullptr && size > 0) || RefusedBySaveFolder(path)) return NewFileStatus::Failed;
+    std::string temporary = path + ".tmp-XXXXXX";
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) return NewFileStatus::Failed;
+    fchmod(fd.Get(), 0644);
+    const bool written = WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) && fsync(fd.Get()) == 0;
+    const bool closed = fd.Close();
+    if (written && closed && MoveWithoutReplacing(temporary, path)) {
+        FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.IsOpen()) fsync(folder.Get());
+        return NewFileStatus::Ok;
+    }
+    unlink(temporary.c_str());
+    return written && closed && Exists(path) ? NewFileStatus::Taken : NewFileStatus::Failed;
+}
+
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     out.clear();
     DIR* dir = opendir(folder.c_str());

@@ -18,10 +18,10 @@ struct GamePointerEvent;
 inline constexpr int32_t kEditorItemCountLimit = 127;  // an item count is a signed byte in the file
 
 // ---- the editor's state ----
-extern int32_t selectedLook;      // the palette look that the left button lays, -1 none
-extern int32_t editorCursorX;     // centre of the cell under the stylus
+extern int32_t selectedLook;   // the palette look that the left button lays, -1 none
+extern int32_t editorCursorX;  // centre of the cell under the stylus
 extern int32_t editorCursorY;
-extern int32_t dragStartX;        // the cell where a drag began, -1 when none
+extern int32_t dragStartX;  // the cell where a drag began, -1 when none
 extern int32_t dragStartY;
 extern uint8_t gridVisible;       // the grid lines are drawn
 extern int32_t editedLevelIndex;  // the package level being edited, -1 none

@@ -21,7 +21,14 @@ constexpr int kTextLoadCaption = 496;
 constexpr int kTextLeaveQuestion = 497;
 constexpr int kTextLeaveCaption = 498;
 
-enum EditorButton : int32_t { kLoad = 0, kSave = 1, kMirrorBottomToTop = 2, kMirrorLeftToRight = 3, kGrid = 4, kLeave = 5 };
+enum EditorButton : int32_t {
+    kLoad = 0,
+    kSave = 1,
+    kMirrorBottomToTop = 2,
+    kMirrorLeftToRight = 3,
+    kGrid = 4,
+    kLeave = 5
+};
 
 bool InGrid(int32_t vx, int32_t vy) { return vx > 69 && vx < 569 && vy > 196 && vy < 392; }
 bool InLookPalette(int32_t vx, int32_t vy) { return vx > 68 && vx < 568 && vy > 403 && vy < 459; }
@@ -105,8 +112,9 @@ void OnLeftUp(const GamePointerEvent& event, int32_t vx, int32_t vy) {
     } else if (InGrid(vx, vy) && dragStartX > 0) {
         const bool place = selectedLook >= 0 && !PrimaryKeyHeld();
         ForEachDraggedCell([&](int32_t x, int32_t y) {
-            if (place) currentLevel->SetCell(static_cast<uint16_t>(selectedLook), static_cast<uint16_t>(x),
-                                             static_cast<uint16_t>(y));
+            if (place)
+                currentLevel->SetCell(static_cast<uint16_t>(selectedLook), static_cast<uint16_t>(x),
+                                      static_cast<uint16_t>(y));
             else RemoveBrickAt(*currentLevel, x, y);
         });
     } else if (event.y >= VirtualToScreenY(430) && event.y <= VirtualToScreenY(448) && vx > 260 && vx < 378) {
