@@ -15,9 +15,21 @@
 
 namespace {
 
-constexpr const char* kCategoryNames[] = {"BONUS",        "MULTI", "REFUEL", "METAL_GLOW", "SLOT_KEY_SWITCH_SEQ",
-                                          "FIELD_BOUNCE_GHOST", "EXPLODE_MOVE", "GUN", "GEM", "MISC"};
-enum Category : int32_t { kBonus, kMulti, kRefuel, kMetalGlow, kSlotKeySwitchSeq, kFieldBounceGhost, kExplodeMove, kGun, kGem, kMisc };
+constexpr const char* kCategoryNames[] = {
+    "BONUS",        "MULTI", "REFUEL", "METAL_GLOW", "SLOT_KEY_SWITCH_SEQ", "FIELD_BOUNCE_GHOST",
+    "EXPLODE_MOVE", "GUN",   "GEM",    "MISC"};
+enum Category : int32_t {
+    kBonus,
+    kMulti,
+    kRefuel,
+    kMetalGlow,
+    kSlotKeySwitchSeq,
+    kFieldBounceGhost,
+    kExplodeMove,
+    kGun,
+    kGem,
+    kMisc
+};
 
 constexpr const char* kStatsHeader =
     "Name,bricks,standard bricks,advanced bricks,ether bricks,power items,standard items,advanced items,bad "
@@ -79,7 +91,8 @@ int32_t ChooseLevelCategory(const char* fileName, const Level& level) {
     if (NameHas(fileName, "bonus")) return kBonus;
     if (NameHas(fileName, "multi")) return kMulti;
     if (NameHas(fileName, "refuel")) return kRefuel;
-    if (OnlyOfKind(level, static_cast<int32_t>(BrickKind::Metal)) || OnlyOfKind(level, static_cast<int32_t>(BrickKind::Glow)))
+    if (OnlyOfKind(level, static_cast<int32_t>(BrickKind::Metal)) ||
+        OnlyOfKind(level, static_cast<int32_t>(BrickKind::Glow)))
         return kMetalGlow;
     // Slots are not among the tests.
     if (KindRange(level, 25, 30) > 0) return kSlotKeySwitchSeq;

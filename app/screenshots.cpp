@@ -12,9 +12,9 @@
 
 bool App::SaveScreenshot(bool bmp) {
     std::vector<uint8_t> bytes;
-    const bool encoded = bmp ? EncodeBmp(&backBuffer, &bytes)
-                             : Succeeded(EncodeJpeg(backBuffer.pixels, backBuffer.width, backBuffer.height,
-                                                    kJpegWriteQuality, &bytes));
+    const bool encoded =
+        bmp ? EncodeBmp(&backBuffer, &bytes)
+            : Succeeded(EncodeJpeg(backBuffer.pixels, backBuffer.width, backBuffer.height, kJpegWriteQuality, &bytes));
     if (!encoded) return false;
     String folder;
     GetSaveFolder(&folder);
@@ -27,9 +27,7 @@ bool App::SaveScreenshot(bool bmp) {
         switch (sys::WriteNewFile(sys::NativePath(name.c_str()), bytes.data(), bytes.size())) {
             case sys::NewFileStatus::Ok: return true;
             case sys::NewFileStatus::Taken: continue;
-            case sys::NewFileStatus::Failed:
-                Log("Screenshot %s not written.\n", name.c_str());
-                return false;
+            case sys::NewFileStatus::Failed: Log("Screenshot %s not written.\n", name.c_str()); return false;
         }
     }
     return false;

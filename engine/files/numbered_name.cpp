@@ -11,8 +11,8 @@ bool FindFreeNumberedName(const char* folder, const char* prefix, const char* ex
     for (int32_t i = 1; i < digits; ++i) limit *= 10;
     char name[1024];
     for (int32_t n = 0; n < limit; ++n) {
-        const int length = std::snprintf(name, sizeof name, "%s%s%0*d%s", folder, prefix, digits < 1 ? 1 : digits, n,
-                                         extension);
+        const int length =
+            std::snprintf(name, sizeof name, "%s%s%0*d%s", folder, prefix, digits < 1 ? 1 : digits, n, extension);
         if (length < 0 || static_cast<size_t>(length) >= sizeof name) return false;
         if (!FileExists(name)) {
             *out = name;

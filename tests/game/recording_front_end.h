@@ -40,6 +40,7 @@ public:
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
     BitmapFont* GameFont() const override { return gameFont; }
+    int32_t GetFontHeight(int32_t /*font*/) const override { return fontHeight; }
     int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
                                uint32_t /*flags*/) override {
         drawnTexts.push_back(text);
@@ -61,6 +62,7 @@ public:
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
     BitmapFont* gameFont = nullptr;
+    int32_t fontHeight = 0;               // of every font
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
 };
 
