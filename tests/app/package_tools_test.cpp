@@ -102,10 +102,10 @@ TEST(LevelCategory, OnlyMetalAndOnlyGhostNeedEveryOtherBrickPlain) {
         std::vector<uint16_t> looks;
         int onlyMetal, onlyGlass, onlyGlow, onlyGhost, onlyCrackle;
     } cases[] = {
-        {{kMetal, kGhost}, 0, 0, 0, 0, 0},  {{kMetal, kPlain, kMetal}, 1, 0, 0, 0, 0},
-        {{kGlass}, 0, 1, 0, 0, 0},           {{kGlow, kPlain}, 0, 0, 1, 0, 0},
-        {{kGhost, kGhost}, 0, 0, 0, 1, 0},  {{kDirt, kPlain}, 0, 0, 0, 0, 1},
-        {{kPlain}, 0, 0, 0, 0, 0},           {{}, 0, 0, 0, 0, 0},
+        {{kMetal, kGhost}, 0, 0, 0, 0, 0}, {{kMetal, kPlain, kMetal}, 1, 0, 0, 0, 0},
+        {{kGlass}, 0, 1, 0, 0, 0},         {{kGlow, kPlain}, 0, 0, 1, 0, 0},
+        {{kGhost, kGhost}, 0, 0, 0, 1, 0}, {{kDirt, kPlain}, 0, 0, 0, 0, 1},
+        {{kPlain}, 0, 0, 0, 0, 0},         {{}, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const auto level = MakeLevel(c.looks);
@@ -123,9 +123,9 @@ TEST(LevelCategory, OnlyMetalAndOnlyGhostNeedEveryOtherBrickPlain) {
 }
 
 TEST(LevelStats, ARowCountsBricksAndItemsByKind) {
-    const auto level = MakeLevel({kPlain, kMetal, kExplode, kSwing, kRepel, kBounce, kSlot, kKey, kSwitch, kSequence,
-                                  30 /* red liquid */},
-                                 {{1, 2}, {4, 1}, {5, 3}, {9, 1}, {13, 2}, {15, 1}, {16, 4}, {19, 1}, {25, 2}});
+    const auto level = MakeLevel(
+        {kPlain, kMetal, kExplode, kSwing, kRepel, kBounce, kSlot, kKey, kSwitch, kSequence, 30 /* red liquid */},
+        {{1, 2}, {4, 1}, {5, 3}, {9, 1}, {13, 2}, {15, 1}, {16, 4}, {19, 1}, {25, 2}});
     EXPECT_STREQ(FormatLevelStatsRow("Mix Bonus.lvl", *level).c_str(),
                  "Mix Bonus.lvl,11,3,8,1,17,9,8,3,4,2,5,1,1,4,0,1,1,1,1,1,1,1,1,0,0,0,0,0,1,0,0,8");
 }

@@ -78,8 +78,8 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = e2e::MakeProgramFolder("glimmerball_tools_" + std::string(test->name()), kExecutable, "glimmerball",
-                                         true);
+        folder_ =
+            e2e::MakeProgramFolder("glimmerball_tools_" + std::string(test->name()), kExecutable, "glimmerball", true);
     }
     void TearDown() override {
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
@@ -136,7 +136,8 @@ TEST_F(ToolRun, SequenceWritesStatisticsThatMatchTheSourcesAndAPackageOfEveryLev
     std::vector<SourceLevel> sources;
     std::ifstream list(kLevelSources / "Demo.list");
     for (std::string line; std::getline(list, line);) {
-        if (!line.empty() && line[0] != '#') sources.push_back(ReadSource(kLevelSources / "campaign" / (line + ".level")));
+        if (!line.empty() && line[0] != '#')
+            sources.push_back(ReadSource(kLevelSources / "campaign" / (line + ".level")));
     }
     ASSERT_FALSE(sources.empty());
 
@@ -179,25 +180,26 @@ constexpr int kEditorOpen = 14, kLaid = 30, kCounted = 44, kMirrored = 50, kSave
 TEST_F(ToolRun, TheEditorLaysALevelThatSavesAndLoadsIntoAGame) {
     const std::string level = (folder_ / "mine.lvl").string();
     Script script;
-    script.At(6).Tap(320, 359);             // Extras
-    script.At(10).Tap(320, 343);            // Level editor
+    script.At(6).Tap(320, 359);   // Extras
+    script.At(10).Tap(320, 343);  // Level editor
     script.At(kEditorOpen).Capture();
-    script.Tap(205, 480 - 410);             // look 5 of the palette
+    script.Tap(205, 480 - 410);  // look 5 of the palette
     script.Line("press 131 " + std::to_string(480 - 245));
     script.Line("wait 1").Move(180, 480 - 231).Line("wait 1").Move(231, 480 - 217).Line("wait 1");
     script.Line("release 231 " + std::to_string(480 - 217)).Line("wait 2");
     script.At(kLaid).Capture();
     for (int i = 0; i < 3; ++i) script.Tap(356, 480 - 140);  // three multi-ball items
     script.At(kCounted).Capture();
-    script.Tap(330, 439);                   // mirror left to right
+    script.Tap(330, 439);  // mirror left to right
     script.At(kMirrored).Capture();
     script.Line("choose " + level).Tap(290, 439);  // save
     script.At(kSaved).Capture();
-    script.Tap(370, 439);                   // leave: saved, so nothing is asked
+    script.Tap(370, 439);  // leave: saved, so nothing is asked
     script.At(kLeft).Capture();
     std::ofstream(folder_ / "editor.txt") << script.Text();
-    const std::string run = Run("glimmerball", "--headless --fixed-step --script '" + (folder_ / "editor.txt").string() +
-                                                   "' --capture '" + (folder_ / "capture").string() + "' --frames 76");
+    const std::string run =
+        Run("glimmerball", "--headless --fixed-step --script '" + (folder_ / "editor.txt").string() + "' --capture '" +
+                               (folder_ / "capture").string() + "' --frames 76");
     ASSERT_EQ(exitStatus_, 0) << run;
     EXPECT_EQ(run.find("[message box]"), std::string::npos) << "nothing was asked\n" << run;
 
@@ -205,9 +207,9 @@ TEST_F(ToolRun, TheEditorLaysALevelThatSavesAndLoadsIntoAGame) {
     const std::string bytes = ReadBinaryFile(level);
     ASSERT_EQ(bytes.size(), 72u + 6u * 30u) << run;
     LevelFileContents contents;
-    ASSERT_EQ(ParseLevelFile(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                             &contents),
-              LevelParseStatus::Ok);
+    ASSERT_EQ(
+        ParseLevelFile(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &contents),
+        LevelParseStatus::Ok);
     EXPECT_EQ(contents.itemCounts[8], 3);
     std::set<std::pair<int, int>> cells;
     for (const LevelCell& cell : contents.cells) {
@@ -233,9 +235,9 @@ TEST_F(ToolRun, TheEditorLaysALevelThatSavesAndLoadsIntoAGame) {
     play.At(30).ToggleConsole().Line("choose " + level).Word("loadlevel").ToggleConsole();
     play.At(400).Capture();
     std::ofstream(folder_ / "play.txt") << play.Text();
-    const std::string played = Run("demo_play_app", "--headless --fixed-step --script '" +
-                                                        (folder_ / "play.txt").string() + "' --capture '" +
-                                                        (folder_ / "capture").string() + "' --frames 402");
+    const std::string played =
+        Run("demo_play_app", "--headless --fixed-step --script '" + (folder_ / "play.txt").string() + "' --capture '" +
+                                 (folder_ / "capture").string() + "' --frames 402");
     ASSERT_EQ(exitStatus_, 0) << played;
     EXPECT_NE(played.find("[file dialog] answer: " + level), std::string::npos) << played;
     EXPECT_EQ(e2e::ReadText(folder_ / "save" / "log.txt").find("Cannot read level file"), std::string::npos);

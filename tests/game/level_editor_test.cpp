@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/system/fake_file_dialogs.h"
+#include "engine/ui/popup_queue.h"
 #include "engine/system/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/level.h"
 #include "tests/game/game_loop_fixture.h"
+#include "tests/support/block_font.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -75,9 +77,9 @@ TEST_F(LevelEditorTest, PaletteTapsSelectTheLookUnderThePen) {
     const struct {
         int32_t vx, vy, look;
     } cases[] = {
-        {69, 404, 0},    {92, 404, 0},    {93, 404, 1},   {567, 404, 19},  {69, 417, 20},
-        {330, 445, 70},  {567, 458, 79},  {568, 404, -1},  // right of the last column selects nothing
-        {600, 420, -1},  {69, 459, -1},  {68, 420, -1},
+        {69, 404, 0},   {92, 404, 0},   {93, 404, 1},   {567, 404, 19},
+        {69, 417, 20},  {330, 445, 70}, {567, 458, 79}, {568, 404, -1},  // right of the last column selects nothing
+        {600, 420, -1}, {69, 459, -1},  {68, 420, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.vx) + "," + std::to_string(c.vy));
@@ -177,8 +179,8 @@ TEST_F(LevelEditorTest, OnlyBricksThatMustGoCountAsBreakable) {
         uint16_t look;
         bool breakable;
     } cases[] = {
-        {0, true},  {21, false}, {58, false}, {59, false}, {64, false}, {67, false}, {76, false},
-        {77, false}, {70, true}, {49, true},  {66, true},  {53, true},  {65, true},  {300, true},  // the default look
+        {0, true},   {21, false}, {58, false}, {59, false}, {64, false}, {67, false}, {76, false},
+        {77, false}, {70, true},  {49, true},  {66, true},  {53, true},  {65, true},  {300, true},  // the default look
     };
     int expected = 0;
     uint16_t x = 81;
@@ -301,6 +303,29 @@ TEST_F(LevelEditorTest, TheFrameDrawsTheStatisticsAndTheCaption) {
     // The item counts, the cells line (but no item lines without breakable cells), the caption
     // and the not-saved line.
     EXPECT_EQ(frontEnd.drawnTexts.size(), empty.size() + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelEditorTest, ARestingPenExplainsTheBrickOrItemUnderIt) {
+    frontEnd.stylusX = VirtualToScreenX(80 + 25 * 5);
+    frontEnd.stylusY = 480 - VirtualToScreenY(410);
+    BitmapFont font;
+    test_font::PaintBlockFont(font);
+    Image skin;
+    skin.Create(30, 30);
+    skin.Fill(0x8410);
+    ASSERT_TRUE(hintPopups.SetSkin(&font, &skin, &skin, nullptr, nullptr, 40, 480, 4, nullptr));
+    windows.clientRect = {0, 0, 640, 480};
+    pointerIdleTime = 0.6f;
+    RunLevelEditorFrame(0.01f);
+    EXPECT_EQ(hintPopups.GetCount(), 1);
+    pointerIdleTime = 0.1f;
+    RunLevelEditorFrame(0.01f);
+    EXPECT_EQ(hintPopups.GetCount(), 0) << "the pen moved: the hint goes";
+    hintPopups.Reset();
 }
 
 }  // namespace
