@@ -61,6 +61,12 @@ enum class NewFileStatus {
 // and flushed beside path first, then given the name only while the name is free. On failure
 // nothing is left behind.
 NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t size);
+// Whether name is one of the temporary files WriteFileAtomically makes ("<file>.tmp-" and six
+// letters or digits).
+bool IsOwnTemporaryName(std::string_view name);
+// Deletes the temporaries that interrupted writes left in folder (regular files only); how many.
+// Only safe while no other writer can be at work there (the single-instance lock is held).
+int RemoveStaleTemporaries(const std::string& folder);
 
 struct FolderEntry {
     std::string name;  // native, without the folder
