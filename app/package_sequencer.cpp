@@ -67,11 +67,6 @@ bool NameHas(const char* fileName, const char* word) {
     return lower.Find(word) >= 0;
 }
 
-void PrintOut(const char* format, const char* text) {
-    std::printf(format, text);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int32_t CountBricksOfType(const Level& level, int32_t kind) { return KindRange(level, kind, kind); }
@@ -201,23 +196,18 @@ String FormatLevelStatsRow(const char* fileName, const Level& level) {
 }
 
 bool SequencePackage(const char* package) {
-    if (package == nullptr || !IsPlainName(package)) {
-        // A name that is not a plain name would put the outputs anywhere: it is never used as a path.
-        std::printf("Invalid package name.\n");
-        std::fflush(stdout);
-        return false;
-    }
+    if (!CheckToolPackageName(package)) return false;
     String folder;
     GetSaveFolder(&folder);
     const String statsPath = folder + package + " stats.csv";
     const String sequencePath = folder + package + " sequenced.package";
     if (folder.IsEmpty()) {
-        PrintOut("Failed to open output file %s\n", statsPath.c_str());
+        PrintToolMessage("Failed to open output file %s\n", statsPath.c_str());
         return false;
     }
     Array<String> names;
     if (!ReadPackageLevelList(package, &names)) {
-        PrintOut("Failed to get level list of %s.\n", package);
+        PrintToolMessage("Failed to get level list of %s.\n", package);
         return false;
     }
     delete currentLevel;
@@ -239,7 +229,7 @@ bool SequencePackage(const char* package) {
         ScopedPackageAccess access(package);
         if (!LoadLevelFile(path.c_str())) {
             // Nothing is written: the files of an earlier run stay as they were.
-            PrintOut("Failed to load level %s.\n", name.c_str());
+            PrintToolMessage("Failed to load level %s.\n", name.c_str());
             loaded = false;
             break;
         }
@@ -265,13 +255,13 @@ bool SequencePackage(const char* package) {
     }
 
     if (WriteBuffer(stats.data(), static_cast<uint32_t>(stats.size()), statsPath.c_str()) != 0) {
-        PrintOut("Failed to open output file %s\n", statsPath.c_str());
+        PrintToolMessage("Failed to open output file %s\n", statsPath.c_str());
         return false;
     }
     if (WriteBuffer(sequenced.data(), static_cast<uint32_t>(sequenced.size()), sequencePath.c_str()) != 0) {
-        PrintOut("Failed to open output file %s\n", sequencePath.c_str());
+        PrintToolMessage("Failed to open output file %s\n", sequencePath.c_str());
         return false;
     }
-    PrintOut("Output for package %s done.\r\n", package);
+    PrintToolMessage("Output for package %s done.\r\n", package);
     return true;
 }

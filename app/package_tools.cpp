@@ -20,33 +20,35 @@ namespace {
 // The grid's part of a 640 by 480 screen that a thumbnail shows: every cell of the editor's grid.
 constexpr int32_t kGridLeft = 68, kGridTop = 88, kGridWidth = 502, kGridHeight = 196;
 
-void PrintOut(const char* format, const char* text) {
+}  // namespace
+
+void PrintToolMessage(const char* format, const char* text) {
     std::printf(format, text);
     std::fflush(stdout);
 }
 
-}  // namespace
+bool CheckToolPackageName(const char* package) {
+    if (package != nullptr && IsPlainName(package)) return true;
+    // A name that is not a plain name would put the outputs anywhere: it is never used as a path.
+    PrintToolMessage("%s", "Invalid package name.\n");
+    return false;
+}
 
 bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWidth, int32_t thumbHeight,
                            BitmapFont* font) {
-    if (package == nullptr || !IsPlainName(package)) {
-        // A name that is not a plain name would put the sheet anywhere: it is never used as a path.
-        std::printf("Invalid package name.\n");
-        std::fflush(stdout);
-        return false;
-    }
+    if (!CheckToolPackageName(package)) return false;
     if (columns < 1 || thumbWidth < 1 || thumbHeight < 1) return false;
     Array<String> names;
     if (!ReadPackageLevelList(package, &names) || names.IsEmpty()) {
         // A package without levels gives no sheet rather than an empty one.
-        PrintOut("Failed to get level list of %s.\n", package);
+        PrintToolMessage("Failed to get level list of %s.\n", package);
         return false;
     }
     String folder;
     GetSaveFolder(&folder);
     const String sheetPath = folder + package + " levels.jpg";
     if (folder.IsEmpty()) {
-        PrintOut("Failed to open output file %s\n", sheetPath.c_str());
+        PrintToolMessage("Failed to open output file %s\n", sheetPath.c_str());
         return false;
     }
     delete currentLevel;
@@ -66,7 +68,7 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
         ScopedPackageAccess access(package);
         if (!LoadLevelFile(path.c_str())) {
             // No sheet: the one of an earlier run stays as it was.
-            PrintOut("Failed to load level %s.\n", names[i].c_str());
+            PrintToolMessage("Failed to load level %s.\n", names[i].c_str());
             drawn = false;
             break;
         }
@@ -96,7 +98,7 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
     currentLevel = nullptr;
     if (!drawn) return false;
     if (Failed(WriteJpeg(sheetPath.c_str(), sheet.pixels, sheet.width, sheet.height, kJpegWriteQuality))) {
-        PrintOut("Failed to open output file %s\n", sheetPath.c_str());
+        PrintToolMessage("Failed to open output file %s\n", sheetPath.c_str());
         return false;
     }
     return true;

@@ -29,6 +29,12 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
 // The "-sequence" tool. True when both files were written.
 bool SequencePackage(const char* package);
 
+// The tools' messages on the standard output: format holds one "%s" for text.
+void PrintToolMessage(const char* format, const char* text);
+// A package name the tools may put into a path (a plain name); otherwise "Invalid package name."
+// is printed and false returned.
+bool CheckToolPackageName(const char* package);
+
 // The number of the level's cells whose look is of that BrickKind.
 int32_t CountBricksOfType(const Level& level, int32_t kind);
 

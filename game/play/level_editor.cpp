@@ -1,6 +1,7 @@
 // The level editor's set-up, its level operations, saving, and its frame.
 #include "game/play/level_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -110,6 +111,11 @@ LevelSaveResult SaveLevelAs() {
     return LevelSaveResult::Saved;
 }
 
+DraggedCells GetDraggedCells() {
+    return {std::min(dragStartX, editorCursorX), std::min(dragStartY, editorCursorY),
+            std::max(dragStartX, editorCursorX), std::max(dragStartY, editorCursorY)};
+}
+
 // ---- entering ----------------------------------------------------------------------------------------
 
 namespace {
@@ -198,11 +204,9 @@ void DrawSelection() {
     }
     if (dragStartX > 0) {
         // Around the cells from the drag's start to the cursor.
-        const int32_t x1 = dragStartX < editorCursorX ? dragStartX : editorCursorX;
-        const int32_t x2 = dragStartX < editorCursorX ? editorCursorX : dragStartX;
-        const int32_t y1 = dragStartY < editorCursorY ? dragStartY : editorCursorY;
-        const int32_t y2 = dragStartY < editorCursorY ? editorCursorY : dragStartY;
-        DrawVirtualRect(x1 - 12, y1 - 7, x2 + 13, y2 + 7, DragWillPlace() ? 0x07E0 : 0xF800);
+        const DraggedCells cells = GetDraggedCells();
+        DrawVirtualRect(cells.left - 12, cells.bottom - 7, cells.right + 13, cells.top + 7,
+                        DragWillPlace() ? 0x07E0 : 0xF800);
     }
 }
 

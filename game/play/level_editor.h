@@ -26,6 +26,12 @@ extern int32_t dragStartY;
 extern uint8_t gridVisible;       // the grid lines are drawn
 extern int32_t editedLevelIndex;  // the package level being edited, -1 none
 
+// The cell centres at the corners of a running drag's rectangle, lowest first.
+struct DraggedCells {
+    int32_t left, bottom, right, top;
+};
+DraggedCells GetDraggedCells();
+
 // Clears the field and opens an empty level with its palettes.
 void EnterLevelEditor();
 // The editor's frame: the field, the grid, the palettes, the statistics and the pointed help.

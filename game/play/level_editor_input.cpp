@@ -45,12 +45,9 @@ bool PrimaryKeyHeld() { return IsKeyHeld(GetActionKey(ControlAction::Action)); }
 // Calls visit(x, y) for every cell centre of the rectangle between the drag's start and the cursor.
 template <typename Visit>
 void ForEachDraggedCell(Visit visit) {
-    const int32_t x1 = dragStartX < editorCursorX ? dragStartX : editorCursorX;
-    const int32_t x2 = dragStartX < editorCursorX ? editorCursorX : dragStartX;
-    const int32_t y1 = dragStartY < editorCursorY ? dragStartY : editorCursorY;
-    const int32_t y2 = dragStartY < editorCursorY ? editorCursorY : dragStartY;
-    for (int32_t y = y1; y <= y2; y += 14) {
-        for (int32_t x = x1; x <= x2; x += 25) visit(x, y);
+    const DraggedCells cells = GetDraggedCells();
+    for (int32_t y = cells.bottom; y <= cells.top; y += 14) {
+        for (int32_t x = cells.left; x <= cells.right; x += 25) visit(x, y);
     }
 }
 
