@@ -142,7 +142,7 @@ TEST_F(GunsTest, NothingIsFiredBeforePlayStarts) {
 TEST_F(GunsTest, TheActionButtonFiresAMountedGunBeforeAnythingElse) {
     for (int i = 0; i < 6; ++i) BrickAt(0, 100 + 30 * i, 400, 1);
     scoreDisplay->bricksLeft = 6;  // too many for the blaster
-    newBallHoldTime = 10.0f;                                         // a new ball could be made
+    newBallHoldTime = 10.0f;       // a new ball could be made
     gameState.ammo[0] = 10;
     pad->weaponKind = static_cast<uint32_t>(PowerItemKind::Zapper);
     pad->weaponTimer = 50.0f;

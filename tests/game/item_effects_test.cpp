@@ -252,8 +252,8 @@ TEST_F(ItemFixture, GunSelectionSwitchesRefillsOrOnlyAddsAmmunition) {
     constexpr PowerItemKind kNone = PowerItemKind::Tractor;
     const Case cases[] = {
         {"no ammunition: only ammunition", 0, true, kNone, PowerItemKind::Zapper, kNone, 0.0f, 50},
-        {"a shot's worth: mounted, nothing added", 2, true, kNone, PowerItemKind::Zapper, PowerItemKind::Zapper,
-         120.0f, 2},
+        {"a shot's worth: mounted, nothing added", 2, true, kNone, PowerItemKind::Zapper, PowerItemKind::Zapper, 120.0f,
+         2},
         {"another gun: switched without ammunition", 10, true, PowerItemKind::Gluon, PowerItemKind::Zapper,
          PowerItemKind::Zapper, 120.0f, 10},
         {"the same gun: refilled and restarted", 10, true, PowerItemKind::Zapper, PowerItemKind::Zapper,
