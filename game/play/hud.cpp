@@ -30,6 +30,7 @@ namespace {
 // The fonts as DrawTextFromBottom numbers them.
 constexpr int32_t kTextFont = 1;
 constexpr int32_t kSmallFont = 2;
+constexpr int32_t kStripGap = 12;  // virtual pixels between the banner and the statistics
 
 // Gauge geometry in the virtual layout: three columns in the gem tank.
 constexpr int32_t kGemTankX = 607;
@@ -88,7 +89,17 @@ void DrawMessageStrip() {
         if (wide) {
             FormatText(line, languageTable.GetText(241), static_cast<float>(live.timeTenths) * 0.1f,
                        static_cast<int32_t>(live.levelPoints), multiBallTime);
-            DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
+            // Side by side with the banner, unless the banner is too long to end before the centred
+            // line begins: then the statistics give way to it, as they always do on narrow screens.
+            bool fits = true;
+            if (bannerShown) {
+                const int32_t statsLeft =
+                    screenWidth / 2 - DrawTextFromBottom(kSmallFont, line, 0, stripY, kTextMeasureOnly) / 2;
+                const int32_t bannerRight =
+                    left + DrawTextFromBottom(kSmallFont, bannerText, 0, stripY, kTextMeasureOnly);
+                fits = bannerRight + VirtualToScreenX(kStripGap) <= statsLeft;
+            }
+            if (fits) DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
         } else if (!bannerShown) {
             FormatText(line, languageTable.GetText(242), static_cast<int32_t>(live.timeTenths / 10),
                        static_cast<int32_t>(live.levelPoints), static_cast<int32_t>(multiBallTime));
