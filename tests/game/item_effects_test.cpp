@@ -396,7 +396,6 @@ TEST_F(ItemFixture, FallingItemsWearAGoodOrABadHighlightWithTheOption) {
         objectList.Delete(item);
     }
     gameMode = savedMode;
-    gameState.itemBadges = 0;
 }
 
 }  // namespace
