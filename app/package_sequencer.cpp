@@ -37,12 +37,8 @@ constexpr const char* kStatsHeader =
     "slotBricks,keyBricks,switchBricks,seqBricks,onlyMetal,onlyGlass,onlyGlow,onlyGhost,onlyCrackle,bonus,multi,"
     "refuel,demoRating\r\n";
 
-int32_t Items(const Level& level, int32_t kind) { return static_cast<int8_t>(level.itemCounts[kind]); }
-int32_t ItemRange(const Level& level, int32_t first, int32_t last) {
-    int32_t sum = 0;
-    for (int32_t kind = first; kind <= last; ++kind) sum += Items(level, kind);
-    return sum;
-}
+int32_t Items(const Level& level, int32_t kind) { return level.CountItems(kind, kind); }
+int32_t ItemRange(const Level& level, int32_t first, int32_t last) { return level.CountItems(first, last); }
 int32_t KindRange(const Level& level, int32_t first, int32_t last) {
     int32_t count = 0;
     for (const LevelCell& cell : level.cells) {

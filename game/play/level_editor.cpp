@@ -219,12 +219,6 @@ void DrawItemCounts() {
     }
 }
 
-int32_t SumItems(const Level& level, int32_t first, int32_t last) {
-    int32_t sum = 0;
-    for (int32_t kind = first; kind <= last; ++kind) sum += static_cast<int8_t>(level.itemCounts[kind]);
-    return sum;
-}
-
 // The statistics, from the bottom up; the y of the line after the last.
 int32_t DrawStatistics(const Level& level) {
     const int32_t x = VirtualToScreenX(10);
@@ -246,8 +240,8 @@ int32_t DrawStatistics(const Level& level) {
         y += h;
     }
     if (breakable > 0) {
-        const int32_t counts[5] = {SumItems(level, 0, kPowerItemKindCount - 1), SumItems(level, 4, 5),
-                                   SumItems(level, 12, 14), SumItems(level, 15, 17), SumItems(level, 18, 20)};
+        const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
+                                   level.CountItems(12, 14), level.CountItems(15, 17), level.CountItems(18, 20)};
         for (int i = 0; i < 5; ++i) {
             std::snprintf(text, sizeof text, languageTable.GetText(kTextItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
