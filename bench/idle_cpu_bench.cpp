@@ -64,8 +64,7 @@ fs::path MakeFolder(const std::string& name) {
 
 // Starts the game on the script, waits until the log holds `ready` and `settle` more has passed,
 // then measures. The share of a core, or a negative number when the run did not get there.
-double MeasureStillScreen(const std::string& name, const char* script, const char* ready,
-                          std::chrono::seconds settle) {
+double MeasureStillScreen(const std::string& name, const char* script, const char* ready, std::chrono::seconds settle) {
     const fs::path folder = MakeFolder(name);
     std::ofstream(folder / "script.txt") << script;
     const std::string program = (folder / "glimmerball").string();

@@ -9,12 +9,15 @@ void FramePacer::Configure(double refreshHz, bool presentsWait) {
     doubted_ = false;
     unchangedFrames_ = 0;
     shortPresents_ = 0;
+    lastPresented_ = false;
     lastPresent_ = -1.0;
     anchor_ = -1.0;
 }
 
-void FramePacer::OnPresented(bool changed, double now) {
+void FramePacer::OnPresented(bool changed, bool presented, double now) {
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
+    lastPresented_ = presented;
+    if (!presented) return;
     if (presentsWait_) {
         const bool isShort = lastPresent_ >= 0.0 && now - lastPresent_ < 0.5 * period_;
         shortPresents_ = isShort ? shortPresents_ + 1 : 0;
@@ -28,7 +31,7 @@ void FramePacer::OnPresented(bool changed, double now) {
 
 FramePacer::Wait FramePacer::NextWait(double now) {
     const bool idle = unchangedFrames_ >= kFramesBeforeIdle;
-    const double interval = idle ? kIdleFrameSeconds : presentsWait_ ? 0.0 : period_;
+    const double interval = idle ? kIdleFrameSeconds : presentsWait_ && lastPresented_ ? 0.0 : period_;
     // The next frame is due one interval after the last one was due, so that the rate holds
     // however long each sleep overshoots; a late frame starts the count again from now.
     const double due = anchor_ < 0.0 ? now : anchor_ + interval;

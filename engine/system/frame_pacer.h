@@ -19,8 +19,9 @@ public:
     // refreshHz: the display's refresh rate (60 when it is not known, 0 or less).
     void Configure(double refreshHz, bool presentsWait);
 
-    // A frame's picture was shown at `now`; `changed` tells whether it differs from the one before.
-    void OnPresented(bool changed, double now);
+    // A frame ended at `now`: `changed` tells whether its picture differs from the one before,
+    // `presented` whether it went to the display (a picture the window shows already need not).
+    void OnPresented(bool changed, bool presented, double now);
 
     struct Wait {
         double seconds = 0;       // 0: the next frame may start at once
@@ -42,6 +43,7 @@ private:
     bool doubted_ = false;
     int unchangedFrames_ = 0;
     int shortPresents_ = 0;
+    bool lastPresented_ = false;  // the last frame went to the display, which may have waited
     double lastPresent_ = -1.0;
     double anchor_ = -1.0;  // when the last wait ended (or was due to end); -1 before the first
 };

@@ -371,13 +371,19 @@ public:
     bool Present(const uint16_t* view) {
         if (main_ == kNoWindow || !FollowViewSize(false)) return false;
         const bool changed = std::memcmp(shown_.data(), view, shown_.size() * sizeof(uint16_t)) != 0;
-        std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-        DrawPicture();
         ScriptedRun& run = TheScriptedRun();
-        if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
-        SDL_RenderPresent(renderer_);
-        pacer_.OnPresented(changed, Seconds());
+        const bool capture = run.CaptureWanted(run.FramesShown());
+        // The window shows that picture already: a still screen costs the renderer nothing (on a
+        // software renderer the drawing is most of a frame's cost).
+        const bool draw = changed || capture;
+        if (draw) {
+            std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
+            SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
+            DrawPicture();
+            if (capture) Capture(run.CapturePath(run.FramesShown()));
+            SDL_RenderPresent(renderer_);
+        }
+        pacer_.OnPresented(changed, draw, Seconds());
         Clocks().OnFramePresented();
         FrameEnded();
         return true;
@@ -600,6 +606,7 @@ private:
         if (!sdl::IsHeadlessRun()) {
             if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
             SDL_RaiseWindow(window_);
+            WakeIfAsleep();
             return;
         }
         if (!iconified_) return;
