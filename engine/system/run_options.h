@@ -14,9 +14,11 @@
 //                     msg::Quit to the main window, which ends the message loop
 //   --fixed-step      every presented frame advances the clock by 1/60 s (clock.h)
 //   --device WxH      the simulated handheld's portrait screen (default 480x640)
-//   --scale N         window scale (default: the largest that fits the desktop; 1 when headless)
+//   --scale N         window scale, never more than fits the desktop (default: the largest that
+//                     fits; 1 when headless)
 //   --fullscreen      fill the desktop
-//   --no-vsync        do not wait for vertical sync (headless runs never wait)
+//   --no-vsync        do not wait for vertical sync (headless runs never wait for it); the frame
+//                     loop then keeps to the display's refresh rate itself, unless --fixed-step
 //   --no-frame-buffer run as a device without the frame-buffer library (bitmap-buffer road)
 //   --help            the program prints its options and ends
 namespace sys {
