@@ -33,6 +33,7 @@
 //   choose PATH       the next file dialog answers with PATH (the rest of the line); "choose"
 //                     alone cancels it (answers queue up)
 //   close             the window's close button
+//   restore           the player brings the iconified window back (from the task bar)
 //   focus on|off      the window gains or loses the focus
 //   savefolder readonly|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
@@ -50,6 +51,7 @@ enum class ScriptAction {
     Capture,
     Answer,
     Close,
+    Restore,
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
