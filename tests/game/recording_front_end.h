@@ -22,9 +22,9 @@ public:
         pauseMenuShown = true;
     }
     bool IsPauseMenuShown() const override { return pauseMenuShown; }
-    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/,
-                   int32_t /*volume*/) override {
+    void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool /*loop*/, int32_t /*volume*/) override {
         calls.push_back(std::string("PlaySound ") + name);
+        pans.push_back(pan);
     }
     void PlayMenuSound(int32_t alt) override { calls.push_back("PlayMenuSound " + std::to_string(alt)); }
     void PreloadAllSounds() override { calls.push_back("PreloadAllSounds"); }
@@ -62,6 +62,7 @@ public:
     int32_t stylusX = 0, stylusY = 0;
     BitmapFont* gameFont = nullptr;
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
+    std::vector<int32_t> pans;            // the pan of every PlaySound, in order
 };
 
 // Installs a recording front end for the lifetime of a test.
