@@ -4,6 +4,11 @@
 // game frame's time over the bare frame's, "fps" the game frames per second; both are measured in
 // the same run. Time runs in fixed steps of 1/60 s, so the balls move as they do in play.
 //
+// BM_GameFrameLayers runs the same game frame (without the present) with the background layers off,
+// with the space gas and the star field on (as the game runs them: the display set-up turns the
+// drifting pictures off), and with all three on, at 640 by 480 and at 240 by 320; "x_layers_off" is
+// a frame with layers over the frame without them at that size.
+//
 // The pictures come from the generated data package beside the build folder when it is there;
 // otherwise plain pictures of the usual sizes stand in for them.
 #include <benchmark/benchmark.h>
@@ -23,6 +28,8 @@
 #include "engine/system/clock.h"
 #include "engine/system/device.h"
 #include "engine/system/window.h"
+#include "game/effects/background_pictures.h"
+#include "game/effects/space_gas.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
@@ -100,15 +107,15 @@ public:
 };
 BenchFrontEnd frontEnd;
 
-void SetUpGame() {
+void SetUpGame(int width = kWidth, int height = kHeight) {
     imageCache.SetLoader(&images);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    playAreaWidth = static_cast<float>(kWidth);
-    playAreaHeight = static_cast<float>(kHeight);
+    screenWidth = width;
+    screenHeight = height;
+    playAreaWidth = static_cast<float>(width);
+    playAreaHeight = static_cast<float>(height);
     InstallFrontEnd(&frontEnd);
     SetPlayfieldBounds();
-    SetEffectLimits(true);
+    SetEffectLimits(width > 320);
     ResetParticlePools(false);
     ClearGameObjects();
 
@@ -188,8 +195,78 @@ void BM_GameFrame(benchmark::State& state) {
     gameMode = GameMode::None;
 }
 
+// The game frame alone on a screen of the given size, with the background layers on or off.
+double layersOffNanoseconds[2] = {};
+
+void BM_GameFrameLayers(benchmark::State& state) {
+    const int layers = static_cast<int>(state.range(0));  // 0 none, 1 gas and stars, 2 all three
+    const bool layersOn = layers != 0;
+    const int size = static_cast<int>(state.range(1));
+    const int width = size == 0 ? 640 : 240;
+    const int height = size == 0 ? 480 : 320;
+    imageCache.ReleaseAll();  // the pictures are fitted anew to this screen
+    Image savedBuffer = std::move(backBuffer);
+    backBuffer.Create(width, height);
+    gameState.backgroundsEnabled = layers == 2 ? 1 : 0;
+    gameState.spaceGas = layersOn ? 1 : 0;
+    gameState.starField = layersOn ? 1 : 0;
+    SetUpGame(width, height);
+    CreateBackgroundObjects();
+    spaceGas.Load(0);
+    if (GetImage("gui\\border.jpg", &borderImage) && borderImage != nullptr)
+        borderImage->FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
+
+    std::chrono::steady_clock::duration paused{};
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        RunGameFrame();
+        if (CountBricksToClear() < kRows * kColumns / 2) {
+            const auto rebuild = std::chrono::steady_clock::now();
+            state.PauseTiming();
+            BuildFullLevel();
+            state.ResumeTiming();
+            paused += std::chrono::steady_clock::now() - rebuild;
+        }
+    }
+    const double ns = NanosecondsPerIteration(std::chrono::steady_clock::now() - start - paused, state);
+    if (!layersOn) layersOffNanoseconds[size] = ns;
+    if (layersOn && layersOffNanoseconds[size] > 0) state.counters["x_layers_off"] = ns / layersOffNanoseconds[size];
+    state.counters["fps"] = 1e9 / ns;
+    state.counters["stars"] = starField.particles.Count();
+    state.counters["clouds"] = spaceGas.particles.Count();
+    state.counters["balls"] = ballCount;
+    int pictures = 0;
+    for (GameObject* o = objectList.First(); o != nullptr; o = o->next)
+        pictures += o->type == static_cast<uint32_t>(ObjectType::Background) ? 1 : 0;
+    state.counters["pictures"] = pictures;
+
+    ClearGameObjects();
+    spaceGas.Clear();
+    starField.Clear();
+    borderImage = nullptr;
+    gameState.backgroundsEnabled = 0;
+    gameState.spaceGas = 0;
+    gameState.starField = 0;
+    gameMode = GameMode::None;
+    backBuffer = std::move(savedBuffer);
+    screenWidth = kWidth;
+    screenHeight = kHeight;
+    playAreaWidth = static_cast<float>(kWidth);
+    playAreaHeight = static_cast<float>(kHeight);
+    imageCache.ReleaseAll();
+}
+
 BENCHMARK(BM_ClearAndPresent);
 BENCHMARK(BM_GameFrame);
+// Off before on at each size, so that every ratio has its reference from the same run.
+BENCHMARK(BM_GameFrameLayers)
+    ->ArgNames({"layers", "small"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1});
 
 }  // namespace
 

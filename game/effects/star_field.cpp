@@ -78,7 +78,8 @@ void StarField::Draw(Image& target, bool reduced, bool wide) const {
         const int32_t py = WholePart(star.y);
         const uint16_t c = star.colour;
         if (reduced) {
-            if (px >= 0 && py >= 0 && px < target.width && py < target.height) target.pixels[py * target.width + px] = c;
+            if (px >= 0 && py >= 0 && px < target.width && py < target.height)
+                target.pixels[py * target.width + px] = c;
             continue;
         }
         const bool bright = IsBright(c);

@@ -26,8 +26,8 @@ constexpr int32_t kClosingPage = 10;
 constexpr uint32_t kCentred = 1;
 
 const char* const kBurstImages[] = {
-    "bursts\\circle.bmp", "bursts\\delta.bmp", "bursts\\pentagon.bmp", "bursts\\hexagon.bmp",
-    "bursts\\octagon.bmp", "bursts\\star1.bmp", "bursts\\star2.bmp",   "bursts\\ring.bmp",
+    "bursts\\circle.bmp",  "bursts\\delta.bmp", "bursts\\pentagon.bmp", "bursts\\hexagon.bmp",
+    "bursts\\octagon.bmp", "bursts\\star1.bmp", "bursts\\star2.bmp",    "bursts\\ring.bmp",
 };
 // The thunder as the package stores it (in lower case: its names are looked up exactly).
 const char* const kThunder[] = {"slapthunder1.wav", "slapthunder2.wav"};

@@ -11,7 +11,8 @@ using layers_test::LayersTest;
 std::vector<BackgroundObject*> BackgroundObjects() {
     std::vector<BackgroundObject*> found;
     for (GameObject* o = objectList.First(); o != nullptr; o = o->next)
-        if (o->type == static_cast<uint32_t>(ObjectType::Background)) found.push_back(static_cast<BackgroundObject*>(o));
+        if (o->type == static_cast<uint32_t>(ObjectType::Background))
+            found.push_back(static_cast<BackgroundObject*>(o));
     return found;
 }
 

@@ -141,9 +141,7 @@ TEST_F(StarFieldTest, ALeavingStarIsReplacedAtOnce) {
 // a full field drawn after long updates stay inside the target: the target's buffer sits between
 // guard rows that must stay untouched.
 TEST(StarFieldBounds, StarsNeverLeaveTheScreenBuffer) {
-    const struct {
-        int32_t w, h;
-    } screens[] = {{176, 220}, {220, 176}, {240, 320}, {320, 240}, {480, 640}, {640, 480}};
+    const struct { int32_t w, h; } screens[] = {{176, 220}, {220, 176}, {240, 320}, {320, 240}, {480, 640}, {640, 480}};
     constexpr uint16_t kGuard = 0x5A5A;
     for (const auto& screen : screens) {
         for (const bool zoom : {false, true}) {
