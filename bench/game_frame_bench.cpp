@@ -109,6 +109,23 @@ bool StartLevel(int balls) {
     return true;
 }
 
+// Plays kFramesPerRound frames, presenting each when asked; the seconds of updating and drawing and
+// of presenting per frame.
+void PlayRound(bool presentFrames, double& update, double& present) {
+    double updateSum = 0, presentSum = 0;
+    for (int frame = 0; frame < kFramesPerRound; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        RunGameFrame();
+        const auto drawn = std::chrono::steady_clock::now();
+        if (presentFrames) PresentFrame();
+        const auto shown = std::chrono::steady_clock::now();
+        updateSum += std::chrono::duration<double>(drawn - start).count();
+        presentSum += std::chrono::duration<double>(shown - drawn).count();
+    }
+    update = updateSum;
+    present = presentSum;
+}
+
 void BM_GameFrame(benchmark::State& state) {
     if (display == nullptr || !setupError.empty()) {
         state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
@@ -127,15 +144,7 @@ void BM_GameFrame(benchmark::State& state) {
             // A level thinned out by the balls (or won) starts again, off the clock.
             if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
             double update = 0, present = 0;
-            for (int frame = 0; frame < kFramesPerRound; ++frame) {
-                const auto start = std::chrono::steady_clock::now();
-                RunGameFrame();
-                const auto drawn = std::chrono::steady_clock::now();
-                PresentFrame();
-                const auto shown = std::chrono::steady_clock::now();
-                update += std::chrono::duration<double>(drawn - start).count();
-                present += std::chrono::duration<double>(shown - drawn).count();
-            }
+            PlayRound(true, update, present);
             updateTimes.push_back(update / kFramesPerRound);
             presentTimes.push_back(present / kFramesPerRound);
             frameTimes.push_back((update + present) / kFramesPerRound);
@@ -181,6 +190,7 @@ void UseScreen(int width, int height) {
 }
 
 double layersOffSeconds[2] = {};
+double layersOffUpdateSeconds[2] = {};
 
 void BM_GameFrameLayers(benchmark::State& state) {
     if (display == nullptr || !setupError.empty()) {
@@ -201,24 +211,31 @@ void BM_GameFrameLayers(benchmark::State& state) {
         return;
     }
     const int bricksAtStart = CountBricksToClear();
-    std::vector<double> frameTimes;
+    std::vector<double> frameTimes, updateTimes, presentTimes;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
-            const auto start = std::chrono::steady_clock::now();
-            for (int frame = 0; frame < kFramesPerRound; ++frame) {
-                RunGameFrame();
-                if (!small) PresentFrame();
-            }
-            frameTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                                 kFramesPerRound);
+            double update = 0, present = 0;
+            PlayRound(!small, update, present);
+            updateTimes.push_back(update / kFramesPerRound);
+            presentTimes.push_back(present / kFramesPerRound);
+            frameTimes.push_back((update + present) / kFramesPerRound);
         }
     }
     const double frame = bench_support::Median(frameTimes);
+    const double update = bench_support::Median(updateTimes);
     state.counters["frame_ms"] = frame * 1e3;
+    state.counters["update_draw_ms"] = update * 1e3;
+    state.counters["present_ms"] = bench_support::Median(presentTimes) * 1e3;
     state.counters["balls"] = ballCount;
-    if (layers == 0) layersOffSeconds[small] = frame;
-    if (layers != 0 && layersOffSeconds[small] > 0) state.counters["x_layers_off"] = frame / layersOffSeconds[small];
+    if (layers == 0) {
+        layersOffSeconds[small] = frame;
+        layersOffUpdateSeconds[small] = update;
+    }
+    if (layers != 0 && layersOffSeconds[small] > 0) {
+        state.counters["x_layers_off"] = frame / layersOffSeconds[small];
+        state.counters["update_draw_x_layers_off"] = update / layersOffUpdateSeconds[small];
+    }
 
     ClearGameObjects();
     gameMode = GameMode::None;
