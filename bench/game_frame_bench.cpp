@@ -70,6 +70,18 @@ std::string setupError;
 uint32_t presentedFrames = 0;
 double thirtyTwoBallFrameSeconds = 0;
 
+// The screen the game believes it has, and a back buffer of its size.
+bool UseScreen(int width, int height) {
+    app.width = width;
+    app.height = height;
+    screenWidth = width;
+    screenHeight = height;
+    playAreaWidth = static_cast<float>(width);
+    playAreaHeight = static_cast<float>(height);
+    largeScreen = width > 320 ? 1 : 0;
+    return backBuffer.Create(width, height);
+}
+
 // The application's present of a playing frame under the default settings.
 void PresentFrame() {
     const bool whole =
@@ -176,19 +188,6 @@ void BM_GameFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame)->Arg(32)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The screen the level is played on, with its pictures fitted anew.
-void UseScreen(int width, int height) {
-    imageCache.ReleaseAll();
-    app.width = width;
-    app.height = height;
-    screenWidth = width;
-    screenHeight = height;
-    playAreaWidth = static_cast<float>(width);
-    playAreaHeight = static_cast<float>(height);
-    largeScreen = width > 320 ? 1 : 0;
-    backBuffer.Create(width, height);
-}
-
 double layersOffSeconds[2] = {};
 double layersOffUpdateSeconds[2] = {};
 
@@ -205,7 +204,10 @@ void BM_GameFrameLayers(benchmark::State& state) {
     gameState.backgroundsEnabled = layers == 2 ? 1 : 0;
     gameState.spaceGas = layers != 0 ? 1 : 0;
     gameState.starField = layers != 0 ? 1 : 0;
-    if (small) UseScreen(240, 320);
+    if (small) {
+        imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
+        UseScreen(240, 320);
+    }
     if (!StartLevel(32)) {
         state.SkipWithError("the level could not be set up");
         return;
@@ -242,7 +244,10 @@ void BM_GameFrameLayers(benchmark::State& state) {
     gameState.backgroundsEnabled = savedPictures;
     gameState.spaceGas = savedGas;
     gameState.starField = savedStars;
-    if (small) UseScreen(kWidth, kHeight);
+    if (small) {
+        imageCache.ReleaseAll();
+        UseScreen(kWidth, kHeight);
+    }
 }
 
 // Off before on on each screen, so that every ratio has its reference from the same run.
@@ -274,14 +279,7 @@ std::string SetUpGame(const fs::path& package, const fs::path& folder) {
     app.soundOn = 0;  // nothing is heard; the mixer has a benchmark of its own
     app.musicOn = 0;
     appFrameRate = 60.0f;
-    app.width = kWidth;
-    app.height = kHeight;
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    playAreaWidth = static_cast<float>(kWidth);
-    playAreaHeight = static_cast<float>(kHeight);
-    largeScreen = 1;
-    if (!backBuffer.Create(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
+    if (!UseScreen(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
     if (!app.LoadFonts()) return std::string("the fonts did not load: ") + app.fatalError.c_str();
     gameFont = &app.fonts[2];
     app.SetDefaultControls();
