@@ -1,8 +1,8 @@
 #pragma once
 
-// A 640 by 480 screen with the play field 63..577 by 82..448, an image cache whose pictures a test
-// names with their size and colour (other names fail to load), a recording front end at 60 frames
-// per second and the background layers' state reset.
+// The world fixture's screen with the play field's bottom at 448, an image cache whose pictures a
+// test names with their size and colour (other names fail to load), a recording front end at 60
+// frames per second and the background layers' state reset.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "game/world/playfield.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/whole_screen.h"
+#include "tests/game/world_fixture.h"
 
 namespace layers_test {
 
@@ -49,20 +50,13 @@ public:
     std::map<std::string, Picture> pictures;
 };
 
-class LayersTest : public ::testing::Test, public gameplay_test::WithRecordingFrontEnd {
+class LayersTest : public world_test::WorldFixture, public gameplay_test::WithRecordingFrontEnd {
 protected:
     void SetUp() override {
-        imageCache.ResetForTesting();
-        imageCache.SetLoader(&loader);
-        UseWholeScreen(640, 480);
-        playfieldLeft = 63;
-        playfieldRight = 577;
-        playfieldTop = 82;
+        WorldFixture::SetUp();
+        imageCache.SetLoader(&pictureLoader);
         playfieldBottom = 448;
-        backBuffer.Create(640, 480);
         backBuffer.Fill(0);
-        ResetRandom();
-        ClearGameObjects();
         frontEnd.frameRate = 60.0f;
         borderImage = nullptr;
         layerSpeed = layerSpeedTarget = 1.0f;
@@ -78,7 +72,6 @@ protected:
         spaceGas.tallestHeight = spaceGas.largestArea = spaceGas.smallestArea = 0;
     }
     void TearDown() override {
-        ClearGameObjects();
         spaceGas.Clear();
         spaceGas.pictures.SetCount(0);
         starField.Clear();
@@ -91,8 +84,7 @@ protected:
         gameState.spaceGas = 0;
         gameState.starField = 0;
         borderImage = nullptr;
-        imageCache.ResetForTesting();
-        imageCache.SetLoader(&imageLoader);
+        WorldFixture::TearDown();
     }
 
     static void SetLevelIndex(uint16_t levelIndex) {
@@ -103,7 +95,7 @@ protected:
         currentSavedGame.currentPackage = 0;
     }
 
-    PictureLoader loader;
+    PictureLoader pictureLoader;
 };
 
 }  // namespace layers_test

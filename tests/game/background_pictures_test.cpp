@@ -47,7 +47,7 @@ TEST_F(LayersTest, TheLevelIndexChoosesThePictureAndItsStyle) {
 }
 
 TEST_F(LayersTest, APictureIsAScaledDarkenedCopyPlacedAndSpeededAtRandom) {
-    loader.pictures["background\\05.bmp"] = {100, 60, 0xFFFF};
+    pictureLoader.pictures["background\\05.bmp"] = {100, 60, 0xFFFF};
     SetLevelIndex(5);
     CreateBackgroundObjects();
     for (BackgroundObject* o : BackgroundObjects()) {
@@ -171,7 +171,7 @@ TEST_F(LayersTest, CompleteXpSpeedsTheLayersUpFiveFoldOverTwoSecondsOfLayerTime)
 }
 
 TEST_F(LayersTest, EachLayerRunsOnlyWithItsOption) {
-    loader.pictures["spacegas\\00.jpg"] = {40, 30, 0x07E0};
+    pictureLoader.pictures["spacegas\\00.jpg"] = {40, 30, 0x07E0};
     spaceGas.Load(0);
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);

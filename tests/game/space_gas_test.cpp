@@ -20,7 +20,7 @@ protected:
         for (const auto& [w, h] : sizes) {
             char name[32];
             std::snprintf(name, sizeof name, "spacegas\\%02d.jpg", n++);
-            loader.pictures[name] = {w, h, Grey565(200)};
+            pictureLoader.pictures[name] = {w, h, Grey565(200)};
         }
     }
 };
