@@ -12,11 +12,11 @@
 // fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
 // set up again off the clock.
 //
-// BM_GameFrameLayers plays the same level with 32 balls with the background layers off, with the
-// space gas and the star field (as the game runs them: its display set-up turns the drifting
-// pictures off), and with the pictures too, on the default screen and on a 240 by 320 one;
-// "x_layers_off" is its frame over the frame without layers on the same screen in the same run. The
-// small screen's frames are updated and drawn only: the 640 by 480 display cannot present them.
+// BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
+// the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
+// in turns with the frame with every layer off, on the default screen and on a 240 by 320 one;
+// "x_layers_off" is the median frame with the layers over the median frame without them. The small
+// screen's frames are updated and drawn only: the 640 by 480 display cannot present them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,6 +50,7 @@
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/saved_game.h"
+#include "game/effects/particle_pools.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -121,23 +122,6 @@ bool StartLevel(int balls) {
     return true;
 }
 
-// Plays kFramesPerRound frames, presenting each when asked; the seconds of updating and drawing and
-// of presenting per frame.
-void PlayRound(bool presentFrames, double& update, double& present) {
-    double updateSum = 0, presentSum = 0;
-    for (int frame = 0; frame < kFramesPerRound; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        RunGameFrame();
-        const auto drawn = std::chrono::steady_clock::now();
-        if (presentFrames) PresentFrame();
-        const auto shown = std::chrono::steady_clock::now();
-        updateSum += std::chrono::duration<double>(drawn - start).count();
-        presentSum += std::chrono::duration<double>(shown - drawn).count();
-    }
-    update = updateSum;
-    present = presentSum;
-}
-
 void BM_GameFrame(benchmark::State& state) {
     if (display == nullptr || !setupError.empty()) {
         state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
@@ -156,7 +140,15 @@ void BM_GameFrame(benchmark::State& state) {
             // A level thinned out by the balls (or won) starts again, off the clock.
             if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
             double update = 0, present = 0;
-            PlayRound(true, update, present);
+            for (int frame = 0; frame < kFramesPerRound; ++frame) {
+                const auto start = std::chrono::steady_clock::now();
+                RunGameFrame();
+                const auto drawn = std::chrono::steady_clock::now();
+                PresentFrame();
+                const auto shown = std::chrono::steady_clock::now();
+                update += std::chrono::duration<double>(drawn - start).count();
+                present += std::chrono::duration<double>(shown - drawn).count();
+            }
             updateTimes.push_back(update / kFramesPerRound);
             presentTimes.push_back(present / kFramesPerRound);
             frameTimes.push_back((update + present) / kFramesPerRound);
@@ -188,56 +180,140 @@ void BM_GameFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame)->Arg(32)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double layersOffSeconds[2] = {};
-double layersOffUpdateSeconds[2] = {};
+// Fills a pool to its capacity with slow, long-lived pixels spread over its clip rectangle, so that
+// every one of them is updated and drawn in the frames that follow.
+template <class Pool>
+void FillToCapacity(Pool& pool, int32_t capacity, std::mt19937& random) {
+    std::uniform_real_distribution<float> across(static_cast<float>(pool.clipLeft + 2),
+                                                 static_cast<float>(pool.clipRight - 3));
+    std::uniform_real_distribution<float> down(static_cast<float>(pool.clipTop + 2),
+                                               static_cast<float>(pool.clipBottom - 3));
+    std::uniform_real_distribution<float> drift(-4.0f, 4.0f);
+    while (pool.particles.Count() < capacity) {
+        pool.Emit(across(random), down(random), drift(random), drift(random), static_cast<uint16_t>(random() | 1),
+                  100.0f, 0);
+    }
+}
 
-void BM_GameFrameLayers(benchmark::State& state) {
+// The effects' cost at its worst: the same 32-ball frame with every particle pool (bursts, pixels,
+// liquid, morphs) topped up to its capacity before each frame, in turns with the frame with the
+// effect options off and the pools empty. "x_effects_off" is the median full frame over the median
+// frame without effects; each is also given in milliseconds.
+void BM_GameFrameWithFullPools(benchmark::State& state) {
     if (display == nullptr || !setupError.empty()) {
         state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
         return;
-    }
-    const int layers = static_cast<int>(state.range(0));  // 0 none, 1 gas and stars, 2 all three
-    const int small = static_cast<int>(state.range(1));
-    const int32_t savedPictures = gameState.backgroundsEnabled;
-    const uint8_t savedGas = gameState.spaceGas;
-    const uint8_t savedStars = gameState.starField;
-    gameState.backgroundsEnabled = layers == 2 ? 1 : 0;
-    gameState.spaceGas = layers != 0 ? 1 : 0;
-    gameState.starField = layers != 0 ? 1 : 0;
-    if (small) {
-        imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
-        UseScreen(240, 320);
     }
     if (!StartLevel(32)) {
         state.SkipWithError("the level could not be set up");
         return;
     }
     const int bricksAtStart = CountBricksToClear();
-    std::vector<double> frameTimes, updateTimes, presentTimes;
+    const uint32_t particles = gameState.particlesEnabled, messages = gameState.messagesEnabled;
+    const uint8_t shatter = gameState.shatterEnabled;
+    std::mt19937 random(7);
+    std::vector<double> fullTimes, offTimes;
+    int32_t filled = 0;
+    // One round of frames with the effects as given, timed without the topping up.
+    auto round = [&](bool effects) {
+        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
+        gameState.particlesEnabled = effects ? 1 : 0;
+        gameState.shatterEnabled = effects ? 1 : 0;
+        gameState.messagesEnabled = effects ? 1 : 0;
+        double seconds = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            if (effects) {
+                FillToCapacity(bonusParticles, bonusParticleLimit, random);
+                FillToCapacity(effectParticles, effectParticleLimit, random);
+                FillToCapacity(liquidParticles, liquidParticleLimit, random);
+                FillToCapacity(morphParticles, morphParticleLimit, random);
+                filled = bonusParticles.particles.Count() + effectParticles.particles.Count() +
+                         liquidParticles.particles.Count() + morphParticles.particles.Count();
+            } else {
+                bonusParticles.particles.SetCount(0);
+                effectParticles.particles.SetCount(0);
+                liquidParticles.particles.SetCount(0);
+                morphParticles.particles.SetCount(0);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            RunGameFrame();
+            PresentFrame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return seconds / kFramesPerRound;
+    };
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
-            double update = 0, present = 0;
-            PlayRound(!small, update, present);
-            updateTimes.push_back(update / kFramesPerRound);
-            presentTimes.push_back(present / kFramesPerRound);
-            frameTimes.push_back((update + present) / kFramesPerRound);
+        for (int i = 0; i < kRounds; ++i) {
+            fullTimes.push_back(round(true));
+            offTimes.push_back(round(false));
         }
     }
-    const double frame = bench_support::Median(frameTimes);
-    const double update = bench_support::Median(updateTimes);
-    state.counters["frame_ms"] = frame * 1e3;
-    state.counters["update_draw_ms"] = update * 1e3;
-    state.counters["present_ms"] = bench_support::Median(presentTimes) * 1e3;
-    state.counters["balls"] = ballCount;
-    if (layers == 0) {
-        layersOffSeconds[small] = frame;
-        layersOffUpdateSeconds[small] = update;
+    gameState.particlesEnabled = particles;
+    gameState.shatterEnabled = shatter;
+    gameState.messagesEnabled = messages;
+    const double full = bench_support::Median(fullTimes);
+    const double off = bench_support::Median(offTimes);
+    state.counters["particles"] = filled;
+    state.counters["full_pools_ms"] = full * 1e3;
+    state.counters["effects_off_ms"] = off * 1e3;
+    state.counters["x_effects_off"] = full / off;
+}
+
+BENCHMARK(BM_GameFrameWithFullPools)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void SetLayers(bool gasAndStars, bool pictures) {
+    gameState.spaceGas = gasAndStars ? 1 : 0;
+    gameState.starField = gasAndStars ? 1 : 0;
+    gameState.backgroundsEnabled = pictures ? 1 : 0;
+}
+
+void BM_GameFrameLayers(benchmark::State& state) {
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
+        return;
     }
-    if (layers != 0 && layersOffSeconds[small] > 0) {
-        state.counters["x_layers_off"] = frame / layersOffSeconds[small];
-        state.counters["update_draw_x_layers_off"] = update / layersOffUpdateSeconds[small];
+    const bool pictures = state.range(0) == 2;
+    const bool small = state.range(1) != 0;
+    const int32_t savedPictures = gameState.backgroundsEnabled;
+    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    if (small) {
+        imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
+        UseScreen(240, 320);
     }
+    // Set up with the layers on, so that the pictures exist; the rounds without them switch them off.
+    SetLayers(true, pictures);
+    if (!StartLevel(32)) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
+    const int bricksAtStart = CountBricksToClear();
+    std::vector<double> onTimes, offTimes;
+    auto round = [&](bool layers) {
+        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) {
+            SetLayers(true, pictures);
+            StartLevel(32);
+        }
+        SetLayers(layers, layers && pictures);
+        double seconds = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            RunGameFrame();
+            if (!small) PresentFrame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return seconds / kFramesPerRound;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            onTimes.push_back(round(true));
+            offTimes.push_back(round(false));
+        }
+    }
+    const double on = bench_support::Median(onTimes);
+    const double off = bench_support::Median(offTimes);
+    state.counters["layers_ms"] = on * 1e3;
+    state.counters["layers_off_ms"] = off * 1e3;
+    state.counters["x_layers_off"] = on / off;
 
     ClearGameObjects();
     gameMode = GameMode::None;
@@ -250,13 +326,11 @@ void BM_GameFrameLayers(benchmark::State& state) {
     }
 }
 
-// Off before on on each screen, so that every ratio has its reference from the same run.
+// Layers 1: the space gas and the star field; 2: the drifting pictures too. small: 240 by 320.
 BENCHMARK(BM_GameFrameLayers)
     ->ArgNames({"layers", "small"})
-    ->Args({0, 0})
     ->Args({1, 0})
     ->Args({2, 0})
-    ->Args({0, 1})
     ->Args({1, 1})
     ->Args({2, 1})
     ->Iterations(1)
