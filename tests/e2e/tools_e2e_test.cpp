@@ -243,8 +243,9 @@ TEST_F(ToolRun, TheEditorLaysALevelThatSavesAndLoadsIntoAGame) {
     EXPECT_EQ(e2e::ReadText(folder_ / "save" / "log.txt").find("Cannot read level file"), std::string::npos);
     e2e::Picture game;
     ASSERT_TRUE(e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(400), game)) << SDL_GetError();
-    EXPECT_EQ(at(game, 131, 480 - 245), at(laid, 131, 480 - 245)) << "the brick stands where it was laid";
-    EXPECT_EQ(at(game, 637 - 131, 480 - 245), at(laid, 131, 480 - 245)) << "and its mirror image";
+    // Left of the cells' centres, where the sparkle of a brick dealt an item does not reach.
+    EXPECT_EQ(at(game, 131 - 9, 480 - 245), at(laid, 131 - 9, 480 - 245)) << "the brick stands where it was laid";
+    EXPECT_EQ(at(game, 637 - 131 - 9, 480 - 245), at(laid, 131 - 9, 480 - 245)) << "and its mirror image";
 }
 
 }  // namespace
