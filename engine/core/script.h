@@ -33,7 +33,10 @@
 //   form B VALUES     the next form dialog answers with button B (ok, cancel, or 1..9 for its
 //                     extra buttons) and the fields' values, separated by '|' (the rest of the
 //                     line, '#' included)
+//   choose PATH       the next file dialog answers with PATH (the rest of the line); "choose"
+//                     alone cancels it (answers queue up)
 //   close             the window's close button
+//   restore           the player brings the iconified window back (from the task bar)
 //   focus on|off      the window gains or loses the focus
 //   savefolder readonly|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
@@ -51,10 +54,12 @@ enum class ScriptAction {
     Capture,
     Answer,
     Close,
+    Restore,
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
     SaveFolderWritable,
+    ChooseFile,
     Form
 };
 
@@ -65,7 +70,7 @@ struct ScriptEvent {
     int x = 0, y = 0;  // Move, Press, Release (logical picture)
     int button = 1;    // Press, Release
     int amount = 0;    // Wheel notches; Form: the button (0 ok, -1 cancel, 1.. extra)
-    std::string text;  // Text; Form: the values, '|' between them
+    std::string text;  // Text; ChooseFile: the path; Form: the values, '|' between them
     Answer answer = Answer::Ok;
 };
 
