@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +304,7 @@ public:
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) shown_[static_cast<size_t>(y) * viewWidth_ + x] = 0;  // black frame
         }
+        lastView_ = nullptr;
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
         ShowCurrentPicture();
     }
@@ -332,10 +335,24 @@ public:
     WindowId Main() const { return main_; }
     SDL_Window* MainSdl() const { return main_ != kNoWindow ? window_ : nullptr; }
 
-    bool Present(const uint16_t* view) {
-        if (main_ == kNoWindow || !FollowViewSize(false)) return false;
-        std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
+    bool Present(const uint16_t* view, int left, int top, int right, int bottom) {
+        if (main_ == kNoWindow || !FollowViewSize(false)) {
+            lastView_ = nullptr;
+            return false;
+        }
+        if (view != lastView_) left = 0, top = 0, right = viewWidth_, bottom = viewHeight_;
+        lastView_ = view;
+        left = std::clamp(left, 0, viewWidth_), right = std::clamp(right, 0, viewWidth_);
+        top = std::clamp(top, 0, viewHeight_), bottom = std::clamp(bottom, 0, viewHeight_);
+        if (left < right && top < bottom) {
+            const size_t first = static_cast<size_t>(top) * viewWidth_ + left;
+            for (int y = top; y < bottom; ++y) {
+                const size_t at = static_cast<size_t>(y) * viewWidth_ + left;
+                std::memcpy(shown_.data() + at, view + at, static_cast<size_t>(right - left) * sizeof(uint16_t));
+            }
+            const SDL_Rect area{left, top, right - left, bottom - top};
+            SDL_UpdateTexture(texture_, &area, shown_.data() + first, viewWidth_ * 2);
+        }
         if (pictureDrawing_) {
             DrawPicture();
             ScriptedRun& run = TheScriptedRun();
@@ -422,6 +439,7 @@ private:
         viewWidth_ = width;
         viewHeight_ = height;
         shown_.assign(static_cast<size_t>(width) * height, 0);
+        lastView_ = nullptr;
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), width * 2);
         return true;
     }
@@ -603,6 +621,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint16_t> shown_;  // the picture the window shows
+    // The buffer whose picture shown_ holds, so that its next present may send only what changed;
+    // null once shown_ was changed by anything else.
+    const uint16_t* lastView_ = nullptr;
     bool pictureDrawing_ = true;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
@@ -642,7 +663,10 @@ bool IsHeadlessRun() {
     return wanted != nullptr && std::strcmp(wanted, "dummy") == 0;
 }
 
-bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view); }
+bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view, 0, 0, INT_MAX, INT_MAX); }
+bool PresentViewArea(const uint16_t* view, int left, int top, int right, int bottom) {
+    return TheSdlWindows().Present(view, left, top, right, bottom);
+}
 void SetPictureDrawing(bool on) { TheSdlWindows().SetPictureDrawing(on); }
 void ShowPicture() { TheSdlWindows().ShowPicture(); }
 WindowId OpenOwnedWindow() { return TheSdlWindows().OpenOwned(); }
