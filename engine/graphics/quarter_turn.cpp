@@ -92,8 +92,8 @@ inline __m128i Keep(__m128i equal, __m128i old, __m128i fresh) {
 // The 8 by 8 block with its top left at source (bx, by). Rows are taken bottom first when rowStep
 // is -1, so that every turned row is stored in increasing address order.
 template <bool Compare>
-bool TurnBlock(uint16_t* destination, ptrdiff_t columnStep, ptrdiff_t rowStep, const uint16_t* source,
-               uint16_t* shadow, ptrdiff_t pitch, int32_t bx, int32_t by) {
+bool TurnBlock(uint16_t* destination, ptrdiff_t columnStep, ptrdiff_t rowStep, const uint16_t* source, uint16_t* shadow,
+               ptrdiff_t pitch, int32_t bx, int32_t by) {
     const int32_t firstY = rowStep > 0 ? by : by + kBlock - 1;
     const ptrdiff_t step = rowStep > 0 ? pitch : -pitch;
     const uint16_t* in = source + firstY * pitch + bx;
@@ -133,8 +133,8 @@ bool TurnBlock(uint16_t* destination, ptrdiff_t columnStep, ptrdiff_t rowStep, c
 #else
 
 template <bool Compare>
-bool TurnBlock(uint16_t* destination, ptrdiff_t columnStep, ptrdiff_t rowStep, const uint16_t* source,
-               uint16_t* shadow, ptrdiff_t pitch, int32_t bx, int32_t by) {
+bool TurnBlock(uint16_t* destination, ptrdiff_t columnStep, ptrdiff_t rowStep, const uint16_t* source, uint16_t* shadow,
+               ptrdiff_t pitch, int32_t bx, int32_t by) {
     bool changed = false;
     for (int32_t y = by; y < by + kBlock; ++y)
         changed |= TurnRowPart<Compare>(destination, columnStep, rowStep, source, shadow, pitch, y, bx, bx + kBlock);

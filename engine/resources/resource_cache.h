@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "engine/core/array.h"
@@ -39,6 +41,7 @@ public:
 
     void SetLoader(ResourceLoader<T>* loader) {
         std::lock_guard<std::recursive_mutex> hold(lock_);
+        generation_.fetch_add(1, std::memory_order_acq_rel);  // Find answers differently now
         loader_ = loader;
     }
 
@@ -85,6 +88,10 @@ public:
         return index >= 0 ? objects_[index] : nullptr;
     }
 
+    // Counts the releases: an object had from the cache stays valid while this number is the same,
+    // so a holder may keep the pointer instead of looking the name up on every use.
+    uint32_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
     int GetCount() {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         return objects_.Count();
@@ -113,6 +120,7 @@ public:
         if (loader_ == nullptr) return kNullPointer;
         const int index = object != nullptr ? objects_.IndexOf(object) : names_.IndexOf(name);
         if (index < 0) return kNotCached;
+        generation_.fetch_add(1, std::memory_order_acq_rel);
         loader_->Free(names_[index], objects_[index]);
         objects_.RemoveAt(index);
         names_.RemoveAt(index);
@@ -123,6 +131,7 @@ public:
     Result ReleaseAll() {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         if (loader_ == nullptr) return kNullPointer;
+        generation_.fetch_add(1, std::memory_order_acq_rel);
         for (int i = 0; i < objects_.Count(); ++i) loader_->Free(names_[i], objects_[i]);
         objects_.Free();
         names_.Free();
@@ -142,4 +151,5 @@ private:
     Array<String> names_;
     Array<String> failedNames_;
     std::recursive_mutex lock_;
+    std::atomic<uint32_t> generation_{1};  // 0 never occurs: holders use it for "not checked"
 };
