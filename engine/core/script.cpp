@@ -186,9 +186,11 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             events.push_back(event);
             continue;
         }
-        if (command == "capture" || command == "close") {
-            if (!needs(0, 0, command == "capture" ? "capture" : "close")) return false;
-            event.action = command == "capture" ? ScriptAction::Capture : ScriptAction::Close;
+        if (command == "capture" || command == "close" || command == "restore") {
+            if (!needs(0, 0, std::string(command).c_str())) return false;
+            event.action = command == "capture" ? ScriptAction::Capture
+                           : command == "close" ? ScriptAction::Close
+                                                : ScriptAction::Restore;
             events.push_back(event);
             continue;
         }

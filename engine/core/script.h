@@ -31,6 +31,7 @@
 //   answer A          the next message box answers A: ok, cancel, yes or no (answers queue up;
 //                     a box that does not offer A takes its default button)
 //   close             the window's close button
+//   restore           the player brings the iconified window back (from the task bar)
 //   focus on|off      the window gains or loses the focus
 //   savefolder readonly|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
@@ -48,6 +49,7 @@ enum class ScriptAction {
     Capture,
     Answer,
     Close,
+    Restore,
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,

@@ -25,6 +25,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         "focus off\n"
         "focus on\n"
         "close\n"
+        "restore\n"
         "answer cancel\n"
         "savefolder readonly\n"
         "savefolder writable\n";
@@ -51,6 +52,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         {3, ScriptAction::FocusOff},
         {3, ScriptAction::FocusOn},
         {3, ScriptAction::Close},
+        {3, ScriptAction::Restore},
         {3, ScriptAction::Answer},
         {3, ScriptAction::SaveFolderReadOnly},
         {3, ScriptAction::SaveFolderWritable},
@@ -69,8 +71,8 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
     EXPECT_EQ(script.events[6].button, 1);
     EXPECT_EQ(script.events[7].button, 3);
     EXPECT_EQ(script.events[10].amount, -3);
-    EXPECT_EQ(script.events[15].answer, Answer::Cancel);
-    EXPECT_EQ(script.events[18].y, 20);  // the tap's release
+    EXPECT_EQ(script.events[16].answer, Answer::Cancel);
+    EXPECT_EQ(script.events[19].y, 20);  // the tap's release
 }
 
 TEST(Script, ErrorsNameTheirLine) {

@@ -2,7 +2,10 @@
 // own (the executable and the data linked or copied into a temporary folder), and looks at what a
 // player would see: the log, the message boxes and the captured frames.
 #include <SDL.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "engine/files/file_system.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
+#include "engine/system/single_instance.h"
 #include "engine/ui/language_table.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
@@ -103,12 +107,26 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
 
     const std::string log = Log();
-    EXPECT_TRUE(InOrder(
-        log, {"Glimmerball Demo v3.1\n", "Build Mar  1 2006\n", "Timestamp Wed Mar  1 15:32:39 2006\n\n",
-              "OEM: ", "Mem phys total: ", "QPF: ", "Using default settings.\n", "Using seed ",
-              "Display 480 x 640 rot 0\n", "Window 640 x 480\n", "\nGAPI properties:\n", "Loaded splash screen.\n",
-              "Loaded English strings in ", "Checked 5.0 MB in ", "Using default controls.\n",
-              "Initialized lookup tables.\n", "Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
+    EXPECT_TRUE(InOrder(log, {"Glimmerball Demo v3.1\n",
+                              "Build Mar  1 2006\n",
+                              "Timestamp Wed Mar  1 15:32:39 2006\n\n",
+                              "OEM: ",
+                              "Mem phys total: ",
+                              "QPF: ",
+                              "Using default settings.\n",
+                              "Using seed ",
+                              "Display 480 x 640 rot 0\n",
+                              "Window 640 x 480\n",
+                              "\nGAPI properties:\n",
+                              "Loaded splash screen.\n",
+                              "Loaded English strings in ",
+                              "Checked 5.0 MB in ",
+                              "Using default controls.\n",
+                              "Init and loaded games in ",
+                              "Initialized lookup tables.\n",
+                              "Loaded fonts.\n",
+                              "Saved settings.\n",
+                              "Done.\n"}));
     // The display report follows a blank line.
     EXPECT_NE(log.find("Window 640 x 480\n\nGAPI properties:\n"), std::string::npos) << log;
     // The first start makes a saved game named after the owner; the settings keep its name.
@@ -146,18 +164,22 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
 
 TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
     UseRealPackage();
+    // A save interrupted in an earlier run left its temporary file: the start clears it away.
+    fs::create_directories(folder_ / "save");
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat.tmp-Xy12Z9").string(), "half a save"));
     const std::string output = Run("at 5\nclose\n", "");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
     EXPECT_TRUE(InOrder(Log(), {"Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
     EXPECT_TRUE(fs::exists(folder_ / "save" / "settings.dat"));
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "settings.dat.tmp-Xy12Z9"));
 }
 
 TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
     LanguageTable english;
     ASSERT_EQ(english.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
     const std::string output = Run("at 0\ncapture\n", "--frames 4");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find(std::string("[message box] ") + english.GetText(1) + ": " + english.GetText(0)),
               std::string::npos)
         << output;
@@ -176,7 +198,7 @@ TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
     bytes[600] = static_cast<char>(bytes[600] ^ 0x5A);  // inside the first sampled kilobyte
     UsePackage(bytes);
     const std::string output = Run("", "--frames 20");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is corrupt, please reset or "
                           "re-install.\n"),
               std::string::npos)
@@ -190,10 +212,26 @@ TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
     EXPECT_EQ(log.find("Loaded fonts."), std::string::npos) << log;
 }
 
+TEST_F(GameRun, PackageOfTheRightSizeWithoutASplashEndsWithTheCorruptText) {
+    // The splash is read before the package is checked: its damage must not end the run unexplained.
+    std::string bytes = RealPackage();
+    ZipLayout splash;
+    ASSERT_TRUE(FindZipEntry(bytes, "panels/splash.bmp", splash));
+    for (size_t i = splash.localHeader; i < splash.localHeader + 4; ++i) bytes[i] = 0;
+    UsePackage(bytes);
+    const std::string output = Run("at 0\ncapture\n", "--frames 20");
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << output;
+    EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is corrupt, please reset or "
+                          "re-install.\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Log().find("Loaded splash screen."), std::string::npos);
+}
+
 TEST_F(GameRun, PackageOfTheWrongSizeEndsBeforeTheWindow) {
     UsePackage(RealPackage() + "x");
     const std::string output = Run("at 0\ncapture\n", "--frames 4");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is missing or corrupt, please "
                           "re-install.\n"),
               std::string::npos)
@@ -253,6 +291,74 @@ TEST_F(GameRun, SmallDeviceStartsInBothRotations) {
     ASSERT_TRUE(ReadCapture(Capture(4), upright));
     EXPECT_EQ(upright.width, 240);
     EXPECT_EQ(upright.height, 320);
+}
+
+// What a newcomer meets at a terminal: the options on request, a clear end to a mistyped one,
+// and no silent run where no display can show the window. None of these starts the game.
+TEST_F(GameRun, TheCommandLineIsCheckedBeforeTheGameStarts) {
+    UseRealPackage();
+    struct Case {
+        std::string arguments;
+        int status;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"--help",
+         0,
+         {"Usage: glimmerball", "--headless", "--script FILE", "--scale N", "-shot NAME", "-sequence NAME"}},
+        {"--bogus", 2, {"Unknown option '--bogus'.", "Usage: glimmerball", "--frames N"}},
+        {"-shoot Main", 2, {"Unknown option '-shoot'.", "Usage: glimmerball"}},
+        {"Main", 2, {"Unexpected argument 'Main'.", "Usage: glimmerball"}},
+        {"-shot", 2, {"-shot needs a NAME.", "Usage: glimmerball"}},
+        {"--help=yes", 2, {"--help takes no value.", "Usage: glimmerball"}},
+        {"--scale 0", 2, {"--scale needs a whole number from 1 to 16", "Usage: glimmerball"}},
+    };
+    for (const Case& test : cases) {
+        const std::string output =
+            e2e::RunCommand("'" + (folder_ / "glimmerball").string() + "' " + test.arguments, &exitStatus_);
+        ASSERT_TRUE(WIFEXITED(exitStatus_)) << test.arguments;
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), test.status) << test.arguments << ":\n" << output;
+        EXPECT_TRUE(InOrder(output, test.said)) << test.arguments;
+        EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << test.arguments << ": the game started";
+    }
+
+    // The help goes to stdout, where a pager reads it; the complaint to stderr.
+    const std::string program = "'" + (folder_ / "glimmerball").string() + "'";
+    EXPECT_NE(e2e::RunCommand("{ " + program + " --help 2>/dev/null; }", &exitStatus_).find("--no-vsync"),
+              std::string::npos);
+    EXPECT_EQ(e2e::RunCommand("{ " + program + " --bogus 2>/dev/null; }", &exitStatus_), "");
+}
+
+TEST_F(GameRun, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
+    UseRealPackage();
+    const std::string output = e2e::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + (folder_ / "glimmerball").string() + "'",
+        &exitStatus_);
+    ASSERT_TRUE(WIFEXITED(exitStatus_)) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << output;
+    EXPECT_TRUE(InOrder(output, {"glimmerball needs a display", "--headless"})) << output;
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the game started";
+}
+
+// Another copy holds the window's lock: this test process, standing in for it, hears the request
+// to come forward, and the new copy says on stderr why it ends without a window.
+TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
+    UseRealPackage();
+    fs::create_directories(folder_ / "save");
+    sys::ListenForComeForwardRequests();
+    sys::TakeComeForwardRequest();
+    sys::InstanceLock running;
+    ASSERT_TRUE(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
+                                "Glimmerball Demo"));
+    const std::string output = Run("", "--frames 30");
+    running.Release();
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("Glimmerball Demo is already running (process " + std::to_string(getpid()) +
+                          "): its window comes to the front."),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(sys::TakeComeForwardRequest()) << "the running copy was not asked to come forward";
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the second copy started a game";
+    EXPECT_TRUE(NothingCaptured());
 }
 
 }  // namespace
