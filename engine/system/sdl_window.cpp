@@ -22,6 +22,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/desktop_input.h"
 #include "engine/system/device.h"
+#include "engine/system/file_dialog.h"
 #include "engine/system/frame_pacer.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
@@ -620,6 +621,7 @@ private:
                 case ScriptAction::FocusOff: SetFocusState(false); break;
                 case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
                 case ScriptAction::SaveFolderWritable: SetSaveFolderReadOnly(false); break;
+                case ScriptAction::ChooseFile: QueueFileDialogAnswer(event.text); break;
                 case ScriptAction::Capture:
                 case ScriptAction::Answer: break;  // kept by the scripted run itself
             }

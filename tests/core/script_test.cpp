@@ -109,3 +109,20 @@ TEST(Script, ErrorsNameTheirLine) {
 
 }  // namespace
 }  // namespace sys
+
+namespace {
+
+TEST(Script, ChooseTakesTheRestOfItsLineAsThePathAndAloneCancels) {
+    sys::Script script;
+    std::string error;
+    EXPECT_FALSE(sys::ParseScript("at 3\nchoose /tmp/my levels/a #1.lvl\nchoose\nchooser 1\n", script, error));
+    EXPECT_EQ(error, "line 4: unknown command 'chooser'");
+    ASSERT_TRUE(sys::ParseScript("at 3\nchoose   /tmp/my levels/a #1.lvl\nchoose\n", script, error)) << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].action, sys::ScriptAction::ChooseFile);
+    EXPECT_EQ(script.events[0].frame, 3);
+    EXPECT_EQ(script.events[0].text, "/tmp/my levels/a #1.lvl");
+    EXPECT_EQ(script.events[1].text, "");
+}
+
+}  // namespace
