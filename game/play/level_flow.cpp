@@ -19,6 +19,7 @@
 #include "game/play/results.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
+#include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -225,7 +226,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
             PlayEffectOnObjectsOfType(ObjectType::Ball);
             RemoveObjectsOfType(ObjectType::Ball, true);
             RemoveObjectsOfType(ObjectType::Brick, true);
-            // Every object link is removed here once the links exist.
+            RemoveAllObjectLinks();
             StopLevelSounds();
         }
         gameState.levelEndTimer += dt;
@@ -244,7 +245,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
             gameState.levelOutcome = 1;
             RemoveFallingItems();
             RemoveObjectsOfType(ObjectType::Ball, true);
-            // Every object link is removed here once the links exist.
+            RemoveAllObjectLinks();
             StopLevelSounds();
             PlaySound("gameover.wav", 0, 0, false, 100);
             ShowGameCursor(true);

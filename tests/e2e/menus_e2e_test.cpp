@@ -29,10 +29,18 @@ constexpr int kDown = 40, kUp = 38, kRight = 39, kLeft = 37, kAction = 193, kBac
 
 using e2e::ReadText;
 
-// The pixels of a capture (empty when it cannot be read).
+// The pixels of a capture (empty when it cannot be read). The title screen's arcs crawl at random
+// over the two title artworks (rows 60 to 236 on the 640 by 480 picture, and the stamps' few pixels
+// around them), so two visits of one page differ there: that band is left out. No menu page draws
+// into it, and no tap of these runs comes near enough for an arc to jump to it.
 std::vector<uint16_t> Pixels(const fs::path& path) {
     e2e::Picture picture;
-    return e2e::ReadCapture(path, picture) ? picture.pixels : std::vector<uint16_t>();
+    if (!e2e::ReadCapture(path, picture)) return std::vector<uint16_t>();
+    constexpr int kArcBandTop = 54, kArcBandBottom = 244;
+    for (int y = kArcBandTop; y < kArcBandBottom && y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<size_t>(y) * picture.width + x] = 0;
+    }
+    return picture.pixels;
 }
 
 // Builds a script: keys and taps two frames apart, captures named by the frame they land on.
