@@ -17,11 +17,11 @@ inline constexpr uint32_t kLinkBrickBlaster = 3;
 inline constexpr uint32_t kAnyLink = 0xFFFFFFFF;
 
 struct ObjectLink {
-    uint32_t kind = 0;            // kLinkTractor, kLinkNewBall or kLinkBrickBlaster
-    GameObject* from = nullptr;   // where the beam starts; null: a fixed start
-    GameObject* to = nullptr;     // where it ends; null: a fixed end
-    float fromDx = 0.0f;          // offset of the start from the object's screen position
-    float fromDy = 0.0f;          // (screen pixels, y downwards)
+    uint32_t kind = 0;           // kLinkTractor, kLinkNewBall or kLinkBrickBlaster
+    GameObject* from = nullptr;  // where the beam starts; null: a fixed start
+    GameObject* to = nullptr;    // where it ends; null: a fixed end
+    float fromDx = 0.0f;         // offset of the start from the object's screen position
+    float fromDy = 0.0f;         // (screen pixels, y downwards)
     float toDx = 0.0f;
     float toDy = 0.0f;
 };

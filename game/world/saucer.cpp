@@ -24,7 +24,7 @@ constexpr int kTextShotDown = 341;
 constexpr int kTextSaucerSkill = 342;
 
 // The eight white bursts of the explosion, one along each axis and diagonal.
-constexpr float kBurstVelocities[8][2] = {{100.0f, 0.0f},   {-100.0f, 0.0f},  {0.0f, 100.0f},   {0.0f, -100.0f},
+constexpr float kBurstVelocities[8][2] = {{100.0f, 0.0f},   {-100.0f, 0.0f},   {0.0f, 100.0f},    {0.0f, -100.0f},
                                           {100.0f, 100.0f}, {-100.0f, 100.0f}, {100.0f, -100.0f}, {-100.0f, -100.0f}};
 
 }  // namespace
