@@ -5,9 +5,11 @@ JOBS  ?= $(shell nproc)
 # warning-free; it also holds the fuzzers, which need clang's libFuzzer and sanitizers.
 CLANG_BUILD ?= $(BUILD)/clang
 FUZZ_SECONDS ?= 120
+# The whole suite once more under the address and undefined-behaviour sanitizers.
+ASAN_BUILD ?= $(BUILD)/asan
 
 .PHONY: all deps configure build play test check-format format playtest bench fuzz clang-configure clang-build \
-	fuzz-build clean
+	fuzz-build asan-configure asan-build asan-test clean
 
 all: build
 
@@ -26,9 +28,21 @@ play: build
 
 # The style check comes first, so that an unformatted file fails in seconds. The clang build runs
 # every test too, the fuzzers briefly among them: that adds well under a minute.
-test: check-format build clang-build
+test: check-format build clang-build asan-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory asan-test
+
+asan-configure: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERBALL_SANITIZE=ON >/dev/null
+
+asan-build: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Any finding fails the test that made it; the sanitizer's own reports name the fault.
+asan-test: asan-build
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # Every tracked C++ source and header in the style of .clang-format; `make format` rewrites them so.
 check-format: deps

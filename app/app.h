@@ -273,6 +273,7 @@ public:
     uint8_t oneTimeInitPending = 1;
     uint8_t backBufferAttached = 0;  // backBuffer lies on the bitmap buffer's pixels
     uint8_t quitPending = 0;         // the next frame or event asks the framework to quit
+    uint8_t runFailed = 0;           // the start failed or a fatal error ended the run: exit status 1
     uint8_t nameEditing = 0;         // the player name is being typed
     uint8_t controlsScreenShown = 0;
     uint8_t menuRebuildPending = 0;   // a command asked for the menus to be built again

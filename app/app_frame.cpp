@@ -125,6 +125,7 @@ void App::UpdateFrame() {
                 if (!OneTimeInit()) {
                     Log("One time init failed.\n");
                     quitPending = 1;
+                    runFailed = 1;
                     return;
                 }
                 oneTimeInitPending = 0;

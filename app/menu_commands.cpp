@@ -18,7 +18,7 @@ constexpr int32_t kAnyPage = -1;
 constexpr int32_t kTitlePage = static_cast<int32_t>(MenuPage::Title);
 constexpr int32_t kOptionsPage = static_cast<int32_t>(MenuPage::Options);
 
-// In order of precedence: when two labels read the same, the earlier row acts.
+// When two rows with different commands read the same on a page, that label acts as neither.
 constexpr MenuCommandRow kRows[] = {
     {14, "", kTitlePage, MenuCommand::Quit},        {89, "", kAnyPage, MenuCommand::ExitGame},
     {85, "", kAnyPage, MenuCommand::Resume},        {16, "", kAnyPage, MenuCommand::Suspend},
@@ -47,13 +47,17 @@ const MenuCommandRow* GetMenuCommandRows(int32_t* count) {
 
 MenuCommand FindMenuCommand(const char* label, int32_t page) {
     if (label == nullptr) label = "";
+    MenuCommand found = MenuCommand::None;
     for (const MenuCommandRow& row : kRows) {
         const char* text = row.text >= 0 ? languageTable.GetText(row.text) : row.fixed;
         if (std::strcmp(label, text) != 0) continue;
         if (row.page != kAnyPage && row.page != page) continue;
-        return row.command;
+        // Two commands under one label (a damaged language file): acting on either could quit the
+        // game for a player who asked for something else, so the label does nothing.
+        if (found != MenuCommand::None && found != row.command) return MenuCommand::None;
+        found = row.command;
     }
-    return MenuCommand::None;
+    return found;
 }
 
 void App::ActivateMenuItem(int inputCode, int decreaseCode) {

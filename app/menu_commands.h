@@ -39,6 +39,6 @@ struct MenuCommandRow {
 
 const MenuCommandRow* GetMenuCommandRows(int32_t* count);
 
-// The first row whose label equals `label` (in the current language) and whose page condition
-// holds on `page`; None when no row does.
+// The command of the rows whose label equals `label` (in the current language) and whose page
+// condition holds on `page`; None when no row does, or when such rows name different commands.
 MenuCommand FindMenuCommand(const char* label, int32_t page);

@@ -59,8 +59,9 @@ int RunGame(const char* commandLine) {
     descriptor.displayMode = DisplayMode::Upright;
     descriptor.iconId = 101;
     app.commandLine = commandLine;
-    app.Run(descriptor);
-    return 0;
+    const Result result = app.Run(descriptor);
+    // A start that failed, or a run ended by a fatal error, tells the shell so.
+    return Failed(result) || app.runFailed ? 1 : 0;
 }
 
 App::App() {
@@ -170,9 +171,17 @@ Result App::Start() {
         }
         gdiPixels = static_cast<uint16_t*>(gdiBuffer.bits);
     }
-    if (!LoadSplash(gdiPixels)) return kFail;
+    if (!LoadSplash(gdiPixels)) {
+        // The splash is the first read of the package's contents: a package of the right size that
+        // cannot give it is damaged, and the player is told so rather than seeing nothing at all.
+        if (fatalError.IsEmpty() && Succeeded(VerifyDataPackage()))
+            SetFatalError("Data file is corrupt, please reset or re-install.");
+        runFailed = 1;
+        return kFail;
+    }
     if (quitPending) {
         RequestQuit();
+        runFailed = 1;
         return kFail;
     }
     return kOk;
@@ -389,10 +398,12 @@ bool App::OneTimeInit() {
     }
     Log("Checked %.1f MB in %f\n", 5.0, static_cast<double>(timer.GetSeconds()));
 
+    timer.Reset();
     SetDefaultControls();
     Log(LoadSaveControls(false) ? "Loaded control map.\n" : "Using default controls.\n");
     RescanSavedGames();
     LoadSavedGame(gameState.savedGameName.c_str());
+    Log("Init and loaded games in %f\n", static_cast<double>(timer.GetSeconds()));
 
     if (Failed(VerifyDataPackage())) return false;
 
@@ -425,6 +436,7 @@ bool App::OneTimeInit() {
 
 Result App::Exit() {
     if (!fatalError.IsEmpty()) {
+        runFailed = 1;
         char text[1025];
         FormatFatalText(text, sizeof text, fatalError.c_str());
         SetError(text, 0);

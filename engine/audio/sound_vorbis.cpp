@@ -68,25 +68,35 @@ bool VorbisDecoder::OpenMemory(const uint8_t* data, size_t size) {
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
     if (ov_open_callbacks(state_.get(), &state_->file, nullptr, 0, callbacks) != 0) return false;
     state_->open = true;
-    vorbis_info* info = ov_info(&state_->file, -1);
-    totalFrames_ = ov_pcm_total(&state_->file, -1);
-    if (info == nullptr || info->channels < 1 || info->rate < 1 || totalFrames_ <= 0) {
-        return false;
-    }
-    channels_ = info->channels;
-    rate_ = static_cast<int>(info->rate);
-    return true;
+    return TakeLayout();
 }
 
 bool VorbisDecoder::OpenFile(const char* path) {
     if (!state_ || state_->open || path == nullptr) return false;
     if (ov_fopen(path, &state_->file) != 0) return false;
     state_->open = true;
-    vorbis_info* info = ov_info(&state_->file, -1);
+    return TakeLayout();
+}
+
+// A chained file may change its channel count from one link to the next: the output takes the
+// widest link (two at most) and each read converts the link it came from. A change of rate cannot
+// be followed by one sample or one stream, so such a chain is refused.
+bool VorbisDecoder::TakeLayout() {
     totalFrames_ = ov_pcm_total(&state_->file, -1);
-    if (info == nullptr || info->channels < 1 || info->rate < 1 || totalFrames_ <= 0) return false;
-    channels_ = info->channels;
-    rate_ = static_cast<int>(info->rate);
+    const vorbis_info* first = ov_info(&state_->file, 0);
+    if (first == nullptr || first->channels < 1 || first->rate < 1 || totalFrames_ <= 0) return false;
+    int widest = first->channels;
+    const long links = ov_streams(&state_->file);
+    for (long link = 1; link < links; ++link) {
+        const vorbis_info* info = ov_info(&state_->file, static_cast<int>(link));
+        if (info == nullptr || info->channels < 1 || info->rate != first->rate) return false;
+        if (info->channels > widest) widest = info->channels;
+    }
+    channels_ = widest;
+    rate_ = static_cast<int>(first->rate);
+    // Opening a chain can leave the decoder past a first link that fits in one page, and only the
+    // later links would be heard: start again from the first frame.
+    if (links > 1 && ov_pcm_seek(&state_->file, 0) != 0) return false;
     return true;
 }
 
@@ -100,8 +110,11 @@ int VorbisDecoder::Read(int16_t* out, int frames, bool stereo) {
     for (int tries = 0; got == OV_HOLE && tries < 64; ++tries)
         got = ov_read_float(&state_->file, &channels, frames, &link);
     if (got < 0) return -1;
-    const bool twoIn = channels_ >= 2;
-    const bool twoOut = stereo || twoIn;
+    // The link just read, not the first one, tells how many channels the buffers hold.
+    const vorbis_info* info = ov_info(&state_->file, link);
+    if (info == nullptr || info->channels < 1 || info->rate != rate_) return -1;
+    const bool twoIn = info->channels >= 2;
+    const bool twoOut = stereo || channels_ >= 2;
     for (long i = 0; i < got; ++i) {
         const float left = channels[0][i];
         const float right = twoIn ? channels[1][i] : left;

@@ -27,7 +27,7 @@ public:
     // are dropped). 0 at the end of the file, -1 on a damaged file.
     int ReadStereo(int16_t* out, int frames);
     // Up to `frames` frames with the file's own layout, one or two channels (Channels() capped at
-    // 2). Same results as ReadStereo.
+    // 2; in a chain, the widest link's, narrower links doubled). Same results as ReadStereo.
     int ReadNative(int16_t* out, int frames);
     bool Rewind();
 
@@ -35,6 +35,7 @@ public:
 
 private:
     int Read(int16_t* out, int frames, bool stereo);
+    bool TakeLayout();
     std::unique_ptr<State> state_;
     int channels_ = 0;
     int rate_ = 0;

@@ -196,25 +196,20 @@ const std::string& FileRegistry::Path() {
 
 void FileRegistry::Load(RegistryData& data) {
     const std::string& path = Path();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return;  // no registry yet
-    std::string text;
-    char buffer[8192];
-    size_t got;
-    bool tooLarge = false;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + got > kMaxFileSize) {
-            tooLarge = true;
-            break;
-        }
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    if (tooLarge) {
+    // Read as a regular file only, and without waiting: a named pipe in its place would hold the
+    // start-up for ever.
+    std::vector<uint8_t> bytes;
+    const ReadOutcome read = ReadWholeFile(path, bytes, kMaxFileSize);
+    if (read.status == ReadStatus::TooLarge) {
         std::fprintf(stderr, "%s: larger than %zu bytes; not read, the registry starts empty\n", path.c_str(),
                      kMaxFileSize);
         return;
     }
+    if (read.status != ReadStatus::Ok) {
+        if (Exists(path)) std::fprintf(stderr, "%s: not a readable file; the registry starts empty\n", path.c_str());
+        return;  // else no registry yet
+    }
+    const std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> problems;
     ParseRegistryFile(text, data, problems);
     for (size_t i = 0; i < problems.size() && i < kMaxReportedProblems; ++i) {

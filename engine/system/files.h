@@ -52,6 +52,12 @@ enum class WriteStatus {
 // Writes the bytes to a new file beside path, flushes it to the disk and renames it over path.
 // On failure the old file at path is untouched and the temporary file is gone.
 WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// Whether name is one of the temporary files WriteFileAtomically makes ("<file>.tmp-" and six
+// letters or digits).
+bool IsOwnTemporaryName(std::string_view name);
+// Deletes the temporaries that interrupted writes left in folder (regular files only); how many.
+// Only safe while no other writer can be at work there (the single-instance lock is held).
+int RemoveStaleTemporaries(const std::string& folder);
 
 struct FolderEntry {
     std::string name;  // native, without the folder

@@ -65,9 +65,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Opens a regular file for reading and tells its size.
+// Opens a regular file for reading and tells its size. The open never waits: a named pipe put
+// where a file belongs would otherwise hold the caller until something writes to it.
 int OpenRegularFile(const std::string& path, uint64_t& size) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
@@ -227,6 +228,32 @@ WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_
     FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen()) fsync(folder.Get());
     return WriteStatus::Ok;
+}
+
+bool IsOwnTemporaryName(std::string_view name) {
+    // "<file>.tmp-" and the six characters mkstemp chose.
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() < kMark.size() + 7) return false;
+    const size_t mark = name.size() - 6 - kMark.size();
+    if (name.substr(mark, kMark.size()) != kMark) return false;
+    for (const char c : name.substr(name.size() - 6)) {
+        const bool fit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!fit) return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return 0;
+    int removed = 0;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder || !IsOwnTemporaryName(entry.name)) continue;
+        const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + entry.name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {

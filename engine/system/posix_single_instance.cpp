@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -30,8 +31,14 @@ std::string InstanceLockPath(const std::string& saveFolder, const char* classNam
 }
 
 int FindInstanceHolder(const std::string& lockPath, const char* title) {
-    const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is a lock, and the open never waits (a named pipe would, for ever).
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return 0;
+    }
     if (flock(fd, LOCK_SH | LOCK_NB) == 0) {  // nobody holds it
         close(fd);
         return 0;
@@ -59,8 +66,13 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
 
 bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return false;

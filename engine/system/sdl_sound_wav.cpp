@@ -13,8 +13,32 @@ namespace {
 
 constexpr size_t kMaxSampleBytes = size_t{64} << 20;
 
+uint32_t Read32(const uint8_t* at, bool bigEndian) {
+    if (bigEndian) return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+    return uint32_t{at[3]} << 24 | uint32_t{at[2]} << 16 | uint32_t{at[1]} << 8 | at[0];
+}
+
+// SDL's loader allocates whatever a chunk header claims, so a few hundred bytes could ask for
+// gigabytes: every chunk up to the sound data must lie within the file, and both the format and
+// the data must be there. What follows the data is never read and is not checked.
+bool WavChunksFit(const uint8_t* data, size_t size) {
+    if (size < 12 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+    const bool bigEndian = data[3] == 'X';
+    bool format = false;
+    size_t at = 12;
+    while (size - at >= 8) {
+        const uint32_t length = Read32(data + at + 4, bigEndian);
+        if (length > size - at - 8) return false;
+        if (std::memcmp(data + at, "fmt ", 4) == 0) format = true;
+        if (std::memcmp(data + at, "data", 4) == 0) return format;
+        at += 8 + static_cast<size_t>(length) + (length & 1);
+        if (at > size) return false;
+    }
+    return false;
+}
+
 SoundSample* DecodeWav(const uint8_t* data, size_t size) {
-    if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    if (size > static_cast<size_t>(INT32_MAX) || !WavChunksFit(data, size)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr) return nullptr;
     SDL_AudioSpec spec{};

@@ -35,6 +35,8 @@ constexpr WindowId kFirstOwnedWindowId = 0x1000;
 constexpr WindowId kOtherInstanceWindowId = 0x7FFFFFF0;
 // Room left for the window's title bar when the scale is chosen.
 constexpr int kTitleBarAllowance = 48;
+// The icon is a small picture; anything larger is not it.
+constexpr uint64_t kMaxIconBytes = 4u << 20;
 
 struct RegisteredClass {
     std::string name;
@@ -97,7 +99,10 @@ public:
     // The class's icon is the picture "icon.bmp" beside the program (the data generator writes it,
     // 32-bit with alpha); a missing one leaves the desktop's default icon.
     void SetIconFromProgramFolder() {
-        SDL_Surface* icon = SDL_LoadBMP((ProgramFolder() + "icon.bmp").c_str());
+        // Read through the file service, which opens regular files only and never waits on one.
+        std::vector<uint8_t> bytes;
+        if (ReadWholeFile(ProgramFolder() + "icon.bmp", bytes, kMaxIconBytes).status != ReadStatus::Ok) return;
+        SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (icon == nullptr) return;
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -124,6 +129,9 @@ public:
             const std::string lockPath = InstanceLockPath(SaveFolder(), className);
             if (!lock_.Acquire(lockPath, title)) {
                 std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
+            } else {
+                // No other copy can be writing now: what interrupted saves left behind goes.
+                RemoveStaleTemporaries(SaveFolder());
             }
         }
 
@@ -336,14 +344,19 @@ public:
         if (main_ == kNoWindow || !FollowViewSize(false)) return false;
         std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-        DrawPicture();
-        ScriptedRun& run = TheScriptedRun();
-        if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
-        SDL_RenderPresent(renderer_);
+        if (pictureDrawing_) {
+            DrawPicture();
+            ScriptedRun& run = TheScriptedRun();
+            if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
+            SDL_RenderPresent(renderer_);
+        }
         Clocks().OnFramePresented();
         FrameEnded();
         return true;
     }
+
+    void SetPictureDrawing(bool on) { pictureDrawing_ = on; }
+    void ShowPicture() { ShowCurrentPicture(); }
 
     WindowId OpenOwned() {
         if (main_ == kNoWindow) return kNoWindow;
@@ -598,6 +611,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint16_t> shown_;  // the picture the window shows
+    bool pictureDrawing_ = true;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scale_ = 1;
@@ -637,6 +651,8 @@ bool IsHeadlessRun() {
 }
 
 bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view); }
+void SetPictureDrawing(bool on) { TheSdlWindows().SetPictureDrawing(on); }
+void ShowPicture() { TheSdlWindows().ShowPicture(); }
 WindowId OpenOwnedWindow() { return TheSdlWindows().OpenOwned(); }
 void CloseOwnedWindow(WindowId box) { TheSdlWindows().CloseOwned(box); }
 

@@ -62,6 +62,23 @@ bool TryLanguage(const String& folder, const char* name, String* triedPath = nul
     return languageTable.LoadFile(path.c_str()) == kOk;
 }
 
+// A file cut short or damaged part-way keeps the texts it has; the rest come from the English
+// file, so that no label reads as the fallback (every missing label would read the same, and the
+// menus tell their commands apart by label).
+void FillFromEnglish(const String& folder) {
+    String path = folder;
+    path.Append("English.txt");
+    LanguageTable english;
+    if (english.LoadFile(path.c_str()) != kOk || english.Count() <= languageTable.Count()) return;
+    const int first = languageTable.Count();
+    for (int n = first; n < english.Count(); ++n) {
+        const int slot = languageTable.strings.AddDefault();
+        if (slot < 0) return;
+        languageTable.strings[slot] = english.strings[n];
+    }
+    Log("Texts %d to %d are the English file's.\n", first, english.Count() - 1);
+}
+
 }  // namespace
 
 LanguageTable::LanguageTable() : fallback("Todo") {}
@@ -137,6 +154,7 @@ Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId e
     if (languageTable.Count() < LanguageTable::kExpectedCount) {
         Log("There should be %d strings in the table, error incountered at string %d.\n", LanguageTable::kExpectedCount,
             languageTable.Count());
+        FillFromEnglish(folder);
     }
     return kOk;
 }

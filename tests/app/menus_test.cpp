@@ -363,15 +363,19 @@ TEST_F(MenusTest, CommandsActByLabelPageAndMode) {
     }
 }
 
-TEST_F(MenusTest, EqualLabelsActAsTheEarlierRow) {
-    // Labels are compared as text: a file that gives "resume" the quit text quits from the title
-    // page, and texts missing from a short file all read as the fallback.
+TEST_F(MenusTest, AnAmbiguousLabelActsAsNoCommand) {
+    // Labels are compared as text: a file that gives "resume" the quit text must not make the
+    // title page's resume row quit, nor a short table (every missing text reads the same) make
+    // every row quit.
+    // Two rows of the same command under one label are no ambiguity.
+    languageTable.strings[518] = T(516).c_str();
+    EXPECT_EQ(FindMenuCommand(T(516).c_str(), 9), MenuCommand::RestartSound);
     languageTable.strings[85] = T(14).c_str();
-    EXPECT_EQ(FindMenuCommand(T(14).c_str(), 0), MenuCommand::Quit);
-    EXPECT_EQ(FindMenuCommand(T(14).c_str(), 5), MenuCommand::Resume);
+    EXPECT_EQ(FindMenuCommand(T(14).c_str(), 0), MenuCommand::None);
+    EXPECT_EQ(FindMenuCommand(T(14).c_str(), 5), MenuCommand::Resume) << "quit is a title-page row only";
     languageTable.strings.SetCount(10);
-    EXPECT_EQ(FindMenuCommand(languageTable.fallback.c_str(), 0), MenuCommand::Quit);
-    EXPECT_EQ(FindMenuCommand(languageTable.fallback.c_str(), 3), MenuCommand::ExitGame);
+    EXPECT_EQ(FindMenuCommand(languageTable.fallback.c_str(), 0), MenuCommand::None);
+    EXPECT_EQ(FindMenuCommand(languageTable.fallback.c_str(), 3), MenuCommand::None);
     EXPECT_EQ(FindMenuCommand("Language", 9), MenuCommand::Language);
 }
 

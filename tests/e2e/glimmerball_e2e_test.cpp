@@ -2,6 +2,7 @@
 // own (the executable and the data linked or copied into a temporary folder), and looks at what a
 // player would see: the log, the message boxes and the captured frames.
 #include <SDL.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,12 +104,26 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
 
     const std::string log = Log();
-    EXPECT_TRUE(InOrder(
-        log, {"Glimmerball Demo v3.1\n", "Build Mar  1 2006\n", "Timestamp Wed Mar  1 15:32:39 2006\n\n",
-              "OEM: ", "Mem phys total: ", "QPF: ", "Using default settings.\n", "Using seed ",
-              "Display 480 x 640 rot 0\n", "Window 640 x 480\n", "\nGAPI properties:\n", "Loaded splash screen.\n",
-              "Loaded English strings in ", "Checked 5.0 MB in ", "Using default controls.\n",
-              "Initialized lookup tables.\n", "Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
+    EXPECT_TRUE(InOrder(log, {"Glimmerball Demo v3.1\n",
+                              "Build Mar  1 2006\n",
+                              "Timestamp Wed Mar  1 15:32:39 2006\n\n",
+                              "OEM: ",
+                              "Mem phys total: ",
+                              "QPF: ",
+                              "Using default settings.\n",
+                              "Using seed ",
+                              "Display 480 x 640 rot 0\n",
+                              "Window 640 x 480\n",
+                              "\nGAPI properties:\n",
+                              "Loaded splash screen.\n",
+                              "Loaded English strings in ",
+                              "Checked 5.0 MB in ",
+                              "Using default controls.\n",
+                              "Init and loaded games in ",
+                              "Initialized lookup tables.\n",
+                              "Loaded fonts.\n",
+                              "Saved settings.\n",
+                              "Done.\n"}));
     // The display report follows a blank line.
     EXPECT_NE(log.find("Window 640 x 480\n\nGAPI properties:\n"), std::string::npos) << log;
     // The first start makes a saved game named after the owner; the settings keep its name.
@@ -146,18 +161,22 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
 
 TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
     UseRealPackage();
+    // A save interrupted in an earlier run left its temporary file: the start clears it away.
+    fs::create_directories(folder_ / "save");
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat.tmp-Xy12Z9").string(), "half a save"));
     const std::string output = Run("at 5\nclose\n", "");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
     EXPECT_TRUE(InOrder(Log(), {"Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
     EXPECT_TRUE(fs::exists(folder_ / "save" / "settings.dat"));
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "settings.dat.tmp-Xy12Z9"));
 }
 
 TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
     LanguageTable english;
     ASSERT_EQ(english.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
     const std::string output = Run("at 0\ncapture\n", "--frames 4");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find(std::string("[message box] ") + english.GetText(1) + ": " + english.GetText(0)),
               std::string::npos)
         << output;
@@ -176,7 +195,7 @@ TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
     bytes[600] = static_cast<char>(bytes[600] ^ 0x5A);  // inside the first sampled kilobyte
     UsePackage(bytes);
     const std::string output = Run("", "--frames 20");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is corrupt, please reset or "
                           "re-install.\n"),
               std::string::npos)
@@ -190,10 +209,26 @@ TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
     EXPECT_EQ(log.find("Loaded fonts."), std::string::npos) << log;
 }
 
+TEST_F(GameRun, PackageOfTheRightSizeWithoutASplashEndsWithTheCorruptText) {
+    // The splash is read before the package is checked: its damage must not end the run unexplained.
+    std::string bytes = RealPackage();
+    ZipLayout splash;
+    ASSERT_TRUE(FindZipEntry(bytes, "panels/splash.bmp", splash));
+    for (size_t i = splash.localHeader; i < splash.localHeader + 4; ++i) bytes[i] = 0;
+    UsePackage(bytes);
+    const std::string output = Run("at 0\ncapture\n", "--frames 20");
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << output;
+    EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is corrupt, please reset or "
+                          "re-install.\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Log().find("Loaded splash screen."), std::string::npos);
+}
+
 TEST_F(GameRun, PackageOfTheWrongSizeEndsBeforeTheWindow) {
     UsePackage(RealPackage() + "x");
     const std::string output = Run("at 0\ncapture\n", "--frames 4");
-    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << "a failed start says so\n" << output;
     EXPECT_NE(output.find("[message box] Error: Glimmerball Demo v3.1\r\nData file is missing or corrupt, please "
                           "re-install.\n"),
               std::string::npos)

@@ -73,8 +73,8 @@ TEST_F(CreatureTest, ItsTimerRunsOnlyLateInBuiltInPackagesWithABallInPlayAndNoSa
         uint16_t level;
         bool ballInPlay, saucerFlying, runs;
     } const cases[] = {
-        {"Main", 0, true, false, false}, {"Main", 4, true, false, false},  // the first five levels
-        {"Demo", 4, true, false, false}, {"Main", 5, true, false, true},  {"Test", 0, true, false, true},
+        {"Main", 0, true, false, false},  {"Main", 4, true, false, false},  // the first five levels
+        {"Demo", 4, true, false, false},  {"Main", 5, true, false, true},  {"Test", 0, true, false, true},
         {"Test", 0, false, false, false}, {"Test", 0, true, true, false},
     };
     for (const Case& c : cases) {
@@ -185,12 +185,11 @@ TEST_F(CreatureTest, APeekSlidesInHoldsAndSlidesOutColumnByColumn) {
         int32_t firstColumn, lastColumn;  // drawn on the target's row 0; -1: nothing
         uint16_t firstPixel;              // the image column shown at firstColumn
     } const cases[] = {
-        {1, 0.35f, 20, 24, 105},  // half in from the left edge at 20: the image's right half
-        {1, 1.0f, 20, 29, 100},   // held: all of it
-        {0, 0.35f, 15, 19, 100},  // half in from the right edge at 20: the image's left half
-        {0, 1.0f, 10, 19, 100},
-        {0, 1.8f, 13, 19, 100},   // a quarter of the way out again
-        {1, 2.2f, -1, -1, 0},     // over
+        {1, 0.35f, 20, 24, 105},                          // half in from the left edge at 20: the image's right half
+        {1, 1.0f, 20, 29, 100},                           // held: all of it
+        {0, 0.35f, 15, 19, 100},                          // half in from the right edge at 20: the image's left half
+        {0, 1.0f, 10, 19, 100},  {0, 1.8f, 13, 19, 100},  // a quarter of the way out again
+        {1, 2.2f, -1, -1, 0},                             // over
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.elapsed);

@@ -169,7 +169,7 @@ TEST_F(GameFrameTest, TheLevelClockRunsOnRealTimeOnceThePaddleHasReturnedABall) 
 
     // Before the first paddle hit the clock stays at 0.
     for (int i = 0; i < 10; ++i) Frame(100);
-    EXPECT_EQ(record.timeTenths, 0u);
+    EXPECT_EQ(uint32_t{record.timeTenths}, 0u);  // packed: compared as a copy
 
     const struct {
         const char* what;
@@ -200,13 +200,13 @@ TEST_F(GameFrameTest, TheMultiBallBonusCountsEveryTenthSecondOnce) {
     LevelRecord& record = gameState.levelRecord;
 
     for (int i = 0; i < 4 * 25; ++i) Frame(250);  // 25 s with three balls
-    EXPECT_EQ(record.events[kEventMultiBallBonus], 2) << "at 10 s and at 20 s";
+    EXPECT_EQ(uint16_t{record.events[kEventMultiBallBonus]}, 2) << "at 10 s and at 20 s";
     EXPECT_EQ(multiBallLastBonus, 20);
     EXPECT_EQ(record.mostBalls, 3);
 
     gameState.paused = 1;
     for (int i = 0; i < 4 * 10; ++i) Frame(250);
-    EXPECT_EQ(record.events[kEventMultiBallBonus], 2) << "paused time does not count";
+    EXPECT_EQ(uint16_t{record.events[kEventMultiBallBonus]}, 2) << "paused time does not count";
     gameState.paused = 0;
 }
 
@@ -220,7 +220,7 @@ TEST_F(GameFrameTest, FewerThanTwoBallsStartTheMultiBallTimeAfresh) {
     EXPECT_EQ(multiBallTime, 0.0f);
     AddBall(300.0f);
     for (int i = 0; i < 4 * 9; ++i) Frame(250);
-    EXPECT_EQ(gameState.levelRecord.events[kEventMultiBallBonus], 0) << "9 s and 9 s are not 10 s";
+    EXPECT_EQ(uint16_t{gameState.levelRecord.events[kEventMultiBallBonus]}, 0) << "9 s and 9 s are not 10 s";
 }
 
 TEST_F(GameFrameTest, SteeringKeysLastPressedWinsWithARamp) {

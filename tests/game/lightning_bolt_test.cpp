@@ -210,13 +210,12 @@ TEST(ArcEffectTest, AnArcSpansTheFirstSolidRunAndNeverStartsOnRowOrColumnZero) {
         Vec2 a, b;
         ArcHit hitA, hitB;
     } const cases[] = {
-        {{0, 5}, {19, 5}, {5, 5}, {10, 5}},
-        {{19, 5}, {0, 5}, {9, 5}, {4, 5}},   // backwards
-        {{0, 0}, {19, 0}, {0, 0}, {0, 0}},   // along row 0
-        {{0, 1}, {0, 9}, {0, 0}, {0, 0}},    // down column 0
-        {{7, 5}, {9, 5}, {7, 5}, {0, 0}},    // the run reaches the line's end (9 excluded)
-        {{1, 7}, {19, 7}, {0, 0}, {0, 0}},   // misses the mask
-        {{2, 2}, {12, 8}, {7, 5}, {8, 6}},   // a slanting line: in at (7, 5), out at (8, 6)
+        {{0, 5}, {19, 5}, {5, 5}, {10, 5}}, {{19, 5}, {0, 5}, {9, 5}, {4, 5}},  // backwards
+        {{0, 0}, {19, 0}, {0, 0}, {0, 0}},                                      // along row 0
+        {{0, 1}, {0, 9}, {0, 0}, {0, 0}},                                       // down column 0
+        {{7, 5}, {9, 5}, {7, 5}, {0, 0}},   // the run reaches the line's end (9 excluded)
+        {{1, 7}, {19, 7}, {0, 0}, {0, 0}},  // misses the mask
+        {{2, 2}, {12, 8}, {7, 5}, {8, 6}},  // a slanting line: in at (7, 5), out at (8, 6)
     };
     MaskFixture f;
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ TEST_F(ObjectLinksTest, LinksAreRemovedByKindAndByObjectAndFoundByTheirExactKind
     EXPECT_EQ(RemoveObjectLinks(kLinkNewBall, nullptr), 2);  // both new-ball bolts, no tractor beam
     EXPECT_EQ(FindObjectLink(kLinkTractor, itemA), 0);
     EXPECT_EQ(RemoveObjectLinks(kLinkTractor, itemA), 1);
-    EXPECT_EQ(FindObjectLink(kLinkTractor, itemB), 0);  // later links moved up
+    EXPECT_EQ(FindObjectLink(kLinkTractor, itemB), 0);                    // later links moved up
     EXPECT_EQ(RemoveObjectLinks(0x100 | kLinkBrickBlaster, nullptr), 1);  // removals compare the low byte
     EXPECT_EQ(RemoveObjectLinks(kAnyLink, pad), 1);
     EXPECT_EQ(objectLinks.Count(), 0);

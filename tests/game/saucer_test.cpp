@@ -10,6 +10,7 @@
 #include "game/play/scoring.h"
 #include "game/world/creature.h"
 #include "game/world/power_item.h"
+#include "game/world/projectile.h"
 #include "paddle_fixture.h"
 #include "tests/game/recording_front_end.h"
 
@@ -129,6 +130,29 @@ TEST_F(SaucerTest, ABallShootsItDownForItsBonusAndBouncesOff) {
     }
     EXPECT_EQ(frontEnd.Count("PlaySound blowup.wav"), 2);
     EXPECT_EQ(gameState.xpSkills[static_cast<int>(XpSkill::Saucers)], 2);
+}
+
+TEST_F(SaucerTest, AShotEndsOnTheActiveSaucerAndShootsItDownButPassesAnInactiveOne) {
+    for (bool flying : {false, true}) {
+        SCOPED_TRACE(flying);
+        RemoveFallingItems();
+        if (flying) LaunchSaucer(ufo);
+        ufo->x = ufo->prevX = 300.0f;
+        ufo->y = ufo->prevY = 300.0f;
+        Projectile* shot = new Projectile;
+        shot->LoadAnimation("effects\\bullet00.bmp", 6, 30);
+        shot->kind = static_cast<uint32_t>(PowerItemKind::Laser);  // a laser would fly on through bricks
+        shot->x = shot->prevX = 300.0f;
+        shot->y = shot->prevY = 290.0f;
+        shot->vy = 200.0f;
+        objectList.Insert(shot);
+        shot->Update(0.01f);
+        EXPECT_EQ(shot->dead, flying ? 1u : 0u);
+        EXPECT_EQ(ufo->active, 0);
+        EXPECT_EQ(CountItems(PowerItemKind::Points500), flying ? 1 : 0);
+        objectList.Delete(shot);
+    }
+    EXPECT_EQ(gameState.levelRecord.events[kEventSaucerShot], 1);
 }
 
 TEST_F(SaucerTest, TheConsoleLaunchesAndShootsDownTheSaucerAndCallsTheCreature) {

@@ -5,6 +5,7 @@
 namespace {
 thread_local bool counting = false;
 thread_local long allocations = 0;
+thread_local size_t largest = 0;
 }  // namespace
 
 // Sanitizer builds bring their own allocator, which must not be replaced: nothing is counted there.
@@ -15,18 +16,23 @@ extern "C" void* __libc_malloc(size_t size) noexcept;
 extern "C" void* __libc_calloc(size_t count, size_t size) noexcept;
 extern "C" void* __libc_realloc(void* block, size_t size) noexcept;
 
+void Note(size_t size) {
+    ++allocations;
+    if (size > largest) largest = size;
+}
+
 extern "C" void* malloc(size_t size) noexcept {
-    if (counting) ++allocations;
+    if (counting) Note(size);
     return __libc_malloc(size);
 }
 
 extern "C" void* calloc(size_t count, size_t size) noexcept {
-    if (counting) ++allocations;
+    if (counting) Note(count * size);
     return __libc_calloc(count, size);
 }
 
 extern "C" void* realloc(void* block, size_t size) noexcept {
-    if (counting) ++allocations;
+    if (counting) Note(size);
     return __libc_realloc(block, size);
 }
 
@@ -40,9 +46,12 @@ bool ScopedAllocationCounter::Available() { return false; }
 
 ScopedAllocationCounter::ScopedAllocationCounter() {
     allocations = 0;
+    largest = 0;
     counting = true;
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
 
 long ScopedAllocationCounter::Count() const { return allocations; }
+
+size_t ScopedAllocationCounter::Largest() const { return largest; }

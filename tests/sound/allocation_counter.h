@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Counts the heap allocations made on the calling thread while a scope lives: this test program
 // replaces malloc, calloc and realloc (operator new ends in malloc), so allocations inside the
 // libraries count as well.
@@ -11,6 +13,8 @@ public:
     ScopedAllocationCounter& operator=(const ScopedAllocationCounter&) = delete;
 
     long Count() const;
+    // The largest single request, in bytes.
+    size_t Largest() const;
     // False in sanitizer builds, whose allocator is not replaced.
     static bool Available();
 };

@@ -71,6 +71,21 @@ TEST(WriteFileAtomically, ReplacesTheOldFileWhole) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatInterruptedWritesLeft) {
+    TempFolder folder;
+    const std::string dir = folder.Path();
+    for (const char* name : {"Player.savedgame.tmp-Ab12Cd", "settings.dat.tmp-ZZZZZZ", "settings.dat", "notes.tmp-1",
+                             "level.tmp-ABCDEF.bak", "x.tmp-ab_12c", "registry.ini"})
+        ASSERT_TRUE(WriteBinaryFile(dir + name, "x"));
+    fs::create_directory(dir + "folder.tmp-abcdef");
+    // An interrupted write of the real service leaves a name of the same form.
+    EXPECT_TRUE(sys::IsOwnTemporaryName("controls.dat.tmp-q1W2e3"));
+
+    EXPECT_EQ(sys::RemoveStaleTemporaries(dir), 2);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"folder.tmp-abcdef", "level.tmp-ABCDEF.bak", "notes.tmp-1",
+                                                      "registry.ini", "settings.dat", "x.tmp-ab_12c"}));
+}
+
 TEST(MoveWithoutReplacing, MovesToAFreeNameAndNeverOverATakenOne) {
     TempFolder folder;
     const std::string a = folder.Path() + "Anna.savedgame";

@@ -202,6 +202,27 @@ TEST_F(LanguageFiles, TheFallbackChainTriesSwitchOptionSystemLanguageThenEnglish
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
+    Write("English", NamedFile("English", Entries(LanguageTable::kExpectedCount)));
+    // Damaged at text 3: its closing tag is gone, and the reading stops there.
+    Write("German", NamedFile("Deutsch", "<0>Null</0><1>Eins</1><2>Zwei</2><3>Dr\x01" + Entries(0)));
+    machine.userLanguageName = "German";
+    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
+    EXPECT_STREQ(languageTable.name.c_str(), "Deutsch");
+    ASSERT_EQ(languageTable.Count(), LanguageTable::kExpectedCount);
+    EXPECT_STREQ(languageTable.GetText(2), "Zwei");
+    EXPECT_STREQ(languageTable.GetText(3), "t3");
+    EXPECT_STREQ(languageTable.GetText(572), "t572");
+    EXPECT_NE(LogText().find("error incountered at string 3.\n"), std::string::npos) << LogText();
+
+    // A short English file fills what it has; the rest still read as the fallback.
+    Write("English", NamedFile("English", Entries(5)));
+    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
+    EXPECT_EQ(languageTable.Count(), 5);
+    EXPECT_STREQ(languageTable.GetText(4), "t4");
+    EXPECT_STREQ(languageTable.GetText(5), "Todo");
+}
+
 TEST_F(LanguageFiles, NoUsableFileLogsShowsTheErrorBoxAndFails) {
     Write("English", "<0>no name</0>");
     machine.userLanguageName = "German";
