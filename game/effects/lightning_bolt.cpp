@@ -37,12 +37,7 @@ bool BoltSegment::Build(int32_t d) {
     }
     left->owner = owner;
     right->owner = owner;
-    left->p1 = p1;
-    left->p2 = mid;
-    left->Recompute();
-    right->p1 = mid;
-    right->p2 = p2;
-    right->Recompute();
+    RecomputeChildren();
     const bool leftBuilt = left->Build(d - 1);
     const bool rightBuilt = right->Build(d - 1);
     return leftBuilt && rightBuilt;
@@ -54,14 +49,17 @@ void BoltSegment::Recompute() {
     const Vec2 normal = UnitOrZero(Vec2(p2.y - p1.y, -(p2.x - p1.x)));
     mid.x += displacement * normal.x;
     mid.y += displacement * normal.y;
-    if (left != nullptr && right != nullptr) {
-        left->p1 = p1;
-        left->p2 = mid;
-        left->Recompute();
-        right->p1 = mid;
-        right->p2 = p2;
-        right->Recompute();
-    }
+    RecomputeChildren();
+}
+
+void BoltSegment::RecomputeChildren() {
+    if (left == nullptr || right == nullptr) return;
+    left->p1 = p1;
+    left->p2 = mid;
+    left->Recompute();
+    right->p1 = mid;
+    right->p2 = p2;
+    right->Recompute();
 }
 
 void BoltSegment::Jitter(float dt) {

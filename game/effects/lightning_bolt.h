@@ -20,6 +20,9 @@ struct BoltSegment {
     bool Build(int32_t d);
     // The displaced midpoint from the ends, and the children's ends from it, down the tree.
     void Recompute();
+    // The left child spans p1..mid, the right one mid..p2 (each recomputed, down the tree); the
+    // children keep their own displacements.
+    void RecomputeChildren();
     // Advances the flicker of this node and its subtrees (pre-order): a node whose countdown runs
     // out draws a new displacement within +-jitter x its length and a new countdown.
     void Jitter(float dt);
