@@ -44,6 +44,7 @@
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/saved_game.h"
+#include "game/effects/particle_pools.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -160,6 +161,87 @@ void BM_GameFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)->Arg(32)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Fills a pool to its capacity with slow, long-lived pixels spread over its clip rectangle, so that
+// every one of them is updated and drawn in the frames that follow.
+template <class Pool>
+void FillToCapacity(Pool& pool, int32_t capacity, std::mt19937& random) {
+    std::uniform_real_distribution<float> across(static_cast<float>(pool.clipLeft + 2),
+                                                 static_cast<float>(pool.clipRight - 3));
+    std::uniform_real_distribution<float> down(static_cast<float>(pool.clipTop + 2),
+                                               static_cast<float>(pool.clipBottom - 3));
+    std::uniform_real_distribution<float> drift(-4.0f, 4.0f);
+    while (pool.particles.Count() < capacity) {
+        pool.Emit(across(random), down(random), drift(random), drift(random), static_cast<uint16_t>(random() | 1),
+                  100.0f, 0);
+    }
+}
+
+// The effects' cost at its worst: the same 32-ball frame with every particle pool (bursts, pixels,
+// liquid, morphs) topped up to its capacity before each frame, in turns with the frame with the
+// effect options off and the pools empty. "x_effects_off" is the median full frame over the median
+// frame without effects; each is also given in milliseconds.
+void BM_GameFrameWithFullPools(benchmark::State& state) {
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
+        return;
+    }
+    if (!StartLevel(32)) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
+    const int bricksAtStart = CountBricksToClear();
+    const uint32_t particles = gameState.particlesEnabled, messages = gameState.messagesEnabled;
+    const uint8_t shatter = gameState.shatterEnabled;
+    std::mt19937 random(7);
+    std::vector<double> fullTimes, offTimes;
+    int32_t filled = 0;
+    // One round of frames with the effects as given, timed without the topping up.
+    auto round = [&](bool effects) {
+        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
+        gameState.particlesEnabled = effects ? 1 : 0;
+        gameState.shatterEnabled = effects ? 1 : 0;
+        gameState.messagesEnabled = effects ? 1 : 0;
+        double seconds = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            if (effects) {
+                FillToCapacity(bonusParticles, bonusParticleLimit, random);
+                FillToCapacity(effectParticles, effectParticleLimit, random);
+                FillToCapacity(liquidParticles, liquidParticleLimit, random);
+                FillToCapacity(morphParticles, morphParticleLimit, random);
+                filled = bonusParticles.particles.Count() + effectParticles.particles.Count() +
+                         liquidParticles.particles.Count() + morphParticles.particles.Count();
+            } else {
+                bonusParticles.particles.SetCount(0);
+                effectParticles.particles.SetCount(0);
+                liquidParticles.particles.SetCount(0);
+                morphParticles.particles.SetCount(0);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            RunGameFrame();
+            PresentFrame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return seconds / kFramesPerRound;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            fullTimes.push_back(round(true));
+            offTimes.push_back(round(false));
+        }
+    }
+    gameState.particlesEnabled = particles;
+    gameState.shatterEnabled = shatter;
+    gameState.messagesEnabled = messages;
+    const double full = bench_support::Median(fullTimes);
+    const double off = bench_support::Median(offTimes);
+    state.counters["particles"] = filled;
+    state.counters["full_pools_ms"] = full * 1e3;
+    state.counters["effects_off_ms"] = off * 1e3;
+    state.counters["x_effects_off"] = full / off;
+}
+
+BENCHMARK(BM_GameFrameWithFullPools)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game in-process on the built package: a program folder of its own with the package linked
 // in, the default settings, the fonts and a fresh saved game of the "Demo" package.

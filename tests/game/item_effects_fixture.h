@@ -28,6 +28,9 @@ protected:
         languageTable.strings.Free();
         for (int n = 0; n < LanguageTable::kExpectedCount; ++n)
             languageTable.strings.Add(String(n == 360 ? "%d" : ("T" + std::to_string(n)).c_str()));
+        saved_ = {gameState.scoreMultiplier, gameState.tankRefill,       gameState.messagesEnabled,
+                  gameState.hintsEnabled,    gameState.particlesEnabled, gameState.shatterEnabled,
+                  gameState.metalHitSounds,  gameState.itemBadges};
         scoreDisplay = new ScoreDisplay;
         objectList.Insert(scoreDisplay);
         leftTank = new Tank;
@@ -53,7 +56,15 @@ protected:
         languageTable.strings = savedTexts_;
         effectParticles.Clear();
         liquidParticles.Clear();
-        gameState.scoreMultiplier = 1;
+        // Back as the other tests found them (a multiplier of 0 keeps their scores as they set them).
+        gameState.scoreMultiplier = saved_.scoreMultiplier;
+        gameState.tankRefill = saved_.tankRefill;
+        gameState.messagesEnabled = saved_.messagesEnabled;
+        gameState.hintsEnabled = saved_.hintsEnabled;
+        gameState.particlesEnabled = saved_.particlesEnabled;
+        gameState.shatterEnabled = saved_.shatterEnabled;
+        gameState.metalHitSounds = saved_.metalHitSounds;
+        gameState.itemBadges = saved_.itemBadges;
         gameState.safetyFloor = 0;
         std::fill(std::begin(gameState.ammo), std::end(gameState.ammo), 0);
         std::fill(std::begin(gameState.xpSkills), std::end(gameState.xpSkills), 0);
@@ -72,6 +83,14 @@ protected:
     uint32_t Score() const { return scoreDisplay->score; }
     int Sounds(const std::string& name) const { return frontEnd.Count("PlaySound " + name); }
 
+    struct SavedOptions {
+        int32_t scoreMultiplier, tankRefill;
+        uint32_t messagesEnabled;
+        uint8_t hintsEnabled;
+        uint32_t particlesEnabled;
+        uint8_t shatterEnabled, metalHitSounds, itemBadges;
+    };
+    SavedOptions saved_{};
     Array<String> savedTexts_;
 };
 

@@ -220,6 +220,14 @@ TEST_F(ItemFixture, EnergyAndGemsPourTheirPixelsTowardsWhereTheyGo) {
     }
 }
 
+TEST_F(ItemFixture, AnEnergyItemTopsANearlyFullTankUpToFull) {
+    leftTank->level = leftTank->shownLevel = 90.0f;
+    Catch(PowerItemKind::RedEnergy);
+    EXPECT_FLOAT_EQ(leftTank->level, 100.0f) << "90 + 25 fills the tank rather than being refused";
+    EXPECT_EQ(Sounds("liquidflow.wav"), 1);
+    EXPECT_EQ(Score(), 0u);
+}
+
 // ---- a gone tank or ball ----
 
 TEST_F(ItemFixture, ItemsWhoseTankOrBallIsGoneOnlyCount) {
@@ -388,7 +396,6 @@ TEST_F(ItemFixture, FallingItemsWearAGoodOrABadHighlightWithTheOption) {
         objectList.Delete(item);
     }
     gameMode = savedMode;
-    gameState.itemBadges = 0;
 }
 
 }  // namespace
