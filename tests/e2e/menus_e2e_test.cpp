@@ -295,4 +295,51 @@ TEST(MenuLanguageFiles, EveryCommandLabelIsPresentAndDistinct) {
     EXPECT_GT(files, 0);
 }
 
+// The title screen's arcs: they flicker over the artwork band and nowhere else, and the ends near
+// the pointer jump to it. Two runs differ only in where the pointer rests (the arcs draw the same
+// random numbers), so the pictures differ only where an arc went to the pointer.
+TEST_F(MenuRun, TheTitleArcsCrawlOverTheArtworkAndJumpToThePointer) {
+    constexpr int kPointerX = 320, kPointerY = 85;  // on the small artwork's ball
+    const std::vector<int> frames = {60, 64, 100};
+    auto script = [&](int x, int y) {
+        std::ostringstream text;
+        text << "at 10\nmove " << x << " " << y << "\n";
+        for (int frame : frames) text << "at " << frame << "\ncapture\n";
+        return text.str();
+    };
+    std::string output = Run(script(kPointerX, kPointerY), "near", "--frames 110");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    output = Run(script(600, 400), "far", "--frames 110");
+    ASSERT_EQ(exitStatus_, 0) << output;
+
+    auto read = [&](const std::string& run, int frame) {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::ReadCapture(Capture(run, frame), picture)) << run << " " << frame;
+        return picture;
+    };
+    constexpr int kBandTop = 54, kBandBottom = 244;
+    auto differences = [](const e2e::Picture& a, const e2e::Picture& b, int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const size_t i = static_cast<size_t>(y) * a.width + x;
+                count += a.pixels[i] != b.pixels[i] ? 1 : 0;
+            }
+        return count;
+    };
+    const e2e::Picture first = read("far", frames[0]), second = read("far", frames[1]);
+    ASSERT_EQ(first.width, 640);
+    EXPECT_GT(differences(first, second, 0, kBandTop, 640, kBandBottom), 100) << "the arcs stand still";
+    EXPECT_EQ(differences(first, second, 0, 0, 640, kBandTop), 0);
+    EXPECT_EQ(differences(first, second, 0, kBandBottom, 640, 480), 0);
+
+    int atPointer = 0;
+    for (int frame : frames) {
+        const e2e::Picture near = read("near", frame), far = read("far", frame);
+        EXPECT_EQ(differences(near, far, 0, kBandBottom, 640, 480), 0) << frame;
+        atPointer += differences(near, far, kPointerX - 6, kPointerY - 6, kPointerX + 7, kPointerY + 7);
+    }
+    EXPECT_GT(atPointer, 0) << "no arc jumped to the pointer";
+}
+
 }  // namespace
