@@ -48,10 +48,8 @@ void Saucer::Update(float dt) {
     if (!active) return;
     animation.Update(dt);
     GameObject::Update(dt);
-    if (x < width * 0.5f + static_cast<float>(playfieldLeft)) {
-        Deactivate(true, 0.0f, 0.0f);
-        return;
-    }
+    // At the left edge it escapes; its last puff of exhaust still goes out.
+    if (x < width * 0.5f + static_cast<float>(playfieldLeft)) Deactivate(true, 0.0f, 0.0f);
     const float owed = exhaustRemainder + dt * kExhaustPerSecond;
     const int32_t count = static_cast<int32_t>(owed);
     exhaustRemainder = owed - static_cast<float>(count);
