@@ -12,6 +12,7 @@
 #include "game/play/banner.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/debug_overlay.h"
 #include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -19,6 +20,7 @@
 #include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/hud.h"
+#include "game/play/level_editor.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
@@ -234,11 +236,12 @@ void ClearFieldForFrame() {
     }
 }
 
-void RunPlayingFrame(const GameFrameSteps& steps) {
+// False when the frame ended early: the next-level text stands alone, or a retry was asked for.
+bool RunPlayingFrame(const GameFrameSteps& steps) {
     const float dt = steps.dt;
     const float scaledDt = steps.scaledDt;
 
-    if (!UpdateLevelTransition()) return;  // the next-level text stands alone
+    if (!UpdateLevelTransition()) return false;  // the next-level text stands alone
     ClearFieldForFrame();
     // The background layers (space gas, star field) advance by dt x baseSpeed and are drawn here
     // once they exist.
@@ -291,7 +294,9 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
         retryLevelRequest = 0;
         levelTransitionState = 1;
         startNextLevelAtOnce = 1;
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -371,10 +376,12 @@ GameFrameSteps BeginGameFrame() {
 bool RunGameFrame() {
     const GameFrameSteps steps = BeginGameFrame();
     switch (gameMode) {
-        case GameMode::Playing: RunPlayingFrame(steps); break;
+        case GameMode::Playing:
+            if (!RunPlayingFrame(steps)) return true;
+            break;
         case GameMode::LevelEditor:
             NotifyModeFrame(5);
-            // The level editor's frame runs here with the game step once the editor exists.
+            RunLevelEditorFrame(steps.scaledDt);
             break;
         case GameMode::Ending:
             NotifyModeFrame(0);
@@ -382,8 +389,7 @@ bool RunGameFrame() {
             break;
         default: break;
     }
-    // The debug overlay is drawn last here once it exists (not after a playing frame that ended
-    // early).
+    DrawDebugOverlay();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/level.h"
+#include "game/play/level_editor.h"
 #include "game/play/level_file_dialog.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
@@ -282,10 +283,8 @@ int32_t HandleGameKeyUp(int32_t key) {
 }
 
 bool HandleGameStylus(const GamePointerEvent& event) {
-    if (gameMode != GameMode::Playing) {
-        // The level editor's share of the pointer joins here once it exists.
-        return false;
-    }
+    if (gameMode == GameMode::LevelEditor) return HandleEditorStylus(event);
+    if (gameMode != GameMode::Playing) return false;
     constexpr int32_t kLeftDown = 0, kLeftUp = 1, kRightDown = 4, kRightUp = 5, kMove = 6;
     const int32_t kind = event.kind;
     const bool running = !gameState.paused;
@@ -332,6 +331,8 @@ bool HandleGameStylus(const GamePointerEvent& event) {
         case kRightUp: pointerButtons[2] = 0; break;
         default: break;
     }
+    // A drag begun in the editor ends with any release, whatever mode the release reaches.
+    if (kind == kLeftUp || kind == kRightUp) EndEditorDrag();
     return consumed;
 }
 
