@@ -96,17 +96,28 @@ constexpr int kNextFrame = 1020;    // the action key goes on to the next level
 constexpr int kNextCapture = 1100;  // the next level stands ready
 constexpr int kLastFrame = 1160;
 
-TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
-    Script script;
+// The opening every run shares: "auto" keeps the ball in play, the action key ends the intro and
+// makes the first ball.
+void StartWithNewBall(Script& script) {
     script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
     script.At(kStartFrame).Key(kAction);
     script.At(kNewBallFrame).Key(kAction);
-    // Read off captures: the balloon points at the new ball from above it, the questions' boxes
-    // lie centred.
-    script.At(kHintCapture).Capture();
+}
+
+// The new ball's balloon tapped away, and No to both level-start questions.
+void AnswerFirstQuestions(Script& script) {
     script.At(kHintTapped).Tap(400, 310);
     script.At(kTourNo).Tap(386, 258);
     script.At(kHintsNo).Tap(405, 266);
+}
+
+TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
+    Script script;
+    StartWithNewBall(script);
+    // Read off captures: the balloon points at the new ball from above it, the questions' boxes
+    // lie centred.
+    script.At(kHintCapture).Capture();
+    AnswerFirstQuestions(script);
     script.At(kAnswered).Capture();
     // The paddle sweeps to and fro under the bricks; one frame of play is captured on the way.
     bool captured = false;
@@ -179,12 +190,8 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     constexpr int kLaserBefore = 470, kFireLaser = 480, kLaserAfter = 600;
     constexpr int kCannonBefore = 845, kFireCannon = 850, kCannonAfter = 970, kLast = 980;
     Script script;
-    script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
-    script.At(kStartFrame).Key(kAction);
-    script.At(kNewBallFrame).Key(kAction);
-    script.At(kHintTapped).Tap(400, 310);
-    script.At(kTourNo).Tap(386, 258);
-    script.At(kHintsNo).Tap(405, 266);
+    StartWithNewBall(script);
+    AnswerFirstQuestions(script);
     // Full gauges, and a laser item from the top of the field onto the paddle.
     script.At(225).Move(kLaserAt, 420);
     script.At(228).ToggleConsole().Word("fullgems").Word("plaser").ToggleConsole();
@@ -236,13 +243,9 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     constexpr int kSaucerCall = 310, kSaucerFlies = 370, kSaucerHit = 400, kSaucerGone = 500;
     constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620, kLast = 640;
     Script script;
-    script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
-    script.At(kStartFrame).Key(kAction);
-    script.At(kNewBallFrame).Key(kAction);
+    StartWithNewBall(script);
     script.At(kBolts).Capture();
-    script.At(kHintTapped).Tap(400, 310);
-    script.At(kTourNo).Tap(386, 258);
-    script.At(kHintsNo).Tap(405, 266);
+    AnswerFirstQuestions(script);
     script.At(205).Move(150, 420);  // the paddle on the left: the creature comes on the right
     script.At(kReleased).Capture();
     script.At(kSaucerCall).ToggleConsole().Word("saucer").ToggleConsole();
