@@ -6,6 +6,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "game/effects/particle_pools.h"
+#include "game/effects/space_gas.h"
 #include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -24,14 +25,10 @@ void DrawPoolLines() {
     const int32_t x = playfieldRight;
     int32_t yb = screenHeight - playfieldTop - h;  // the first line at the top of the play field
     Timer timer;                                   // constructed and started here: the overlay's own cost
-    // The space-gas layer has no pool yet; its line joins the column with the backgrounds.
     const std::pair<const char*, int32_t> lines[] = {
-        {"bonus %d", bonusParticles.particles.Count()},
-        {"effects %d", effectParticles.particles.Count()},
-        {"liquid %d", liquidParticles.particles.Count()},
-        {"stars %d", starField.particles.Count()},
-        {"gas %d", 0},
-        {"morph %d", morphParticles.particles.Count()},
+        {"bonus %d", bonusParticles.particles.Count()},   {"effects %d", effectParticles.particles.Count()},
+        {"liquid %d", liquidParticles.particles.Count()}, {"stars %d", starField.particles.Count()},
+        {"gas %d", spaceGas.particles.Count()},           {"morph %d", morphParticles.particles.Count()},
     };
     char text[256];
     for (const auto& [format, count] : lines) {

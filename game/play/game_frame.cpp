@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/effects/background_layers.h"
 #include "game/effects/morph.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
@@ -13,6 +14,7 @@
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/debug_overlay.h"
+#include "game/play/ending.h"
 #include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -222,29 +224,14 @@ void UpdateResumeCountdown(float dt) {
     DrawTextFromBottom(1, text, screenWidth / 2, VirtualToScreenY(80), 1);
 }
 
-// Every playing frame starts from an empty field: on a frame that presents only the play field that
-// rectangle is cleared, otherwise the frame picture (its field black) covers the whole screen, or,
-// without that picture, black does (else last frame's objects would stay on the screen). This is
-// the first step of the background layers' drawing, which takes it over once they exist.
-void ClearFieldForFrame() {
-    if (PresentsPlayfieldOnly()) {
-        backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
-    } else if (borderImage != nullptr) {
-        backBuffer.Blit(*borderImage, VirtualToScreenX(0), VirtualToScreenY(0));
-    } else {
-        backBuffer.Fill(0);
-    }
-}
-
 // False when the frame ended early: the next-level text stands alone, or a retry was asked for.
 bool RunPlayingFrame(const GameFrameSteps& steps) {
     const float dt = steps.dt;
     const float scaledDt = steps.scaledDt;
 
     if (!UpdateLevelTransition()) return false;  // the next-level text stands alone
-    ClearFieldForFrame();
-    // The background layers (space gas, star field) advance by dt x baseSpeed and are drawn here
-    // once they exist.
+    // The background layers run on real time: the fast key and slow motion do not reach them.
+    DrawBackgroundLayers(dt, steps.baseSpeed);
     RunFirstPlayHelp();
 
     const int32_t bricksLeft = CountBricksToClear();
@@ -385,7 +372,7 @@ bool RunGameFrame() {
             break;
         case GameMode::Ending:
             NotifyModeFrame(0);
-            // The ending sequence runs here with the real step once it exists.
+            RunEnding(steps.dt);
             break;
         default: break;
     }

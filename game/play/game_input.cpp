@@ -11,6 +11,7 @@
 #include "game/play/control_actions.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
+#include "game/play/ending.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/level.h"
@@ -171,9 +172,7 @@ void RunConsoleWord(const char* line) {
     } else if (std::strcmp(line, "ha1") == 0) {
         HitAllBricks();
     } else if (std::strcmp(line, "ending") == 0) {
-        // The ending's own sequence joins this mode once it exists.
-        gameMode = GameMode::Ending;
-        ClearGameObjects();
+        StartEnding();
     } else if (std::strcmp(line, "skip") == 0) {
         KillAllBricks();
     } else if (std::strcmp(line, "stats") == 0) {

@@ -249,8 +249,9 @@ constexpr int kFirstLevelPlayStarts = 635;
 constexpr int kFireworks = 43;
 constexpr int kBallMade = 700, kPlayEnds = 1300;
 // The ball climbs to the fuse at the bottom of the column; the blast and the bonus text burst;
-// the items of the blown bricks take shape.
-constexpr int kBeforeTheHit = 830, kBurst = 858, kMorph = 870;
+// the items of the blown bricks take shape. (The frames follow the random numbers of the play,
+// which the star field's stars draw from too.)
+constexpr int kBeforeTheHit = 850, kBurst = 866, kMorph = 884;
 
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
     const Device& device = kDefaultDevice;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/effects/particle_pools.h"
+#include "game/effects/space_gas.h"
 #include "game/play/level_editor.h"
 #include "tests/game/game_loop_fixture.h"
 
@@ -19,9 +20,11 @@ using game_loop_test::GameLoopTest;
 class DebugOverlayTest : public GameLoopTest {
 protected:
     void TearDown() override {
-        for (FixedParticleSystem* pool : {&bonusParticles, &effectParticles, &liquidParticles, &starField})
+        for (FixedParticleSystem* pool :
+             {&bonusParticles, &effectParticles, &liquidParticles, static_cast<FixedParticleSystem*>(&starField)})
             pool->particles.Free();
         morphParticles.particles.Free();
+        spaceGas.particles.Free();
         gameState.debugOverlay = 0;
         GameLoopTest::TearDown();
     }
@@ -41,11 +44,12 @@ TEST_F(DebugOverlayTest, TheColumnCountsEveryPoolAndTheOverlaysOwnTime) {
     AddParticles(liquidParticles, 4);
     AddParticles(starField, 2);
     for (int i = 0; i < 5; ++i) morphParticles.particles.Add(Particle{});
+    for (int i = 0; i < 6; ++i) spaceGas.particles.Add(Particle{});
     gameState.debugOverlay = 1;
     DrawDebugOverlay();
     ASSERT_EQ(frontEnd.drawnTexts.size(), 7u);
     const std::vector<std::string> pools(frontEnd.drawnTexts.begin(), frontEnd.drawnTexts.begin() + 6);
-    EXPECT_EQ(pools, (std::vector<std::string>{"bonus 3", "effects 1", "liquid 4", "stars 2", "gas 0", "morph 5"}));
+    EXPECT_EQ(pools, (std::vector<std::string>{"bonus 3", "effects 1", "liquid 4", "stars 2", "gas 6", "morph 5"}));
     EXPECT_EQ(frontEnd.drawnTexts[6].rfind("dbg drw ", 0), 0u) << frontEnd.drawnTexts[6];
 
     frontEnd.drawnTexts.clear();

@@ -24,9 +24,9 @@ public:
         pauseMenuShown = true;
     }
     bool IsPauseMenuShown() const override { return pauseMenuShown; }
-    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/,
-                   int32_t /*volume*/) override {
+    void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool /*loop*/, int32_t /*volume*/) override {
         calls.push_back(std::string("PlaySound ") + name);
+        pans.push_back(pan);
     }
     void PlayMenuSound(int32_t alt) override { calls.push_back("PlayMenuSound " + std::to_string(alt)); }
     void PreloadAllSounds() override { calls.push_back("PreloadAllSounds"); }
@@ -67,6 +67,7 @@ public:
     int32_t fontHeight = 0;               // of every font
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom that drew, in order
     int32_t charWidth = 0;                // the width of every character, as texts are measured
+    std::vector<int32_t> pans;            // the pan of every PlaySound, in order
 };
 
 // Installs a recording front end for the lifetime of a test.
