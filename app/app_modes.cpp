@@ -9,6 +9,7 @@
 #include "engine/system/keys.h"
 #include "engine/system/window.h"
 #include "engine/ui/popup_queue.h"
+#include "game/effects/arc_effect.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
@@ -20,7 +21,10 @@ constexpr const char* kTitleArcSound = "arc_weld.wav";
 
 void App::SetMode(AppMode newMode) {
     switch (mode) {
-        case AppMode::TitleMenu: StopSoundByName(kTitleArcSound); break;
+        case AppMode::TitleMenu:
+            StopSoundByName(kTitleArcSound);
+            ClearTitleArcs();
+            break;
         case AppMode::Playing: {
             int track = musicTrack;
             if (Succeeded(soundManager.GetTrackIndex(&track))) musicTrack = track;
@@ -48,6 +52,7 @@ void App::SetMode(AppMode newMode) {
             ReleaseImage("panels\\splash.bmp");
             nameEditing = 0;
             SetBackground("panels\\title.jpg");
+            ConfigureTitleArcs();
             // One arc loop only, also when the title menu is entered again from itself.
             StopSoundByName(kTitleArcSound);
             PlaySound(kTitleArcSound, false, 0, true, 10);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/effects/arc_effect.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
@@ -59,9 +60,13 @@ void App::DrawMenu(bool titleMenu) {
     if (titleMenu) {
         if (!gameState.zoomActive) PreloadStep();
         DrawBackground();
-        // The title screen's crawling arcs join here with the arc effect; without them nothing
-        // is hit, so a playing hit sound is stopped.
-        const int32_t hits = 0;
+        // The arcs over the title artwork; every arc end that jumped to the stylus counts.
+        int32_t hits = 0;
+        const int32_t radius = static_cast<int32_t>(static_cast<float>(width + height) * 0.035714287f);
+        titleArcsA.Update(frameTime, stylusX, stylusY, radius, &hits);
+        titleArcsB.Update(frameTime, stylusX, stylusY, radius, &hits);
+        titleArcsA.Draw(&backBuffer);
+        titleArcsB.Draw(&backBuffer);
         if (hits > 0 && !arcSoundPlaying) {
             PlaySound(kArcHitSound, false, 0, true, (std::min(hits, 5) + 1) * 10);
             arcSoundPlaying = 1;

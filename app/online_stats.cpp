@@ -12,6 +12,7 @@
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/saved_game.h"
+#include "game/world/object_links.h"
 
 Array<StatsRequest*> pendingStatsRequests;
 std::atomic<uint32_t> statsSentCount{0}, statsFailedCount{0}, statsTotalCount{0};
@@ -250,5 +251,5 @@ void PrepareToQuit() {
     StatsWorker().Stop();
     StopTellAFriend();
     DeleteRequests();
-    // Object links are removed here once they exist.
+    RemoveAllObjectLinks();
 }

@@ -37,6 +37,9 @@ struct FixedParticle {
     uint64_t reserved = 0;
 };
 
+// What a pool's gravity field starts at (see Update).
+inline constexpr float kStartGravity = 0.2f;
+
 class ParticleSystem {
 public:
     static constexpr int kGrowBy = 128;
@@ -68,7 +71,7 @@ public:
     // A particle whose integer position leaves [clipLeft, clipRight) x [clipTop, clipBottom) is
     // removed. Empty until the owner sets it: a pool nobody placed keeps nothing.
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-    float gravity = 0.2f;
+    float gravity = kStartGravity;
     int32_t maxCount = 0;  // 0: unlimited
 
 private:
@@ -102,7 +105,7 @@ public:
 
     Array<FixedParticle> particles;
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-    float gravity = 0.2f;
+    float gravity = kStartGravity;
     int32_t maxCount = 0;
 
 private:

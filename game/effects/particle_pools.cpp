@@ -50,6 +50,9 @@ namespace {
 template <class Pool>
 void Place(Pool& pool, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t capacity) {
     pool.Clear();
+    // The gravity field fades out within a pool's first updates: every level gets the same first
+    // push, so that a level plays the same whatever was played before it.
+    pool.gravity = kStartGravity;
     pool.clipLeft = left;
     pool.clipTop = top;
     pool.clipRight = right;
@@ -74,6 +77,7 @@ void ResetParticlePools(bool playfieldOnly) {
     Place(starField, playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, starLimit);
     Place(morphParticles, playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, morphParticleLimit);
     spaceGas.Clear();
+    spaceGas.gravity = kStartGravity;
     spaceGas.clipLeft = spaceGas.viewLeft = playfieldLeft;
     spaceGas.clipTop = spaceGas.viewTop = playfieldTop;
     spaceGas.clipRight = spaceGas.viewRight = playfieldRight;

@@ -30,9 +30,12 @@
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"
+#include "game/world/creature.h"
 #include "game/world/game_object.h"
+#include "game/world/object_links.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
+#include "game/world/saucer.h"
 #include "game/world/score_display.h"
 
 Timer frameTimer;
@@ -104,14 +107,14 @@ void UpdateLevelClocks(float dt) {
             if (record.paddleHits == 0) record.timeTenths = 0;
         }
 
-        // The saucer never comes on the first two levels of a built-in package. (The countdown
-        // also stands still while the creature is out, once the creature exists.)
+        // The saucer never comes on the first two levels of a built-in package, and its countdown
+        // stands still while the creature is out.
         const PackageProgress* progress = GetCurrentPackageProgress();
         const bool earlyBuiltInLevel = IsCurrentPackageBuiltIn() && progress != nullptr && progress->levelIndex < 2;
-        if (!earlyBuiltInLevel) {
+        if (creatureResolved == 1 && !earlyBuiltInLevel) {
             saucerTimer -= dt;
             if (saucerTimer < 0.0f) {
-                // The flying saucer is launched here once it exists.
+                LaunchSaucer(saucer);
                 saucerTimer = 60.0f + 120.0f * RandomUnit();
             }
         }
@@ -266,7 +269,7 @@ bool RunPlayingFrame(const GameFrameSteps& steps) {
     }
     if (gameState.messagesEnabled) UpdateFloatingMessages(scaledDt);
     DrawMorphParticles(morphParticles, backBuffer, 0, 0);
-    // The object links run here once they exist.
+    UpdateObjectLinks(scaledDt);
 
     DrawQueuedBalls();
     ShowPointedHelp();

@@ -21,10 +21,12 @@
 #include "game/play/new_ball.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
+#include "game/world/creature.h"
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
+#include "game/world/saucer.h"
 #include "game/world/tank.h"
 
 uint8_t keyState[kKeyStateSize] = {};
@@ -155,11 +157,12 @@ void RunConsoleWord(const char* line) {
     }
 
     if (std::strcmp(line, "saucer") == 0) {
-        // The flying saucer is launched here once it exists.
+        LaunchSaucer(saucer);
     } else if (std::strcmp(line, "saucerhit") == 0) {
-        // The flying saucer is shot down here once it exists.
+        // As if shot: the rewards are given.
+        if (saucer != nullptr) saucer->Deactivate(false, 0.0f, 0.0f);
     } else if (std::strcmp(line, "pemby") == 0) {
-        // The creature is called out here once it exists.
+        creatureTimer = 0.0f;
     } else if (std::strcmp(line, "xpon") == 0) {
         gameState.xpRank = 1;
     } else if (std::strcmp(line, "xpoff") == 0) {

@@ -21,9 +21,12 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"
+#include "game/world/creature.h"
+#include "game/world/object_links.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
+#include "game/world/saucer.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
 
@@ -177,7 +180,7 @@ bool InitGameObjects() {
     brickBlasterTarget = nullptr;
     brickBlasterTimer = 0.0f;
     timeSinceBrickHit = 0.0f;
-    // The creature's first appearance is timed here once the creature exists.
+    creatureTimer = 60.0f + 300.0f * RandomUnit();
 
     ResetParticlePools(gameState.playfieldUpdateOnly != 0);
     const int32_t lineHeight = GetFontHeight(2);
@@ -185,7 +188,7 @@ bool InitGameObjects() {
     if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
     LogStep(timer, "Init particle systems in %f seconds.\n");
 
-    // Every object link is removed here once the links exist.
+    RemoveAllObjectLinks();
     ResetFloatingMessages();
     ClearGameObjects();
     CreateBackgroundObjects();
@@ -218,7 +221,7 @@ bool InitGameObjects() {
     leftTankLiquid = MakeTankLiquid("effects\\liqr0000.bmp", 15.0f, 0.0f, 30, 127);
     rightTankLiquid = MakeTankLiquid("effects\\liqy0000.bmp", 17.0f, 0.2f, 609, 127);
 
-    // The creature's two peeks are reset here once the creature exists.
+    ResetCreature(currentSavedGame.difficulty);
 
     ClearGameInput();
 
@@ -228,7 +231,11 @@ bool InitGameObjects() {
     scoreDisplay = new (std::nothrow) ScoreDisplay;
     if (scoreDisplay != nullptr) objectList.Insert(scoreDisplay);
 
-    // The flying saucer is made and inserted here once it exists.
+    saucer = new (std::nothrow) Saucer;
+    if (saucer != nullptr) {
+        saucer->Init();
+        objectList.Insert(saucer);
+    }
 
     currentLevel = new (std::nothrow) Level;
     if (currentLevel != nullptr) {

@@ -17,6 +17,7 @@
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
+#include "game/world/saucer.h"
 
 float levelStartHintTimer = 0.0f;
 uint8_t levelStartHintsShown = 0;
@@ -183,7 +184,11 @@ bool PointedObjectHint(const GameObject& object, HintCategory* category, int* in
         case ObjectType::Ball: *category = HintCategory::General, *index = 14; return true;
         case ObjectType::Brick: *category = HintCategory::Brick, *index = static_cast<int>(object.kind); return true;
         case ObjectType::Paddle: *category = HintCategory::General, *index = 15; return true;
-        case ObjectType::Saucer: *category = HintCategory::General, *index = 4; return true;
+        case ObjectType::Saucer:
+            // Between runs the saucer is invisible where it last flew: nothing is there to explain.
+            if (!static_cast<const Saucer&>(object).active) return false;
+            *category = HintCategory::General, *index = 4;
+            return true;
         case ObjectType::PowerItem:
             *category = HintCategory::PowerItem, *index = static_cast<int>(object.kind);
             return true;

@@ -21,6 +21,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/guns.h"
+#include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -227,7 +228,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
             PlayEffectOnObjectsOfType(ObjectType::Ball);
             RemoveObjectsOfType(ObjectType::Ball, true);
             RemoveObjectsOfType(ObjectType::Brick, true);
-            // Every object link is removed here once the links exist.
+            RemoveAllObjectLinks();
             StopLevelSounds();
         }
         gameState.levelEndTimer += dt;
@@ -246,7 +247,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
             gameState.levelOutcome = 1;
             RemoveFallingItems();
             RemoveObjectsOfType(ObjectType::Ball, true);
-            // Every object link is removed here once the links exist.
+            RemoveAllObjectLinks();
             StopLevelSounds();
             PlaySound("gameover.wav", 0, 0, false, 100);
             ShowGameCursor(true);

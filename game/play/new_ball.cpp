@@ -17,6 +17,7 @@
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
+#include "game/world/object_links.h"
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -51,7 +52,7 @@ constexpr int kTextTanksNowLow = 368;
 
 // The ball being made and the blaster's target are held by pointer; they drop it when that
 // object is destroyed by anyone (a cleared level, a ball or explosion destroying the target).
-void OnObjectDestroyed(GameObject* object) {
+void ForgetDestroyedObject(GameObject* object) {
     if (object == nullptr) return;
     if (newBall != nullptr && object == static_cast<GameObject*>(newBall)) newBall = nullptr;
     if (brickBlasterTarget != nullptr && object == static_cast<GameObject*>(brickBlasterTarget)) {
@@ -146,7 +147,7 @@ void UpdateBallCreation(float dt) {
         case kCreate: {
             Ball* ball = new (std::nothrow) Ball;
             if (ball == nullptr) return;  // tried again next frame
-            AddObjectDestroyedListener(OnObjectDestroyed);
+            AddObjectDestroyedListener(ForgetDestroyedObject);
             newBall = ball;
             ball->fromTanks = 1;
             ball->vx = 0.0f;
@@ -206,7 +207,7 @@ void UpdateBallCreation(float dt) {
             PlayWorldSound("power2.wav", -1.0f);
             newBall = nullptr;
             ballCreationState = kNone;
-            // The new-ball bolts are removed here once object links exist.
+            RemoveObjectLinks(kLinkNewBall, nullptr);
             LevelRecord& record = gameState.levelRecord;
             if (record.newBalls == 0) record.levelsWithNewBall = static_cast<uint16_t>(record.levelsWithNewBall + 1);
             record.newBalls = static_cast<uint16_t>(record.newBalls + 1);
@@ -216,16 +217,35 @@ void UpdateBallCreation(float dt) {
     }
 }
 
-void AddNewBallBolts(Ball* /*ball*/) {
-    // The bolts replace the tractor beams, whose looping sound would otherwise play on unheld.
+void AddNewBallBolts(Ball* ball) {
+    // The bolts replace the tractor beams (and their looping sound).
     StopTractorBeams();
-    // The red and blue bolts from the tanks to the ball (two small pairs, one below 40 frames per
-    // second) are linked here once object links exist.
+    // A bolt tied to the ball starts out at the screen's middle at the tank's height; the link then
+    // follows the ball.
+    const float leftX = static_cast<float>(VirtualToScreenX(53));
+    const float rightX = static_cast<float>(VirtualToScreenX(586));
+    const float rowY = static_cast<float>(VirtualToScreenY(355));
+    const float middleX = static_cast<float>(screenWidth / 2);
+    struct Pair {
+        const char* red;
+        const char* blue;
+        float spacing;
+    };
+    const Pair big = {"gui\\bolt red.bmp", "gui\\bolt blue.bmp", 4.0f};
+    const Pair small = {"gui\\bolt red small.bmp", "gui\\bolt blue small.bmp", 2.0f};
+    const int32_t smallPairs = AppFrameRate() < 40.0f ? 1 : 2;
+    for (int32_t i = 0; i <= smallPairs; ++i) {
+        const Pair& pair = i == 0 ? big : small;
+        AddObjectLink(pair.red, leftX, rowY, middleX, rowY, nullptr, ball, 0.0f, 0.0f, 0.0f, 0.0f, kLinkNewBall,
+                      pair.spacing, 5);
+        AddObjectLink(pair.blue, middleX, rowY, rightX, rowY, ball, nullptr, 0.0f, 0.0f, 0.0f, 0.0f, kLinkNewBall,
+                      pair.spacing, 5);
+    }
 }
 
 bool CancelBallCreation() {
     if (newBall == nullptr) return false;
-    // The new-ball bolts are removed here once object links exist.
+    RemoveObjectLinks(kLinkNewBall, nullptr);
     objectList.Delete(newBall);
     newBall = nullptr;
     ballCreationState = kNone;
@@ -260,7 +280,7 @@ bool FireBrickBlaster() {
     }
     if (target == nullptr) return false;
 
-    AddObjectDestroyedListener(OnObjectDestroyed);
+    AddObjectDestroyedListener(ForgetDestroyedObject);
     brickBlasterTimer = kBrickBlasterFlightSeconds;
     brickBlasterTarget = target;
     if (leftTank->level != rightTank->level) {
@@ -269,7 +289,11 @@ bool FireBrickBlaster() {
         const bool rightSide = target->x >= static_cast<float>(screenWidth) / 2;
         brickBlasterRightTank = rightSide && rightTank->level > 4.0f ? 1 : 0;
     }
-    // The bolt from the brick to the paying tank is linked here once object links exist.
+    const bool right = brickBlasterRightTank != 0;
+    AddObjectLink(right ? "gui\\bolt blue small.bmp" : "gui\\bolt red small.bmp", target->x,
+                  static_cast<float>(screenHeight) - target->y, static_cast<float>(VirtualToScreenX(right ? 586 : 53)),
+                  static_cast<float>(VirtualToScreenY(355)), nullptr, nullptr, 0.0f, 0.0f, 0.0f, 0.0f,
+                  kLinkBrickBlaster, 2.0f, 5);
     PlayWorldSound("brick blaster.wav", -1.0f);
     return true;
 }
@@ -279,7 +303,7 @@ void UpdateBrickBlaster(float dt) {
     brickBlasterTimer -= dt;
     if (brickBlasterTimer > 0.0f) return;
     brickBlasterTimer = 0.0f;
-    // The blaster's bolt is removed here once object links exist.
+    RemoveObjectLinks(kLinkBrickBlaster, nullptr);
 
     // A target destroyed during the flight costs nothing: once deleted it has dropped itself, and
     // one that a ball destroyed in this very frame (bricks are walked before balls) still waits in

@@ -18,6 +18,7 @@
 #include "game/world/brick.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
+#include "game/world/saucer.h"
 #include "game/world/score_display.h"
 #include "game/world/sound_names.h"
 
@@ -412,8 +413,9 @@ void Ball::RunCollisionPasses(float dt) {
                 if (!gameState.ballCollisions) continue;
             } else if (IsType(o, ObjectType::Brick)) {
                 if (o->dead != 0 || !static_cast<Brick*>(o)->IsSolid()) continue;
+            } else if (IsType(o, ObjectType::Saucer)) {
+                if (!static_cast<Saucer*>(o)->active) continue;
             } else if (!IsType(o, ObjectType::Paddle)) {
-                // The saucer is a candidate here while it is active, once it exists.
                 continue;
             }
             if (passed.Contains(o)) continue;
@@ -449,10 +451,12 @@ void Ball::RunCollisionPasses(float dt) {
                 }
             } else if (IsType(bestObject, ObjectType::Brick)) {
                 RespondToBrick(static_cast<Brick*>(bestObject), stepDt, best, bestSide);
+            } else if (IsType(bestObject, ObjectType::Saucer)) {
+                BounceOffBox(stepDt, best, bestSide);
+                static_cast<Saucer*>(bestObject)->Deactivate(false, vx * 0.1f, vy * -0.1f);
             } else {
                 static_cast<Paddle*>(bestObject)->BounceBall(this, false, true);
             }
-            // The saucer's bounce and shoot-down come here once the saucer exists.
             lastHit = bestObject;
             // Another ball is met once per frame: it is not moved by the exchange, and a ball that
             // gets its own speed back can run into it again on every pass, until the passes run out

@@ -402,8 +402,8 @@ bool IsObjectAtStylus(const GameObject* object) {
 void ClearGameObjects() {
     while (objectList.head != nullptr) objectList.Delete(objectList.head);
     currentLevel = nullptr;
-    // The paddle, tanks, score display and liquids clear their own globals as they are deleted;
-    // the saucer's comes with its code.
+    // The paddle, tanks, score display, liquids and saucer clear their own globals as they are
+    // deleted.
     ClearGameScreenImages();
 }
 

@@ -17,6 +17,8 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
+#include "game/world/creature.h"
+#include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
 
@@ -29,10 +31,7 @@ constexpr float kXpBallPeriod = 10.0f;
 constexpr const char* kPadImages[6] = {"gui\\pad1.bmp",       "gui\\pad2.bmp",       "gui\\pad3.bmp",
                                        "gui\\small pad1.bmp", "gui\\small pad2.bmp", "gui\\small pad3.bmp"};
 constexpr const char* kTractorSound = "arc_weld.wav";
-
-// Whether the tractor beam's looping sound runs. The beam is heard while at least one falling item
-// is held level with the paddle.
-bool tractorSoundLooping = false;
+constexpr const char* kTractorBolt = "gui\\bolt green small.bmp";
 
 void DrawAddedImage(const char* name, int32_t left, int32_t top) {
     Image* image = nullptr;
@@ -54,19 +53,9 @@ void DrawSpriteAt(Sprite& sprite, float x, float y) {
 
 }  // namespace
 
-void StopTractorBeams() {
-    // The tractor links are removed here once object links exist.
-    if (tractorSoundLooping) StopSoundByName(kTractorSound);
-    tractorSoundLooping = false;
-}
+void StopTractorBeams() { RemoveTractorLinks(nullptr); }
 
-bool IsTractorSoundLooping() { return tractorSoundLooping; }
-
-Paddle::Paddle() {
-    type = static_cast<uint32_t>(ObjectType::Paddle);
-    // A new paddle (a new level) starts without a beam.
-    tractorSoundLooping = false;
-}
+Paddle::Paddle() { type = static_cast<uint32_t>(ObjectType::Paddle); }
 
 Paddle::~Paddle() {
     if (paddle == this) paddle = nullptr;
@@ -144,28 +133,9 @@ void Paddle::Update(float dt) {
 
     if (tractorTimer > 0.0f) {
         tractorTimer -= dt;
-        int32_t held = 0;
-        for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
-            if (o->type != static_cast<uint32_t>(ObjectType::PowerItem)) continue;
-            if (!(o->y > y - height && o->y < y + height)) {
-                // The item's tractor link is removed here once object links exist.
-                continue;
-            }
-            // Run back three quarters of a frame: the item falls at a quarter of its speed while
-            // it is level with the paddle.
-            o->Update(-0.75f * dt);
-            ++held;
-            // The green bolt from the emitter on the item's side to the item is linked here once
-            // object links exist.
-        }
-        if (held > 0 && !tractorSoundLooping) {
-            PlaySound(kTractorSound, 0, 0, true, 100);
-            tractorSoundLooping = true;
-        } else if (held == 0) {
-            StopTractorBeams();
-        }
-    } else if (tractorSoundLooping) {
-        // The beam is over: its sound must not loop on without it.
+        UpdateTractorBeam(dt);
+    } else if (IsTractorSoundLooping()) {
+        // The beam is over: its bolts and sound must not go on without it.
         StopTractorBeams();
     }
 
@@ -190,7 +160,38 @@ void Paddle::Update(float dt) {
         effectTimer -= dt;
     }
 
-    // The creature's timer and escape run here once the creature exists.
+    UpdateCreature(*this, dt);
+}
+
+void Paddle::UpdateTractorBeam(float dt) {
+    for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
+        if (o->type != static_cast<uint32_t>(ObjectType::PowerItem)) continue;
+        if (!(o->y > y - height && o->y < y + height)) {
+            RemoveTractorLinks(o);
+            continue;
+        }
+        // Run back three quarters of a frame: the item falls at a quarter of its speed while it is
+        // level with the paddle.
+        o->Update(-0.75f * dt);
+        if (FindObjectLink(kLinkTractor, o) >= 0) continue;
+        // The green bolt joins the item to the emitter on its side of the pad.
+        const float reach = tractorRightSprite.width / 2 + width / 2;
+        const bool firstBeam = FindObjectLink(kLinkTractor, nullptr) < 0;
+        const float startX = static_cast<float>(VirtualToScreenX(53));
+        const float endX = static_cast<float>(VirtualToScreenX(320));
+        const float rowY = static_cast<float>(VirtualToScreenY(355));
+        int32_t added = -1;
+        if (o->x >= x) {
+            added = AddObjectLink(kTractorBolt, startX, rowY, endX, rowY, this, o, reach, 0.0f, 0.0f, 0.0f,
+                                  kLinkTractor, 2.5f, 5);
+        } else {
+            added = AddObjectLink(kTractorBolt, startX, rowY, endX, rowY, o, this, 0.0f, 0.0f, -reach, 0.0f,
+                                  kLinkTractor, 2.5f, 5);
+        }
+        // The sound starts with the first beam that is really there, so that a beam that could not
+        // be made leaves no sound looping without a beam to stop it.
+        if (added >= 0 && firstBeam) PlaySound(kTractorSound, 0, 0, true, 100);
+    }
 }
 
 void Paddle::Collide(bool paddleMoving) {
@@ -262,7 +263,7 @@ void Paddle::Draw(int32_t /*alpha*/) {
         }
     }
 
-    // The creature's peeks and catches are drawn here once the creature exists.
+    DrawCreature(*this);
 }
 
 void Paddle::DrawAimGuide(Ball* ball) {

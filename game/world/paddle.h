@@ -36,6 +36,9 @@ public:
     void DrawAimGuide(Ball* ball);
     // The level intro's effect: the pad image's pixels fly in as particles over the given seconds.
     void AssembleFromParticles(float seconds);
+    // While the beam runs: items level with the pad fall at a quarter of their speed, each held by
+    // a green bolt from the emitter on its side; items that leave the band lose their bolt.
+    void UpdateTractorBeam(float dt);
 
     // A caught falling item: its kind's catch counter in the level record, then what it does.
     void CatchItem(AnimatedObject* item);
@@ -89,4 +92,3 @@ void ClearPaddleWeaponIfLastBall();
 // Ends every tractor beam and its looping sound ("arc_weld.wav"): the new-ball bolts take their
 // place. The sound runs while the beam holds at least one falling item level with the paddle.
 void StopTractorBeams();
-bool IsTractorSoundLooping();

@@ -8,6 +8,7 @@
 #include "game/world/brick.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
+#include "game/world/saucer.h"
 #include "game/world/score_display.h"
 
 namespace {
@@ -109,8 +110,13 @@ void Projectile::Update(float dt) {
             Brick* brick = static_cast<Brick*>(o);
             if (brick->IsSolid() && OverlapsBox(brick->x, brick->y, brick->width, brick->height)) HitBrick(brick);
         }
-        // The flying saucer, while active and overlapping, is shot down here (no push) and the shot ends,
-        // once the saucer exists.
+        if (o->type == static_cast<uint32_t>(ObjectType::Saucer)) {
+            Saucer* target = static_cast<Saucer*>(o);
+            if (target->active && OverlapsBox(target->x, target->y, target->width, target->height)) {
+                target->Deactivate(false, 0.0f, 0.0f);
+                dead = 1;
+            }
+        }
     }
 
     const float ceiling = ShotCeiling(height);

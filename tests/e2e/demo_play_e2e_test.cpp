@@ -96,17 +96,28 @@ constexpr int kNextFrame = 1020;    // the action key goes on to the next level
 constexpr int kNextCapture = 1100;  // the next level stands ready
 constexpr int kLastFrame = 1160;
 
-TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
-    Script script;
+// The opening every run shares: "auto" keeps the ball in play, the action key ends the intro and
+// makes the first ball.
+void StartWithNewBall(Script& script) {
     script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
     script.At(kStartFrame).Key(kAction);
     script.At(kNewBallFrame).Key(kAction);
-    // Read off captures: the balloon points at the new ball from above it, the questions' boxes
-    // lie centred.
-    script.At(kHintCapture).Capture();
+}
+
+// The new ball's balloon tapped away, and No to both level-start questions.
+void AnswerFirstQuestions(Script& script) {
     script.At(kHintTapped).Tap(400, 310);
     script.At(kTourNo).Tap(386, 258);
     script.At(kHintsNo).Tap(405, 266);
+}
+
+TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
+    Script script;
+    StartWithNewBall(script);
+    // Read off captures: the balloon points at the new ball from above it, the questions' boxes
+    // lie centred.
+    script.At(kHintCapture).Capture();
+    AnswerFirstQuestions(script);
     script.At(kAnswered).Capture();
     // The paddle sweeps to and fro under the bricks; one frame of play is captured on the way.
     bool captured = false;
@@ -225,12 +236,8 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     constexpr int kLaserBefore = 470, kFireLaser = 480, kLaserAfter = 600;
     constexpr int kCannonBefore = 845, kFireCannon = 850, kCannonAfter = 970, kLast = 980;
     Script script;
-    script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
-    script.At(kStartFrame).Key(kAction);
-    script.At(kNewBallFrame).Key(kAction);
-    script.At(kHintTapped).Tap(400, 310);
-    script.At(kTourNo).Tap(386, 258);
-    script.At(kHintsNo).Tap(405, 266);
+    StartWithNewBall(script);
+    AnswerFirstQuestions(script);
     // Full gauges, and a laser item from the top of the field onto the paddle.
     script.At(225).Move(kLaserAt, 420);
     script.At(228).ToggleConsole().Word("fullgems").Word("plaser").ToggleConsole();
@@ -244,7 +251,9 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     script.At(kFireCannon).Key(kAction);
     script.At(kCannonAfter).Capture();
 
-    const std::string output = Run(script.Text(), kLast);
+    // The bricks are counted as the lit pixels of their rows: without the background layers, whose
+    // stars and clouds would count too.
+    const std::string output = Run(script.Text(), kLast, "--layers off");
     ASSERT_EQ(exitStatus_, 0) << output;
     e2e::Picture laserBefore, laserAfter, cannonBefore, cannonAfter;
     ASSERT_TRUE(e2e::ReadCapture(Capture(kLaserBefore), laserBefore)) << SDL_GetError();
@@ -271,6 +280,64 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     EXPECT_GT(CountColour(laserBefore, 628, 376, 637, 455, magenta), 300);
     EXPECT_LT(CountColour(laserAfter, 628, 376, 637, 455, magenta), 20);
     EXPECT_GT(CountColour(cannonAfter, 606, 376, 616, 455, green), 300);
+}
+
+// The electric links, the flying saucer and the creature in the first level of the real package:
+// the bolts from the tanks to a new ball, the saucer called from the console flying under the top
+// wall with its exhaust until "saucerhit" brings it down, and the creature called out by "pemby"
+// peeking in at the lower right (away from the paddle) until the paddle bursts it.
+TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
+    constexpr int kBolts = 116, kReleased = 300;
+    constexpr int kSaucerCall = 310, kSaucerFlies = 370, kSaucerHit = 400, kSaucerGone = 500;
+    constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620, kLast = 640;
+    Script script;
+    StartWithNewBall(script);
+    script.At(kBolts).Capture();
+    AnswerFirstQuestions(script);
+    script.At(205).Move(150, 420);  // the paddle on the left: the creature comes on the right
+    script.At(kReleased).Capture();
+    script.At(kSaucerCall).ToggleConsole().Word("saucer").ToggleConsole();
+    script.At(kSaucerFlies).Capture();
+    script.At(kSaucerHit).ToggleConsole().Word("saucerhit").ToggleConsole();
+    script.At(kSaucerGone).Capture();
+    script.At(kCreatureCall).ToggleConsole().Word("pemby").ToggleConsole();
+    script.At(kCreatureIn).Capture();
+    script.At(kCatch).Move(560, 420);
+    script.At(kCaught).Capture();
+    const std::string output = Run(script.Text(), kLast);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    e2e::Picture bolts, released, flies, gone, creature, caught;
+    for (auto [frame, picture] : {std::pair{kBolts, &bolts},
+                                  {kReleased, &released},
+                                  {kSaucerFlies, &flies},
+                                  {kSaucerGone, &gone},
+                                  {kCreatureIn, &creature},
+                                  {kCaught, &caught}}) {
+        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), *picture)) << frame << ": " << SDL_GetError();
+    }
+
+    // Red bolts between the left tank and the ball, blue ones on the right; gone with the release.
+    auto red = [](uint16_t pixel) { return (pixel >> 11) > 20 && ((pixel >> 5) & 63) < 40 && (pixel & 31) < 20; };
+    auto blue = [](uint16_t pixel) { return (pixel >> 11) < 20 && (pixel & 31) > 24; };
+    EXPECT_GT(CountColour(bolts, 70, 250, 300, 420, red), 100) << "no red bolts";
+    EXPECT_GT(CountColour(bolts, 340, 250, 570, 420, blue), 100) << "no blue bolts";
+    EXPECT_LT(CountColour(released, 70, 250, 300, 420, red), 20) << "the bolts stayed after the release";
+
+    // The saucer and its white exhaust under the top wall; shot down, it fills the first step of
+    // the saucers' XP bar (the second slot above the field).
+    auto notBlack = [](uint16_t pixel) { return pixel != 0; };
+    auto pureGreen = [](uint16_t pixel) { return ((pixel >> 5) & 63) > 40 && (pixel >> 11) < 16 && (pixel & 31) < 16; };
+    // (The stars and clouds behind the field show there too, the saucer far more.)
+    EXPECT_GT(CountColour(flies, 380, 86, 577, 122, notBlack), CountColour(released, 380, 86, 577, 122, notBlack) + 300)
+        << "no saucer";
+    EXPECT_LT(CountColour(released, 170, 54, 240, 72, pureGreen), 5);
+    EXPECT_GT(CountColour(gone, 170, 54, 240, 72, pureGreen), 50) << "the saucer was not shot down";
+
+    // The green creature in the lower right corner; burst once the paddle's right end reached it.
+    const int creatureIn = CountColour(creature, 545, 400, 577, 448, pureGreen);
+    EXPECT_GT(creatureIn, 150) << "no creature";
+    EXPECT_LT(CountColour(released, 545, 400, 577, 448, pureGreen), 10);
+    EXPECT_LT(CountColour(caught, 545, 400, 577, 448, pureGreen), creatureIn / 3) << "the creature was not caught";
 }
 
 }  // namespace

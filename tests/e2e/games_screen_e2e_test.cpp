@@ -248,10 +248,11 @@ constexpr int kFirstLevelPlayStarts = 635;
 // "Fireworks", a level of explosive bricks, and when the ball is made there.
 constexpr int kFireworks = 43;
 constexpr int kBallMade = 700, kPlayEnds = 1300;
-// The ball climbs to the fuse at the bottom of the column; the blast and the bonus text burst;
-// the items of the blown bricks take shape. (The frames follow the random numbers of the play,
-// which the star field's stars draw from too.)
-constexpr int kBeforeTheHit = 850, kBurst = 866, kMorph = 884;
+// The ball climbs to the fuse at the bottom of the column: within these frames the column blows up,
+// the bonus text bursts and the items of the blown bricks take shape. The exact frames follow the
+// random numbers of the play (the stars and the bolts draw from them too), so the run is captured
+// every few frames and the test finds the moments in it.
+constexpr int kWatchFrom = 760, kWatchTo = 1100, kWatchStep = 4;
 
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
     const Device& device = kDefaultDevice;
@@ -448,7 +449,7 @@ TEST_F(GamesScreenRun, ALevelStartsByItselfAndItsBricksBurstAndPayTheirMilestone
     play.At(40).Tap(device.startX, device.startY);
     play.At(50).Console("auto");
     play.At(kBallMade).Key(kAction);
-    for (int frame : {kBeforeTheHit, kBurst, kMorph}) play.At(frame).Capture();
+    for (int frame = kWatchFrom; frame < kWatchTo; frame += kWatchStep) play.At(frame).Capture();
     play.At(kPlayEnds).Console("skip");
     play.At(kPlayEnds + 100).Key(kAction);
     output = Run(play, "play", kPlayEnds + 140);
@@ -466,18 +467,28 @@ TEST_F(GamesScreenRun, ALevelStartsByItselfAndItsBricksBurstAndPayTheirMilestone
     EXPECT_GE(record.events[kEventBrickRun], 1) << "the tenth brick of the run paid nothing";
     EXPECT_GE(demo->xpSkills[static_cast<int>(XpSkill::Bricks)], 1);
 
-    e2e::Picture before, burst, morph;
-    ASSERT_TRUE(ReadFrame("play", kBeforeTheHit, before));
-    ASSERT_TRUE(ReadFrame("play", kBurst, burst));
-    ASSERT_TRUE(ReadFrame("play", kMorph, morph));
-    // The bricks' XP bar, the first slot above the play field, has filled a step.
-    EXPECT_FALSE(SameIn(before, burst, {58, 56, 122, 70})) << "the XP bar did not move";
-    // The bonus text bursts out of the middle of the field, below the blown column, where nothing
-    // was before.
+    // The milestone is the first watched frame whose first XP slot (the bricks' bar) differs from
+    // the one before the ball reached the bricks.
+    e2e::Picture before, frame;
+    ASSERT_TRUE(ReadFrame("play", kWatchFrom, before));
+    const Area xpBar = {58, 56, 122, 70};
+    int paid = -1;
+    for (int at = kWatchFrom + kWatchStep; at < kWatchTo && paid < 0; at += kWatchStep) {
+        ASSERT_TRUE(ReadFrame("play", at, frame));
+        if (!SameIn(before, frame, xpBar)) paid = at;
+    }
+    ASSERT_GE(paid, 0) << "the XP bar never moved";
+    // Within the second after it, the bonus text bursts out of the middle of the field, below the
+    // blown column, where nothing was before.
     const Area textLine = {240, 245, 400, 270};
-    EXPECT_GT(LitPixels(burst, textLine), LitPixels(before, textLine) + 40) << "no bonus text in the middle";
-    KeepLook("play", kBurst, "effects-burst-and-bonus-text");
-    KeepLook("play", kMorph, "effects-items-morphing");
+    int shown = -1;
+    for (int at = paid; at < std::min(paid + 60, kWatchTo) && shown < 0; at += kWatchStep) {
+        ASSERT_TRUE(ReadFrame("play", at, frame));
+        if (LitPixels(frame, textLine) > LitPixels(before, textLine) + 40) shown = at;
+    }
+    ASSERT_GE(shown, 0) << "no bonus text in the middle";
+    KeepLook("play", std::min(shown + 3 * kWatchStep, kWatchTo - kWatchStep), "effects-burst-and-bonus-text");
+    KeepLook("play", std::min(shown + 8 * kWatchStep, kWatchTo - kWatchStep), "effects-items-morphing");
 }
 
 // Captures of the GAMES screen and of play on the default device and on a small one, kept in the

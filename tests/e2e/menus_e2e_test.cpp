@@ -29,10 +29,18 @@ constexpr int kDown = 40, kUp = 38, kRight = 39, kLeft = 37, kAction = 193, kBac
 
 using e2e::ReadText;
 
-// The pixels of a capture (empty when it cannot be read).
+// The pixels of a capture (empty when it cannot be read). The title screen's arcs crawl at random
+// over the two title artworks (rows 60 to 236 on the 640 by 480 picture, and the stamps' few pixels
+// around them), so two visits of one page differ there: that band is left out. No menu page draws
+// into it, and no tap of these runs comes near enough for an arc to jump to it.
 std::vector<uint16_t> Pixels(const fs::path& path) {
     e2e::Picture picture;
-    return e2e::ReadCapture(path, picture) ? picture.pixels : std::vector<uint16_t>();
+    if (!e2e::ReadCapture(path, picture)) return std::vector<uint16_t>();
+    constexpr int kArcBandTop = 54, kArcBandBottom = 244;
+    for (int y = kArcBandTop; y < kArcBandBottom && y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<size_t>(y) * picture.width + x] = 0;
+    }
+    return picture.pixels;
 }
 
 // Builds a script: keys and taps two frames apart, captures named by the frame they land on.
@@ -285,6 +293,53 @@ TEST(MenuLanguageFiles, EveryCommandLabelIsPresentAndDistinct) {
         }
     }
     EXPECT_GT(files, 0);
+}
+
+// The title screen's arcs: they flicker over the artwork band and nowhere else, and the ends near
+// the pointer jump to it. Two runs differ only in where the pointer rests (the arcs draw the same
+// random numbers), so the pictures differ only where an arc went to the pointer.
+TEST_F(MenuRun, TheTitleArcsCrawlOverTheArtworkAndJumpToThePointer) {
+    constexpr int kPointerX = 320, kPointerY = 85;  // on the small artwork's ball
+    const std::vector<int> frames = {60, 64, 100};
+    auto script = [&](int x, int y) {
+        std::ostringstream text;
+        text << "at 10\nmove " << x << " " << y << "\n";
+        for (int frame : frames) text << "at " << frame << "\ncapture\n";
+        return text.str();
+    };
+    std::string output = Run(script(kPointerX, kPointerY), "near", "--frames 110");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    output = Run(script(600, 400), "far", "--frames 110");
+    ASSERT_EQ(exitStatus_, 0) << output;
+
+    auto read = [&](const std::string& run, int frame) {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::ReadCapture(Capture(run, frame), picture)) << run << " " << frame;
+        return picture;
+    };
+    constexpr int kBandTop = 54, kBandBottom = 244;
+    auto differences = [](const e2e::Picture& a, const e2e::Picture& b, int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const size_t i = static_cast<size_t>(y) * a.width + x;
+                count += a.pixels[i] != b.pixels[i] ? 1 : 0;
+            }
+        return count;
+    };
+    const e2e::Picture first = read("far", frames[0]), second = read("far", frames[1]);
+    ASSERT_EQ(first.width, 640);
+    EXPECT_GT(differences(first, second, 0, kBandTop, 640, kBandBottom), 100) << "the arcs stand still";
+    EXPECT_EQ(differences(first, second, 0, 0, 640, kBandTop), 0);
+    EXPECT_EQ(differences(first, second, 0, kBandBottom, 640, 480), 0);
+
+    int atPointer = 0;
+    for (int frame : frames) {
+        const e2e::Picture near = read("near", frame), far = read("far", frame);
+        EXPECT_EQ(differences(near, far, 0, kBandBottom, 640, 480), 0) << frame;
+        atPointer += differences(near, far, kPointerX - 6, kPointerY - 6, kPointerX + 7, kPointerY + 7);
+    }
+    EXPECT_GT(atPointer, 0) << "no arc jumped to the pointer";
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "game/play/level.h"
 #include "game/play/new_ball.h"
 #include "game/world/ball_draw_queue.h"
+#include "game/world/creature.h"
+#include "game/world/object_links.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
+#include "game/world/saucer.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -60,7 +63,29 @@ TEST_F(GameSetupTest, BuildsTheStandingObjectsOnceAndResetsThePlayState) {
     effectParticles.Emit(300, 200, 0, 0, 1, 5.0f, 0);
     for (int round = 0; round < 2; ++round) {  // a second set-up replaces, never adds
         SCOPED_TRACE(round);
+        // The last level ended while the creature was out, with a beam on the field.
+        creatureResolved = 0;
+        creaturePeekRight.done = 0;
+        creaturePeekRight.elapsed = 0.3f;
+        AddObjectLink("gui\\bolt red.bmp", 0, 0, 10, 10, nullptr, nullptr, 0, 0, 0, 0, kLinkNewBall, 4.0f, 5);
         ASSERT_TRUE(InitGameObjects());
+        EXPECT_EQ(objectLinks.Count(), 0);
+        EXPECT_EQ(creatureResolved, 1u);  // no escape penalty carried into the new level
+        for (const CreaturePeek* peek : {&creaturePeekLeft, &creaturePeekRight}) {
+            EXPECT_EQ(peek->done, 1);
+            EXPECT_EQ(peek->elapsed, 0.0f);
+            EXPECT_FLOAT_EQ(peek->slideIn, 0.7f);
+            EXPECT_FLOAT_EQ(peek->hold, 1.0f);
+            EXPECT_FLOAT_EQ(peek->slideOut, 0.4f);
+        }
+        EXPECT_EQ(creaturePeekLeft.side, 1);
+        EXPECT_EQ(creaturePeekRight.side, 0);
+        EXPECT_GE(creatureTimer, 60.0f);
+        EXPECT_LE(creatureTimer, 360.0f);
+        ASSERT_NE(saucer, nullptr);
+        EXPECT_TRUE(objectList.Contains(saucer));
+        EXPECT_EQ(saucer->active, 0);
+        EXPECT_EQ(saucer->layer, 100);
         EXPECT_EQ(CountOfType(ObjectType::Paddle), 1);
         ASSERT_NE(paddle, nullptr);
         EXPECT_EQ(paddle->layer, 50);
@@ -79,7 +104,7 @@ TEST_F(GameSetupTest, BuildsTheStandingObjectsOnceAndResetsThePlayState) {
         EXPECT_TRUE(objectList.Contains(currentLevel));
         int objects = 0;
         for (GameObject* o = objectList.head; o != nullptr; o = o->next) ++objects;
-        EXPECT_EQ(objects, 7);  // paddle, two tanks, two liquids, score line, level
+        EXPECT_EQ(objects, 8);  // paddle, two tanks, two liquids, score line, saucer, level
     }
     EXPECT_EQ(gameMode, GameMode::Playing);
     EXPECT_EQ(bannerText[0], '\0');

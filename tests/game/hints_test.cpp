@@ -19,6 +19,7 @@
 #include "game/play/new_ball.h"
 #include "game/world/brick.h"
 #include "game/world/paddle.h"
+#include "game/world/saucer.h"
 #include "tests/game/play_fixture.h"
 #include "tests/support/block_font.h"
 
@@ -255,6 +256,20 @@ TEST_F(PointedHelpTest, TheRestingPointerExplainsWhatItRestsOnAndAMoveClearsIt) 
         EXPECT_EQ(popups.GetCount(), 0);
     }
     EXPECT_EQ(Byte(32), 0) << "pointed help marks nothing as seen";
+
+    // The saucer is explained only while it flies: between runs it is not on the field.
+    ASSERT_NE(saucer, nullptr);
+    saucer->x = 320.0f;
+    saucer->y = static_cast<float>(screenHeight - 200);
+    for (uint8_t active : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(active));
+        saucer->active = active;
+        hintPopups.Clear();
+        RestAt(320, 200);
+        ShowPointedHelp();
+        EXPECT_EQ(hintPopups.GetCount(), active);
+    }
+    saucer->active = 0;
 
     RestAt(100, 30);
     ShowPointedHelp();

@@ -8,6 +8,7 @@
 #include "game/play/game_state.h"
 #include "game/play/new_ball.h"
 #include "game/world/ball.h"
+#include "game/world/object_links.h"
 #include "game/world/paddle.h"
 #include "world_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
+#include "game/world/object_links.h"
 #include "tests/game/whole_screen.h"
 
 namespace world_test {
@@ -58,9 +59,11 @@ protected:
         ClearLevelRecord(&gameState.levelRecord);
         backBuffer.Create(640, 480);
         backBuffer.Clear();
+        RemoveAllObjectLinks();
         ClearGameObjects();
     }
     void TearDown() override {
+        RemoveAllObjectLinks();
         ClearGameObjects();
         imageCache.ResetForTesting();
         imageCache.SetLoader(&imageLoader);
