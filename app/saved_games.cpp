@@ -16,6 +16,7 @@
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"
+#include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 
 namespace {
@@ -221,10 +222,13 @@ bool RenameCurrentSavedGame(const String& newName) {
     const std::string from = SavedGameFile(current);
     const std::string to = SavedGameFile(newName);
     if (from.empty() || to.empty()) return false;
+    String noticeKey = current;
+    noticeKey.Append(".savedgame rename");
     if (!sys::MoveWithoutReplacing(from, to)) {
         Log("Cannot rename saved game %s to %s\r\n", current.c_str(), newName.c_str());
-        return false;
+        return NoteSaveOutcome(noticeKey.c_str(), false, "The saved game could not be renamed.");
     }
+    NoteSaveOutcome(noticeKey.c_str(), true, "");
     const int index = IndexOfName(gameState.savedGameNames, current);
     if (index >= 0) gameState.savedGameNames[index] = newName;
     gameState.savedGameName = newName;

@@ -32,9 +32,10 @@
 //                     a box that does not offer A takes its default button)
 //   close             the window's close button
 //   focus on|off      the window gains or loses the focus
-//   savefolder readonly|writable
+//   savefolder readonly|full|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
-//                     folder without write permission does (also for a run as root)
+//                     folder without write permission does (also for a run as root), or as a
+//                     full disk does (full: no new file content and no new name fit)
 namespace sys {
 
 enum class ScriptAction {
@@ -51,6 +52,7 @@ enum class ScriptAction {
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
+    SaveFolderFull,
     SaveFolderWritable
 };
 

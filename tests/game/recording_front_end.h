@@ -8,6 +8,7 @@
 
 #include "engine/system/service.h"
 #include "game/play/front_end.h"
+#include "game/play/save_notices.h"
 
 namespace gameplay_test {
 
@@ -31,6 +32,7 @@ public:
     void SubmitOnlineStats() override { calls.push_back("SubmitOnlineStats"); }
     void ApplyStatsUploadResults() override { calls.push_back("ApplyStatsUploadResults"); }
     void CountMinutePlayed() override { calls.push_back("CountMinutePlayed"); }
+    void TellPlayer(const char* text) override { told.push_back(text); }
 
     sys::WindowId MainWindow() const override { return mainWindow; }
     bool IsLargeScreen() const override { return largeScreen; }
@@ -62,10 +64,14 @@ public:
     int32_t stylusX = 0, stylusY = 0;
     BitmapFont* gameFont = nullptr;
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
+    std::vector<std::string> told;        // every TellPlayer, in order
 };
 
-// Installs a recording front end for the lifetime of a test.
+// Installs a recording front end for the lifetime of a test; failed saves told to an earlier
+// test's front end are forgotten, so this one is told afresh.
 struct WithRecordingFrontEnd {
+    WithRecordingFrontEnd() { ForgetSaveFailures(); }
+    ~WithRecordingFrontEnd() { ForgetSaveFailures(); }
     RecordingFrontEnd frontEnd;
     sys::ScopedService<FrontEnd> installed{frontEnd};
 };
