@@ -279,6 +279,49 @@ TEST_F(SavedGamesTest, AFullDiskLosesNothingAndTellsThePlayerOncePerFile) {
     EXPECT_EQ(boxes_.shown.size(), 1u);
 }
 
+TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValues) {
+    machine_.ownerName = "Lee";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    PackageProgress& demo = *currentSavedGame.entries[0];
+    demo.score = 0x12345678;
+    demo.levelIndex = 1;
+    demo.redTank = 30;
+    demo.ammo[0] = 3;
+    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+
+    // One bit of the score flipped, as a failing disk might.
+    std::string bytes = ReadBinaryFile(SaveFile("Lee"));
+    const std::string score("\x78\x56\x34\x12", 4);
+    const size_t at = bytes.find(score);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x04);
+    WriteLoose("save/Lee.savedgame", bytes);
+
+    currentSavedGame.DeleteEntries();
+    boxes_.shown.clear();
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Lee"));
+    const PackageProgress& reset = *currentSavedGame.entries[0];
+    EXPECT_EQ(reset.levelIndex, 0);
+    EXPECT_EQ(reset.score, 0u);
+    EXPECT_EQ(reset.redTank, 100) << "as a new game, not empty";
+    EXPECT_EQ(reset.blueTank, 100);
+    EXPECT_EQ(reset.ammo[0], 50);
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), bytes);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_NE(boxes_.shown[0].text.find("The saved game Lee was damaged"), std::string::npos) << boxes_.shown[0].text;
+
+    // The repaired game was saved: the next start finds nothing wrong.
+    currentSavedGame.DeleteEntries();
+    boxes_.shown.clear();
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Lee"));
+    EXPECT_FALSE(currentSavedGame.damagedOnLoad);
+    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ(gameState.savedGameNames.Count(), 1) << "the copy is not listed as a game";
+}
+
 TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {
     WriteUserPackage("Mine");
     RescanSavedGames();
