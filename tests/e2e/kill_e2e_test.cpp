@@ -113,9 +113,8 @@ TEST(KillDuringSaves, EveryFileStaysWholeAndTheGameStartsAgain) {
     size_t games = 0;
     for (const auto& entry : fs::directory_iterator(save)) games += entry.path().extension() == ".savedgame";
     int status = -1;
-    const std::string output = e2e::RunCommand("LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() +
-                                                   "' --headless --fixed-step --frames 8",
-                                               &status);
+    const std::string output = e2e::RunCommand(
+        "LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() + "' --headless --fixed-step --frames 8", &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
     const std::string log = e2e::ReadText(save / "log.txt");
