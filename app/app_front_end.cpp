@@ -24,7 +24,7 @@ public:
         const BitmapFont* chosen = FontByNumber(font);
         return chosen != nullptr ? chosen->GetLineHeight() : 0;
     }
-    BitmapFont* GameFont() const override { return gameFont; }
+    BitmapFont* Font(int32_t font) const override { return FontByNumber(font); }
     void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool loop, int32_t volume) override {
         app.PlaySound(name, false, pan, loop, volume);
     }

@@ -1,139 +1,98 @@
-// One frame of play, headless: 32 balls among a full level of bricks with the paddle and both tanks,
-// updated and drawn by the game frame and presented through the frame-buffer display, beside the
-// frame that only clears the back buffer and presents it. The counter "x_clear_present" is the
-// game frame's time over the bare frame's, "fps" the game frames per second; both are measured in
-// the same run. Time runs in fixed steps of 1/60 s, so the balls move as they do in play.
+// One frame of play, headless, as a new player has it: the first level of the generated data
+// package at 640 by 480 with the default settings (every effect switched on as they come), the
+// game's fonts and the front end's own answers, with 32 (and 256) balls in play, updated and drawn
+// by the game frame and presented through the frame-buffer display the way the application
+// presents (the playfield only with the changed-pixel test, the whole screen every tenth frame), up
+// to the upload of the window's texture.
 //
-// The pictures come from the generated data package beside the build folder when it is there;
-// otherwise plain pictures of the usual sizes stand in for them.
+// The reference is a memcpy of the 600 KB frame, timed in turns with the game frames round by round;
+// every figure is the median of the rounds. Counters: "frame_ms", "update_draw_ms" and "present_ms"
+// per frame, each also over the memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy");
+// the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run. Time runs in
+// fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
+// set up again off the clock.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/app.h"
 #include "bench/headless_display.h"
+#include "bench/interleaved.h"
+#include "engine/core/fast_math.h"
 #include "engine/core/random.h"
+#include "engine/files/file_system.h"
 #include "engine/graphics/image.h"
 #include "engine/platform/application.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
 #include "engine/system/clock.h"
-#include "engine/system/device.h"
-#include "engine/system/window.h"
-#include "game/effects/particle_pools.h"
-#include "game/play/front_end.h"
+#include "engine/system/paths.h"
+#include "engine/system/sdl_window.h"
+#include "game/play/current_saved_game.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
 #include "game/play/game_state.h"
-#include "game/play/level.h"
+#include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
+#include "game/play/saved_game.h"
+#include "game/effects/particle_pools.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
-#include "game/world/paddle.h"
 #include "game/world/playfield.h"
-#include "game/world/tank.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kBalls = 32;
-constexpr int kColumns = 12;
-constexpr int kRows = 10;
+constexpr int kRounds = 31;
+constexpr int kFramesPerRound = 20;
 
-std::string packagePath;
-double barePresentNanoseconds = 0;
 GapiDisplay* display = nullptr;
 Image shadowImage;
+std::string setupError;
+uint32_t presentedFrames = 0;
+double thirtyTwoBallFrameSeconds = 0;
 
-// The package's pictures when it can be read, else a plain 32 by 16 picture (14 by 14 for balls).
-class BenchImageLoader final : public ResourceLoader<Image> {
-public:
-    Result Load(const String& name, Image** out, const char*) override {
-        Image* image = new Image;
-        if (!packagePath.empty() && Succeeded(LoadImageFile(name.c_str(), image, packagePath.c_str()))) {
-            *out = image;
-            return kOk;
-        }
-        const bool ball = name.Find("ball") >= 0;
-        image->Create(ball ? 14 : 32, ball ? 14 : 16);
-        image->Fill(static_cast<uint16_t>(0x3333 + name.Length() * 97));
-        *out = image;
-        return kOk;
+// The application's present of a playing frame under the default settings.
+void PresentFrame() {
+    const bool whole =
+        presentedFrames % static_cast<uint32_t>(gameState.fullFrameInterval) == 0 || !gameState.playfieldUpdateOnly;
+    const uint32_t flags = gameState.compareFrames ? 0 : PresentFlag::NoCompare;
+    if (whole) {
+        display->Present(backBuffer.pixels, kWidth, kHeight, flags, -1, -1, -1, -1, shadowImage.pixels);
+    } else {
+        display->Present(backBuffer.pixels, kWidth, kHeight, flags, playfieldLeft, playfieldTop, playfieldRight,
+                         playfieldBottom, shadowImage.pixels);
     }
-    Result Free(const String&, Image* image) override {
-        delete image;
-        return kOk;
-    }
-};
-BenchImageLoader images;
-
-double NanosecondsPerIteration(std::chrono::steady_clock::duration total, benchmark::State& state) {
-    return std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(state.iterations());
+    ++presentedFrames;
 }
 
-void PresentBackBuffer() {
-    display->Present(backBuffer.pixels, kWidth, kHeight, PresentFlag::NoCompare, -1, -1, -1, -1, shadowImage.pixels);
-}
-
-// A full level: kRows rows of kColumns plain bricks over the upper play field, standing ready.
-void BuildFullLevel() {
-    RemoveObjectsOfType(ObjectType::Brick, false);
-    Level level;
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            level.SetCell(static_cast<uint16_t>((row + column) % 21), static_cast<uint16_t>(100 + column * 40),
-                          static_cast<uint16_t>(420 - row * 18));
-    level.BuildBricks();
+// The first level of the built-in package, set up as a saved game enters it, with its intro over and
+// `balls` balls in play; the console's "auto" keeps them all in play.
+bool StartLevel(int balls) {
+    PackageProgress* progress = GetCurrentPackageProgress();
+    if (progress == nullptr) return false;
+    progress->SetDefaults();
+    progress->levelIndex = 0;
+    gameState.chosenLevel = -1;
+    ResetGameFrameLoop();
+    ResetRandom();
+    if (!InitGameObjects() || !InitGameLevel()) return false;
     StartPlay();
-}
-
-// Gameplay alone and silent, drawing at 60 frames per second.
-class BenchFrontEnd final : public FrontEnd {
-public:
-    float FrameRate() const override { return 60.0f; }
-};
-BenchFrontEnd frontEnd;
-
-void SetUpGame() {
-    imageCache.SetLoader(&images);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    playAreaWidth = static_cast<float>(kWidth);
-    playAreaHeight = static_cast<float>(kHeight);
-    InstallFrontEnd(&frontEnd);
-    SetPlayfieldBounds();
-    SetEffectLimits(true);
-    ResetParticlePools(false);
-    ClearGameObjects();
-
-    gameState.gameSpeedPercent = 100;
-    gameState.ballSpeed = 260.0f;
-    gameState.autoPlay = 1;  // balls bounce off the floor, so all 32 stay in play
-    gameState.particlesEnabled = 1;
-    gameState.ballCollisions = 1;
-    gameMode = GameMode::Playing;
-
-    paddle = new Paddle;
-    paddle->LoadImages("gui\\pad2.bmp");
-    paddle->x = kWidth / 2.0f;
-    paddle->y = static_cast<float>(VirtualToScreenY(50));
-    paddle->layer = 50;
-    objectList.Insert(paddle);
-    leftTank = new Tank;
-    leftTank->Init("gui\\tankRed.bmp", VirtualToScreenX(30), VirtualToScreenY(240));
-    objectList.Insert(leftTank);
-    rightTank = new Tank;
-    rightTank->Init("gui\\tankBlue.bmp", VirtualToScreenX(610), VirtualToScreenY(240));
-    objectList.Insert(rightTank);
-
-    BuildFullLevel();
-    for (int i = 0; i < kBalls; ++i) {
+    gameState.autoPlay = 1;
+    for (int i = 0; i < balls; ++i) {
         Ball* ball = new Ball;
         ball->LoadImages("balls\\ball0000.bmp");
         ball->x = static_cast<float>(playfieldLeft + 20 + (i * 37) % (playfieldRight - playfieldLeft - 40));
@@ -142,64 +101,206 @@ void SetUpGame() {
         ball->vy = 200.0f;
         objectList.Insert(ball);
     }
-    firstGameFrame = 1;
-}
-
-void BM_ClearAndPresent(benchmark::State& state) {
-    if (display == nullptr) {
-        state.SkipWithError("the frame-buffer display did not open");
-        return;
-    }
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        backBuffer.Fill(0);
-        PresentBackBuffer();
-    }
-    barePresentNanoseconds = NanosecondsPerIteration(std::chrono::steady_clock::now() - start, state);
+    return true;
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    if (display == nullptr) {
-        state.SkipWithError("the frame-buffer display did not open");
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
         return;
     }
-    SetUpGame();
-    state.counters["bricks"] = CountBricksToClear();
-    std::chrono::steady_clock::duration paused{};
-    auto start = std::chrono::steady_clock::now();
+    const int balls = static_cast<int>(state.range(0));
+    if (!StartLevel(balls)) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
+    const int bricksAtStart = CountBricksToClear();
+    std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
+    std::vector<double> frameTimes, updateTimes, presentTimes, copyTimes;
     for (auto _ : state) {
-        backBuffer.Fill(0);
-        RunGameFrame();
-        PresentBackBuffer();
-        // The balls clear the level as they go: a thinned-out level is built again, off the clock.
-        if (CountBricksToClear() < kRows * kColumns / 2) {
-            const auto rebuild = std::chrono::steady_clock::now();
-            state.PauseTiming();
-            BuildFullLevel();
-            state.ResumeTiming();
-            paused += std::chrono::steady_clock::now() - rebuild;
+        for (int round = 0; round < kRounds; ++round) {
+            // A level thinned out by the balls (or won) starts again, off the clock.
+            if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
+            double update = 0, present = 0;
+            for (int frame = 0; frame < kFramesPerRound; ++frame) {
+                const auto start = std::chrono::steady_clock::now();
+                RunGameFrame();
+                const auto drawn = std::chrono::steady_clock::now();
+                PresentFrame();
+                const auto shown = std::chrono::steady_clock::now();
+                update += std::chrono::duration<double>(drawn - start).count();
+                present += std::chrono::duration<double>(shown - drawn).count();
+            }
+            updateTimes.push_back(update / kFramesPerRound);
+            presentTimes.push_back(present / kFramesPerRound);
+            frameTimes.push_back((update + present) / kFramesPerRound);
+            copyTimes.push_back(bench_support::SecondsPerRun(
+                [&] {
+                    std::memcpy(copyTarget.data(), backBuffer.pixels, copyTarget.size() * sizeof(uint16_t));
+                    benchmark::DoNotOptimize(copyTarget.data());
+                    benchmark::ClobberMemory();
+                },
+                kFramesPerRound));
         }
     }
-    const double ns = NanosecondsPerIteration(std::chrono::steady_clock::now() - start - paused, state);
-    if (barePresentNanoseconds > 0) state.counters["x_clear_present"] = ns / barePresentNanoseconds;
-    state.counters["fps"] = 1e9 / ns;
+    const double frame = bench_support::Median(frameTimes);
+    const double update = bench_support::Median(updateTimes);
+    const double present = bench_support::Median(presentTimes);
+    const double copy = bench_support::Median(copyTimes);
     state.counters["balls"] = ballCount;
-    ClearGameObjects();
-    gameMode = GameMode::None;
+    state.counters["bricks"] = bricksAtStart;
+    state.counters["frame_ms"] = frame * 1e3;
+    state.counters["update_draw_ms"] = update * 1e3;
+    state.counters["present_ms"] = present * 1e3;
+    state.counters["memcpy_ms"] = copy * 1e3;
+    state.counters["update_draw_x_memcpy"] = update / copy;
+    state.counters["present_x_memcpy"] = present / copy;
+    if (balls == 32) thirtyTwoBallFrameSeconds = update;
+    if (balls != 32 && thirtyTwoBallFrameSeconds > 0) state.counters["x_32_balls"] = update / thirtyTwoBallFrameSeconds;
+    state.counters["x_memcpy"] = frame / copy;
 }
 
-BENCHMARK(BM_ClearAndPresent);
-BENCHMARK(BM_GameFrame);
+BENCHMARK(BM_GameFrame)->Arg(32)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Fills a pool to its capacity with slow, long-lived pixels spread over its clip rectangle, so that
+// every one of them is updated and drawn in the frames that follow.
+template <class Pool>
+void FillToCapacity(Pool& pool, int32_t capacity, std::mt19937& random) {
+    std::uniform_real_distribution<float> across(static_cast<float>(pool.clipLeft + 2),
+                                                 static_cast<float>(pool.clipRight - 3));
+    std::uniform_real_distribution<float> down(static_cast<float>(pool.clipTop + 2),
+                                               static_cast<float>(pool.clipBottom - 3));
+    std::uniform_real_distribution<float> drift(-4.0f, 4.0f);
+    while (pool.particles.Count() < capacity) {
+        pool.Emit(across(random), down(random), drift(random), drift(random), static_cast<uint16_t>(random() | 1),
+                  100.0f, 0);
+    }
+}
+
+// The effects' cost at its worst: the same 32-ball frame with every particle pool (bursts, pixels,
+// liquid, morphs) topped up to its capacity before each frame, in turns with the frame with the
+// effect options off and the pools empty. "x_effects_off" is the median full frame over the median
+// frame without effects; each is also given in milliseconds.
+void BM_GameFrameWithFullPools(benchmark::State& state) {
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
+        return;
+    }
+    if (!StartLevel(32)) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
+    const int bricksAtStart = CountBricksToClear();
+    const uint32_t particles = gameState.particlesEnabled, messages = gameState.messagesEnabled;
+    const uint8_t shatter = gameState.shatterEnabled;
+    std::mt19937 random(7);
+    std::vector<double> fullTimes, offTimes;
+    int32_t filled = 0;
+    // One round of frames with the effects as given, timed without the topping up.
+    auto round = [&](bool effects) {
+        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
+        gameState.particlesEnabled = effects ? 1 : 0;
+        gameState.shatterEnabled = effects ? 1 : 0;
+        gameState.messagesEnabled = effects ? 1 : 0;
+        double seconds = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            if (effects) {
+                FillToCapacity(bonusParticles, bonusParticleLimit, random);
+                FillToCapacity(effectParticles, effectParticleLimit, random);
+                FillToCapacity(liquidParticles, liquidParticleLimit, random);
+                FillToCapacity(morphParticles, morphParticleLimit, random);
+                filled = bonusParticles.particles.Count() + effectParticles.particles.Count() +
+                         liquidParticles.particles.Count() + morphParticles.particles.Count();
+            } else {
+                bonusParticles.particles.SetCount(0);
+                effectParticles.particles.SetCount(0);
+                liquidParticles.particles.SetCount(0);
+                morphParticles.particles.SetCount(0);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            RunGameFrame();
+            PresentFrame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return seconds / kFramesPerRound;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            fullTimes.push_back(round(true));
+            offTimes.push_back(round(false));
+        }
+    }
+    gameState.particlesEnabled = particles;
+    gameState.shatterEnabled = shatter;
+    gameState.messagesEnabled = messages;
+    const double full = bench_support::Median(fullTimes);
+    const double off = bench_support::Median(offTimes);
+    state.counters["particles"] = filled;
+    state.counters["full_pools_ms"] = full * 1e3;
+    state.counters["effects_off_ms"] = off * 1e3;
+    state.counters["x_effects_off"] = full / off;
+}
+
+BENCHMARK(BM_GameFrameWithFullPools)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game in-process on the built package: a program folder of its own with the package linked
+// in, the default settings, the fonts and a fresh saved game of the "Demo" package.
+std::string SetUpGame(const fs::path& package, const fs::path& folder) {
+    std::error_code failed;
+    fs::remove_all(folder, failed);
+    fs::create_directories(folder, failed);
+    fs::create_symlink(package, folder / "demo.zip", failed);
+    if (failed) return "the data package could not be placed in " + folder.string();
+    sys::SetProgramFolderForTesting(folder.string() + "/");
+    FileSystem::EnableZipPackages(true);
+    imageCache.SetLoader(&imageLoader);
+    InitMathTables();
+    SetDefaultSettings();
+    InstallAppFrontEnd();
+    app.soundOn = 0;  // nothing is heard; the mixer has a benchmark of its own
+    app.musicOn = 0;
+    appFrameRate = 60.0f;
+    app.width = kWidth;
+    app.height = kHeight;
+    screenWidth = kWidth;
+    screenHeight = kHeight;
+    playAreaWidth = static_cast<float>(kWidth);
+    playAreaHeight = static_cast<float>(kHeight);
+    largeScreen = 1;
+    if (!backBuffer.Create(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
+    if (!app.LoadFonts()) return std::string("the fonts did not load: ") + app.fatalError.c_str();
+    gameFont = &app.fonts[2];
+    app.SetDefaultControls();
+    SavedGame fresh;
+    currentSavedGame.Swap(fresh);
+    gameState.savedGameName = "Bench";
+    if (!AddPackage("Demo")) return "the Demo package could not be read";
+    currentSavedGame.currentPackage = currentSavedGame.entries.Count() - 1;
+    if (!RefreshCurrentPackageInfo()) return "the Demo package has no levels";
+    return "";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sys::SetFixedStep(true);
-    const std::filesystem::path package = std::filesystem::path(argv[0]).parent_path().parent_path() / "demo.zip";
-    if (std::filesystem::exists(package)) packagePath = package.string();
-
-    backBuffer.Create(kWidth, kHeight);
-    shadowImage.Create(kWidth, kHeight);
-    return bench_support::RunBenchmarksWithDisplay(argc, argv, "Game Frame Bench WndCls", "Game Frame Bench", &display);
+    std::error_code failed;
+    const fs::path self = fs::canonical("/proc/self/exe", failed);
+    const fs::path package = self.parent_path().parent_path() / "demo.zip";
+    const fs::path folder =
+        fs::temp_directory_path() / ("glimmer_frame_bench_" + std::to_string(std::random_device()()));
+    if (failed || !fs::exists(package)) {
+        std::fprintf(stderr, "no data package at %s: build the game first\n", package.c_str());
+        return 1;
+    }
+    setupError = SetUpGame(package, folder);
+    // The present is measured up to the texture upload; SDL's drawing is present_bench's to report.
+    sys::sdl::SetPictureDrawing(false);
+    const int status =
+        bench_support::RunBenchmarksWithDisplay(argc, argv, "Game Frame Bench WndCls", "Game Frame Bench", &display);
+    ClearGameObjects();
+    gameMode = GameMode::None;
+    fs::remove_all(folder, failed);
+    return status;
 }

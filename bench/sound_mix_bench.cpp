@@ -1,13 +1,23 @@
-// The mixer's cost: one second of 44.1 kHz stereo with all 36 channels busy (looping samples of
-// several rates, mono and stereo, spread across the pans) plus a tracker module, mixed in 1024-frame
-// buffers as the audio thread does. The counter "x_realtime" is the time that second took over one
-// second: well below 1 is what keeps the audio thread from falling behind.
+// The mixer's cost: ten seconds of 44.1 kHz stereo with all 36 channels busy (looping samples of
+// several rates, mono and stereo, spread across the pans), alone and with the game's largest music
+// module from the generated data package, mixed in 1024-frame buffers on a thread of their own as
+// the audio thread does. The counter "x_realtime", printed last, is that thread's CPU time over the
+// ten seconds of audio it mixed (the median of the runs): well below 1 is what keeps the audio
+// thread from falling behind, and what it costs the battery.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/interleaved.h"
+#include "engine/files/file_system.h"
 #include "engine/system/sdl_sound_library.h"
 #include "tests/support/sound_files.h"
 
@@ -15,8 +25,18 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
+constexpr int kSeconds = 10;
+// The game's largest module.
+constexpr const char* kModuleName = "music\\Vori do Reza.oxm";
+std::string packagePath;
 
-void MixOneSecond(benchmark::State& state, bool withModule) {
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void MixSeconds(benchmark::State& state, bool withModule) {
     sys::SdlSoundLibrary library(false);  // the device stays paused: we mix ourselves
     if (!library.Init(kRate, 36, 0)) {
         state.SkipWithError("the dummy audio device did not open");
@@ -36,37 +56,56 @@ void MixOneSecond(benchmark::State& state, bool withModule) {
         library.SetPan(channel, i * 7);
         library.SetVolume(channel, 100 + i);
     }
+    std::vector<uint8_t> module;
     if (withModule) {
-        std::vector<uint8_t> xm =
-            soundfiles::MakeXm({.orders = 4, .rows = 64, .speed = 3, .bpm = 140, .noteEveryRows = 2});
-        sys::SoundModule* module = library.MusicLoadSong(xm.data(), 0, static_cast<int>(xm.size()), 0x8002);
-        library.MusicPlaySong(module);
+        uint8_t* data = nullptr;
+        int size = 0;
+        if (packagePath.empty() || Failed(FileSystem::LoadFile(kModuleName, packagePath.c_str(), &data, &size))) {
+            state.SkipWithError("the data package's largest module could not be read: build the game first");
+            return;
+        }
+        module.assign(data, data + size);
+        sys::SoundModule* song = library.MusicLoadSong(module.data(), 0, static_cast<int>(module.size()), 0x8002);
+        if (song == nullptr) {
+            state.SkipWithError("the module did not load");
+            return;
+        }
+        library.MusicPlaySong(song);
     }
 
-    std::vector<int16_t> buffer(2 * kBufferFrames);
-    double seconds = 0;
+    std::vector<double> shares;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int done = 0; done < kRate; done += kBufferFrames) {
-            library.Render(buffer.data(), done + kBufferFrames <= kRate ? kBufferFrames : kRate - done);
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(buffer.data());
+        std::thread mixer([&] {
+            std::vector<int16_t> buffer(2 * kBufferFrames);
+            const double start = ThreadSeconds();
+            for (int done = 0; done < kRate * kSeconds; done += kBufferFrames) {
+                library.Render(buffer.data(), std::min(kBufferFrames, kRate * kSeconds - done));
+                benchmark::DoNotOptimize(buffer.data());
+            }
+            shares.push_back((ThreadSeconds() - start) / kSeconds);
+        });
+        mixer.join();
     }
-    state.counters["x_realtime"] = seconds / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_s"] = bench_support::Median(shares) * 1e3;
+    state.counters["x_realtime"] = bench_support::Median(shares);
 }
 
-void BM_Mix36Channels(benchmark::State& state) { MixOneSecond(state, false); }
-void BM_Mix36ChannelsAndModule(benchmark::State& state) { MixOneSecond(state, true); }
+void BM_Mix36Channels(benchmark::State& state) { MixSeconds(state, false); }
+void BM_Mix36ChannelsAndModule(benchmark::State& state) { MixSeconds(state, true); }
 
-BENCHMARK(BM_Mix36Channels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mix36ChannelsAndModule)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix36Channels)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix36ChannelsAndModule)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Nothing is heard: the dummy driver opens a device that is never started.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", failed);
+    const std::filesystem::path package = self.parent_path().parent_path() / "demo.zip";
+    if (!failed && std::filesystem::exists(package)) packagePath = package.string();
+    FileSystem::EnableZipPackages(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -344,14 +344,19 @@ public:
         if (main_ == kNoWindow || !FollowViewSize(false)) return false;
         std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-        DrawPicture();
-        ScriptedRun& run = TheScriptedRun();
-        if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
-        SDL_RenderPresent(renderer_);
+        if (pictureDrawing_) {
+            DrawPicture();
+            ScriptedRun& run = TheScriptedRun();
+            if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
+            SDL_RenderPresent(renderer_);
+        }
         Clocks().OnFramePresented();
         FrameEnded();
         return true;
     }
+
+    void SetPictureDrawing(bool on) { pictureDrawing_ = on; }
+    void ShowPicture() { ShowCurrentPicture(); }
 
     WindowId OpenOwned() {
         if (main_ == kNoWindow) return kNoWindow;
@@ -610,6 +615,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint16_t> shown_;  // the picture the window shows
+    bool pictureDrawing_ = true;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scale_ = 1;
@@ -649,6 +655,8 @@ bool IsHeadlessRun() {
 }
 
 bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view); }
+void SetPictureDrawing(bool on) { TheSdlWindows().SetPictureDrawing(on); }
+void ShowPicture() { TheSdlWindows().ShowPicture(); }
 WindowId OpenOwnedWindow() { return TheSdlWindows().OpenOwned(); }
 void CloseOwnedWindow(WindowId box) { TheSdlWindows().CloseOwned(box); }
 

@@ -25,6 +25,12 @@ bool IsHeadlessRun();
 // no window exists.
 bool PresentView(const uint16_t* view);
 
+// For measuring the present alone: while off, PresentView stops after the upload, before SDL draws
+// and shows the picture (nothing is captured then). On by default.
+void SetPictureDrawing(bool on);
+// Draws the picture last uploaded and shows it: SDL's own part of a present, measured apart.
+void ShowPicture();
+
 // Message boxes are windows owned by the main window. Opening one takes the focus from the main
 // window (Activate inactive, the box as the other window) and closing it gives it back (Activate
 // active), so the game does not take a box for a switch to another program. kNoWindow when there

@@ -29,8 +29,9 @@ public:
         return 0;
     }
     virtual int32_t GetFontHeight(int32_t /*font*/) const { return 0; }
-    // The large font, which gameplay draws its own messages with; null before the fonts are loaded.
-    virtual BitmapFont* GameFont() const { return nullptr; }
+    // A font by the numbers of DrawTextFromBottom, for drawing into gameplay's own images; null for
+    // another number and before the fonts are loaded.
+    virtual BitmapFont* Font(int32_t /*font*/) const { return nullptr; }
     // The third argument is not read.
     virtual void PlaySound(const char* /*name*/, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/,
                            int32_t /*volume*/) {}

@@ -141,7 +141,7 @@ void UpdateAutoFire(float dt) {
         return;
     autoFireTimer += dt;
     if (autoFireTimer > 0.2f) {
-        // The paddle's gun fires here once the guns exist.
+        paddle->FireWeapon();
         autoFireTimer -= 0.2f;
     }
 }

@@ -17,6 +17,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/game_object.h"
+#include "game/world/guns.h"
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -29,6 +30,7 @@ namespace {
 // The fonts as DrawTextFromBottom numbers them.
 constexpr int32_t kTextFont = 1;
 constexpr int32_t kSmallFont = 2;
+constexpr int32_t kStripGap = 12;  // virtual pixels between the banner and the statistics
 
 // Gauge geometry in the virtual layout: three columns in the gem tank.
 constexpr int32_t kGemTankX = 607;
@@ -36,7 +38,6 @@ constexpr int32_t kGemTankY = 375;
 constexpr int32_t kGaugeStep = 11;  // 8 wide and 3 between
 constexpr int32_t kGaugeHeight = 80;
 constexpr uint16_t kGaugeColours[3] = {0x0640, 0x0659, 0xC819};  // emeralds, topazes, rubies
-constexpr int32_t kAmmoPerShot[3] = {2, 5, 20};                  // zapper, gluon, laser
 
 // A keyed HUD picture from the image cache at a virtual position; nothing when it is missing.
 void BlitKeyedAt(const char* name, int32_t vx, int32_t vy) {
@@ -88,7 +89,17 @@ void DrawMessageStrip() {
         if (wide) {
             FormatText(line, languageTable.GetText(241), static_cast<float>(live.timeTenths) * 0.1f,
                        static_cast<int32_t>(live.levelPoints), multiBallTime);
-            DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
+            // Side by side with the banner, unless the banner is too long to end before the centred
+            // line begins: then the statistics give way to it, as they always do on narrow screens.
+            bool fits = true;
+            if (bannerShown) {
+                const int32_t statsLeft =
+                    screenWidth / 2 - DrawTextFromBottom(kSmallFont, line, 0, stripY, kTextMeasureOnly) / 2;
+                const int32_t bannerRight =
+                    left + DrawTextFromBottom(kSmallFont, bannerText, 0, stripY, kTextMeasureOnly);
+                fits = bannerRight + VirtualToScreenX(kStripGap) <= statsLeft;
+            }
+            if (fits) DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
         } else if (!bannerShown) {
             FormatText(line, languageTable.GetText(242), static_cast<int32_t>(live.timeTenths / 10),
                        static_cast<int32_t>(live.levelPoints), static_cast<int32_t>(multiBallTime));
@@ -125,7 +136,7 @@ void DrawGemTank() {
         // A tick at every shot's worth below the top, so the player sees how many shots are left.
         // Counted in whole ammunition: summing a fractional shot height (1.6 rows for the zapper)
         // drifts, misplacing ticks and adding one at the very top.
-        for (int32_t ammoBelow = kAmmoPerShot[g]; ammoBelow < 100; ammoBelow += kAmmoPerShot[g]) {
+        for (int32_t ammoBelow = ammoCost[g]; ammoBelow < 100; ammoBelow += ammoCost[g]) {
             const int32_t h = ammoBelow * kGaugeHeight / 100;
             const int32_t y = VirtualToScreenY(kGemTankY + kGaugeHeight - h);
             backBuffer.BlendPixel(VirtualToScreenX(vx + 1), y, 0, 128);

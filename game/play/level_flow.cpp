@@ -19,6 +19,7 @@
 #include "game/play/results.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
+#include "game/world/guns.h"
 #include "game/world/playfield.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
@@ -150,13 +151,13 @@ bool InitGameLevel() {
         LevelRecord stored{};
         ClearLevelRecord(&stored);
         if (const LevelRecord* record = progress->records.At(index)) stored = *record;
-        std::memcpy(gameState.ammo, stored.ammoAtStart, sizeof gameState.ammo);
+        SetAmmo(stored.ammoAtStart);
         redTank = stored.redTankAtStart;
         blueTank = stored.blueTankAtStart;
     } else {
         index = progress->levelIndex;
         RestoreCarriedXp(*progress);
-        std::memcpy(gameState.ammo, progress->ammo, sizeof gameState.ammo);
+        SetAmmo(progress->ammo);
         redTank = progress->redTank;
         blueTank = progress->blueTank;
         if (scoreDisplay != nullptr) {

@@ -102,7 +102,7 @@ void OnActionButton() {
         return;
     }
     if (CancelBallCreation()) return;
-    // The paddle's gun fires here once the guns exist.
+    if (paddle != nullptr && paddle->FireWeapon()) return;
     if (CanFireBrickBlaster() && FireBrickBlaster()) return;
 
     const float cost = static_cast<float>(gameState.ballCost);

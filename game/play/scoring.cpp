@@ -93,7 +93,8 @@ void ResetFloatingMessages() {
 }
 
 void TextToParticles(int32_t value, const char* text) {
-    BitmapFont* font = TheFrontEnd().GameFont();
+    // The small font: the message line is one of its lines high (game set-up), so no glyph is cut.
+    BitmapFont* font = TheFrontEnd().Font(2);
     if (font == nullptr || messageLineImage.IsEmpty() || text == nullptr) return;
     const int32_t h = messageLineImage.height;
     if (value == 0) {

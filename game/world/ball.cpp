@@ -102,7 +102,9 @@ void ApplyBallPowerItem(PowerItemKind kind) {
     GameObject* o = objectList.head;
     while (o != nullptr) {
         GameObject* following = o->next;
-        if (o->type == static_cast<uint32_t>(ObjectType::Ball)) {
+        // A ball lost in this frame (dead, not yet deleted) is gone: a copy of it would start below
+        // the floor.
+        if (o->type == static_cast<uint32_t>(ObjectType::Ball) && o->dead != 1) {
             Ball* ball = static_cast<Ball*>(o);
             switch (kind) {
                 case PowerItemKind::BallFast: ball->SetSpeedFactor(1.4f, kItemFactorSeconds); break;

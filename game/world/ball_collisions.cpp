@@ -341,12 +341,7 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
             break;
         case BrickKind::Glass:
             Sound(soundNames[kSoundBallGlass], bx);
-            {
-                const int32_t splinters = 4 + Random() % 6;
-                const float fall = -80.0f - 70.0f * RandomUnit();
-                SpawnParticles(splinters, static_cast<int32_t>(brick->x), static_cast<int32_t>(brick->y),
-                               ScaleToScreenX(13), ScaleToScreenY(7), 1, 0.0f, fall, 25.0f);
-            }
+            SpawnGlassSplinters(*brick);
             ScoreBrickHit(brick, 10, 5);
             break;
         case BrickKind::LiquidRed:

@@ -283,6 +283,13 @@ void HitBricksInRadius(float cx, float cy, float radius, float fuse) {
     });
 }
 
+void SpawnGlassSplinters(const Brick& brick) {
+    const int32_t splinters = 4 + Random() % 6;
+    const float fall = -80.0f - 70.0f * RandomUnit();
+    SpawnParticles(splinters, static_cast<int32_t>(brick.x), static_cast<int32_t>(brick.y), ScaleToScreenX(13),
+                   ScaleToScreenY(7), 1, 0.0f, fall, 25.0f);
+}
+
 void ShowMetalShine(Brick* brick, float x, float y) {
     if (gameState.metalHitSounds) {
         const char* sound = "ball_metal.wav";

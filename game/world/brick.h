@@ -78,6 +78,8 @@ Brick* CreateBrick(BrickLook look, int32_t x, int32_t y, int32_t dropItem);
 void HitBricksInRadius(float cx, float cy, float radius, float fuse);
 // The metal shine at a hit point (and its sound when the option is on).
 void ShowMetalShine(Brick* brick, float x, float y);
+// The splinters that fall from a glass brick at every hit, by a ball or a shot.
+void SpawnGlassSplinters(const Brick& brick);
 bool AllBricksPoppedUp();
 int32_t CountPlainBricks();
 int32_t CountBalls();

@@ -12,11 +12,13 @@
 #include "game/play/front_end.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
+#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
+#include "game/world/power_item.h"
 
 ObjectList objectList;
 int32_t liveDebrisCount = 0;
@@ -341,6 +343,20 @@ void AnimatedObject::Update(float dt) {
     currentFrame = frame;
 }
 
+// The glow added over a falling item: a warning one over the items that hinder the player.
+static void DrawItemHighlight(const AnimatedObject& item) {
+    const auto kind = static_cast<PowerItemKind>(item.kind);
+    const bool bad = kind == PowerItemKind::PaddleSlow || kind == PowerItemKind::BallFast ||
+                     kind == PowerItemKind::PaddleSmall || kind == PowerItemKind::MadBall;
+    Image* highlight = nullptr;
+    if (!GetImage(bad ? "gui\\bad item highlight.bmp" : "gui\\good item highlight.bmp", &highlight) ||
+        highlight == nullptr || highlight->IsEmpty())
+        return;
+    const int32_t cx = static_cast<int32_t>(item.x);
+    const int32_t cy = screenHeight - static_cast<int32_t>(item.y);
+    backBuffer.BlitBlend(*highlight, cx - highlight->width / 2, cy - highlight->height / 2, BlendMode::Add);
+}
+
 // The current frame, moved to where the object stands (its last place kept as the previous one).
 static Sprite* PlaceFrame(AnimatedObject& object) {
     Sprite* frame = object.GetCurrentFrame();
@@ -355,8 +371,8 @@ void AnimatedObject::Draw(int32_t alpha) {
     if (startDelay > 0.0f) return;
     if (type == static_cast<uint32_t>(ObjectType::PowerItem) && gameMode == GameMode::Playing) {
         ShowHintAtObject(HintCategory::PowerItem, static_cast<int>(kind), *this, true);
+        if (gameState.itemBadges) DrawItemHighlight(*this);
     }
-    // The good and bad highlights come with the power items.
     PlaceFrame(*this)->Draw(alpha);
 }
 

@@ -204,7 +204,7 @@ void Paddle::Collide(bool paddleMoving) {
             BounceBall(static_cast<Ball*>(o), paddleMoving, true);
         } else if (o->type == static_cast<uint32_t>(ObjectType::PowerItem)) {
             o->dead = 1;
-            // What the caught item does is applied here once the item effects exist.
+            CatchItem(static_cast<AnimatedObject*>(o));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/world/game_object.h"
+#include "game/world/power_item.h"
 
 class Ball;
 
@@ -35,6 +36,19 @@ public:
     void DrawAimGuide(Ball* ball);
     // The level intro's effect: the pad image's pixels fly in as particles over the given seconds.
     void AssembleFromParticles(float seconds);
+
+    // A caught falling item: its kind's catch counter in the level record, then what it does.
+    void CatchItem(AnimatedObject* item);
+    // Mounts the cannon, or a gun when it has a shot's worth of ammunition and a ball is in play
+    // (the mounted gun caught again also refills); otherwise the gun item only adds ammunition.
+    void SelectWeapon(PowerItemKind kind);
+    // Adds a gun item's ammunition to the gun (0 zapper, 1 gluon, 2 laser) and says so.
+    void RefillAmmo(int gun);
+    // A gem pours into its gun's gauge: five more shots' worth of ammunition for it.
+    void CatchGem(int gun, AnimatedObject* item);
+    // The mounted gun fires (the action button and auto-fire). False only when no gun is mounted
+    // (the action then goes on to the blaster or a new ball); true before play starts, too.
+    bool FireWeapon();
 
     // The capsule test: the ball's centre lies within half height + ball radius of the bar.
     bool TouchesBall(const Ball* ball) const;

@@ -172,4 +172,59 @@ TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
     EXPECT_NE(play.pixels, next.pixels);
 }
 
+// The guns of a new player's game in a level of the real package: caught from the console's items,
+// they fire, their shots break bricks, and the ammunition gauges empty as the shots go.
+TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
+    constexpr int kLaserAt = 200, kCannonAt = 420;  // paddle positions under the brick rows
+    constexpr int kLaserBefore = 470, kFireLaser = 480, kLaserAfter = 600;
+    constexpr int kCannonBefore = 845, kFireCannon = 850, kCannonAfter = 970, kLast = 980;
+    Script script;
+    script.At(kConsoleFrame).ToggleConsole().Word("auto").ToggleConsole();
+    script.At(kStartFrame).Key(kAction);
+    script.At(kNewBallFrame).Key(kAction);
+    script.At(kHintTapped).Tap(400, 310);
+    script.At(kTourNo).Tap(386, 258);
+    script.At(kHintsNo).Tap(405, 266);
+    // Full gauges, and a laser item from the top of the field onto the paddle.
+    script.At(225).Move(kLaserAt, 420);
+    script.At(228).ToggleConsole().Word("fullgems").Word("plaser").ToggleConsole();
+    script.At(kLaserBefore).Capture();
+    script.At(kFireLaser).Line("keydown " + std::to_string(kAction));  // held: it fires every 0.2 s
+    script.At(kFireLaser + 50).Line("keyup " + std::to_string(kAction));
+    script.At(kLaserAfter).Capture();
+    script.At(610).Move(kCannonAt, 420);
+    script.At(612).ToggleConsole().Word("pcannon").ToggleConsole();
+    script.At(kCannonBefore).Capture();
+    script.At(kFireCannon).Key(kAction);
+    script.At(kCannonAfter).Capture();
+
+    const std::string output = Run(script.Text(), kLast);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    e2e::Picture laserBefore, laserAfter, cannonBefore, cannonAfter;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kLaserBefore), laserBefore)) << SDL_GetError();
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kLaserAfter), laserAfter)) << SDL_GetError();
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kCannonBefore), cannonBefore)) << SDL_GetError();
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kCannonAfter), cannonAfter)) << SDL_GetError();
+
+    // The bricks of the three rows over the paddle (solid colour; the fading particles of broken
+    // bricks are sparse).
+    auto notBlack = [](uint16_t pixel) { return pixel != 0; };
+    auto rows = [&](const e2e::Picture& p, int x) { return CountColour(p, x - 12, 142, x + 12, 186, notBlack); };
+    EXPECT_GT(rows(laserBefore, kLaserAt), 600) << "no bricks over the laser";
+    EXPECT_LT(rows(laserAfter, kLaserAt), rows(laserBefore, kLaserAt) / 3) << "the laser cut no way through";
+    auto blast = [&](const e2e::Picture& p) {
+        return CountColour(p, kCannonAt - 80, 142, kCannonAt + 80, 186, notBlack);
+    };
+    EXPECT_GT(blast(cannonBefore), 4000) << "no bricks over the cannon";
+    EXPECT_LT(blast(cannonAfter), blast(cannonBefore) / 2) << "the cannon's blast broke too little";
+
+    // The gauges beside the field: the laser's (the right one, magenta) is full before and empty
+    // after its five shots of 20; the zapper's (left, green) stays full.
+    auto magenta = [](uint16_t pixel) { return (pixel >> 11) > 16 && ((pixel >> 5) & 63) < 16 && (pixel & 31) > 16; };
+    auto green = [](uint16_t pixel) { return (pixel >> 11) < 8 && ((pixel >> 5) & 63) > 32 && (pixel & 31) < 8; };
+    EXPECT_GT(CountColour(laserBefore, 628, 376, 637, 455, magenta), 300);
+    EXPECT_LT(CountColour(laserAfter, 628, 376, 637, 455, magenta), 20);
+    EXPECT_GT(CountColour(cannonAfter, 606, 376, 616, 455, green), 300);
+}
+
 }  // namespace

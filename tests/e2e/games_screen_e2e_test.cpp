@@ -22,6 +22,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/results.h"
 #include "game/play/saved_game.h"
+#include "game/play/scoring.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -204,6 +205,15 @@ struct Area {
     int left, top, right, bottom;
 };
 
+// How many pixels of the area are not black.
+int LitPixels(const e2e::Picture& picture, const Area& area) {
+    int lit = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            lit += picture.pixels[static_cast<size_t>(y) * picture.width + x] != 0;
+    return lit;
+}
+
 // Whether two pictures agree within the area; else how many pixels differ and the first of them.
 ::testing::AssertionResult SameIn(const e2e::Picture& a, const e2e::Picture& b, const Area& area) {
     if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "the sizes differ";
@@ -232,6 +242,15 @@ constexpr int kSecondAnswer = 1000;
 constexpr int kNextToPlay = 1040;   // level 2 selected: nothing below its status line
 constexpr int kSelectFirst = 1044;  // the down key selects level 1
 constexpr int kRecordShown = 1050;
+
+// Level 1 of a new saved game starts itself about this frame after "Start" at frame 60.
+constexpr int kFirstLevelPlayStarts = 635;
+// "Fireworks", a level of explosive bricks, and when the ball is made there.
+constexpr int kFireworks = 43;
+constexpr int kBallMade = 700, kPlayEnds = 1300;
+// The ball climbs to the fuse at the bottom of the column; the blast and the bonus text burst;
+// the items of the blown bricks take shape.
+constexpr int kBeforeTheHit = 830, kBurst = 852, kMorph = 870;
 
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
     const Device& device = kDefaultDevice;
@@ -391,6 +410,73 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     ASSERT_TRUE(ReadFrame("refused", kDismissed, without));
     EXPECT_FALSE(SameIn(withPopup, without, {200, 210, 440, 270})) << "no popup over the results";
     KeepLook("refused", kWon, "save-failed-640x480");
+}
+
+// A level of explosive bricks played from a saved game whose progress holds a run of nine bricks
+// since the paddle and since a wall: the level starts by itself once its intro is over (the only
+// action key makes the ball), the first brick the ball destroys pays both milestones with their
+// bursting texts and raises two XP bars, bricks burst and items morph out of them. Two of the
+// captures are kept in the build folder's "looks".
+TEST_F(GamesScreenRun, ALevelStartsByItselfAndItsBricksBurstAndPayTheirMilestones) {
+    const Device& device = kDefaultDevice;
+    // First a saved game whose player has answered the questions of the first visit and of the
+    // first level.
+    Script setup;
+    setup.At(6).OpenGamesScreen();
+    setup.At(40).Tap(device.tourNoX, device.tourNoY);
+    setup.At(60).Tap(device.startX, device.startY);
+    const int answered = DeclineLevelStartQuestions(setup, device, kFirstLevelPlayStarts);
+    setup.At(answered + 20).EndGame();
+    std::string output = Run(setup, "setup", answered + 70);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    const std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u) << Log();
+    {
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        PackageProgress* demo = game.FindEntry("Demo");
+        ASSERT_NE(demo, nullptr);
+        demo->levelIndex = kFireworks;
+        demo->xpCounters[0] = 9;  // bricks since a wall
+        demo->xpCounters[2] = 9;  // bricks since the paddle
+        ASSERT_GT(game.SaveToFile(files[0].c_str()), 0);
+    }
+
+    Script play;
+    play.At(6).OpenGamesScreen();
+    play.At(40).Tap(device.startX, device.startY);
+    play.At(50).Console("auto");
+    play.At(kBallMade).Key(kAction);
+    for (int frame : {kBeforeTheHit, kBurst, kMorph}) play.At(frame).Capture();
+    play.At(kPlayEnds).Console("skip");
+    play.At(kPlayEnds + 100).Key(kAction);
+    output = Run(play, "play", kPlayEnds + 140);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+
+    // The one action key made the ball: had the intro waited for it, no brick would have broken.
+    SavedGame game;
+    ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+    const PackageProgress* demo = game.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_GT(demo->records.Count(), kFireworks) << Log();
+    const LevelRecord record = demo->records[kFireworks];
+    EXPECT_GT(record.bricksByBalls, 0) << "the level never started";
+    EXPECT_GE(record.events[kEventBrickRun], 1) << "the tenth brick of the run paid nothing";
+    EXPECT_GE(demo->xpSkills[static_cast<int>(XpSkill::Bricks)], 1);
+
+    e2e::Picture before, burst, morph;
+    ASSERT_TRUE(ReadFrame("play", kBeforeTheHit, before));
+    ASSERT_TRUE(ReadFrame("play", kBurst, burst));
+    ASSERT_TRUE(ReadFrame("play", kMorph, morph));
+    // The bricks' XP bar, the first slot above the play field, has filled a step.
+    EXPECT_FALSE(SameIn(before, burst, {58, 56, 122, 70})) << "the XP bar did not move";
+    // The bonus text bursts out of the middle of the field, below the blown column, where nothing
+    // was before.
+    const Area textLine = {240, 245, 400, 270};
+    EXPECT_GT(LitPixels(burst, textLine), LitPixels(before, textLine) + 40) << "no bonus text in the middle";
+    KeepLook("play", kBurst, "effects-burst-and-bonus-text");
+    KeepLook("play", kMorph, "effects-items-morphing");
 }
 
 // Captures of the GAMES screen and of play on the default device and on a small one, kept in the

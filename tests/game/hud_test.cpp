@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/ui/language_table.h"
 #include "game/play/banner.h"
+#include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "tests/game/recording_front_end.h"
@@ -101,6 +105,37 @@ TEST_F(HudTest, AnExpiredBannerIsClearedAndARunningOneStays) {
     DrawHud(0.016f);
     EXPECT_EQ(bannerText[0], '\0');
     EXPECT_EQ(bannerTimer, 0.0f);
+}
+
+TEST_F(HudTest, OnAWideScreenTheStatisticsGiveWayOnlyToABannerThatWouldRunIntoThem) {
+    // Five pixels a character: the statistics line of 40 characters is 200 wide, centred at 320, so
+    // it begins at 220; a banner starts at 60 and must end 12 before that, so 29 characters fit.
+    const std::string statistics(40, 's');
+    const Array<String> savedTexts = languageTable.strings;
+    languageTable.strings.Free();
+    for (int n = 0; n < LanguageTable::kExpectedCount; ++n)
+        languageTable.strings.Add(String(n == 241 ? statistics.c_str() : ""));
+    frontEnd.charWidth = 5;
+    gameMode = GameMode::Playing;
+    gameState.showLevelStats = 1;
+    const struct {
+        std::string banner;
+        bool statisticsDrawn;
+    } cases[] = {{"", true}, {std::string(29, 'b'), true}, {std::string(30, 'b'), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.banner.size());
+        frontEnd.drawnTexts.clear();
+        SetBanner(c.banner.c_str(), 3.0f);
+        DrawHud(0.0f);
+        const auto& drawn = frontEnd.drawnTexts;
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), statistics) != drawn.end(), c.statisticsDrawn);
+        if (!c.banner.empty()) {
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.banner), drawn.end());
+        }
+    }
+    gameMode = GameMode::None;
+    gameState.showLevelStats = 0;
+    languageTable.strings = savedTexts;
 }
 
 TEST_F(HudTest, PulseIsATriangleOfTwoSeconds) {

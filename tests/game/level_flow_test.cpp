@@ -71,9 +71,9 @@ TEST_F(LevelFlowTest, EntersThePackagesLevelWithWhatTheProgressCarries) {
     PackageProgress& pp = Progress();
     pp.levelIndex = 1;
     pp.score = 1234;
-    pp.redTank = 7;     // below one ball's cost (20)
-    pp.blueTank = 250;  // a hand-edited file: more than full
-    pp.ammo[0] = 11, pp.ammo[1] = 12, pp.ammo[2] = 13;
+    pp.redTank = 7;                                      // below one ball's cost (20)
+    pp.blueTank = 250;                                   // a hand-edited file: more than full
+    pp.ammo[0] = 11, pp.ammo[1] = 230, pp.ammo[2] = 13;  // 230: hand-edited past the gauge
     pp.xpCounters[0] = 0x34, pp.xpCounters[1] = 0x12, pp.xpCounters[11] = 0x02;
     pp.xpSkills[2] = 4, pp.xpSkills[5] = 1;
     pp.records.SetCapacity(1, true);
@@ -91,6 +91,7 @@ TEST_F(LevelFlowTest, EntersThePackagesLevelWithWhatTheProgressCarries) {
     EXPECT_EQ(leftTank->shownLevel, 20.0f);
     EXPECT_EQ(rightTank->level, 100.0f);
     EXPECT_EQ(gameState.ammo[2], 13);
+    EXPECT_EQ(gameState.ammo[1], 100) << "ammunition is kept to 0..100";
     EXPECT_EQ(gameState.bricksSinceWall, 0x1234);
     EXPECT_EQ(gameState.lastBrickLook, 0x0200);
     EXPECT_EQ(gameState.xpSkills[2], 4);
@@ -125,6 +126,7 @@ TEST_F(LevelFlowTest, AChosenLevelReplaysFromItsStoredRecordOrAZeroedOne) {
     pp.records[0].redTankAtStart = 40;
     pp.records[0].blueTankAtStart = 50;
     pp.records[0].ammoAtStart[1] = 22;
+    pp.records[0].ammoAtStart[2] = 255;
     pp.records[0].levelsWithNewBall = 3;
 
     gameState.chosenLevel = 0;
@@ -135,6 +137,7 @@ TEST_F(LevelFlowTest, AChosenLevelReplaysFromItsStoredRecordOrAZeroedOne) {
     EXPECT_EQ(leftTank->level, 40.0f);
     EXPECT_EQ(rightTank->level, 50.0f);
     EXPECT_EQ(gameState.ammo[1], 22);
+    EXPECT_EQ(gameState.ammo[2], 100);
     const uint16_t carried = gameState.levelRecord.levelsWithNewBall;
     EXPECT_EQ(carried, 3);
     EXPECT_EQ(pp.records.Count(), 1);

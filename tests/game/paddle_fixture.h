@@ -64,10 +64,11 @@ protected:
         return ball;
     }
 
-    // A falling power item of 16 by 16 pixels.
-    static AnimatedObject* AddItem(float x, float y, float vy = 0.0f) {
+    // A falling power item of 16 by 16 pixels; by default one whose catch leaves the paddle as it is.
+    static AnimatedObject* AddItem(float x, float y, float vy = 0.0f, PowerItemKind kind = PowerItemKind::Points100) {
         AnimatedObject* item = new AnimatedObject;
         item->type = static_cast<uint32_t>(ObjectType::PowerItem);
+        item->kind = static_cast<uint32_t>(kind);
         item->width = item->height = 16.0f;
         item->x = item->prevX = x;
         item->y = item->prevY = y;

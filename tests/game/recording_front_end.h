@@ -3,9 +3,11 @@
 // A front end for tests of gameplay alone: the facts are fields a test sets, and every menu switch,
 // sound and statistics call is recorded in order.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/bitmap_font.h"
 #include "engine/system/service.h"
 #include "game/play/front_end.h"
 #include "game/play/save_notices.h"
@@ -41,11 +43,11 @@ public:
     bool PresentsPlayfieldOnly() const override { return playfieldOnly; }
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
-    BitmapFont* GameFont() const override { return gameFont; }
+    BitmapFont* Font(int32_t font) const override { return font == 2 ? smallFont : nullptr; }
     int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
-                               uint32_t /*flags*/) override {
-        drawnTexts.push_back(text);
-        return 0;
+                               uint32_t flags) override {
+        if ((flags & kTextMeasureOnly) == 0) drawnTexts.push_back(text);
+        return static_cast<int32_t>(std::strlen(text)) * charWidth;
     }
 
     int Count(const std::string& call) const {
@@ -62,8 +64,9 @@ public:
     float frameRate = 0.0f;
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
-    BitmapFont* gameFont = nullptr;
-    std::vector<std::string> drawnTexts;  // every DrawTextFromBottom, in order
+    BitmapFont* smallFont = nullptr;      // font 2
+    std::vector<std::string> drawnTexts;  // every DrawTextFromBottom that drew, in order
+    int32_t charWidth = 0;                // the width of every character, as texts are measured
     std::vector<std::string> told;        // every TellPlayer, in order
 };
 

@@ -116,6 +116,9 @@ protected:
         scoreDisplay->score = 5000;
         scoreDisplay->levelScore = 700;
         gameState.levelRecord.timeTenths = 950;
+        // The end-of-level bonuses are the scoring tests' subject: here they add nothing, whatever
+        // multiplier an earlier test left behind.
+        gameState.scoreMultiplier = 0;
     }
     static void AddBall(bool fromTanks) {
         Ball* ball = new Ball;

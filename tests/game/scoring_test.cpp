@@ -21,7 +21,7 @@
 namespace {
 
 // A world with a score line, every language text n reading "T<n>", the messages option on, the
-// block font as the gameplay font and a message line 64 by 4.
+// block font as the small font and a message line 64 by 4.
 class ScoringTest : public world_test::WorldFixture, public gameplay_test::WithRecordingFrontEnd {
 protected:
     void SetUp() override {
@@ -46,7 +46,7 @@ protected:
         playfieldBottom = 448;
         ResetParticlePools(false);
         test_font::PaintBlockFont(font_);
-        frontEnd.gameFont = &font_;
+        frontEnd.smallFont = &font_;
         ASSERT_TRUE(messageLineImage.Create(64, 4));
     }
     void TearDown() override {

@@ -33,7 +33,7 @@ TEST(GameplayAlone, TheDoNothingFrontEndAnswersUntilOneIsInstalled) {
     EXPECT_FALSE(IsPauseMenuShown());
     EXPECT_EQ(DrawTextFromBottom(1, "text", 0, 0, 0), 0);
     EXPECT_EQ(GetFontHeight(1), 0);
-    EXPECT_EQ(TheFrontEnd().GameFont(), nullptr);
+    EXPECT_EQ(TheFrontEnd().Font(2), nullptr);
     EXPECT_EQ(MainWindow(), sys::kNoWindow);
     EXPECT_FALSE(IsLargeScreen());
     EXPECT_FALSE(IsKeypadDevice());

@@ -44,7 +44,9 @@ TEST(WavHeader, SizesBeyondTheFileAreRefusedWithoutAllocatingThem) {
             EXPECT_EQ(Decode(c.bytes), nullptr);
             largest = counter.Largest();
         }
-        if (ScopedAllocationCounter::Available()) EXPECT_LT(largest, size_t{1} << 20);
+        if (ScopedAllocationCounter::Available()) {
+            EXPECT_LT(largest, size_t{1} << 20);
+        }
     }
 }
 
