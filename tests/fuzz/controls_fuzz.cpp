@@ -5,18 +5,7 @@
 #include <vector>
 
 #include "engine/ui/key_bindings.h"
-
-namespace {
-
-std::vector<uint8_t> Save(KeyBindings& keys) {
-    const int32_t size = keys.GetSerializedSize();
-    if (size <= 0) std::abort();
-    std::vector<uint8_t> out(static_cast<size_t>(size));
-    if (keys.SerializeBuffer(out.data(), static_cast<uint32_t>(size), false) != size) std::abort();
-    return out;
-}
-
-}  // namespace
+#include "tests/fuzz/serialized_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > (1u << 20)) return 0;
@@ -24,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyBindings keys;
     keys.primaryKeys.Add(37);
     keys.actionFlags.Add(0);
-    const std::vector<uint8_t> before = Save(keys);
+    const std::vector<uint8_t> before = SavedBytes(keys);
     if (keys.SerializeBuffer(copy.data(), static_cast<uint32_t>(size), true) <= 0) {
-        if (Save(keys) != before) std::abort();
+        if (SavedBytes(keys) != before) std::abort();
         return 0;
     }
-    const std::vector<uint8_t> first = Save(keys);
+    const std::vector<uint8_t> first = SavedBytes(keys);
     KeyBindings again;
     std::vector<uint8_t> reread = first;
     if (again.SerializeBuffer(reread.data(), static_cast<uint32_t>(reread.size()), true) <= 0) std::abort();
-    if (Save(again) != first) std::abort();
+    if (SavedBytes(again) != first) std::abort();
     return 0;
 }

@@ -6,18 +6,7 @@
 
 #include "app/app.h"
 #include "game/play/game_state.h"
-
-namespace {
-
-std::vector<uint8_t> Save() {
-    const int32_t size = app.GetSerializedSize();
-    if (size <= 0) std::abort();
-    std::vector<uint8_t> out(static_cast<size_t>(size));
-    if (app.SerializeBuffer(out.data(), static_cast<uint32_t>(size), false) != size) std::abort();
-    return out;
-}
-
-}  // namespace
+#include "tests/fuzz/serialized_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > (1u << 16)) return 0;
@@ -25,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gameState.savedGameName = "";
     std::vector<uint8_t> copy(data, data + size);
     if (app.SerializeBuffer(copy.data(), static_cast<uint32_t>(size), true) <= 0) return 0;
-    const std::vector<uint8_t> first = Save();
+    const std::vector<uint8_t> first = SavedBytes(app);
     std::vector<uint8_t> reread = first;
     SetDefaultSettings();
     if (app.SerializeBuffer(reread.data(), static_cast<uint32_t>(reread.size()), true) <= 0) std::abort();
-    if (Save() != first) std::abort();
+    if (SavedBytes(app) != first) std::abort();
     for (uint32_t i = 0; i < gameState.savedGameName.Length(); ++i) {
         const char c = gameState.savedGameName.c_str()[i];
         if (c == '/' || c == '\\') std::abort();
