@@ -277,7 +277,8 @@ TEST_F(ItemFixture, GunSelectionSwitchesRefillsOrOnlyAddsAmmunition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearGameObjects();
+        // Only the balls go: clearing every object would delete the fixture's paddle under it.
+        RemoveObjectsOfType(ObjectType::Ball, false);
         if (c.ball) AddBall(320.0f, 300.0f, 0.0f, 260.0f);
         const int gun = GunOfKind(static_cast<uint32_t>(c.caught));
         std::fill(std::begin(gameState.ammo), std::end(gameState.ammo), 0);
