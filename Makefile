@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 120
 # The whole suite once more under the address and undefined-behaviour sanitizers.
 ASAN_BUILD ?= $(BUILD)/asan
 
-.PHONY: all deps configure build play test check-format format playtest bench fuzz clang-configure clang-build \
+.PHONY: all deps configure build game play test check-format format playtest bench fuzz clang-configure clang-build \
 	fuzz-build kill-test asan-configure asan-build asan-test clean
 
 all: build
@@ -22,8 +22,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	@if [ -x $(BUILD)/glimmerball ]; then cd $(BUILD) && ./glimmerball; \
+# Only the game and its data: the tests and benchmarks wait for `make test` and `make bench`.
+# ARGS go to the game, e.g. `make play ARGS=--fullscreen`.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target glimmerball
+
+play: game
+	@if [ -x $(BUILD)/glimmerball ]; then cd $(BUILD) && ./glimmerball $(ARGS); \
 	else echo "The build did not produce $(BUILD)/glimmerball: see the build log above."; exit 1; fi
 
 # The style check comes first, so that an unformatted file fails in seconds. The clang build runs

@@ -255,6 +255,11 @@ public:
     bool LoadGuiSkin();
     void AddButtonAt(int32_t id, int32_t x, int32_t y, int32_t imageIndex, const char* text);
 
+    // ---- screenshots (app/screenshots.cpp) ----
+    // The back buffer as the next free "shot0000" picture of the save folder, BMP or JPEG. Nothing
+    // is reported to the player; false (and nothing written) when no name is free or writing failed.
+    bool SaveScreenshot(bool bmp);
+
     // ---- overlays and screen cache (app/overlays.cpp) ----
     void DrawMusicInfo();
     void DrawDebugStats();
@@ -290,12 +295,13 @@ public:
     String typedName;                 // the player name being typed on the GAMES screen
     float gamesDividerScroll = 0.0f;  // the GAMES screen's divider, pixels
     String fatalError;
-    String commandLine;     // what the run options left of the program's command line
-    String backgroundName;  // the picture in background, to fetch it again after the cache is emptied
-    Timer frameTimer;       // time step and cap
-    Timer frameRateTimer;   // one-second rate window
-    Timer titleTimer;       // restarted on entering the title menu
-    Timer splashTimer;      // restarted when the splash is shown
+    String commandLine;                  // what the run options left of the program's command line
+    int32_t packageToolExitStatus = -1;  // a package tool ran: 0 it did its work, 1 it failed
+    String backgroundName;               // the picture in background, to fetch it again after the cache is emptied
+    Timer frameTimer;                    // time step and cap
+    Timer frameRateTimer;                // one-second rate window
+    Timer titleTimer;                    // restarted on entering the title menu
+    Timer splashTimer;                   // restarted when the splash is shown
     BitmapFont fonts[kFontCount];
     OptionMenu menu;
     PointerState pointer;
@@ -316,7 +322,8 @@ extern App app;
 void InstallAppFrontEnd();
 
 // The game's start once the run options are in force (engine/platform/program_start.h): the
-// framework runs app with the game's descriptor and this command line. 0 when it has ended.
+// framework runs app with the game's descriptor and this command line. 0 when it has ended; after
+// a package tool, 0 when the tool did its work and 1 when it failed.
 int RunGame(const char* commandLine);
 
 // Checks "demo.zip" against the build's expected size and sampled checksum; on failure the fatal

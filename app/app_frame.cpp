@@ -20,6 +20,9 @@
 
 bool App::IsPlayfieldOnlyFrame() const {
     if (mode != AppMode::Playing || !gameState.playfieldUpdateOnly || gameState.fullFrameInterval == 0) return false;
+    // The editor and the ending draw the whole screen every frame (the editor's palettes and
+    // statistics lie outside the play field): only a level in play may present its field alone.
+    if (gameMode != GameMode::Playing) return false;
     if (presentedFrames % static_cast<uint32_t>(gameState.fullFrameInterval) == 0) return false;
     return !fullRedraw && popups.GetCount() == 0 && hintPopups.GetCount() == 0;
 }

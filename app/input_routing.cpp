@@ -10,6 +10,7 @@
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
+#include "game/play/level_editor.h"
 
 void PointerState::Update(int32_t newX, int32_t newY) {
     prevX = x;
@@ -122,8 +123,8 @@ void App::OnPointerEvent(int32_t move, int32_t up, int32_t down, int32_t x, int3
 }
 
 bool App::OnPopupTap(const Point& point) {
-    // The level editor's popups take no taps; that test joins with the editor.
-    if (pointer.eventKind != PointerEvent::Up1) return false;
+    // The editor's hint balloons only explain: its taps are the editor's own.
+    if (gameMode == GameMode::LevelEditor || pointer.eventKind != PointerEvent::Up1) return false;
     if (!popups.OnClick(point)) return false;
     PlaySound("brick popup\\click1.wav", false, 0, false, 100);
     return true;
@@ -203,8 +204,12 @@ void App::HandleScreenKey(int16_t key) {
         return;
     }
 
-    if (IsActionKey(ControlAction::ScreenshotJpeg, key) || IsActionKey(ControlAction::ScreenshotBmp, key)) {
-        // Screenshots are taken here once they exist.
+    if (IsActionKey(ControlAction::ScreenshotJpeg, key)) {
+        SaveScreenshot(false);
+        return;
+    }
+    if (IsActionKey(ControlAction::ScreenshotBmp, key)) {
+        SaveScreenshot(true);
         return;
     }
     if (IsActionKey(ControlAction::Help, key)) {
@@ -248,8 +253,10 @@ void App::HandleScreenKey(int16_t key) {
         case AppMode::InfoScreen: SetMode(AppMode::TitleMenu); return;
         case AppMode::Playing:
             if (backKey) {
-                // The level editor leaves to the title menu instead, once it exists.
-                SetMode(AppMode::PauseMenu);
+                // The editor leaves to the title menu the way its leave button does, asking first
+                // about a changed level.
+                if (gameMode == GameMode::LevelEditor) LeaveLevelEditor();
+                else SetMode(AppMode::PauseMenu);
                 PlayMenuSound(0);
             } else if (IsActionKey(ControlAction::Minimise, key)) {
                 RequestSuspend();

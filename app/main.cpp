@@ -5,8 +5,24 @@
 #include "app/app.h"
 #include "engine/platform/program_start.h"
 
+namespace {
+
+// The switches the game reads from its command line itself; the package tools end before any
+// window opens, so they run without a display too.
+const ProgramCommandLine kGameCommandLine{
+    "glimmerball",
+    {
+        {"-language", "NAME", "start in the language of languages/NAME.txt", false},
+        {"-shot", "NAME", "write the thumbnail sheets of level package NAME and end", true},
+        {"-sequence", "NAME", "write the sequencing files of level package NAME and end", true},
+    },
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string commandLine;
-    if (!TakeRunOptions(argc, argv, commandLine)) return 2;
+    const int status = TakeCommandLine(argc, argv, kGameCommandLine, commandLine);
+    if (status >= 0) return status;
     return RunGame(commandLine.c_str());
 }

@@ -10,6 +10,7 @@
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 #include "game/play/hints.h"
+#include "game/play/level_editor.h"
 #include "game/play/level_flow.h"
 
 namespace {
@@ -86,7 +87,8 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
         case MenuCommand::InfoScreen: SetMode(AppMode::InfoScreen); break;
         case MenuCommand::ScreenCache: UpdateScreenCache(); break;
         case MenuCommand::LevelEditor:
-            // The level editor opens here once it exists.
+            EnterLevelEditor();
+            SetMode(AppMode::Playing);
             break;
         case MenuCommand::Language:
             if (LoadLanguage("", gameState.language, mainWindow) >= 0) menuRebuildPending = 1;

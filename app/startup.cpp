@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/data_package_constants.h"
+#include "app/package_tools.h"
 #include "app/saved_games.h"
 #include "engine/core/fast_math.h"
 #include "engine/core/log.h"
@@ -60,6 +61,8 @@ int RunGame(const char* commandLine) {
     descriptor.iconId = 101;
     app.commandLine = commandLine;
     const Result result = app.Run(descriptor);
+    // A package tool's run says by its status whether the tool did its work.
+    if (app.packageToolExitStatus >= 0) return app.packageToolExitStatus;
     // A start that failed, or a run ended by a fatal error, tells the shell so.
     return Failed(result) || app.runFailed ? 1 : 0;
 }
@@ -108,7 +111,12 @@ Result App::Init() {
     logFile.Write(kTimestampLine);
 
     CheckPlatform();
-    // The package tools of the command line ("-sequence", "-shot") come with their own code.
+    // A package tool does its work here and the run ends without a window.
+    const PackageToolRun tool = RunPackageTool(commandLine.c_str());
+    if (tool != PackageToolRun::None) {
+        packageToolExitStatus = tool == PackageToolRun::Succeeded ? 0 : 1;
+        return kFail;
+    }
 
     LogSystemInfo(logFile.GetPath());
     LogTimerInfo(logFile.GetPath());

@@ -11,6 +11,12 @@
 // the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run. Time runs in
 // fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
 // set up again off the clock.
+//
+// BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
+// the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
+// in turns with the frame with every layer off, on the default screen and on a 240 by 320 one;
+// "x_layers_off" is the median frame with the layers over the median frame without them. The small
+// screen's frames are updated and drawn only: the 640 by 480 display cannot present them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,6 +70,18 @@ Image shadowImage;
 std::string setupError;
 uint32_t presentedFrames = 0;
 double thirtyTwoBallFrameSeconds = 0;
+
+// The screen the game believes it has, and a back buffer of its size.
+bool UseScreen(int width, int height) {
+    app.width = width;
+    app.height = height;
+    screenWidth = width;
+    screenHeight = height;
+    playAreaWidth = static_cast<float>(width);
+    playAreaHeight = static_cast<float>(height);
+    largeScreen = width > 320 ? 1 : 0;
+    return backBuffer.Create(width, height);
+}
 
 // The application's present of a playing frame under the default settings.
 void PresentFrame() {
@@ -243,6 +261,81 @@ void BM_GameFrameWithFullPools(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrameWithFullPools)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void SetLayers(bool gasAndStars, bool pictures) {
+    gameState.spaceGas = gasAndStars ? 1 : 0;
+    gameState.starField = gasAndStars ? 1 : 0;
+    gameState.backgroundsEnabled = pictures ? 1 : 0;
+}
+
+void BM_GameFrameLayers(benchmark::State& state) {
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
+        return;
+    }
+    const bool pictures = state.range(0) == 2;
+    const bool small = state.range(1) != 0;
+    const int32_t savedPictures = gameState.backgroundsEnabled;
+    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    if (small) {
+        imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
+        UseScreen(240, 320);
+    }
+    // Set up with the layers on, so that the pictures exist; the rounds without them switch them off.
+    SetLayers(true, pictures);
+    if (!StartLevel(32)) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
+    const int bricksAtStart = CountBricksToClear();
+    std::vector<double> onTimes, offTimes;
+    auto round = [&](bool layers) {
+        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) {
+            SetLayers(true, pictures);
+            StartLevel(32);
+        }
+        SetLayers(layers, layers && pictures);
+        double seconds = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            RunGameFrame();
+            if (!small) PresentFrame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return seconds / kFramesPerRound;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            onTimes.push_back(round(true));
+            offTimes.push_back(round(false));
+        }
+    }
+    const double on = bench_support::Median(onTimes);
+    const double off = bench_support::Median(offTimes);
+    state.counters["layers_ms"] = on * 1e3;
+    state.counters["layers_off_ms"] = off * 1e3;
+    state.counters["x_layers_off"] = on / off;
+
+    ClearGameObjects();
+    gameMode = GameMode::None;
+    gameState.backgroundsEnabled = savedPictures;
+    gameState.spaceGas = savedGas;
+    gameState.starField = savedStars;
+    if (small) {
+        imageCache.ReleaseAll();
+        UseScreen(kWidth, kHeight);
+    }
+}
+
+// Layers 1: the space gas and the star field; 2: the drifting pictures too. small: 240 by 320.
+BENCHMARK(BM_GameFrameLayers)
+    ->ArgNames({"layers", "small"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The game in-process on the built package: a program folder of its own with the package linked
 // in, the default settings, the fonts and a fresh saved game of the "Demo" package.
 std::string SetUpGame(const fs::path& package, const fs::path& folder) {
@@ -260,14 +353,7 @@ std::string SetUpGame(const fs::path& package, const fs::path& folder) {
     app.soundOn = 0;  // nothing is heard; the mixer has a benchmark of its own
     app.musicOn = 0;
     appFrameRate = 60.0f;
-    app.width = kWidth;
-    app.height = kHeight;
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    playAreaWidth = static_cast<float>(kWidth);
-    playAreaHeight = static_cast<float>(kHeight);
-    largeScreen = 1;
-    if (!backBuffer.Create(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
+    if (!UseScreen(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
     if (!app.LoadFonts()) return std::string("the fonts did not load: ") + app.fatalError.c_str();
     gameFont = &app.fonts[2];
     app.SetDefaultControls();

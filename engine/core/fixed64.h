@@ -34,6 +34,9 @@ struct Fixed64 {
         return Fixed64(static_cast<int64_t>(scaled));
     }
 
+    // The nearest float (exact for the screen coordinates the particles hold).
+    float ToFloat() const { return static_cast<float>(static_cast<double>(value) / 16777216.0); }
+
     // FromFloat(f), then multiplied as Mul does.
     static Fixed64 MulFloat(Fixed64 a, float f) { return Mul(a, FromFloat(f)); }
 

@@ -12,6 +12,16 @@ constexpr int kMaxWheelNotches = 273;  // 273 * 120 still fits the message's sig
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Whether the line is the command word followed by a blank or nothing; *rest is then what follows
+// the blanks after it.
+bool TakeRestOfLine(std::string_view line, std::string_view word, std::string_view* rest) {
+    if (line.substr(0, word.size()) != word || (line.size() > word.size() && !IsBlank(line[word.size()]))) return false;
+    size_t start = word.size();
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    *rest = line.substr(start);
+    return true;
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
@@ -68,14 +78,15 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
         size_t start = 0;
         while (start < line.size() && IsBlank(line[start])) ++start;
         const std::string_view trimmed = line.substr(start);
-        if (trimmed.substr(0, 4) == "text" && (trimmed.size() == 4 || IsBlank(trimmed[4]))) {
-            size_t textStart = 4;
-            while (textStart < trimmed.size() && IsBlank(trimmed[textStart])) ++textStart;
-            if (textStart == trimmed.size()) return fail("text needs characters to type");
+        // "choose" likewise takes the rest of its line as a path, blanks included; alone it cancels.
+        std::string_view argument;
+        const bool isText = TakeRestOfLine(trimmed, "text", &argument);
+        if (isText || TakeRestOfLine(trimmed, "choose", &argument)) {
+            if (isText && argument.empty()) return fail("text needs characters to type");
             ScriptEvent event;
             event.frame = frame;
-            event.action = ScriptAction::Text;
-            event.text = std::string(trimmed.substr(textStart));
+            event.action = isText ? ScriptAction::Text : ScriptAction::ChooseFile;
+            event.text = std::string(argument);
             events.push_back(event);
             continue;
         }
@@ -187,9 +198,11 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             events.push_back(event);
             continue;
         }
-        if (command == "capture" || command == "close") {
-            if (!needs(0, 0, command == "capture" ? "capture" : "close")) return false;
-            event.action = command == "capture" ? ScriptAction::Capture : ScriptAction::Close;
+        if (command == "capture" || command == "close" || command == "restore") {
+            if (!needs(0, 0, std::string(command).c_str())) return false;
+            event.action = command == "capture" ? ScriptAction::Capture
+                           : command == "close" ? ScriptAction::Close
+                                                : ScriptAction::Restore;
             events.push_back(event);
             continue;
         }

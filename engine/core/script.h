@@ -30,7 +30,10 @@
 //                     (N the frame number, six digits)
 //   answer A          the next message box answers A: ok, cancel, yes or no (answers queue up;
 //                     a box that does not offer A takes its default button)
+//   choose PATH       the next file dialog answers with PATH (the rest of the line); "choose"
+//                     alone cancels it (answers queue up)
 //   close             the window's close button
+//   restore           the player brings the iconified window back (from the task bar)
 //   focus on|off      the window gains or loses the focus
 //   savefolder readonly|full|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
@@ -49,11 +52,13 @@ enum class ScriptAction {
     Capture,
     Answer,
     Close,
+    Restore,
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
     SaveFolderFull,
-    SaveFolderWritable
+    SaveFolderWritable,
+    ChooseFile
 };
 
 struct ScriptEvent {
@@ -63,7 +68,7 @@ struct ScriptEvent {
     int x = 0, y = 0;  // Move, Press, Release (logical picture)
     int button = 1;    // Press, Release
     int amount = 0;    // Wheel notches
-    std::string text;  // Text
+    std::string text;  // Text; ChooseFile: the path
     Answer answer = Answer::Ok;
 };
 

@@ -186,3 +186,13 @@ void RemoveFile(const char* path) {
 }
 
 bool FileExists(const char* path) { return path != nullptr && path[0] != '\0' && sys::Exists(sys::NativePath(path)); }
+
+int32_t WriteBuffer(const void* data, uint32_t size, const char* path) {
+    if (path == nullptr || path[0] == '\0') return -1;
+    switch (sys::WriteFileAtomically(sys::NativePath(path), data, size)) {
+        case sys::WriteStatus::Ok: return 0;
+        case sys::WriteStatus::CannotCreate: return -1;
+        case sys::WriteStatus::Failed: break;
+    }
+    return -2;
+}

@@ -72,3 +72,7 @@ String GetExeDirectory();
 void RemoveFile(const char* path);
 // Whether a file or folder is at path.
 bool FileExists(const char* path);
+// Writes size bytes as the whole file at path (a program path), through the atomic write: 0 when
+// written, -1 when no file could be created there, -2 when writing, flushing or replacing failed.
+// On failure an old file at path is left as it was.
+int32_t WriteBuffer(const void* data, uint32_t size, const char* path);

@@ -408,6 +408,8 @@ Result Application::FrameStep() {
             const Result result = RenderFrame();
             if (Failed(result)) return result;
         }
+        // A present that does not wait for the display would let the loop run flat out.
+        sys::Windows().WaitForNextFrame();
     } else {
         sys::Windows().WaitForInput(kInactiveWaitMs);
     }

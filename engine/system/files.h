@@ -52,6 +52,15 @@ enum class WriteStatus {
 // Writes the bytes to a new file beside path, flushes it to the disk and renames it over path.
 // On failure the old file at path is untouched and the temporary file is gone.
 WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size);
+enum class NewFileStatus {
+    Ok,
+    Taken,   // something is already at path; it was left alone
+    Failed,  // no file could be created, or writing or flushing it failed
+};
+// Writes the bytes as a new file at path that never replaces anything there: the file is written
+// and flushed beside path first, then given the name only while the name is free. On failure
+// nothing is left behind.
+NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t size);
 // Whether name is one of the temporary files WriteFileAtomically makes ("<file>.tmp-" and six
 // letters or digits).
 bool IsOwnTemporaryName(std::string_view name);

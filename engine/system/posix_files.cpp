@@ -223,27 +223,63 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
-WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || (data == nullptr && size > 0)) return WriteStatus::Failed;
-    if (RefusedBySaveFolder(path)) return WriteStatus::CannotCreate;
-    // A unique name in the same folder: the rename must not cross file systems, and two writers
-    // of the same file must not share a temporary.
-    std::string temporary = path + ".tmp-XXXXXX";
-    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen()) return WriteStatus::CannotCreate;
+namespace {
+
+enum class TemporaryWrite { Written, CannotCreate, Failed };
+
+// Writes the bytes to a new temporary file beside path and flushes them to the disk; its name goes
+// to *temporary. A unique name in the same folder: the rename that follows must not cross file
+// systems, and two writers of the same file must not share a temporary. Nothing is left behind
+// on failure.
+TemporaryWrite WriteTemporaryBeside(const std::string& path, const void* data, size_t size, std::string* temporary) {
+    *temporary = path + ".tmp-XXXXXX";
+    FileDescriptor fd(mkostemp(temporary->data(), O_CLOEXEC));
+    if (!fd.IsOpen()) return TemporaryWrite::CannotCreate;
     // mkstemp makes the file readable by its owner only; player files are ordinary files.
     fchmod(fd.Get(), 0644);
     const bool written = !NoRoomInSaveFolder(path) && WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) &&
                          fsync(fd.Get()) == 0;
     const bool closed = fd.Close();
-    if (!written || !closed || !RenameOver(temporary, path)) {
+    if (written && closed) return TemporaryWrite::Written;
+    unlink(temporary->c_str());
+    return TemporaryWrite::Failed;
+}
+
+// The new name itself reaches the disk with the folder.
+void SyncFolderOf(const std::string& path) {
+    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) fsync(folder.Get());
+}
+
+}  // namespace
+
+WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || (data == nullptr && size > 0)) return WriteStatus::Failed;
+    if (RefusedBySaveFolder(path)) return WriteStatus::CannotCreate;
+    std::string temporary;
+    switch (WriteTemporaryBeside(path, data, size, &temporary)) {
+        case TemporaryWrite::CannotCreate: return WriteStatus::CannotCreate;
+        case TemporaryWrite::Failed: return WriteStatus::Failed;
+        case TemporaryWrite::Written: break;
+    }
+    if (!RenameOver(temporary, path)) {
         unlink(temporary.c_str());
         return WriteStatus::Failed;
     }
-    // The rename itself reaches the disk with the folder.
-    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) fsync(folder.Get());
+    SyncFolderOf(path);
     return WriteStatus::Ok;
+}
+
+NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || (data == nullptr && size > 0) || RefusedBySaveFolder(path)) return NewFileStatus::Failed;
+    std::string temporary;
+    if (WriteTemporaryBeside(path, data, size, &temporary) != TemporaryWrite::Written) return NewFileStatus::Failed;
+    if (MoveWithoutReplacing(temporary, path)) {
+        SyncFolderOf(path);
+        return NewFileStatus::Ok;
+    }
+    unlink(temporary.c_str());
+    return Exists(path) ? NewFileStatus::Taken : NewFileStatus::Failed;
 }
 
 bool IsOwnTemporaryName(std::string_view name) {

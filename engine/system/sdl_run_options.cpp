@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -95,9 +96,25 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 }  // namespace
 
-bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine, std::string& error) {
+const char* RunOptionsHelp() {
+    return "  --headless         run without a display or sound device (SDL's dummy drivers)\n"
+           "  --script FILE      feed input at given frames (the format is in engine/core/script.h)\n"
+           "  --capture DIR      write the picture as BMP at the frames the script names\n"
+           "  --frames N         quit after N frames\n"
+           "  --fixed-step       every frame advances the clock by 1/60 s, so that runs repeat exactly\n"
+           "  --device WxH       the simulated handheld's portrait screen (default 480x640)\n"
+           "  --scale N          window scale, 1 to 16 (default: the largest that fits the desktop)\n"
+           "  --fullscreen       fill the desktop\n"
+           "  --no-vsync         do not wait for vertical sync\n"
+           "  --no-frame-buffer  run as a device without the frame-buffer library\n"
+           "  --help             print the options and end\n";
+}
+
+bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::string& commandLine, std::string& error,
+                     std::vector<std::string>* arguments) {
     RunOptions options;
     commandLine.clear();
+    if (arguments != nullptr) arguments->clear();
     error.clear();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i] != nullptr ? argv[i] : "";
@@ -143,6 +160,9 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::st
         } else if (name == "--no-frame-buffer") {
             if (!noValue()) return false;
             options.noFrameBuffer = true;
+        } else if (name == "--help") {
+            if (!noValue()) return false;
+            options.help = true;
         } else if (name == "--script") {
             if (!takeValue("a file")) return false;
             if (value.empty()) {
@@ -183,6 +203,7 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::st
         } else {
             if (!commandLine.empty()) commandLine += ' ';
             commandLine += argument;
+            if (arguments != nullptr) arguments->push_back(argument);
         }
     }
     out = options;
@@ -224,6 +245,21 @@ bool ApplyRunOptions(const RunOptions& options, std::string& error) {
     TheScriptedRun().Start(script, options.captureFolder, options.frames);
     Current() = options;
     return true;
+}
+
+bool DisplayAvailable(const RunOptions& options) {
+    if (options.headless) return true;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+std::string NoDisplayMessage(const std::string& programName) {
+    return programName +
+           " needs a display to open its window, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+           "Start it from a desktop session, or add --headless to run it without a display.";
 }
 
 const RunOptions& CurrentRunOptions() { return Current(); }

@@ -4,25 +4,31 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/text_encoding.h"
 #include "engine/system/clock.h"
 #include "engine/system/desktop_input.h"
 #include "engine/system/device.h"
+#include "engine/system/file_dialog.h"
+#include "engine/system/frame_pacer.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl_desktop_keys.h"
 #include "engine/system/sdl_window.h"
 #include "engine/system/single_instance.h"
+#include "engine/system/window_scale.h"
 
 namespace sys {
 namespace {
@@ -33,8 +39,6 @@ constexpr WindowId kFirstOwnedWindowId = 0x1000;
 // The window of another running instance, as FindWindow names it. The framework sets the lowest
 // bit when it brings that window forward, so the bit is ignored.
 constexpr WindowId kOtherInstanceWindowId = 0x7FFFFFF0;
-// Room left for the window's title bar when the scale is chosen.
-constexpr int kTitleBarAllowance = 48;
 // The icon is a small picture; anything larger is not it.
 constexpr uint64_t kMaxIconBytes = 4u << 20;
 
@@ -69,12 +73,22 @@ public:
         if (pid <= 0) return kNoWindow;
         if (pid == getpid()) return main_;
         otherInstancePid_ = pid;
+        otherInstanceTitle_ = title != nullptr ? title : className;
         return kOtherInstanceWindowId;
     }
 
     bool SetForegroundWindow(WindowId window) override {
         const WindowId id = window & ~WindowId{1};
-        if (id == kOtherInstanceWindowId) return AskInstanceToComeForward(otherInstancePid_);
+        if (id == kOtherInstanceWindowId) {
+            // The new copy ends without a window of its own: whoever started it hears why.
+            const bool asked = AskInstanceToComeForward(otherInstancePid_);
+            std::fprintf(stderr,
+                         asked ? "%s is already running (process %d): its window comes to the front.\n"
+                               : "%s is already running (process %d), but it could not be asked to come "
+                                 "to the front.\n",
+                         Windows1252ToUtf8(otherInstanceTitle_).c_str(), otherInstancePid_);
+            return asked;
+        }
         if (id != main_ || main_ == kNoWindow) return false;
         if (!sdl::IsHeadlessRun() && !hasFocus_) SDL_RaiseWindow(window_);
         return true;
@@ -159,6 +173,7 @@ public:
             CloseSdlWindow();
             return kNoWindow;
         }
+        ConfigurePacing(settings.vsync && !headless);
 
         main_ = kMainWindowId;
         procedure_ = windowClass->procedure;
@@ -167,6 +182,8 @@ public:
         quitPosted_ = false;
         ownedWindow_ = kNoWindow;
         hasFocus_ = false;
+        asleep_ = false;
+        iconified_ = false;
 
         CreateParams params;
         params.param = createParam;
@@ -238,6 +255,23 @@ public:
         return 0;
     }
 
+    void WaitForNextFrame() override {
+        if (main_ == kNoWindow || IsFixedStep()) return;
+        const FramePacer::Wait wait = pacer_.NextWait(Seconds());
+        if (pacer_.TakeVsyncDoubt()) {
+            Log("The presents do not wait for vertical sync after all: the game keeps to %.0f Hz itself.\n",
+                pacer_.RefreshHz());
+        }
+        if (wait.seconds <= 0.0) return;
+        if (!wait.untilInput) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait.seconds));
+            return;
+        }
+        // Input ends a still picture's wait at once: the game answers without delay.
+        const int ms = static_cast<int>(wait.seconds * 1000.0) + 1;
+        if (!queue_.empty() || SDL_WaitEventTimeout(nullptr, ms) == 1) pacer_.Woken(Seconds());
+    }
+
     void WaitForInput(uint32_t timeoutMs) override {
         // Scripted and headless runs never wait: the wait's time passes at once on the fixed-step
         // clock, and the idle turn counts as a frame so that the script goes on and a game in the
@@ -258,12 +292,15 @@ public:
         return metric == SystemMetric::ScreenWidth ? settings.width : settings.height;
     }
 
-    // In a window the game stops drawing when it goes to the background; only a full-screen game
-    // gets out of the way by minimising.
+    // The game minimises itself when it goes to the background. A window that lost the focus to
+    // another program stays on the desktop as it is (the game just stops drawing); but when the
+    // window still has the focus, the player asked from the game itself (its Minimise), and the
+    // window is iconified, as a full-screen game always is.
     bool ShowWindow(WindowId window, ShowCommand command) override {
         if (window != main_ || main_ == kNoWindow) return false;
         if (command == ShowCommand::Minimize) {
-            if (fullScreen_) SDL_MinimizeWindow(window_);
+            asleep_ = true;
+            if (fullScreen_ || hasFocus_) Iconify();
         } else {
             SDL_ShowWindow(window_);
         }
@@ -342,14 +379,22 @@ public:
 
     bool Present(const uint16_t* view) {
         if (main_ == kNoWindow || !FollowViewSize(false)) return false;
-        std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-        if (pictureDrawing_) {
-            DrawPicture();
-            ScriptedRun& run = TheScriptedRun();
-            if (run.CaptureWanted(run.FramesShown())) Capture(run.CapturePath(run.FramesShown()));
-            SDL_RenderPresent(renderer_);
+        const bool changed = std::memcmp(shown_.data(), view, shown_.size() * sizeof(uint16_t)) != 0;
+        ScriptedRun& run = TheScriptedRun();
+        const bool capture = pictureDrawing_ && run.CaptureWanted(run.FramesShown());
+        // The window shows that picture already: a still screen costs the renderer nothing (on a
+        // software renderer the drawing is most of a frame's cost).
+        const bool draw = changed || capture;
+        if (draw) {
+            std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
+            SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
+            if (pictureDrawing_) {
+                DrawPicture();
+                if (capture) Capture(run.CapturePath(run.FramesShown()));
+                SDL_RenderPresent(renderer_);
+            }
         }
+        pacer_.OnPresented(changed, draw && pictureDrawing_, Seconds());
         Clocks().OnFramePresented();
         FrameEnded();
         return true;
@@ -398,19 +443,64 @@ private:
             std::fprintf(stderr, "Could not start the display: %s\n", SDL_GetError());
             return false;
         }
+        // A display that cannot be reached (DISPLAY naming a server that is gone) leaves SDL
+        // drawing off screen unless a driver was asked for: the game would run where nobody sees it.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if ((asked == nullptr || asked[0] == '\0') && driver != nullptr &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr,
+                         "Could not reach the display%s%s%s. Start the game from a desktop session, or add "
+                         "--headless to run it without a display.\n",
+                         display != nullptr ? " (DISPLAY=" : "", display != nullptr ? display : "",
+                         display != nullptr ? ")" : "");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
         return true;
     }
 
+    static double Seconds() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    // The frame loop keeps to the display's refresh rate unless the presents wait for it.
+    void ConfigurePacing(bool vsyncAsked) {
+        SDL_DisplayMode mode{};
+        int refresh = 0;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refresh = mode.refresh_rate;
+        if (refresh <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
+            refresh = mode.refresh_rate;
+        SDL_RendererInfo info{};
+        const bool presentsWait =
+            vsyncAsked && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        pacer_.Configure(refresh, presentsWait);
+        if (sdl::IsHeadlessRun()) return;  // no display to speak of
+        Log("Display refresh %.0f Hz%s; presents %s for vertical sync.\n", pacer_.RefreshHz(),
+            refresh <= 0 ? " (not reported)" : "", presentsWait ? "wait" : "do not wait");
+    }
+
+    // The largest integer scale at which the window and its title bar fit the desktop's usable
+    // area (the screen less the panels); --scale asks for one, but never more than fits, or the
+    // title bar would lie off the screen where the window cannot be moved back.
     int ChooseScale(int width, int height) const {
         const DeviceSettings& settings = TheDevice().Settings();
-        if (settings.scale > 0) return settings.scale;
-        if (sdl::IsHeadlessRun()) return 1;
+        if (sdl::IsHeadlessRun()) return settings.scale > 0 ? settings.scale : 1;
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-        const int byWidth = usable.w / width;
-        const int byHeight = (usable.h - kTitleBarAllowance) / height;
-        const int scale = byWidth < byHeight ? byWidth : byHeight;
-        return scale < 1 ? 1 : scale;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            const int scale = settings.scale > 0 ? settings.scale : 1;
+            Log("Window scale %d; the desktop's usable area is unknown: %s\n", scale, SDL_GetError());
+            return scale;
+        }
+        const int scale = FitWindowScale(settings.scale, width, height, usable.w, usable.h);
+        if (settings.scale > scale) {
+            Log("Window scale %d, not the %d asked for: the desktop's usable area is %d x %d.\n", scale, settings.scale,
+                usable.w, usable.h);
+        } else {
+            Log("Window scale %d (the desktop's usable area is %d x %d).\n", scale, usable.w, usable.h);
+        }
+        return scale;
     }
 
     // The picture follows the device's rotation, which the framework may set after the window
@@ -501,6 +591,7 @@ private:
                 case ScriptAction::Release: input_.Button(event.x, event.y, event.button, false, false); break;
                 case ScriptAction::Wheel: input_.Wheel(event.amount); break;
                 case ScriptAction::Close: Post(main_, msg::Close, 0, 0); break;
+                case ScriptAction::Restore: Restore(); break;
                 case ScriptAction::FocusOn: SetFocusState(true); break;
                 case ScriptAction::FocusOff: SetFocusState(false); break;
                 case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
@@ -509,13 +600,52 @@ private:
                     SetSaveFolderReadOnly(false);
                     SetSaveFolderFull(false);
                     break;
+                case ScriptAction::ChooseFile: QueueFileDialogAnswer(event.text); break;
                 case ScriptAction::Capture:
                 case ScriptAction::Answer: break;  // kept by the scripted run itself
             }
         }
     }
 
+    // SDL's dummy driver has no window manager to iconify or restore the window: there the
+    // window plays its part and reports what a desktop would.
+    void Iconify() {
+        if (!sdl::IsHeadlessRun()) {
+            SDL_MinimizeWindow(window_);
+            return;
+        }
+        if (iconified_) return;
+        iconified_ = true;
+        std::fprintf(stderr, "The window is iconified.\n");
+        Post(main_, msg::Size, sizeKind::Minimized, MakePointParam(viewWidth_, viewHeight_));
+        SetFocusState(false);
+    }
+
+    void Restore() {
+        if (!sdl::IsHeadlessRun()) {
+            if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+            WakeIfAsleep();
+            return;
+        }
+        if (!iconified_) return;
+        iconified_ = false;
+        std::fprintf(stderr, "The window is restored.\n");
+        Post(main_, msg::Size, sizeKind::Restored, MakePointParam(viewWidth_, viewHeight_));
+        SetFocusState(true);
+    }
+
+    // The game went to the background while its window kept the focus (a desktop without a window
+    // manager ignores the iconify, and a restore need not move the focus): then no focus change
+    // will come to wake it, so the window's coming back, or the player's key or click on it, does.
+    void WakeIfAsleep() {
+        if (!asleep_) return;
+        asleep_ = false;
+        if (hasFocus_) Post(main_, msg::Activate, activation::Active, static_cast<int64_t>(kNoWindow));
+    }
+
     void SetFocusState(bool focused) {
+        if (focused) asleep_ = false;
         if (focused == hasFocus_) return;
         hasFocus_ = focused;
         Post(main_, msg::Activate, focused ? activation::Active : activation::Inactive,
@@ -524,10 +654,7 @@ private:
 
     void PumpDesktopEvents() {
         if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-        if (TakeComeForwardRequest() && main_ != kNoWindow) {
-            if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
-            SDL_RaiseWindow(window_);
-        }
+        if (TakeComeForwardRequest() && main_ != kNoWindow) Restore();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (main_ != kNoWindow) HandleDesktopEvent(event);
@@ -538,6 +665,7 @@ private:
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (event.type == SDL_KEYDOWN) WakeIfAsleep();
                 input_.Key(DesktopKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN);
                 break;
             case SDL_TEXTINPUT: input_.Text(Utf8ToWindows1252(event.text.text)); break;
@@ -549,6 +677,7 @@ private:
                 else if (event.button.button == SDL_BUTTON_MIDDLE) button = 2;
                 else if (event.button.button == SDL_BUTTON_RIGHT) button = 3;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (down) WakeIfAsleep();
                 // Every second click of a run counts as a double click, as on the handheld.
                 const bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
                 input_.Button(event.button.x, event.button.y, button, down, doubleClick);
@@ -582,7 +711,10 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST: SetFocusState(false); break;
             case SDL_WINDOWEVENT_MINIMIZED: Post(main_, msg::Size, sizeKind::Minimized, size); break;
             case SDL_WINDOWEVENT_MAXIMIZED: Post(main_, msg::Size, sizeKind::Maximized, size); break;
-            case SDL_WINDOWEVENT_RESTORED: Post(main_, msg::Size, sizeKind::Restored, size); break;
+            case SDL_WINDOWEVENT_RESTORED:
+                Post(main_, msg::Size, sizeKind::Restored, size);
+                WakeIfAsleep();
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
                 ShowCurrentPicture();
                 needsPaint_ = true;
@@ -622,12 +754,16 @@ private:
     bool fullScreen_ = false;
     bool shellFullScreen_ = false;
     bool hasFocus_ = false;
+    bool asleep_ = false;     // the game minimised itself (sys::msg::Suspend) and has not woken
+    bool iconified_ = false;  // headless runs: the iconified state a desktop would keep
     bool needsPaint_ = false;
     bool quitPosted_ = false;
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
     InstanceLock lock_;
     int otherInstancePid_ = 0;
+    std::string otherInstanceTitle_;
+    FramePacer pacer_;
 };
 
 SdlWindowSystem& TheSdlWindows() {

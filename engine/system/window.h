@@ -59,6 +59,11 @@ public:
     virtual int64_t DefWindowProc(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) = 0;
     // Waits until input arrives or the time is up (the idle wait while the window is inactive).
     virtual void WaitForInput(uint32_t timeoutMs) = 0;
+    // Ends a frame step of the active window: where the present did not wait for the display
+    // (no vertical sync in effect), waits out the rest of the display's refresh period, and while
+    // the picture has not changed for a while, waits for input up to a tenth of a second, so that
+    // a paused game or a still menu costs almost nothing. Fixed-step runs never wait.
+    virtual void WaitForNextFrame() = 0;
 
     virtual int GetSystemMetric(SystemMetric metric) = 0;
     virtual bool ShowWindow(WindowId window, ShowCommand command) = 0;

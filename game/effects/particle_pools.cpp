@@ -1,5 +1,6 @@
 #include "game/effects/particle_pools.h"
 
+#include "game/effects/space_gas.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 
@@ -7,7 +8,7 @@ FixedParticleSystem bonusParticles;
 FixedParticleSystem effectParticles;
 FixedParticleSystem liquidParticles;
 MorphParticles morphParticles;
-FixedParticleSystem starField;
+StarField starField;
 
 AnimatedObject debrisTemplates[kDebrisTemplateCount];
 
@@ -72,4 +73,9 @@ void ResetParticlePools(bool playfieldOnly) {
     Place(liquidParticles, 1, 1, screenWidth - 1, screenHeight - 1, liquidParticleLimit);
     Place(starField, playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, starLimit);
     Place(morphParticles, playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, morphParticleLimit);
+    spaceGas.Clear();
+    spaceGas.clipLeft = spaceGas.viewLeft = playfieldLeft;
+    spaceGas.clipTop = spaceGas.viewTop = playfieldTop;
+    spaceGas.clipRight = spaceGas.viewRight = playfieldRight;
+    spaceGas.clipBottom = spaceGas.viewBottom = playfieldBottom;
 }

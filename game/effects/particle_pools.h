@@ -4,6 +4,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/particle_system.h"
+#include "game/effects/star_field.h"
 #include "game/world/game_object.h"
 
 // The game screen's particle pools and the effect budgets that the screen size chooses. The pools
@@ -30,8 +31,8 @@ public:
                             int32_t bOffsetX, int32_t bOffsetY, const Image& a, const Image& b, float seconds);
 };
 extern MorphParticles morphParticles;
-// The falling stars behind the play field (the star field layer fills and draws it).
-extern FixedParticleSystem starField;
+// The falling stars behind the play field (the background layers fill and draw it).
+extern StarField starField;
 
 // The animated sparks a particle burst leaves behind: "effects\aspark500.bmp",
 // "effects\abrspark00.bmp" and "effects\aspark00.bmp", loaded by game set-up.
@@ -54,6 +55,7 @@ extern int32_t pickupShatterSpeedMax;
 void SetEffectLimits(bool large);
 
 // Frees every pool's particles, sets the clip rectangles for the current screen and play field and
-// reserves each pool's capacity at its limit. playfieldOnly: the bonus pool is kept to the play
+// reserves each pool's capacity at its limit (the space gas, which holds a few clouds, gets the play
+// field as its clip and view rectangle and no reserve). playfieldOnly: the bonus pool is kept to the play
 // field (the frames that present only the play field would leave its pixels on the border).
 void ResetParticlePools(bool playfieldOnly);

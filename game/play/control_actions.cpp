@@ -32,8 +32,9 @@ constexpr DefaultAction kDefaultActions[ControlAction::Count] = {
     {14, sys::key::BackButton, sys::key::F1},  // back, pause
     {15, kNone, kNone},
     {16, kNone, kNone},  // minimise
-    {17, kNone, kNone},  // screenshot as JPEG
-    {18, kNone, kNone},  // screenshot as BMP
+    // The screenshots get two free function keys on a desktop keyboard (F7 and F12 are the game's).
+    {17, sys::key::F1 + 7, sys::key::F1 + 7},  // screenshot as JPEG: F8
+    {18, sys::key::F1 + 8, sys::key::F1 + 8},  // screenshot as BMP: F9
     {19, kNone, kNone},
     {20, kNone, kNone},  // help
     {21, kNone, kNone},  // music on or off

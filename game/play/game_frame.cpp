@@ -6,12 +6,15 @@
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/effects/background_layers.h"
 #include "game/effects/morph.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/debug_overlay.h"
+#include "game/play/ending.h"
 #include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
@@ -19,6 +22,7 @@
 #include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/hud.h"
+#include "game/play/level_editor.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
@@ -217,28 +221,14 @@ void UpdateResumeCountdown(float dt) {
     DrawTextFromBottom(1, text, screenWidth / 2, VirtualToScreenY(80), 1);
 }
 
-// Every playing frame starts from an empty field: on a frame that presents only the play field that
-// rectangle is cleared, otherwise the frame picture (its field black) covers the whole screen, or,
-// without that picture, black does (else last frame's objects would stay on the screen). This is
-// the first step of the background layers' drawing, which takes it over once they exist.
-void ClearFieldForFrame() {
-    if (PresentsPlayfieldOnly()) {
-        backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
-    } else if (borderImage != nullptr) {
-        backBuffer.Blit(*borderImage, VirtualToScreenX(0), VirtualToScreenY(0));
-    } else {
-        backBuffer.Fill(0);
-    }
-}
-
-void RunPlayingFrame(const GameFrameSteps& steps) {
+// False when the frame ended early: the next-level text stands alone, or a retry was asked for.
+bool RunPlayingFrame(const GameFrameSteps& steps) {
     const float dt = steps.dt;
     const float scaledDt = steps.scaledDt;
 
-    if (!UpdateLevelTransition()) return;  // the next-level text stands alone
-    ClearFieldForFrame();
-    // The background layers (space gas, star field) advance by dt x baseSpeed and are drawn here
-    // once they exist.
+    if (!UpdateLevelTransition()) return false;  // the next-level text stands alone
+    // The background layers run on real time: the fast key and slow motion do not reach them.
+    DrawBackgroundLayers(dt, steps.baseSpeed);
     RunFirstPlayHelp();
 
     const int32_t bricksLeft = CountBricksToClear();
@@ -288,7 +278,9 @@ void RunPlayingFrame(const GameFrameSteps& steps) {
         retryLevelRequest = 0;
         levelTransitionState = 1;
         startNextLevelAtOnce = 1;
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -368,19 +360,20 @@ GameFrameSteps BeginGameFrame() {
 bool RunGameFrame() {
     const GameFrameSteps steps = BeginGameFrame();
     switch (gameMode) {
-        case GameMode::Playing: RunPlayingFrame(steps); break;
+        case GameMode::Playing:
+            if (!RunPlayingFrame(steps)) return true;
+            break;
         case GameMode::LevelEditor:
             NotifyModeFrame(5);
-            // The level editor's frame runs here with the game step once the editor exists.
+            RunLevelEditorFrame(steps.scaledDt);
             break;
         case GameMode::Ending:
             NotifyModeFrame(0);
-            // The ending sequence runs here with the real step once it exists.
+            RunEnding(steps.dt);
             break;
         default: break;
     }
-    // The debug overlay is drawn last here once it exists (not after a playing frame that ended
-    // early).
+    DrawDebugOverlay();
     return true;
 }
 

@@ -11,9 +11,11 @@
 #include "game/play/control_actions.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
+#include "game/play/ending.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/level.h"
+#include "game/play/level_editor.h"
 #include "game/play/level_file_dialog.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
@@ -167,9 +169,7 @@ void RunConsoleWord(const char* line) {
     } else if (std::strcmp(line, "ha1") == 0) {
         HitAllBricks();
     } else if (std::strcmp(line, "ending") == 0) {
-        // The ending's own sequence joins this mode once it exists.
-        gameMode = GameMode::Ending;
-        ClearGameObjects();
+        StartEnding();
     } else if (std::strcmp(line, "skip") == 0) {
         KillAllBricks();
     } else if (std::strcmp(line, "stats") == 0) {
@@ -279,10 +279,8 @@ int32_t HandleGameKeyUp(int32_t key) {
 }
 
 bool HandleGameStylus(const GamePointerEvent& event) {
-    if (gameMode != GameMode::Playing) {
-        // The level editor's share of the pointer joins here once it exists.
-        return false;
-    }
+    if (gameMode == GameMode::LevelEditor) return HandleEditorStylus(event);
+    if (gameMode != GameMode::Playing) return false;
     constexpr int32_t kLeftDown = 0, kLeftUp = 1, kRightDown = 4, kRightUp = 5, kMove = 6;
     const int32_t kind = event.kind;
     const bool running = !gameState.paused;
@@ -329,6 +327,8 @@ bool HandleGameStylus(const GamePointerEvent& event) {
         case kRightUp: pointerButtons[2] = 0; break;
         default: break;
     }
+    // A drag begun in the editor ends with any release, whatever mode the release reaches.
+    if (kind == kLeftUp || kind == kRightUp) EndEditorDrag();
     return consumed;
 }
 

@@ -5,8 +5,10 @@
 #include "engine/core/timer.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
-#include "game/effects/particle_pools.h"
+#include "game/effects/background_pictures.h"
 #include "game/effects/morph.h"
+#include "game/effects/particle_pools.h"
+#include "game/effects/space_gas.h"
 #include "game/play/banner.h"
 #include "game/play/front_end.h"
 #include "game/play/game_frame.h"
@@ -178,7 +180,6 @@ bool InitGameObjects() {
     // The creature's first appearance is timed here once the creature exists.
 
     ResetParticlePools(gameState.playfieldUpdateOnly != 0);
-    // The space-gas layer takes the play field here once it exists.
     const int32_t lineHeight = GetFontHeight(2);
     const int32_t lineWidth = playfieldRight - playfieldLeft;
     if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
@@ -187,7 +188,7 @@ bool InitGameObjects() {
     // Every object link is removed here once the links exist.
     ResetFloatingMessages();
     ClearGameObjects();
-    // The background objects are made here once the background layers exist.
+    CreateBackgroundObjects();
 
     const char* star = "gui\\brick star.bmp";
     if (screenWidth < 240) star = "gui\\smaller brick star.bmp";
@@ -253,7 +254,9 @@ bool InitGameObjects() {
     }
     LogStep(timer, "Loaded power items in %f seconds.\n");
 
-    // The space-gas layer is loaded for the current level here once it exists.
+    const PackageProgress* progress = GetCurrentPackageProgress();
+    spaceGas.Load(progress != nullptr ? progress->levelIndex : 0);
+    LogStep(timer, "Loaded spacegases in %f seconds.\n");
 
     PreloadAllSounds();
     LogStep(timer, "Preloaded sounds in %f seconds.\n");

@@ -147,6 +147,13 @@ void Level::BuildBricks() {
     }
 }
 
+int32_t Level::CountItems(int32_t first, int32_t last) const {
+    int32_t sum = 0;
+    for (int32_t kind = first < 0 ? 0 : first; kind <= last && kind < kPowerItemKindCount; ++kind)
+        sum += static_cast<int8_t>(itemCounts[kind]);
+    return sum;
+}
+
 void Level::Draw(int32_t /*alpha*/) {
     uint16_t sequence = 1;
     for (const LevelCell& cell : cells) {

@@ -29,6 +29,8 @@ public:
     uint32_t Parse(const uint8_t* data, uint32_t size);
     // Creates the bricks of the cells, lets them pop up one after another and deals the items.
     void BuildBricks();
+    // The sum of the item counts of kinds first to last (a count is a signed byte in the file).
+    int32_t CountItems(int32_t first, int32_t last) const;
     // The cells through the prototypes (the editor). A look outside the table draws as the default
     // brick. alpha is not used.
     void Draw(int32_t alpha) override;

@@ -11,6 +11,7 @@
 #include "game/play/current_saved_game.h"
 #include "game/play/front_end.h"
 #include "game/play/game_input.h"
+#include "game/play/ending.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
 #include "game/play/game_state.h"
@@ -320,8 +321,7 @@ void FinishPackage() {
     progress->completions += 1;
     SaveProgressOrWarn();
     if (gameState.onlineStatsEnabled) TheFrontEnd().SubmitOnlineStats();
-    gameMode = GameMode::Ending;
-    ClearGameObjects();
+    StartEnding();
 }
 
 void ExitToMenu() {

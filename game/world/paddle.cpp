@@ -344,26 +344,31 @@ void Paddle::AssembleFromParticles(float seconds) {
     const uint16_t key = pad->GetPixel(0, 0);
     const int32_t left = static_cast<int32_t>(x) - static_cast<int32_t>(width / 2);
     const int32_t top = screenHeight - static_cast<int32_t>(y) - static_cast<int32_t>(height / 2);
-    // The particles start as stars in a band along the top of the play field.
-    const int32_t bandWidth = playfieldRight - playfieldLeft > 0 ? playfieldRight - playfieldLeft : 1;
-    const int32_t bandHeight = ScaleToScreenY(40) > 0 ? ScaleToScreenY(40) : 1;
-    constexpr uint16_t kStarColour = 0xFFFF;
     const float rate = 1.0f / seconds;
     for (int32_t py = 0; py < pad->height; ++py) {
         for (int32_t px = 0; px < pad->width; ++px) {
             const uint16_t pixel = pad->GetPixel(px, py);
             // The pad is drawn colour-keyed: its key pixels are not part of it.
             if (pixel == 0 || (padSprite.colourKeyed && pixel == key)) continue;
-            const float startX = static_cast<float>(playfieldLeft + Random() % bandWidth);
-            const float startY = static_cast<float>(playfieldTop + Random() % bandHeight);
             const float targetX = static_cast<float>(left + px);
             const float targetY = static_cast<float>(top + py);
+            // Each pixel flies in from a star of the field; without stars it appears in place.
+            float startX = targetX;
+            float startY = targetY;
+            uint16_t startColour = pixel;
+            const int32_t stars = starField.particles.Count();
+            if (stars > 0) {
+                const FixedParticle& star = starField.particles[Random() % stars];
+                startX = star.x.ToFloat();
+                startY = star.y.ToFloat();
+                startColour = star.colour;
+            }
             Particle particle;
             particle.x = startX;
             particle.y = startY;
             particle.vx = (targetX - startX) * rate;
             particle.vy = (targetY - startY) * rate;
-            particle.colour = kStarColour;
+            particle.colour = startColour;
             particle.age = 0.0f;
             particle.life = seconds;
             particle.extra = pixel;  // the end colour

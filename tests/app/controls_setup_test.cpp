@@ -32,8 +32,9 @@ protected:
 };
 
 TEST_F(ControlsSetupTest, DefaultsDependOnTheDevice) {
-    const int32_t expected[ControlAction::Count] = {193, 37, 38, 39, 40, 194, 195, 197, 196,
-                                                    -1,  -1, -1, -1, -1, -1,  -1,  -1,  -1};
+    // The screenshots (11, 12) on F8 and F9: a chosen change of the handheld's unbound defaults.
+    const int32_t expected[ControlAction::Count] = {193, 37, 38,  39,  40, 194, 195, 197, 196,
+                                                    -1,  -1, 119, 120, -1, -1,  -1,  -1,  -1};
     keypadDevice = false;
     app.SetDefaultControls();
     ASSERT_EQ(controls.primaryKeys.Count(), ControlAction::Count);

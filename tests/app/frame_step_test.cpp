@@ -10,6 +10,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/fake_clock.h"
 #include "engine/system/service.h"
+#include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 
 namespace {
@@ -40,13 +41,23 @@ TEST_F(FrameStepTest, EveryIntervalthPlayingFrameGoesOutWhole) {
         uint32_t frame;
         uint8_t fullRedraw;
         bool playfieldFrame;
+        GameMode game = GameMode::Playing;
     } cases[] = {
-        {AppMode::Playing, 1, 10, 10, 0, false},   {AppMode::Playing, 1, 10, 11, 0, true},
-        {AppMode::Playing, 1, 10, 19, 0, true},    {AppMode::Playing, 1, 10, 20, 0, false},
-        {AppMode::Playing, 1, 10, 0, 0, false},    {AppMode::Playing, 1, 0, 7, 0, false},
-        {AppMode::Playing, 1, 3, 7, 0, true},      {AppMode::Playing, 1, 3, 9, 0, false},
-        {AppMode::Playing, 1, 10, 11, 1, false},   {AppMode::Playing, 0, 10, 11, 0, false},
-        {AppMode::PauseMenu, 1, 10, 11, 0, false}, {AppMode::TitleMenu, 1, 10, 11, 0, false},
+        {AppMode::Playing, 1, 10, 10, 0, false},
+        {AppMode::Playing, 1, 10, 11, 0, true},
+        {AppMode::Playing, 1, 10, 19, 0, true},
+        {AppMode::Playing, 1, 10, 20, 0, false},
+        {AppMode::Playing, 1, 10, 0, 0, false},
+        {AppMode::Playing, 1, 0, 7, 0, false},
+        {AppMode::Playing, 1, 3, 7, 0, true},
+        {AppMode::Playing, 1, 3, 9, 0, false},
+        {AppMode::Playing, 1, 10, 11, 1, false},
+        {AppMode::Playing, 0, 10, 11, 0, false},
+        {AppMode::PauseMenu, 1, 10, 11, 0, false},
+        {AppMode::TitleMenu, 1, 10, 11, 0, false},
+        // The editor's palettes and the ending lie outside the play field: they go out whole.
+        {AppMode::Playing, 1, 10, 11, 0, false, GameMode::LevelEditor},
+        {AppMode::Playing, 1, 10, 11, 0, false, GameMode::Ending},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.frame) + " interval " + std::to_string(c.interval));
@@ -55,8 +66,10 @@ TEST_F(FrameStepTest, EveryIntervalthPlayingFrameGoesOutWhole) {
         gameState.fullFrameInterval = c.interval;
         presentedFrames = c.frame;
         app.fullRedraw = c.fullRedraw;
+        gameMode = c.game;
         EXPECT_EQ(app.IsPlayfieldOnlyFrame(), c.playfieldFrame);
     }
+    gameMode = GameMode::None;
 }
 
 TEST_F(FrameStepTest, LongStepIsKeptButForcesAFullRedraw) {

@@ -25,6 +25,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         "focus off\n"
         "focus on\n"
         "close\n"
+        "restore\n"
         "answer cancel\n"
         "savefolder readonly\n"
         "savefolder writable\n";
@@ -51,6 +52,7 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
         {3, ScriptAction::FocusOff},
         {3, ScriptAction::FocusOn},
         {3, ScriptAction::Close},
+        {3, ScriptAction::Restore},
         {3, ScriptAction::Answer},
         {3, ScriptAction::SaveFolderReadOnly},
         {3, ScriptAction::SaveFolderWritable},
@@ -69,8 +71,8 @@ TEST(Script, ParsesEveryCommandInFrameOrder) {
     EXPECT_EQ(script.events[6].button, 1);
     EXPECT_EQ(script.events[7].button, 3);
     EXPECT_EQ(script.events[10].amount, -3);
-    EXPECT_EQ(script.events[15].answer, Answer::Cancel);
-    EXPECT_EQ(script.events[18].y, 20);  // the tap's release
+    EXPECT_EQ(script.events[16].answer, Answer::Cancel);
+    EXPECT_EQ(script.events[19].y, 20);  // the tap's release
 }
 
 TEST(Script, ErrorsNameTheirLine) {
@@ -107,3 +109,20 @@ TEST(Script, ErrorsNameTheirLine) {
 
 }  // namespace
 }  // namespace sys
+
+namespace {
+
+TEST(Script, ChooseTakesTheRestOfItsLineAsThePathAndAloneCancels) {
+    sys::Script script;
+    std::string error;
+    EXPECT_FALSE(sys::ParseScript("at 3\nchoose /tmp/my levels/a #1.lvl\nchoose\nchooser 1\n", script, error));
+    EXPECT_EQ(error, "line 4: unknown command 'chooser'");
+    ASSERT_TRUE(sys::ParseScript("at 3\nchoose   /tmp/my levels/a #1.lvl\nchoose\n", script, error)) << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].action, sys::ScriptAction::ChooseFile);
+    EXPECT_EQ(script.events[0].frame, 3);
+    EXPECT_EQ(script.events[0].text, "/tmp/my levels/a #1.lvl");
+    EXPECT_EQ(script.events[1].text, "");
+}
+
+}  // namespace

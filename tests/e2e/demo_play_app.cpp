@@ -3,8 +3,13 @@
 // package's current level, as the GAMES screen's start does. Everything after that is the game's
 // own: the scripted input plays the level.
 //
-//   demo_play_app [run options]
+//   demo_play_app [--layers on|off] [run options]
+//
+// --layers switches the three background layers (the drifting pictures, which the display set-up
+// otherwise always turns off, the space gas and the star field) on or off together for the run.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "engine/core/log.h"
@@ -17,6 +22,16 @@
 namespace {
 
 constexpr const char* kPackage = "Demo";
+
+// -1: the layers as the settings have them; 0 off; 1 on.
+int layersWanted = -1;
+
+void ApplyLayers() {
+    if (layersWanted < 0) return;
+    gameState.backgroundsEnabled = layersWanted;
+    gameState.spaceGas = static_cast<uint8_t>(layersWanted);
+    gameState.starField = static_cast<uint8_t>(layersWanted);
+}
 
 // Makes "Demo" the current package of the current saved game (a new player's game when none is
 // loaded) and saves it. False when the package cannot be read.
@@ -46,6 +61,7 @@ public:
         inner_.OnFramePresented();
         if (started_ || app.mode != AppMode::TitleMenu) return;
         started_ = true;
+        ApplyLayers();
         if (!MakeDemoCurrent()) {
             Log("The %s package could not be made current.\n", kPackage);
             app.quitPending = 1;
@@ -65,8 +81,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--layers") == 0 && i + 1 < argc) {
+            layersWanted = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
     std::string commandLine;
-    if (!TakeRunOptions(argc, argv, commandLine)) return 2;
+    if (!TakeRunOptions(static_cast<int>(rest.size()), rest.data(), commandLine)) return 2;
     StartOnTitleClock clock(sys::Clocks());
     sys::Service<sys::Clock>::Install(&clock);
     const int status = RunGame(commandLine.c_str());

@@ -49,12 +49,12 @@ protected:
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
     }
 
-    std::string Run(const std::string& script, int frames) {
+    std::string Run(const std::string& script, int frames, const std::string& options = "") {
         const fs::path scriptPath = folder_ / "script.txt";
         std::ofstream(scriptPath) << script;
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "demo_play_app").string()
-                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "demo_play_app").string() << "' " << options
+                << " --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
                 << (folder_ / "capture").string() << "' --frames " << frames;
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
@@ -170,6 +170,52 @@ TEST_F(DemoPlay, TheFirstLevelIsPlayedWonRecordedAndTheNextOneStarts) {
     e2e::Picture next;
     ASSERT_TRUE(e2e::ReadCapture(Capture(kNextCapture), next)) << SDL_GetError();
     EXPECT_NE(play.pixels, next.pixels);
+}
+
+// The background layers behind the first level's intro, on and off, and the ending reached with
+// the console's "ending": its pages change, and after 71 seconds the title menu follows.
+TEST_F(DemoPlay, TheLayersFillTheFieldAndTheEndingReturnsToTheTitleMenu) {
+    constexpr int kIntro = 25;   // the bricks fly in over the layers
+    constexpr int kEnding = 40;  // the console's "ending"
+    constexpr int kFirstPage = kEnding + 5 * 60;
+    constexpr int kSecondPage = kEnding + 12 * 60;
+    constexpr int kAfter = kEnding + 74 * 60;
+    auto field = [](const e2e::Picture& picture) {
+        // Rows between the bricks and the paddle, clear of the intro's text.
+        return CountColour(picture, 70, 340, 570, 420, [](uint16_t pixel) { return pixel != 0; });
+    };
+    for (const bool layers : {true, false}) {
+        SCOPED_TRACE(layers ? "layers on" : "layers off");
+        Script script;
+        script.At(kIntro).Capture();
+        script.At(kEnding).ToggleConsole().Word("ending").ToggleConsole();
+        script.At(kFirstPage).Capture();
+        script.At(kSecondPage).Capture();
+        script.At(kAfter).Capture();
+        const std::string output = Run(script.Text(), kAfter + 2, layers ? "--layers on" : "--layers off");
+        ASSERT_EQ(exitStatus_, 0) << output;
+
+        e2e::Picture intro, first, second, after;
+        ASSERT_TRUE(e2e::ReadCapture(Capture(kIntro), intro)) << SDL_GetError();
+        ASSERT_TRUE(e2e::ReadCapture(Capture(kFirstPage), first)) << SDL_GetError();
+        ASSERT_TRUE(e2e::ReadCapture(Capture(kSecondPage), second)) << SDL_GetError();
+        ASSERT_TRUE(e2e::ReadCapture(Capture(kAfter), after)) << SDL_GetError();
+        if (layers) {
+            EXPECT_GT(field(intro), 100) << "no stars, gas or pictures in the field";
+        } else {
+            EXPECT_EQ(field(intro), 0) << "the field is not black without its layers";
+        }
+        // The ending covers the whole screen, its text changes from page to page, and the title
+        // menu replaces it.
+        EXPECT_GT(CountColour(first, 0, 0, 640, 480, [](uint16_t pixel) { return pixel != 0; }), 640 * 480 / 2);
+        EXPECT_NE(first.pixels, second.pixels);
+        size_t same = 0;
+        for (size_t i = 0; i < after.pixels.size() && i < first.pixels.size(); ++i)
+            same += after.pixels[i] == first.pixels[i] ? 1 : 0;
+        EXPECT_LT(same, after.pixels.size() / 2) << "the ending did not give way to the title menu";
+        fs::remove_all(folder_ / "capture");
+        fs::remove_all(folder_ / "save");
+    }
 }
 
 // The guns of a new player's game in a level of the real package: caught from the console's items,

@@ -249,8 +249,9 @@ constexpr int kFirstLevelPlayStarts = 635;
 constexpr int kFireworks = 43;
 constexpr int kBallMade = 700, kPlayEnds = 1300;
 // The ball climbs to the fuse at the bottom of the column; the blast and the bonus text burst;
-// the items of the blown bricks take shape.
-constexpr int kBeforeTheHit = 830, kBurst = 852, kMorph = 870;
+// the items of the blown bricks take shape. (The frames follow the random numbers of the play,
+// which the star field's stars draw from too.)
+constexpr int kBeforeTheHit = 850, kBurst = 866, kMorph = 884;
 
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
     const Device& device = kDefaultDevice;
@@ -551,6 +552,43 @@ TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
                     << levels[a] << " and " << levels[b];
         fs::remove_all(folder_ / "save");  // the next device starts afresh
     }
+}
+
+// The pause menu's Minimise in a window: the window goes to its icon (the headless window reports
+// it as the desktop would), the game stays asleep until the player brings the window back, and
+// then it takes keys again at once.
+TEST_F(GamesScreenRun, MinimiseIconifiesTheWindowAndTheRestoredGameTakesKeysAgain) {
+    const Device& device = kDefaultDevice;
+    constexpr int kPaused = 270, kMinimise = 280, kAsleep = 300, kRestore = 320, kShownAgain = 326, kMoved = 332;
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kIntroEnd).Key(kAction);
+    script.At(DeclineLevelStartQuestions(script, device, kIntroEnd)).Key(kBack);
+    script.At(kPaused).Capture();
+    // The first key selects the first item; the second moves on to "Minimise".
+    script.At(kMinimise).Key(kDown).Key(kDown).Key(kAction);
+    script.At(kAsleep).Capture();
+    script.At(kRestore).Line("restore");
+    script.At(kShownAgain).Capture();
+    script.At(kShownAgain + 1).Key(kDown);
+    script.At(kMoved).Capture();
+    const std::string output = Run(script, "minimise", kMoved + 2);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    const size_t iconified = output.find("The window is iconified.");
+    ASSERT_NE(iconified, std::string::npos) << output;
+    EXPECT_NE(output.find("The window is restored.", iconified), std::string::npos) << output;
+
+    e2e::Picture paused, back, moved;
+    ASSERT_TRUE(ReadFrame("minimise", kPaused, paused));
+    EXPECT_FALSE(fs::exists(Capture("minimise", kAsleep))) << "the iconified game went on drawing";
+    ASSERT_TRUE(ReadFrame("minimise", kShownAgain, back)) << "the restored game does not draw";
+    ASSERT_TRUE(ReadFrame("minimise", kMoved, moved));
+    // Back from its icon the game shows its pause menu with "Minimise" selected, and the down key
+    // moves the selection on: the keys reach it again.
+    EXPECT_FALSE(back == paused) << "the selection never reached Minimise";
+    EXPECT_FALSE(moved == back) << "the restored game did not take the key";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "engine/files/file_system.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
+#include "engine/system/single_instance.h"
 #include "engine/ui/language_table.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
@@ -288,6 +291,74 @@ TEST_F(GameRun, SmallDeviceStartsInBothRotations) {
     ASSERT_TRUE(ReadCapture(Capture(4), upright));
     EXPECT_EQ(upright.width, 240);
     EXPECT_EQ(upright.height, 320);
+}
+
+// What a newcomer meets at a terminal: the options on request, a clear end to a mistyped one,
+// and no silent run where no display can show the window. None of these starts the game.
+TEST_F(GameRun, TheCommandLineIsCheckedBeforeTheGameStarts) {
+    UseRealPackage();
+    struct Case {
+        std::string arguments;
+        int status;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"--help",
+         0,
+         {"Usage: glimmerball", "--headless", "--script FILE", "--scale N", "-shot NAME", "-sequence NAME"}},
+        {"--bogus", 2, {"Unknown option '--bogus'.", "Usage: glimmerball", "--frames N"}},
+        {"-shoot Main", 2, {"Unknown option '-shoot'.", "Usage: glimmerball"}},
+        {"Main", 2, {"Unexpected argument 'Main'.", "Usage: glimmerball"}},
+        {"-shot", 2, {"-shot needs a NAME.", "Usage: glimmerball"}},
+        {"--help=yes", 2, {"--help takes no value.", "Usage: glimmerball"}},
+        {"--scale 0", 2, {"--scale needs a whole number from 1 to 16", "Usage: glimmerball"}},
+    };
+    for (const Case& test : cases) {
+        const std::string output =
+            e2e::RunCommand("'" + (folder_ / "glimmerball").string() + "' " + test.arguments, &exitStatus_);
+        ASSERT_TRUE(WIFEXITED(exitStatus_)) << test.arguments;
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), test.status) << test.arguments << ":\n" << output;
+        EXPECT_TRUE(InOrder(output, test.said)) << test.arguments;
+        EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << test.arguments << ": the game started";
+    }
+
+    // The help goes to stdout, where a pager reads it; the complaint to stderr.
+    const std::string program = "'" + (folder_ / "glimmerball").string() + "'";
+    EXPECT_NE(e2e::RunCommand("{ " + program + " --help 2>/dev/null; }", &exitStatus_).find("--no-vsync"),
+              std::string::npos);
+    EXPECT_EQ(e2e::RunCommand("{ " + program + " --bogus 2>/dev/null; }", &exitStatus_), "");
+}
+
+TEST_F(GameRun, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
+    UseRealPackage();
+    const std::string output = e2e::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + (folder_ / "glimmerball").string() + "'",
+        &exitStatus_);
+    ASSERT_TRUE(WIFEXITED(exitStatus_)) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << output;
+    EXPECT_TRUE(InOrder(output, {"glimmerball needs a display", "--headless"})) << output;
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the game started";
+}
+
+// Another copy holds the window's lock: this test process, standing in for it, hears the request
+// to come forward, and the new copy says on stderr why it ends without a window.
+TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
+    UseRealPackage();
+    fs::create_directories(folder_ / "save");
+    sys::ListenForComeForwardRequests();
+    sys::TakeComeForwardRequest();
+    sys::InstanceLock running;
+    ASSERT_TRUE(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
+                                "Glimmerball Demo"));
+    const std::string output = Run("", "--frames 30");
+    running.Release();
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("Glimmerball Demo is already running (process " + std::to_string(getpid()) +
+                          "): its window comes to the front."),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(sys::TakeComeForwardRequest()) << "the running copy was not asked to come forward";
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the second copy started a game";
+    EXPECT_TRUE(NothingCaptured());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
+#include "engine/system/keys.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"

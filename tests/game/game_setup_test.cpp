@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/particle_pools.h"
+#include "game/effects/space_gas.h"
 #include "game/play/banner.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
@@ -123,6 +124,22 @@ TEST_F(GameSetupTest, PlaysOnlyTheFieldWhenOnlyTheFieldIsPresented) {
     EXPECT_EQ(effectParticles.clipLeft, 65);
     EXPECT_EQ(effectParticles.clipBottom, 446);
     EXPECT_EQ(liquidParticles.clipLeft, 1);  // the tanks lie outside the field
+}
+
+TEST_F(GameSetupTest, TheBackgroundLayersAreSetUpForTheLevel) {
+    // The test loader gives every cloud picture 8 pixels high: the clip top rises by that much,
+    // while the view stays the play field.
+    gameState.backgroundsEnabled = 1;
+    InitGameObjects();
+    gameState.backgroundsEnabled = 0;
+    EXPECT_EQ(CountOfType(ObjectType::Background), 10);
+    EXPECT_EQ(spaceGas.pictures.Count(), 13);
+    EXPECT_EQ(spaceGas.particles.Count(), 0);
+    EXPECT_EQ(spaceGas.viewTop, 82);
+    EXPECT_EQ(spaceGas.clipTop, 82 - spaceGas.tallestHeight);
+    EXPECT_GT(spaceGas.tallestHeight, 0);
+    EXPECT_EQ(spaceGas.viewRight, 577);
+    EXPECT_EQ(starField.clipTop, 82);
 }
 
 TEST_F(GameSetupTest, ThePortraitFieldAndItsBorderCutOut) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/particle_pools.h"
+#include "game/play/ending.h"
 #include "game/play/new_ball.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -271,6 +272,7 @@ TEST_F(LevelFlowTest, ContinueAfterAWonLevel) {
         gameState.cheatUsed = c.cheat;
         gameState.levelEndTimer = c.endTimer;
         levelTransitionState = 0;
+        endingPage = 5;  // an ending left half-way before
         ContinueAfterLevelComplete();
         EXPECT_EQ(gameMode, c.mode);
         EXPECT_EQ(levelTransitionState, c.transition);
@@ -278,6 +280,7 @@ TEST_F(LevelFlowTest, ContinueAfterAWonLevel) {
             EXPECT_EQ(Progress().levelIndex, 2);  // kept on the last level
             EXPECT_EQ(Progress().completions, 1);
             EXPECT_EQ(objectList.head, nullptr);
+            EXPECT_EQ(endingPage, 0) << "every ending starts on its first page";
             SavedGame saved;
             ReadBack(&saved);
             EXPECT_EQ(saved.entries[0]->completions, 1);

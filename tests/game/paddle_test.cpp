@@ -182,8 +182,19 @@ TEST_F(PaddleTest, AimGuideAsksForSlowMotionWhenTheBallIsLow) {
     slowMotionRequest = 0;
 }
 
-TEST_F(PaddleTest, AssemblyFliesEveryPadPixelFromTheTopOfThePlayFieldToItsPlace) {
+TEST_F(PaddleTest, AssemblyFliesEveryPadPixelFromAStarOfTheFieldToItsPlace) {
     morphParticles.Clear();
+    starField.Clear();
+    starField.clipLeft = 63;
+    starField.clipTop = 82;
+    starField.clipRight = 577;
+    starField.clipBottom = 448;
+    // Three stars of different colours at known places.
+    const struct {
+        float x, y;
+        uint16_t colour;
+    } stars[] = {{100.0f, 120.0f, 0x1082}, {300.5f, 200.25f, 0x4208}, {500.0f, 400.0f, 0x8410}};
+    for (const auto& star : stars) starField.Emit(star.x, star.y, 0.0f, 10.0f, star.colour, 5.0f, 0.0f);
     const int32_t savedLimit = liquidParticleLimit;
     liquidParticleLimit = 500;
     pad->LoadImages("gui\\pad2.bmp");  // the loader's 20 by 10 image, its top-left pixel the key
@@ -193,9 +204,13 @@ TEST_F(PaddleTest, AssemblyFliesEveryPadPixelFromTheTopOfThePlayFieldToItsPlace)
     const float left = 320.0f - 10.0f;
     const float top = 480.0f - 50.0f - 5.0f;
     bool keyPixelTargeted = false;
+    int fromStar[3] = {};
     for (const Particle& p : morphParticles.particles) {
-        EXPECT_GE(p.y, 82.0f);
-        EXPECT_LT(p.y, 82.0f + 40.0f);
+        int which = -1;
+        for (int i = 0; i < 3; ++i)
+            if (p.x == stars[i].x && p.y == stars[i].y && p.colour == stars[i].colour) which = i;
+        ASSERT_GE(which, 0) << "a particle starts at (" << p.x << ", " << p.y << "), where no star is";
+        ++fromStar[which];
         const float endX = p.x + p.vx * 2.0f;
         const float endY = p.y + p.vy * 2.0f;
         EXPECT_GE(endX, left - 0.01f);
@@ -206,6 +221,18 @@ TEST_F(PaddleTest, AssemblyFliesEveryPadPixelFromTheTopOfThePlayFieldToItsPlace)
         if (std::fabs(endX - left) < 0.01f && std::fabs(endY - top) < 0.01f) keyPixelTargeted = true;
     }
     EXPECT_FALSE(keyPixelTargeted);
+    for (int count : fromStar) EXPECT_GT(count, 0) << "the stars are chosen at random";
+
+    // Without stars every pixel appears in its place, in its own colour.
+    morphParticles.Clear();
+    starField.Clear();
+    pad->AssembleFromParticles(2.0f);
+    ASSERT_EQ(morphParticles.particles.Count(), 20 * 10 - 1);
+    for (const Particle& p : morphParticles.particles) {
+        EXPECT_EQ(p.vx, 0.0f);
+        EXPECT_EQ(p.vy, 0.0f);
+        EXPECT_EQ(p.colour, p.extra);
+    }
 
     // A full pool has random particles overwritten instead of growing.
     morphParticles.Clear();

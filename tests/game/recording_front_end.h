@@ -25,9 +25,9 @@ public:
         pauseMenuShown = true;
     }
     bool IsPauseMenuShown() const override { return pauseMenuShown; }
-    void PlaySound(const char* name, int32_t /*pan*/, int32_t /*reserved*/, bool /*loop*/,
-                   int32_t /*volume*/) override {
+    void PlaySound(const char* name, int32_t pan, int32_t /*reserved*/, bool /*loop*/, int32_t /*volume*/) override {
         calls.push_back(std::string("PlaySound ") + name);
+        pans.push_back(pan);
     }
     void PlayMenuSound(int32_t alt) override { calls.push_back("PlayMenuSound " + std::to_string(alt)); }
     void PreloadAllSounds() override { calls.push_back("PreloadAllSounds"); }
@@ -44,6 +44,7 @@ public:
     int32_t StylusX() const override { return stylusX; }
     int32_t StylusY() const override { return stylusY; }
     BitmapFont* Font(int32_t font) const override { return font == 2 ? smallFont : nullptr; }
+    int32_t GetFontHeight(int32_t /*font*/) const override { return fontHeight; }
     int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
                                uint32_t flags) override {
         if ((flags & kTextMeasureOnly) == 0) drawnTexts.push_back(text);
@@ -65,8 +66,10 @@ public:
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
     BitmapFont* smallFont = nullptr;      // font 2
+    int32_t fontHeight = 0;               // of every font
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom that drew, in order
     int32_t charWidth = 0;                // the width of every character, as texts are measured
+    std::vector<int32_t> pans;            // the pan of every PlaySound, in order
     std::vector<std::string> told;        // every TellPlayer, in order
 };
 

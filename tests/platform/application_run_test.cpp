@@ -350,11 +350,22 @@ TEST_F(FrameStepTest, InactiveStepsWaitForInput) {
     EXPECT_EQ(windows.waits, (std::vector<uint32_t>{250, 250}));
     EXPECT_EQ(Renders(), 0);
     EXPECT_EQ(app.paintAllowed, 1u);
+    EXPECT_EQ(windows.frameWaits, 0) << "an inactive step has waited already";
 
     app.descriptor.runWhileInactive = 1;
     app.FrameStep();
     EXPECT_EQ(windows.waits.size(), 2u);
     EXPECT_EQ(Renders(), 1);
+}
+
+// Every active step, a skipped one too, lets the window system keep the loop to the display.
+TEST_F(FrameStepTest, ActiveStepsEndWithTheWaitForTheNextFrame) {
+    app.FrameStep();
+    EXPECT_EQ(windows.frameWaits, 1);
+    app.SkipFrames(1);
+    app.FrameStep();
+    EXPECT_EQ(windows.frameWaits, 2);
+    EXPECT_TRUE(windows.waits.empty());
 }
 
 TEST_F(FrameStepTest, SuspendRequestPostsTheSuspendMessageOnce) {

@@ -104,6 +104,17 @@ TEST(MoveWithoutReplacing, MovesToAFreeNameAndNeverOverATakenOne) {
     EXPECT_FALSE(sys::MoveWithoutReplacing(a, folder.Path() + "Dora.savedgame"));  // nothing to move
 }
 
+TEST(WriteNewFile, WritesAFreshFileAndNeverReplacesWhatIsThere) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "shot0000.jpg";
+    EXPECT_EQ(sys::WriteNewFile(path, "new", 3), sys::NewFileStatus::Ok);
+    EXPECT_EQ(ReadBinaryFile(path), "new");
+    EXPECT_EQ(sys::WriteNewFile(path, "newer", 5), sys::NewFileStatus::Taken);
+    EXPECT_EQ(ReadBinaryFile(path), "new");
+    EXPECT_EQ(sys::WriteNewFile(folder.Path() + "missing/shot0000.jpg", "x", 1), sys::NewFileStatus::Failed);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 1u) << "no temporary file is left behind";
+}
+
 TEST(SaveFolderReadOnly, RefusesEveryChangeInsideTheSaveFolderOnly) {
     TempFolder folder;
     sys::SetProgramFolderForTesting(folder.Path());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace sys {
@@ -48,7 +50,7 @@ TEST(RunOptions, MalformedOptionsFail) {
         {"--device", "241x320"},  // odd
         {"--device", "480x480"}, {"--device", "32x64"}, {"--device", "480"}, {"--device", "480x640x2"},
         {"--scale", "0"},        {"--scale", "17"},     {"--script"},        {"--script="},
-        {"--capture"},           {"--headless=yes"},
+        {"--capture"},           {"--headless=yes"},    {"--help=1"},
     };
     for (const auto& arguments : bad) {
         RunOptions options;
@@ -58,6 +60,55 @@ TEST(RunOptions, MalformedOptionsFail) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(options.frames, 77) << "a failed parse leaves the options alone";
     }
+}
+
+TEST(RunOptions, HelpIsAnOptionAndTheRestComesWordByWord) {
+    RunOptions options;
+    std::string commandLine, error;
+    std::vector<std::string> arguments;
+    const char* argv[] = {"glimmerball", "-shot", "--help", "My Package"};
+    ASSERT_TRUE(ParseRunOptions(4, argv, options, commandLine, error, &arguments)) << error;
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(commandLine, "-shot My Package");
+    EXPECT_EQ(arguments, (std::vector<std::string>{"-shot", "My Package"}));
+    EXPECT_NE(std::string(RunOptionsHelp()).find("--help"), std::string::npos);
+}
+
+// The display variables of the test's own environment, put back afterwards.
+class DisplayEnvironment : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(value != nullptr, value != nullptr ? value : "");
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < saved_.size(); ++i) {
+            if (saved_[i].first) setenv(kVariables[i], saved_[i].second.c_str(), 1);
+            else unsetenv(kVariables[i]);
+        }
+    }
+    std::vector<std::pair<bool, std::string>> saved_;
+};
+
+TEST_F(DisplayEnvironment, AWindowNeedsADisplayUnlessTheRunIsHeadless) {
+    RunOptions windowed, headless;
+    headless.headless = true;
+    EXPECT_FALSE(DisplayAvailable(windowed));
+    EXPECT_TRUE(DisplayAvailable(headless));
+    setenv("DISPLAY", "", 1);
+    EXPECT_FALSE(DisplayAvailable(windowed)) << "an empty DISPLAY names no display";
+    for (const char* name : kVariables) {
+        setenv(name, name[0] == 'S' ? "KMSDRM" : ":0", 1);
+        EXPECT_TRUE(DisplayAvailable(windowed)) << name;
+        unsetenv(name);
+    }
+    const std::string message = NoDisplayMessage("glimmerball");
+    EXPECT_NE(message.find("glimmerball needs a display"), std::string::npos);
+    EXPECT_NE(message.find("--headless"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// The two screenshot keys: the back buffer as the first free shot0000.jpg (or .bmp) of the save
+// folder, created so that it never replaces a file that is there.
+#include <vector>
+
+#include "app/app.h"
+#include "engine/core/log.h"
+#include "engine/files/numbered_name.h"
+#include "engine/resources/bmp_codec.h"
+#include "engine/resources/jpeg_codec.h"
+#include "engine/system/files.h"
+#include "game/play/game_state.h"
+
+bool App::SaveScreenshot(bool bmp) {
+    std::vector<uint8_t> bytes;
+    const bool encoded =
+        bmp ? EncodeBmp(&backBuffer, &bytes)
+            : Succeeded(EncodeJpeg(backBuffer.pixels, backBuffer.width, backBuffer.height, kJpegWriteQuality, &bytes));
+    if (!encoded) return false;
+    String folder;
+    GetSaveFolder(&folder);
+    if (folder.IsEmpty()) return false;
+    String name;
+    // A name that another writer takes between the search and the creation is simply skipped: the
+    // next search sees it taken. Every attempt takes a name, so the search ends.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        if (!FindFreeNumberedName(folder.c_str(), "shot", bmp ? ".bmp" : ".jpg", 4, &name)) return false;
+        switch (sys::WriteNewFile(sys::NativePath(name.c_str()), bytes.data(), bytes.size())) {
+            case sys::NewFileStatus::Ok: return true;
+            case sys::NewFileStatus::Taken: continue;
+            case sys::NewFileStatus::Failed: Log("Screenshot %s not written.\n", name.c_str()); return false;
+        }
+    }
+    return false;
+}

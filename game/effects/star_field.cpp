@@ -1,0 +1,102 @@
+#include "game/effects/star_field.h"
+
+#include "engine/core/random.h"
+
+namespace {
+
+// Bright stars are drawn larger: decided by the green field expanded to 0..255.
+bool IsBright(uint16_t colour) { return ((colour >> 5) & 63) * 255 / 63 >= 131; }
+
+int32_t WholePart(Fixed64 value) { return static_cast<int32_t>(value.value >> Fixed64::kFractionBits); }
+
+// An offset from 0 to range - 1, or 0 for an empty range.
+int32_t RandomOffset(int32_t range) { return range > 0 ? Random() % range : 0; }
+
+void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
+    if (x < 0 || y < 0 || x >= target.width || y >= target.height) return;
+    uint16_t& d = target.pixels[y * target.width + x];
+    uint32_t r = (d >> 11) + (colour >> 11);
+    uint32_t g = ((d >> 5) & 63) + ((colour >> 5) & 63);
+    uint32_t b = (d & 31) + (colour & 31);
+    if (r > 31) r = 31;
+    if (g > 63) g = 63;
+    if (b > 31) b = 31;
+    d = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+}  // namespace
+
+uint16_t Grey565(int32_t b) {
+    const uint32_t v = static_cast<uint32_t>(b) & 0xFF;
+    return static_cast<uint16_t>(((v & 0xF8) << 8) | ((v & 0xFC) << 3) | (v >> 3));
+}
+
+void StarField::AddStar(float x, float y) {
+    const int32_t brightness = Random() % 100 >= 20 ? 50 + Random() % 78 : 128 + Random() % 127;
+    const float speed = (maxSpeed - minSpeed) * (static_cast<float>(brightness) * (1.0f / 191.0f)) + minSpeed;
+    Emit(x, y, 0.0f, speed, Grey565(brightness), static_cast<float>(clipBottom - clipTop) / speed, 0.0f);
+}
+
+void StarField::Fill(int32_t wanted) {
+    const bool first = particles.Count() == 0;
+    int32_t y = clipTop;
+    while (particles.Count() < wanted) {
+        const int32_t before = particles.Count();
+        if (first) y = clipTop + RandomOffset(clipBottom - clipTop);
+        const int32_t x = clipLeft + RandomOffset(clipRight - clipLeft);
+        AddStar(static_cast<float>(x), static_cast<float>(y));
+        if (particles.Count() <= before) return;  // the pool cannot grow
+    }
+}
+
+void StarField::Clear() {
+    clearing_ = true;
+    FixedParticleSystem::Clear();
+    clearing_ = false;
+}
+
+void StarField::OnRemove(FixedParticle& star) {
+    if (clearing_) return;
+    const int32_t y = WholePart(star.y);
+    const int64_t h = static_cast<int64_t>(clipBottom) - clipTop;
+    int64_t newY = clipTop;
+    if (y >= clipBottom && h > 0) {
+        // Back by whole field heights until it lies above the bottom (in one step: a long frame may
+        // carry a star far past it).
+        const int64_t steps = (static_cast<int64_t>(y) - clipBottom) / h + 1;
+        newY = y - steps * h;
+    }
+    const int32_t x = clipLeft + RandomOffset(clipRight - clipLeft);
+    AddStar(static_cast<float>(x), static_cast<float>(newY));
+}
+
+void StarField::Draw(Image& target, bool reduced, bool wide) const {
+    if (target.IsEmpty()) return;
+    for (int32_t i = 0; i < particles.Count(); ++i) {
+        const FixedParticle& star = particles[i];
+        const int32_t px = WholePart(star.x);
+        const int32_t py = WholePart(star.y);
+        const uint16_t c = star.colour;
+        if (reduced) {
+            if (px >= 0 && py >= 0 && px < target.width && py < target.height)
+                target.pixels[py * target.width + px] = c;
+            continue;
+        }
+        const bool bright = IsBright(c);
+        if (wide && !bright) {
+            AddSaturated(target, px, py - 1, c);
+            AddSaturated(target, px + 1, py - 1, c);
+            AddSaturated(target, px, py, c);
+            AddSaturated(target, px + 1, py, c);
+        } else if (wide) {
+            AddSaturated(target, px - 1, py, c);
+            AddSaturated(target, px, py - 1, c);
+            AddSaturated(target, px, py, c);
+            AddSaturated(target, px, py + 1, c);
+            AddSaturated(target, px + 1, py, c);
+        } else {
+            AddSaturated(target, px, py, c);
+            if (bright) AddSaturated(target, px, py - 1, c);
+        }
+    }
+}

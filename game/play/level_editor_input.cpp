@@ -1,0 +1,155 @@
+// The stylus in the level editor: the cursor cell, drags that lay or remove bricks, the palettes
+// and the button bar.
+#include "engine/system/message_box.h"
+#include "engine/ui/language_table.h"
+#include "game/play/control_actions.h"
+#include "game/play/front_end.h"
+#include "game/play/game_input.h"
+#include "game/play/level.h"
+#include "game/play/level_editor.h"
+#include "game/play/level_file_dialog.h"
+#include "game/play/level_flow.h"
+#include "game/play/program.h"
+#include "game/play/virtual_screen.h"
+
+namespace {
+
+constexpr int32_t kLeftDown = 0, kLeftUp = 1, kRightDown = 4, kRightUp = 5;
+
+constexpr int kTextLoadQuestion = 495;
+constexpr int kTextLoadCaption = 496;
+constexpr int kTextLeaveQuestion = 497;
+constexpr int kTextLeaveCaption = 498;
+
+enum EditorButton : int32_t {
+    kLoad = 0,
+    kSave = 1,
+    kMirrorBottomToTop = 2,
+    kMirrorLeftToRight = 3,
+    kGrid = 4,
+    kLeave = 5
+};
+
+bool InGrid(int32_t vx, int32_t vy) { return vx > 69 && vx < 569 && vy > 196 && vy < 392; }
+bool InLookPalette(int32_t vx, int32_t vy) { return vx > 68 && vx < 568 && vy > 403 && vy < 459; }
+bool InItemPalette(int32_t vx, int32_t vy) { return vy > 84 && vy < 156 && vx > 84 && vx < 576; }
+
+// The item under the pointer, -1 past the end of the lower row.
+int32_t ItemAt(int32_t vx, int32_t vy) {
+    const int32_t item = (vx - 84) / 32 + (vy < 116 ? 15 : 0);
+    return item < kPowerItemKindCount ? item : -1;
+}
+
+bool PrimaryKeyHeld() { return IsKeyHeld(GetActionKey(ControlAction::Action)); }
+
+// Calls visit(x, y) for every cell centre of the rectangle between the drag's start and the cursor.
+template <typename Visit>
+void ForEachDraggedCell(Visit visit) {
+    const DraggedCells cells = GetDraggedCells();
+    for (int32_t y = cells.bottom; y <= cells.top; y += 14) {
+        for (int32_t x = cells.left; x <= cells.right; x += 25) visit(x, y);
+    }
+}
+
+bool AskYesNo(int text, int caption, uint32_t extraStyle) {
+    return sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(caption),
+                               msgStyleYesNo | sys::mb::IconQuestion | extraStyle) == sys::Answer::Yes;
+}
+
+void LoadFromDialog() {
+    if (currentLevel->modified && !AskYesNo(kTextLoadQuestion, kTextLoadCaption, sys::mb::DefaultButton2)) return;
+    const char* path = ChooseLevelFile(MainWindow(), true);
+    if (path == nullptr) return;
+    LoadLevelFile(path, true);
+    currentLevel->modified = 0;
+}
+
+}  // namespace
+
+void LeaveLevelEditor() {
+    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(kTextLeaveQuestion, kTextLeaveCaption, 0)) {
+        // A write that failed has told the author so: the editor stays open with the work in it
+        // rather than throwing the level away. A cancelled dialog leaves as asked.
+        if (SaveLevelAs() == LevelSaveResult::Failed) return;
+    }
+    ExitToMenu();
+}
+
+namespace {
+
+void PressButton(int32_t button) {
+    PlayMenuSound(1);
+    switch (button) {
+        case kLoad: LoadFromDialog(); break;
+        case kSave: SaveLevelAs(); break;
+        case kMirrorBottomToTop: MirrorLevel(*currentLevel, false); break;
+        case kMirrorLeftToRight: MirrorLevel(*currentLevel, true); break;
+        case kGrid: gridVisible = gridVisible ? 0 : 1; break;
+        case kLeave: LeaveLevelEditor(); break;
+        default: break;
+    }
+}
+
+void ChangeItemCount(int32_t item, int32_t change) {
+    if (item < 0) return;
+    int8_t& count = reinterpret_cast<int8_t&>(currentLevel->itemCounts[item]);
+    if (change < 0 && count > 0) {
+        --count;
+        currentLevel->modified = 1;
+    } else if (change > 0 && count < kEditorItemCountLimit) {
+        ++count;
+        currentLevel->modified = 1;
+    }
+}
+
+void OnLeftUp(const GamePointerEvent& event, int32_t vx, int32_t vy) {
+    if (InLookPalette(vx, vy)) {
+        PlayMenuSound(1);
+        selectedLook = ((vy - 403) / 14) * 20 + (vx - 68) / 25;
+    } else if (InGrid(vx, vy) && dragStartX > 0) {
+        const bool place = selectedLook >= 0 && !PrimaryKeyHeld();
+        ForEachDraggedCell([&](int32_t x, int32_t y) {
+            if (place)
+                currentLevel->SetCell(static_cast<uint16_t>(selectedLook), static_cast<uint16_t>(x),
+                                      static_cast<uint16_t>(y));
+            else RemoveBrickAt(*currentLevel, x, y);
+        });
+    } else if (event.y >= VirtualToScreenY(430) && event.y <= VirtualToScreenY(448) && vx > 260 && vx < 378) {
+        PressButton((vx - 259) / 20);
+    } else if (InItemPalette(vx, vy)) {
+        ChangeItemCount(ItemAt(vx, vy), PrimaryKeyHeld() ? -1 : 1);
+    }
+}
+
+void OnRightUp(int32_t vx, int32_t vy) {
+    if (InGrid(vx, vy) && dragStartX > 0) {
+        ForEachDraggedCell([&](int32_t x, int32_t y) { RemoveBrickAt(*currentLevel, x, y); });
+    } else if (InItemPalette(vx, vy)) {
+        ChangeItemCount(ItemAt(vx, vy), -1);
+    }
+}
+
+}  // namespace
+
+void EndEditorDrag() { dragStartX = dragStartY = -1; }
+
+bool HandleEditorStylus(const GamePointerEvent& event) {
+    if (currentLevel == nullptr) return false;
+    const int32_t vx = ScreenToVirtualX(event.x);
+    const int32_t vy = ScreenToVirtualY(screenHeight - event.y);
+    const int32_t kind = event.kind;
+    if (InGrid(vx, vy)) {
+        editorCursorX = 81 + 25 * ((vx - 69) / 25);
+        editorCursorY = 203 + 14 * ((vy - 196) / 14);
+    }
+    if ((kind == kLeftDown || kind == kRightDown) && InGrid(vx, vy)) {
+        dragStartX = editorCursorX;
+        dragStartY = editorCursorY;
+    }
+    if (kind == kLeftDown || kind == kLeftUp) pointerButtons[0] = kind == kLeftDown ? 1 : 0;
+    if (kind == kRightDown || kind == kRightUp) pointerButtons[2] = kind == kRightDown ? 1 : 0;
+    if (kind == kLeftUp) OnLeftUp(event, vx, vy);
+    else if (kind == kRightUp) OnRightUp(vx, vy);
+    if (kind == kLeftUp || kind == kRightUp) EndEditorDrag();
+    return true;
+}
