@@ -80,7 +80,10 @@ void App::WaitForFrameRateCap() {
         const float target = static_cast<float>(1.0 / (static_cast<double>(cap) + 1.0));
         const float elapsed = frameTimer.GetSeconds();
         if (std::fabs(target - elapsed) > 0.02f) clock.Sleep(1);
-        while (frameTimer.GetSeconds() < target) clock.Sleep(0);
+        // Sleeps to the deadline rather than spinning on zero-length sleeps: the frame's spare
+        // time costs no processor time (and no battery).
+        for (float left = target - frameTimer.GetSeconds(); left > 0.0f; left = target - frameTimer.GetSeconds())
+            clock.SleepMicroseconds(static_cast<uint32_t>(std::ceil(left * 1e6f)));
     } else {
         clock.Sleep(0);
     }

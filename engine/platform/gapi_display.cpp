@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/string.h"
+#include "engine/graphics/quarter_turn.h"
 #include "engine/system/machine.h"
 #include "engine/system/message_box.h"
 #include "engine/system/registry.h"
@@ -104,6 +105,27 @@ void CopyRowPairs(uint16_t* destination, ptrdiff_t step, const uint16_t* source,
     if (count == 1) CopyPixel<Compare>(destination, source, shadow);
 }
 
+// A rectangle of the frame buffer, half-open.
+struct FrameArea {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Where a back-buffer rectangle lies in a frame buffer of rows one pixel step apart, placed as
+// Present places it (frameWidth by frameHeight).
+FrameArea FrameAreaOf(const TurnedArea& area, int32_t frameWidth, int32_t frameHeight, bool sameShape, bool flip) {
+    if (area.IsEmpty()) return {};
+    auto place = [&](int32_t x, int32_t y, int32_t& fx, int32_t& fy) {
+        if (sameShape && !flip) fx = x, fy = y;
+        else if (sameShape) fx = frameWidth - 1 - x, fy = frameHeight - 1 - y;
+        else if (!flip) fx = y, fy = frameHeight - 1 - x;
+        else fx = frameWidth - 1 - y, fy = x;
+    };
+    int32_t x0, y0, x1, y1;
+    place(area.left, area.top, x0, y0);
+    place(area.right - 1, area.bottom - 1, x1, y1);
+    return {x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, (x0 > x1 ? x0 : x1) + 1, (y0 > y1 ? y0 : y1) + 1};
+}
+
 }  // namespace
 
 bool GapiDisplay::Load() {
@@ -127,6 +149,7 @@ bool GapiDisplay::Load() {
     GXResume = loaded->Resume;
     GXSetViewport = loaded->SetViewport;
     GXIsDisplayDRAMBuffer = loaded->IsDisplayDRAMBuffer;
+    GXMarkChanged = loaded->MarkChanged;
 
     // Systems from 4.21 on may answer the raw frame-buffer query; older ones never do.
     sys::OsVersion version;
@@ -152,6 +175,7 @@ void GapiDisplay::Unload() {
     GXResume = nullptr;
     GXSetViewport = nullptr;
     GXIsDisplayDRAMBuffer = nullptr;
+    GXMarkChanged = nullptr;
     properties = sys::DisplayProperties{};
     keys = sys::KeyList{};
     if (library != nullptr) sys::FreeFrameBufferLibrary(library);
@@ -295,8 +319,12 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
     uint16_t* const frame = target.origin;
     const ptrdiff_t xs = target.xStep, ys = target.yStep;
 
+    // What this present changed, in back-buffer pixels: the library shows only that part anew.
+    TurnedArea changed;
+    bool plainPlacement = false;  // the rectangle at its own coordinates, also when flipped
     // An empty or inverted rectangle, or a frame buffer of neither shape, receives nothing.
     if (geometryFits && left < right && top < bottom && (sameShape || turnedShape)) {
+        changed = TurnedArea{left, top, right, bottom};
         const int32_t span = right - left;
         if (!flip && !compare && sameShape && xs == 1 && ys == W) {
             for (int32_t r = top; r < bottom; ++r)
@@ -309,6 +337,7 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
         } else if ((flags & PresentFlag::PlainCopy) && sameShape) {
             // The plain walk places the rectangle at its own frame coordinates, which only exist
             // on a frame buffer of the back buffer's shape; a turned one takes the loops below.
+            plainPlacement = true;
             for (int32_t i = 0; i < bottom - top; ++i) {
                 uint16_t* d = frame + (top + i) * ys + left * xs;
                 const ptrdiff_t row = flip ? bottom - 1 - i : top + i;
@@ -350,22 +379,49 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
                 pixelStep = ys;
                 rowStep = -xs;
             }
-            for (int32_t r = top; r < bottom; ++r) {
-                uint16_t* d = frame + start + (r - top) * rowStep;
-                const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
-                const uint16_t* source = pixels + s;
-                uint16_t* shadowRow = compare ? shadow + s : nullptr;
-                if (perPixel) {
-                    if (compare) CopyRowPerPixel<true>(d, pixelStep, source, shadowRow, count);
-                    else CopyRowPerPixel<false>(d, pixelStep, source, shadowRow, count);
+            const ptrdiff_t origin = static_cast<ptrdiff_t>(W) * top + left;
+            changed = TurnedArea{left, top, right, bottom};  // widened to whole pairs
+            if (!perPixel && turnedShape && (rowStep == 1 || rowStep == -1)) {
+                // A quarter turn, in tiles: the same pixels as the row walk below, in a cache-friendly order.
+                if (compare) {
+                    const TurnedArea area = TurnQuarterChanged(frame + start, pixelStep, rowStep, pixels + origin,
+                                                               shadow + origin, W, count, bottom - top);
+                    changed = area.IsEmpty()
+                                  ? TurnedArea{}
+                                  : TurnedArea{left + area.left, top + area.top, left + area.right, top + area.bottom};
                 } else {
-                    if (compare) CopyRowPairs<true>(d, pixelStep, source, shadowRow, count);
-                    else CopyRowPairs<false>(d, pixelStep, source, shadowRow, count);
+                    TurnQuarter(frame + start, pixelStep, rowStep, pixels + origin, W, count, bottom - top);
                 }
+            } else {
+                TurnedArea changedRows;
+                for (int32_t r = top; r < bottom; ++r) {
+                    uint16_t* d = frame + start + (r - top) * rowStep;
+                    const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
+                    const uint16_t* source = pixels + s;
+                    uint16_t* shadowRow = compare ? shadow + s : nullptr;
+                    // A row equal to its shadow writes nothing; the rows that differ are the change.
+                    if (compare) {
+                        if (std::memcmp(source, shadowRow, static_cast<size_t>(count) * sizeof(uint16_t)) == 0)
+                            continue;
+                        changedRows.Add(left, r, right, r + 1);
+                    }
+                    if (perPixel) {
+                        if (compare) CopyRowPerPixel<true>(d, pixelStep, source, shadowRow, count);
+                        else CopyRowPerPixel<false>(d, pixelStep, source, shadowRow, count);
+                    } else {
+                        if (compare) CopyRowPairs<true>(d, pixelStep, source, shadowRow, count);
+                        else CopyRowPairs<false>(d, pixelStep, source, shadowRow, count);
+                    }
+                }
+                if (compare) changed = changedRows;
             }
         }
     }
 
+    if (!target.usedRaw && GXMarkChanged != nullptr && xs == 1 && ys == target.width) {
+        const FrameArea area = FrameAreaOf(changed, target.width, target.height, sameShape, flip && !plainPlacement);
+        GXMarkChanged(area.left, area.top, area.right, area.bottom);
+    }
     if (!target.usedRaw && GXEndDraw != nullptr) GXEndDraw();
     return geometryFits;
 }

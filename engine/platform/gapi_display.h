@@ -50,6 +50,7 @@ struct GapiDisplay {
     int (*GXResume)() = nullptr;
     int (*GXSetViewport)(uint32_t, uint32_t, uint32_t, uint32_t) = nullptr;
     int (*GXIsDisplayDRAMBuffer)() = nullptr;
+    int (*GXMarkChanged)(int32_t, int32_t, int32_t, int32_t) = nullptr;
 
     uint8_t allowRawFrameBuffer = 1;
 

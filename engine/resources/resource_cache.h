@@ -1,6 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/array.h"
 #include "engine/core/result.h"
@@ -39,6 +44,7 @@ public:
 
     void SetLoader(ResourceLoader<T>* loader) {
         std::lock_guard<std::recursive_mutex> hold(lock_);
+        generation_.fetch_add(1, std::memory_order_acq_rel);  // Find answers differently now
         loader_ = loader;
     }
 
@@ -50,9 +56,8 @@ public:
         if (out != nullptr) *out = nullptr;
         std::lock_guard<std::recursive_mutex> hold(lock_);
         if (loader_ == nullptr) return kNullPointer;
-        const int index = names_.IndexOf(name);
-        if (index >= 0) {
-            if (out != nullptr) *out = objects_[index];
+        if (T* cached = Lookup(name)) {
+            if (out != nullptr) *out = cached;
             return kAlreadyPresent;
         }
         if (failedNames_.IndexOf(name) >= 0) return kFail;
@@ -73,6 +78,7 @@ public:
             loader_->Free(name, object);
             return kOutOfMemory;
         }
+        index_[name.c_str()] = object;
         if (out != nullptr) *out = object;
         return kOk;
     }
@@ -81,9 +87,12 @@ public:
     T* Find(const String& name) {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         if (loader_ == nullptr) return nullptr;
-        const int index = names_.IndexOf(name);
-        return index >= 0 ? objects_[index] : nullptr;
+        return Lookup(name);
     }
+
+    // Counts the releases: an object had from the cache stays valid while this number is the same,
+    // so a holder may keep the pointer instead of looking the name up on every use.
+    uint32_t Generation() const { return generation_.load(std::memory_order_acquire); }
 
     int GetCount() {
         std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -113,6 +122,8 @@ public:
         if (loader_ == nullptr) return kNullPointer;
         const int index = object != nullptr ? objects_.IndexOf(object) : names_.IndexOf(name);
         if (index < 0) return kNotCached;
+        generation_.fetch_add(1, std::memory_order_acq_rel);
+        index_.erase(names_[index].c_str());
         loader_->Free(names_[index], objects_[index]);
         objects_.RemoveAt(index);
         names_.RemoveAt(index);
@@ -123,9 +134,11 @@ public:
     Result ReleaseAll() {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         if (loader_ == nullptr) return kNullPointer;
+        generation_.fetch_add(1, std::memory_order_acq_rel);
         for (int i = 0; i < objects_.Count(); ++i) loader_->Free(names_[i], objects_[i]);
         objects_.Free();
         names_.Free();
+        index_.clear();
         return kOk;
     }
 
@@ -137,9 +150,22 @@ public:
     }
 
 private:
+    // The cached object of that name, or null; the lock is held.
+    T* Lookup(const String& name) const {
+        const auto found = index_.find(std::string_view(name.c_str()));
+        return found != index_.end() ? found->second : nullptr;
+    }
+
     ResourceLoader<T>* loader_;
     Array<T*> objects_;  // parallel to names_: entry i of one belongs to entry i of the other
     Array<String> names_;
     Array<String> failedNames_;
+    // The same entries by name: the game asks for images by name many times a frame.
+    struct NameHash {
+        using is_transparent = void;  // looked up by string_view, without a copy of the name
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, T*, NameHash, std::equal_to<>> index_;
     std::recursive_mutex lock_;
+    std::atomic<uint32_t> generation_{1};  // 0 never occurs: holders use it for "not checked"
 };

@@ -35,6 +35,8 @@ public:
     virtual bool QueryPerformanceCounter(int64_t& out) = 0;
     virtual uint32_t GetTickCount() = 0;
     virtual void Sleep(uint32_t milliseconds) = 0;
+    // A sleep to the microsecond where the clock can do it; by default whole milliseconds, rounded up.
+    virtual void SleepMicroseconds(uint32_t microseconds) { Sleep((microseconds + 999) / 1000); }
     virtual TimeRecord GetLocalTime() = 0;
     virtual TimeRecord GetSystemTime() = 0;  // UTC
     // Called once per presented frame; moves fixed-step time on by 1/60 s.

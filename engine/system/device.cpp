@@ -1,7 +1,10 @@
 #include "engine/system/device.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
+#include "engine/graphics/quarter_turn.h"
 #include "engine/system/keys.h"
 
 namespace sys {
@@ -64,37 +67,52 @@ int16_t Device::ViewKeyToDevice(int16_t k) const {
 // quarter turn for Rotate270 (column FW-1-y, row x), a half turn for Rotate180. Reading the frame
 // back through the same mapping gives the upright picture.
 void Device::TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) const {
-    const ptrdiff_t fw = settings_.width;
-    const ptrdiff_t fh = settings_.height;
+    int left = 0, top = 0, right = settings_.width, bottom = settings_.height;
+    TurnFrameAreaToView(frame, pitch, view, left, top, right, bottom);
+}
+
+void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* view, int& left, int& top, int& right,
+                                 int& bottom) const {
+    const int fw = settings_.width;
+    const int fh = settings_.height;
     const int w = ViewWidth();
-    const int h = ViewHeight();
-    // view(x, y) = frame[base + x * stepX + y * stepY]: the inverse of the present's placement.
-    ptrdiff_t base = 0, stepX = 1, stepY = pitch;
+    left = std::clamp(left, 0, fw), right = std::clamp(right, 0, fw);
+    top = std::clamp(top, 0, fh), bottom = std::clamp(bottom, 0, fh);
+    if (left >= right || top >= bottom) {
+        left = top = right = bottom = 0;
+        return;
+    }
+    const int width = right - left, height = bottom - top;
+    const uint16_t* in = frame + static_cast<ptrdiff_t>(top) * pitch + left;
+    // Frame pixel (x, y) lands at view(vx, vy): the inverse of the present's placement.
+    int viewLeft = left, viewTop = top;
     switch (rotation_) {
-        case ScreenRotation::Upright: break;
-        case ScreenRotation::Rotate90:  // frame(column y, row fh - 1 - x)
-            base = (fh - 1) * pitch, stepX = -pitch, stepY = 1;
+        case ScreenRotation::Upright:
+            for (int y = 0; y < height; ++y)
+                std::memcpy(view + static_cast<ptrdiff_t>(top + y) * w + left, in + static_cast<ptrdiff_t>(y) * pitch,
+                            width * sizeof(uint16_t));
             break;
-        case ScreenRotation::Rotate270:  // frame(column fw - 1 - y, row x)
-            base = fw - 1, stepX = pitch, stepY = -1;
+        case ScreenRotation::Rotate90:  // view(fh - 1 - y, x)
+            TurnQuarter(view + static_cast<ptrdiff_t>(left) * w + (fh - 1 - top), w, -1, in, pitch, width, height);
+            viewLeft = fh - bottom, viewTop = left;
             break;
-        case ScreenRotation::Rotate180:  // frame(column fw - 1 - x, row fh - 1 - y)
-            base = (fh - 1) * pitch + fw - 1, stepX = -1, stepY = -pitch;
+        case ScreenRotation::Rotate270:  // view(y, fw - 1 - x)
+            TurnQuarter(view + static_cast<ptrdiff_t>(fw - 1 - left) * w + top, -w, 1, in, pitch, width, height);
+            viewLeft = top, viewTop = fw - right;
             break;
-    }
-    // A quarter turn reads the frame across its rows; square tiles keep those reads in the cache.
-    constexpr int kTile = 32;
-    for (int ty = 0; ty < h; ty += kTile) {
-        const int yEnd = ty + kTile < h ? ty + kTile : h;
-        for (int tx = 0; tx < w; tx += kTile) {
-            const int xEnd = tx + kTile < w ? tx + kTile : w;
-            for (int y = ty; y < yEnd; ++y) {
-                uint16_t* out = view + static_cast<ptrdiff_t>(y) * w;
-                const uint16_t* in = frame + base + y * stepY;
-                for (int x = tx; x < xEnd; ++x) out[x] = in[x * stepX];
+        case ScreenRotation::Rotate180:  // view(fw - 1 - x, fh - 1 - y)
+            for (int y = 0; y < height; ++y) {
+                uint16_t* out = view + static_cast<ptrdiff_t>(fh - 1 - top - y) * w + (fw - 1 - left);
+                const uint16_t* row = in + static_cast<ptrdiff_t>(y) * pitch;
+                for (int x = 0; x < width; ++x) out[-x] = row[x];
             }
-        }
+            viewLeft = fw - right, viewTop = fh - bottom;
+            break;
     }
+    const bool quarter = rotation_ == ScreenRotation::Rotate90 || rotation_ == ScreenRotation::Rotate270;
+    left = viewLeft, top = viewTop;
+    right = viewLeft + (quarter ? height : width);
+    bottom = viewTop + (quarter ? width : height);
 }
 
 Device& TheDevice() {

@@ -43,6 +43,10 @@ public:
     // The device frame buffer (device width by height, rows `pitch` pixels apart) turned back into
     // the upright logical picture (ViewWidth by ViewHeight, rows ViewWidth apart).
     void TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) const;
+    // Only the half-open frame rectangle [left, right) by [top, bottom) (clipped to the frame);
+    // returns where it lies in the view, through the same out parameters.
+    void TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* view, int& left, int& top, int& right,
+                             int& bottom) const;
 
 private:
     DeviceSettings settings_;

@@ -34,6 +34,11 @@ KeyList GetDefaultKeys(int which) {
 int Suspend() { return ++Fake().calls.suspend, 1; }
 int Resume() { return ++Fake().calls.resume, 1; }
 int SetViewport(uint32_t, uint32_t, uint32_t, uint32_t) { return ++Fake().calls.setViewport, 1; }
+int MarkChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    ++Fake().calls.markChanged;
+    Fake().markedChange = {left, top, right, bottom};
+    return 1;
+}
 int IsDisplayDRAMBuffer() {
     ++Fake().calls.isDisplayDRAMBuffer;
     return Fake().dramAnswer;
@@ -54,6 +59,7 @@ FakeFrameBuffer::FakeFrameBuffer() {
     table.Suspend = Suspend;
     table.Resume = Resume;
     table.SetViewport = SetViewport;
+    table.MarkChanged = MarkChanged;
     table.IsDisplayDRAMBuffer = IsDisplayDRAMBuffer;
 
     keys = kDeviceDefaultKeys;

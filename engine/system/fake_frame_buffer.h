@@ -51,8 +51,12 @@ public:
     struct Calls {
         int openDisplay = 0, closeDisplay = 0, beginDraw = 0, endDraw = 0, openInput = 0, closeInput = 0,
             getDisplayProperties = 0, getDefaultKeys = 0, suspend = 0, resume = 0, setViewport = 0,
-            isDisplayDRAMBuffer = 0;
+            isDisplayDRAMBuffer = 0, markChanged = 0;
     } calls;
+    // The last MarkChanged rectangle: left, top, right, bottom.
+    struct Rectangle {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    } markedChange;
     WindowId openedWindow = kNoWindow;
     uint32_t openFlags = 0;
     int defaultKeysAsked = -1;  // GetDefaultKeys argument

@@ -70,6 +70,11 @@ struct FrameBufferLibrary {
     int (*Resume)() = nullptr;
     int (*SetViewport)(uint32_t top, uint32_t height, uint32_t reserved1, uint32_t reserved2) = nullptr;
     int (*IsDisplayDRAMBuffer)() = nullptr;
+    // Our own addition, null in a library without it: between BeginDraw and EndDraw, the writer
+    // says that only this half-open rectangle of the frame buffer (in its pixels, as GetDisplayProperties
+    // describes them) changed since the last EndDraw, so that only that part is shown anew. Without
+    // the call, EndDraw takes the whole frame as changed.
+    int (*MarkChanged)(int32_t left, int32_t top, int32_t right, int32_t bottom) = nullptr;
 };
 
 // Loads the library: null when it is not available (the program then presents through a bitmap

@@ -41,10 +41,12 @@ public:
         const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1'000'000;
         return static_cast<uint32_t>(ms);  // wraps at 2^32 like the handheld's
     }
-    void Sleep(uint32_t milliseconds) override {
+    void Sleep(uint32_t milliseconds) override { SleepFor(uint64_t{milliseconds} * 1000); }
+    void SleepMicroseconds(uint32_t microseconds) override { SleepFor(microseconds); }
+    static void SleepFor(uint64_t microseconds) {
         struct timespec wait {};
-        wait.tv_sec = milliseconds / 1000;
-        wait.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000;
+        wait.tv_sec = static_cast<time_t>(microseconds / 1'000'000);
+        wait.tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000;
         while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
         }
     }
@@ -80,6 +82,7 @@ public:
     bool QueryPerformanceCounter(int64_t& out) override { return Current().QueryPerformanceCounter(out); }
     uint32_t GetTickCount() override { return Current().GetTickCount(); }
     void Sleep(uint32_t milliseconds) override { Current().Sleep(milliseconds); }
+    void SleepMicroseconds(uint32_t microseconds) override { Current().SleepMicroseconds(microseconds); }
     TimeRecord GetLocalTime() override { return Current().GetLocalTime(); }
     TimeRecord GetSystemTime() override { return Current().GetSystemTime(); }
     void OnFramePresented() override { Current().OnFramePresented(); }

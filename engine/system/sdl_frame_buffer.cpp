@@ -17,6 +17,11 @@ struct FrameBufferState {
     int height = 0;
     std::vector<uint16_t> frame;
     std::vector<uint16_t> view;
+    // What the writer marked as changed since BeginDraw; without a mark, all of it.
+    bool changeMarked = false;
+    int changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
+    // The view holds the whole frame as it was at the last EndDraw.
+    bool viewCurrent = false;
 };
 
 FrameBufferState& State() {
@@ -45,12 +50,21 @@ int CloseDisplay() {
     state.frame.shrink_to_fit();
     state.view.clear();
     state.view.shrink_to_fit();
+    state.viewCurrent = false;
     return 1;
 }
 
 void* BeginDraw() {
     FrameBufferState& state = State();
+    state.changeMarked = false;
     return state.open ? state.frame.data() : nullptr;
+}
+
+int MarkChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    FrameBufferState& state = State();
+    state.changeMarked = true;
+    state.changedLeft = left, state.changedTop = top, state.changedRight = right, state.changedBottom = bottom;
+    return 1;
 }
 
 int EndDraw() {
@@ -58,10 +72,23 @@ int EndDraw() {
     if (!state.open) return 0;
     const Device& device = TheDevice();
     // The frame keeps the size it was opened with; a device reconfigured since cannot be shown.
-    if (device.Settings().width != state.width || device.Settings().height != state.height) return 0;
-    state.view.resize(static_cast<size_t>(device.ViewWidth()) * device.ViewHeight());
-    device.TurnFrameToView(state.frame.data(), state.width, state.view.data());
-    return sdl::PresentView(state.view.data()) ? 1 : 0;
+    if (device.Settings().width != state.width || device.Settings().height != state.height) {
+        state.viewCurrent = false;
+        return 0;
+    }
+    const size_t viewSize = static_cast<size_t>(device.ViewWidth()) * device.ViewHeight();
+    if (state.view.size() != viewSize) {
+        state.view.assign(viewSize, 0);
+        state.viewCurrent = false;
+    }
+    // Only what changed is turned and shown anew; the rest of the view still holds the last frame.
+    int left = 0, top = 0, right = state.width, bottom = state.height;
+    if (state.changeMarked && state.viewCurrent) {
+        left = state.changedLeft, top = state.changedTop, right = state.changedRight, bottom = state.changedBottom;
+    }
+    device.TurnFrameAreaToView(state.frame.data(), state.width, state.view.data(), left, top, right, bottom);
+    state.viewCurrent = true;
+    return sdl::PresentViewArea(state.view.data(), left, top, right, bottom) ? 1 : 0;
 }
 
 int Succeed() { return 1; }
@@ -97,6 +124,7 @@ const FrameBufferLibrary kLibrary = [] {
     library.Resume = Succeed;
     library.SetViewport = SetViewport;
     library.IsDisplayDRAMBuffer = Succeed;
+    library.MarkChanged = MarkChanged;
     return library;
 }();
 

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -347,6 +349,7 @@ public:
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) shown_[static_cast<size_t>(y) * viewWidth_ + x] = 0;  // black frame
         }
+        lastView_ = nullptr;
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
         ShowCurrentPicture();
     }
@@ -377,22 +380,43 @@ public:
     WindowId Main() const { return main_; }
     SDL_Window* MainSdl() const { return main_ != kNoWindow ? window_ : nullptr; }
 
-    bool Present(const uint16_t* view) {
-        if (main_ == kNoWindow || !FollowViewSize(false)) return false;
-        const bool changed = std::memcmp(shown_.data(), view, shown_.size() * sizeof(uint16_t)) != 0;
+    bool Present(const uint16_t* view, int left, int top, int right, int bottom) {
+        if (main_ == kNoWindow || !FollowViewSize(false)) {
+            lastView_ = nullptr;
+            return false;
+        }
+        if (view != lastView_) left = 0, top = 0, right = viewWidth_, bottom = viewHeight_;
+        lastView_ = view;
+        left = std::clamp(left, 0, viewWidth_), right = std::clamp(right, 0, viewWidth_);
+        top = std::clamp(top, 0, viewHeight_), bottom = std::clamp(bottom, 0, viewHeight_);
+        // Only the rectangle may differ from what the window shows; of it, only the rows that do
+        // differ are copied and uploaded.
+        int changedTop = bottom, changedBottom = top;
+        if (left < right) {
+            const size_t span = static_cast<size_t>(right - left) * sizeof(uint16_t);
+            for (int y = top; y < bottom; ++y) {
+                const size_t at = static_cast<size_t>(y) * viewWidth_ + left;
+                if (std::memcmp(shown_.data() + at, view + at, span) == 0) continue;
+                std::memcpy(shown_.data() + at, view + at, span);
+                changedTop = std::min(changedTop, y);
+                changedBottom = y + 1;
+            }
+        }
+        const bool changed = changedTop < changedBottom;
+        if (changed) {
+            const SDL_Rect area{left, changedTop, right - left, changedBottom - changedTop};
+            SDL_UpdateTexture(texture_, &area, shown_.data() + static_cast<size_t>(changedTop) * viewWidth_ + left,
+                              viewWidth_ * 2);
+        }
         ScriptedRun& run = TheScriptedRun();
         const bool capture = pictureDrawing_ && run.CaptureWanted(run.FramesShown());
         // The window shows that picture already: a still screen costs the renderer nothing (on a
         // software renderer the drawing is most of a frame's cost).
         const bool draw = changed || capture;
-        if (draw) {
-            std::memcpy(shown_.data(), view, shown_.size() * sizeof(uint16_t));
-            SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-            if (pictureDrawing_) {
-                DrawPicture();
-                if (capture) Capture(run.CapturePath(run.FramesShown()));
-                SDL_RenderPresent(renderer_);
-            }
+        if (draw && pictureDrawing_) {
+            DrawPicture();
+            if (capture) Capture(run.CapturePath(run.FramesShown()));
+            SDL_RenderPresent(renderer_);
         }
         pacer_.OnPresented(changed, draw && pictureDrawing_, Seconds());
         Clocks().OnFramePresented();
@@ -520,6 +544,7 @@ private:
         viewWidth_ = width;
         viewHeight_ = height;
         shown_.assign(static_cast<size_t>(width) * height, 0);
+        lastView_ = nullptr;
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), width * 2);
         return true;
     }
@@ -747,6 +772,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint16_t> shown_;  // the picture the window shows
+    // The buffer whose picture shown_ holds, so that its next present may send only what changed;
+    // null once shown_ was changed by anything else.
+    const uint16_t* lastView_ = nullptr;
     bool pictureDrawing_ = true;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
@@ -790,7 +818,10 @@ bool IsHeadlessRun() {
     return wanted != nullptr && std::strcmp(wanted, "dummy") == 0;
 }
 
-bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view); }
+bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view, 0, 0, INT_MAX, INT_MAX); }
+bool PresentViewArea(const uint16_t* view, int left, int top, int right, int bottom) {
+    return TheSdlWindows().Present(view, left, top, right, bottom);
+}
 void SetPictureDrawing(bool on) { TheSdlWindows().SetPictureDrawing(on); }
 void ShowPicture() { TheSdlWindows().ShowPicture(); }
 WindowId OpenOwnedWindow() { return TheSdlWindows().OpenOwned(); }

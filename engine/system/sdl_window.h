@@ -24,6 +24,10 @@ bool IsHeadlessRun();
 // script holds for the next frame (or ends the run when it was the last frame allowed). False when
 // no window exists.
 bool PresentView(const uint16_t* view);
+// The same when only the half-open rectangle [left, right) by [top, bottom) of the view changed
+// since this same buffer was last presented: only that part is uploaded. A buffer not presented
+// last time is taken whole.
+bool PresentViewArea(const uint16_t* view, int left, int top, int right, int bottom);
 
 // For measuring the present alone: while off, PresentView stops after the upload, before SDL draws
 // and shows the picture (nothing is captured then). On by default.

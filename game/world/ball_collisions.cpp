@@ -532,6 +532,7 @@ void Ball::RunCollisionPasses(float dt) {
 }
 
 void Ball::ApplyBrickFields(float dt) {
+    if (fieldBrickCount <= 0) return;  // no field in the level: no walk of the whole list per ball
     const float reach = ScaleByScreenSize(width * 5.0f);
     const float reach2 = reach * reach;
     for (GameObject* o = objectList.head; o != nullptr; o = o->next) {

@@ -56,9 +56,18 @@ void AddRecordEvent(int index, int32_t amount) {
 
 }  // namespace
 
+int32_t fieldBrickCount = 0;
+
+namespace {
+bool IsFieldKind(uint32_t kind) {
+    return kind == static_cast<uint32_t>(BrickKind::Repel) || kind == static_cast<uint32_t>(BrickKind::Attract);
+}
+}  // namespace
+
 Brick::Brick() { type = static_cast<uint32_t>(ObjectType::Brick); }
 
 Brick::~Brick() {
+    if (IsFieldKind(kind)) --fieldBrickCount;
     delete animation;
     animation = nullptr;
 }
@@ -104,8 +113,14 @@ void Brick::SetLook(BrickLook newLook) {
     }
 }
 
-void Brick::SetStaticLook(const char* imageName, bool /*keyed*/, int32_t points, BrickKind brickKind) {
+void Brick::SetKind(BrickKind brickKind) {
+    if (IsFieldKind(kind)) --fieldBrickCount;
     kind = static_cast<uint32_t>(brickKind);
+    if (IsFieldKind(kind)) ++fieldBrickCount;
+}
+
+void Brick::SetStaticLook(const char* imageName, bool /*keyed*/, int32_t points, BrickKind brickKind) {
+    SetKind(brickKind);
     // A brick that changes from an animated look to a still one would otherwise keep showing and
     // stepping its old animation.
     delete animation;
@@ -123,7 +138,7 @@ void Brick::SetStaticLook(const char* imageName, bool /*keyed*/, int32_t points,
 
 void Brick::SetAnimatedLook(const char* pattern, int32_t frames, float fps, int32_t points, bool runs,
                             BrickKind brickKind) {
-    kind = static_cast<uint32_t>(brickKind);
+    SetKind(brickKind);
     delete animation;
     animation = new (std::nothrow) AnimatedObject();
     if (animation == nullptr) return;

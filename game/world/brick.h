@@ -22,6 +22,8 @@ public:
 
     // Stores the look and sets the brick up from its row of the look table.
     void SetLook(BrickLook newLook);
+    // Sets kind, keeping fieldBrickCount.
+    void SetKind(BrickKind brickKind);
     void SetStaticLook(const char* imageName, bool keyed, int32_t points, BrickKind brickKind);
     void SetAnimatedLook(const char* pattern, int32_t frames, float fps, int32_t points, bool runs,
                          BrickKind brickKind);
@@ -92,6 +94,9 @@ void KillAllBricks();
 void RandomizeBrickFuses(float minSeconds, float maxSeconds);
 
 // Seconds since a brick was last hit; every successful hit resets it (the game frame counts it up).
+// Bricks alive whose kind repels or attracts balls: with none, the balls skip the brick fields.
+extern int32_t fieldBrickCount;
+
 extern float timeSinceBrickHit;
 // The pop-up sound set of the level, 0..4.
 extern int32_t brickSoundSet;

@@ -130,10 +130,12 @@ void Sprite::Init() {
     image = nullptr;
     colourKeyed = 0;
     imageName = "";
+    imageGeneration = 0;
 }
 
 bool Sprite::LoadImage(const String& name, bool keyed) {
     colourKeyed = keyed ? 1 : 0;
+    imageGeneration = 0;
     Image* loaded = nullptr;
     if (::GetImage(name, &loaded) && loaded != nullptr) {
         image = loaded;
@@ -170,16 +172,22 @@ void Sprite::CopyImage(const Sprite* other) {
     hotspotY = other->hotspotY;
     image = other->image;
     imageName = other->imageName;
+    imageGeneration = 0;
 }
 
 Image* Sprite::GetLiveImage() {
     // An image that did not come from the cache (no name) belongs to whoever set it.
     if (imageName.IsEmpty()) return image;
+    // Nothing left the cache since the image was found there: it is still the cached one. The
+    // generation is read before the search, so a release during it is seen next time.
+    const uint32_t generation = imageCache.Generation();
+    if (image != nullptr && imageGeneration == generation) return image;
     Image* cached = imageCache.Find(imageName);
     // Released: a fresh request loads and fits it again at the sizes of now. One that cannot be
     // had is asked for again next time (the cache refuses a failed name cheaply).
     if (cached == nullptr && !::GetImage(imageName, &cached)) cached = nullptr;
     image = cached;
+    imageGeneration = cached != nullptr ? generation : 0;
     return image;
 }
 

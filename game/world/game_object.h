@@ -111,6 +111,7 @@ public:
     Image* image = nullptr;              // owned by the image cache
     uint8_t colourKeyed = 0;             // the image's top-left pixel is transparent
     String imageName;                    // the cache name of image
+    uint32_t imageGeneration = 0;        // the cache's generation when image was last found there; 0 unchecked
 };
 
 // An animation of up to 31 loaded frames (32 slots).

@@ -101,12 +101,13 @@ TEST_F(FrameStepTest, CapOf30MakesEveryFrameLastAtLeastOne31st) {
     ASSERT_FALSE(clock.sleeps.empty());
     EXPECT_EQ(clock.sleeps[0], 1u);  // far from the target: one real sleep first
 
-    // Already close to the target: no Sleep(1), only yields.
+    // Already close to the target: no Sleep(1), one sleep to the deadline (2.26 ms, which the
+    // millisecond clock rounds up) and no spinning on zero-length sleeps.
     clock.sleeps.clear();
     app.frameTimer.Reset();
     clock.Advance(30);
     app.WaitForFrameRateCap();
-    EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(3, 0));
+    EXPECT_EQ(clock.sleeps, std::vector<uint32_t>{3});
     EXPECT_GE(app.frameTimer.GetSeconds(), 1.0f / 31.0f);
 }
 

@@ -551,6 +551,15 @@ TEST_F(BallCollisionTest, RepellingBrickTurnsTheBallAwayAndAnAttractingOnePullsT
     centred->Update(kDt);
     ASSERT_EQ(centred->y, 300.0f);
     EXPECT_TRUE(std::isfinite(centred->vx) && std::isfinite(centred->vy));
+
+    // The balls skip the fields when no brick has one: the count follows looks and lifetimes.
+    EXPECT_EQ(fieldBrickCount, 1);
+    field->SetLook(0);
+    EXPECT_EQ(fieldBrickCount, 0);
+    MakeSizedBrick(48, 200, 300, 20, 10);
+    EXPECT_EQ(fieldBrickCount, 1);
+    ClearGameObjects();
+    EXPECT_EQ(fieldBrickCount, 0);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ TEST_F(SpriteTest, NeverDrawsAnImageTheCacheHasReleased) {
     copy.CopyImage(&s);
     const Image* released = s.image;
     const uint16_t oldColour = released->pixels[1];
+    // Both have used the image since it was loaded, so both hold it as the cached one.
+    EXPECT_EQ(s.GetLiveImage(), released);
+    EXPECT_EQ(copy.GetLiveImage(), released);
     ReleaseImage("objects\\thing.bmp");  // the old image is freed here
     s.x = 100;
     s.y = 100;

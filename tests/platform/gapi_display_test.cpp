@@ -225,6 +225,41 @@ TEST_F(GapiDisplayTest, UnchangedPixelsAreNotWrittenAgain) {
     }
 }
 
+// The library hears which part of a frame stored in rows changed: all of a frame without the test,
+// nothing of an unchanged one, and a small area around a changed pixel, in every placement.
+TEST_F(GapiDisplayTest, TheChangedPartIsMarkedForTheLibrary) {
+    for (bool turned : {false, true})
+        for (bool flip : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (turned ? "turned" : "same") << (flip ? " flip" : ""));
+            Renew();
+            OpenOn(40, 24, turned, Layout::Rows);
+            Images images(40, 24);
+            const uint32_t flags = flip ? PresentFlag::Flip : 0;
+            const int marks = frameBuffer.calls.markChanged;
+            ASSERT_TRUE(Present(images, flags | PresentFlag::NoCompare, true));
+            const auto& marked = frameBuffer.markedChange;
+            EXPECT_EQ(frameBuffer.calls.markChanged - marks, 1);
+            EXPECT_EQ(marked.left, 0);
+            EXPECT_EQ(marked.top, 0);
+            EXPECT_EQ(marked.right, FrameWidth());
+            EXPECT_EQ(marked.bottom, FrameHeight());
+
+            ASSERT_TRUE(Present(images, flags, true));  // the shadow learns the frame
+            ASSERT_TRUE(Present(images, flags, true));
+            EXPECT_TRUE(marked.left >= marked.right || marked.top >= marked.bottom) << "nothing changed";
+
+            images.pixels[13 * 40 + 27] = 0x1234;
+            ASSERT_TRUE(Present(images, flags, true));
+            const Point p = Placement(turned, flip, 27, 13, FrameWidth(), FrameHeight());
+            EXPECT_TRUE(p.x >= marked.left && p.x < marked.right && p.y >= marked.top && p.y < marked.bottom);
+            EXPECT_LE((marked.right - marked.left) * (marked.bottom - marked.top), turned ? 64 : 40);
+            EXPECT_GE(marked.left, 0);
+            EXPECT_GE(marked.top, 0);
+            EXPECT_LE(marked.right, FrameWidth());
+            EXPECT_LE(marked.bottom, FrameHeight());
+        }
+}
+
 TEST_F(GapiDisplayTest, EmptyOrForeignFramesReceiveNothingAndSucceed) {
     struct Case {
         const char* name;

@@ -109,6 +109,33 @@ TEST_F(ResourceCacheTest, ReleaseFreesOneEntryByPointerOrName) {
     EXPECT_EQ(cache_.GetCount(), 2);
 }
 
+// Holders keep a pointer while the generation stands: loads and lookups leave it, every way an
+// object can leave the cache (or a lookup answer differently) moves it on.
+TEST_F(ResourceCacheTest, TheGenerationMovesOnWithEveryRelease) {
+    const uint32_t start = cache_.Generation();
+    EXPECT_NE(start, 0u);
+    Get("a.bmp", kOk);
+    Get("b.bmp", kOk);
+    Get("a.bmp", kAlreadyPresent);
+    cache_.Find("b.bmp");
+    EXPECT_EQ(cache_.Generation(), start);
+    const std::vector<std::function<void()>> releases = {
+        [&] { cache_.Release("a.bmp", nullptr); },
+        [&] { cache_.Release("", cache_.Find("b.bmp")); },
+        [&] { cache_.ReleaseAll(); },
+        [&] { cache_.SetLoader(&loader_); },
+    };
+    for (size_t i = 0; i < releases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t before = cache_.Generation();
+        releases[i]();
+        EXPECT_NE(cache_.Generation(), before);
+    }
+    const uint32_t settled = cache_.Generation();
+    EXPECT_EQ(cache_.Release("not there", nullptr), kNotCached);
+    EXPECT_EQ(cache_.Generation(), settled) << "nothing left the cache";
+}
+
 TEST_F(ResourceCacheTest, ReleaseAllFreesEveryEntryInOrder) {
     for (const char* name : {"a", "b", "c", "d"}) Get(name, kOk);
     cache_.Release("b", nullptr);

@@ -238,5 +238,84 @@ TEST_F(HeadlessWindowTest, BitmapBufferIsStretchedOverTheUprightPicture) {
     EXPECT_TRUE(windows.DestroyWindow(main));
 }
 
+// The whole picture of a capture as RGB 565 (the capture widens 565 to 8 bits per channel).
+std::vector<uint16_t> CapturedPicture(const std::string& path) {
+    std::vector<uint16_t> picture;
+    SDL_Surface* shot = SDL_LoadBMP(path.c_str());
+    if (shot == nullptr) return picture;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(shot);
+    if (pixels == nullptr) return picture;
+    for (int y = 0; y < pixels->h; ++y)
+        for (int x = 0; x < pixels->w; ++x) {
+            const uint32_t p = static_cast<const uint32_t*>(pixels->pixels)[y * (pixels->pitch / 4) + x];
+            picture.push_back(
+                static_cast<uint16_t>((((p >> 19) & 0x1F) << 11) | (((p >> 10) & 0x3F) << 5) | ((p >> 3) & 0x1F)));
+        }
+    SDL_FreeSurface(pixels);
+    return picture;
+}
+
+// Frames that mark the part of the frame buffer they changed are shown exactly like frames shown
+// whole: a marked change, a frame that marks nothing changed, and one that marks nothing at all.
+TEST_F(HeadlessWindowTest, FramesThatMarkTheirChangesShowTheWholePicture) {
+    for (ScreenRotation rotation : {ScreenRotation::Rotate90, ScreenRotation::Rotate270, ScreenRotation::Upright}) {
+        SCOPED_TRACE(static_cast<int>(rotation));
+        const std::string shots = folder.Path() + "marked" + std::to_string(static_cast<int>(rotation)) + "/";
+        const std::string scriptPath = folder.Path() + "marked.txt";
+        std::ofstream(scriptPath) << "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\n";
+        RunOptions options;
+        options.headless = true;
+        options.fixedStep = true;
+        options.deviceWidth = 64;
+        options.deviceHeight = 96;
+        options.scriptPath = scriptPath;
+        options.captureFolder = shots;
+        std::string error;
+        ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
+        TheDevice().SetRotation(rotation);
+        WindowSystem& windows = WindowSystem::Real();
+        WindowClass windowClass;
+        windowClass.name = "Marked WndCls";
+        windowClass.procedure = RecordingProcedure;
+        windows.RegisterWindowClass(windowClass);
+        const WindowId main = windows.CreateMainWindow("Marked WndCls", "Marked", nullptr);
+        ASSERT_NE(main, kNoWindow);
+        const FrameBufferLibrary* library = LoadFrameBufferLibrary();
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(library->MarkChanged, nullptr);
+        ASSERT_EQ(library->OpenDisplay(main, kOpenFullScreen), 1);
+
+        std::vector<std::vector<uint16_t>> expected;
+        auto frame = [&](auto draw) {
+            uint16_t* pixels = static_cast<uint16_t*>(library->BeginDraw());
+            ASSERT_NE(pixels, nullptr);
+            draw(pixels);
+            std::vector<uint16_t> view(static_cast<size_t>(64) * 96);
+            TheDevice().TurnFrameToView(pixels, 64, view.data());
+            expected.push_back(view);
+            library->EndDraw();
+        };
+        frame([](uint16_t* p) {
+            for (int i = 0; i < 64 * 96; ++i) p[i] = static_cast<uint16_t>(i * 37);
+        });
+        frame([&](uint16_t* p) {  // a block at columns 10..19 of rows 30..34
+            for (int y = 30; y < 35; ++y)
+                for (int x = 10; x < 20; ++x) p[y * 64 + x] = kRed;
+            library->MarkChanged(10, 30, 20, 35);
+        });
+        frame([&](uint16_t*) { library->MarkChanged(0, 0, 0, 0); });
+        frame([](uint16_t* p) {
+            for (int i = 0; i < 64 * 96; i += 7) p[i] = kGreen;
+        });
+        library->CloseDisplay();
+        windows.DestroyWindow(main);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(CapturedPicture(shots + "frame-00000" + std::to_string(i) + ".bmp"), expected[i]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sys

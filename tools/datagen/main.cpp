@@ -2,7 +2,10 @@
 // of the program folder, the build constants the game links and the contact sheets, the same
 // bytes on every run:
 //
-//   datagen <folder of data sources> <program folder>
+//   datagen <folder of data sources> <program folder> [--serial]
+//
+// The modules run side by side, each on a thread into a package of its own, merged in their fixed
+// order; --serial runs them one after another (the benchmark's reference). The bytes are the same.
 //
 // Into the program folder: demo.zip, the loose files (languages/, help.html...),
 // generated/data_package_constants.cpp and contact-sheets/*.png.
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -125,8 +129,9 @@ bool WriteContactSheets(const Package& package, const std::string& folder, int* 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: datagen <folder of data sources> <program folder>\n");
+    const bool serial = argc == 4 && std::string(argv[3]) == "--serial";
+    if (argc != 3 && !serial) {
+        std::fprintf(stderr, "usage: datagen <folder of data sources> <program folder> [--serial]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -134,14 +139,28 @@ int main(int argc, char** argv) {
     std::string out = argv[2];
     if (out.empty() || out.back() != '/') out += '/';
 
+    // Every module depends on its own sources and seeds only, so each may run beside the others.
+    constexpr size_t kModuleCount = std::size(kModules);
+    std::vector<Package> parts(kModuleCount);
+    std::vector<double> seconds(kModuleCount);
+    auto run = [&](size_t i) {
+        const auto moduleStart = std::chrono::steady_clock::now();
+        kModules[i].generate(parts[i]);
+        seconds[i] = SecondsSince(moduleStart);
+    };
+    if (serial) {
+        for (size_t i = 0; i < kModuleCount; ++i) run(i);
+    } else {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < kModuleCount; ++i) threads.emplace_back(run, i);
+        for (std::thread& thread : threads) thread.join();
+    }
     Package package;
     std::string timings;
-    for (const Module& module : kModules) {
-        const auto moduleStart = std::chrono::steady_clock::now();
-        module.generate(package);
+    for (size_t i = 0; i < kModuleCount; ++i) {
+        package.Merge(std::move(parts[i]));
         char line[64];
-        std::snprintf(line, sizeof line, "%s%s %.2f s", timings.empty() ? "" : ", ", module.name,
-                      SecondsSince(moduleStart));
+        std::snprintf(line, sizeof line, "%s%s %.2f s", timings.empty() ? "" : ", ", kModules[i].name, seconds[i]);
         timings += line;
     }
     if (!package.Failures().empty()) {
@@ -156,24 +175,33 @@ int main(int argc, char** argv) {
     std::error_code failure;
     std::filesystem::create_directories(out, failure);
     if (failure) return Fail("cannot make the program folder " + out + ": " + failure.message());
-    uint32_t size = 0, checksum = 0;
-    if (!WritePackage(package, out + "demo.zip", &size, &checksum, &error)) return Fail(error);
-    for (const Package::Entry& file : package.LooseFiles()) {
-        if (!datagen::WriteFileWhole(out + file.name, file.bytes, &error)) return Fail(error);
-    }
-    if (!datagen::WriteFileWhole(out + "generated/data_package_constants.cpp",
-                                 datagen::DataPackageConstantsSource(size, checksum), &error)) {
-        return Fail(error);
-    }
-    const double writingPackage = SecondsSince(start) - generating;
+    // The contact sheets only read the package, so they are drawn while it is written.
     int sheets = 0;
-    if (!WriteContactSheets(package, out + "contact-sheets/", &sheets, &error)) return Fail(error);
+    std::string sheetError;
+    bool sheetsWritten = false;
+    double sheetSeconds = 0;
+    std::thread sheetWriter([&] {
+        const auto sheetStart = std::chrono::steady_clock::now();
+        sheetsWritten = WriteContactSheets(package, out + "contact-sheets/", &sheets, &sheetError);
+        sheetSeconds = SecondsSince(sheetStart);
+    });
+    uint32_t size = 0, checksum = 0;
+    bool written = WritePackage(package, out + "demo.zip", &size, &checksum, &error);
+    for (size_t i = 0; written && i < package.LooseFiles().size(); ++i) {
+        const Package::Entry& file = package.LooseFiles()[i];
+        written = datagen::WriteFileWhole(out + file.name, file.bytes, &error);
+    }
+    written = written && datagen::WriteFileWhole(out + "generated/data_package_constants.cpp",
+                                                 datagen::DataPackageConstantsSource(size, checksum), &error);
+    const double writingPackage = SecondsSince(start) - generating;
+    sheetWriter.join();
+    if (!written) return Fail(error);
+    if (!sheetsWritten) return Fail(sheetError);
 
     std::printf(
         "datagen: demo.zip holds %zu files in %u bytes (checksum 0x%08X); %zu loose files, %d contact "
-        "sheets; %.2f s (%s; writing the package %.2f s, the sheets %.2f s)\n",
+        "sheets; %.2f s (%s; writing the package %.2f s, the sheets beside it %.2f s)\n",
         package.Entries().size(), static_cast<unsigned>(size), static_cast<unsigned>(checksum),
-        package.LooseFiles().size(), sheets, SecondsSince(start), timings.c_str(), writingPackage,
-        SecondsSince(start) - generating - writingPackage);
+        package.LooseFiles().size(), sheets, SecondsSince(start), timings.c_str(), writingPackage, sheetSeconds);
     return 0;
 }

@@ -143,6 +143,20 @@ void Package::AddSheetPicture(const std::string& sheet, const std::string& name,
 
 void Package::Fail(const std::string& message) { failures_.push_back(message); }
 
+void Package::Merge(Package&& other) {
+    for (Entry& entry : other.entries_) {
+        if (!entryNames_.insert(entry.name).second) Fail("\"" + entry.name + "\" is added twice");
+        else entries_.push_back(std::move(entry));
+    }
+    for (Entry& file : other.looseFiles_) {
+        if (!looseNames_.insert(file.name).second) Fail("the loose file \"" + file.name + "\" is added twice");
+        else looseFiles_.push_back(std::move(file));
+    }
+    for (SheetPicture& picture : other.sheetPictures_) sheetPictures_.push_back(std::move(picture));
+    for (std::string& failure : other.failures_) failures_.push_back(std::move(failure));
+    other = Package();
+}
+
 const std::string& SourceFolder() { return SourceFolderStorage(); }
 
 void SetSourceFolder(const std::string& folder) {

@@ -42,6 +42,9 @@ public:
     // Failures of the modules (a duplicate name, a writer that failed): the generator reports them
     // all and exits with an error.
     void Fail(const std::string& message);
+    // Takes over everything another package (one module's own) holds, after what this one holds;
+    // a name both hold is an error, as if one module had added it twice.
+    void Merge(Package&& other);
 
     struct Entry {
         std::string name;  // with forward slashes
