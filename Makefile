@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 120
 ASAN_BUILD ?= $(BUILD)/asan
 
 .PHONY: all deps configure build game play test check-format format playtest bench fuzz clang-configure clang-build \
-	fuzz-build asan-configure asan-build asan-test clean
+	fuzz-build kill-test asan-configure asan-build asan-test clean
 
 all: build
 
@@ -83,6 +83,11 @@ fuzz: fuzz-build
 		$$f -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=256 -print_final_stats=1 \
 			-artifact_prefix=$(CLANG_BUILD)/fuzz/artifacts/$$r- $(CLANG_BUILD)/fuzz/corpus/$$r $$seeds; \
 	done
+
+# The game killed at random moments while it saves, many more times than `make test` does.
+KILLS ?= 300
+kill-test: build
+	@cd $(BUILD)/tests && GLIMMERBALL_KILLS=$(KILLS) ./test_e2e --gtest_filter='KillDuringSaves.*'
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/button_panel.h"
 #include "app/online_stats.h"
@@ -113,6 +114,12 @@ public:
     int32_t SerializeSettings(Archive& archive, uint32_t size);
     bool LoadSettings();
     void SaveSettings();
+    // Writes settings.dat (atomically); a failure is logged and told to the player once.
+    bool WriteSettings();
+    // The settings record as it would be written.
+    std::vector<uint8_t> SettingsRecord();
+    // Called as the menus draw: writes the settings when the page changed and an option with it.
+    void WriteSettingsOnPageChange();
     // Save folder + "settings.dat" (empty when there is no save folder).
     static String GetSettingsPath();
 
@@ -283,10 +290,12 @@ public:
     uint8_t fullRedraw = 1;          // the next playing frame presents the whole screen
     uint8_t refreshScreenCache = 1;  // the next present treats every pixel as changed
     uint8_t oneTimeInitPending = 1;
-    uint8_t backBufferAttached = 0;  // backBuffer lies on the bitmap buffer's pixels
-    uint8_t quitPending = 0;         // the next frame or event asks the framework to quit
-    uint8_t runFailed = 0;           // the start failed or a fatal error ended the run: exit status 1
-    uint8_t nameEditing = 0;         // the player name is being typed
+    uint8_t backBufferAttached = 0;     // backBuffer lies on the bitmap buffer's pixels
+    uint8_t quitPending = 0;            // the next frame or event asks the framework to quit
+    int32_t settingsTrackedPage = -1;   // the menu page the settings were last compared on
+    std::vector<uint8_t> settingsSeen;  // the settings record as it was then
+    uint8_t runFailed = 0;              // the start failed or a fatal error ended the run: exit status 1
+    uint8_t nameEditing = 0;            // the player name is being typed
     uint8_t controlsScreenShown = 0;
     uint8_t menuRebuildPending = 0;   // a command asked for the menus to be built again
     uint8_t messagesSwitch = 0;       // the byte the messages item edits (see SyncMessagesSwitch)

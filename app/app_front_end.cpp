@@ -1,7 +1,10 @@
 // What gameplay asks of the front end (game/play/front_end.h), answered by the application object.
 #include "app/app.h"
 #include "engine/graphics/bitmap_font.h"
+#include "engine/system/message_box.h"
+#include "engine/ui/popup_queue.h"
 #include "game/play/front_end.h"
+#include "game/play/program.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ public:
     void PlayMenuSound(int32_t alt) override { app.PlayMenuSound(alt); }
     void PreloadAllSounds() override { app.PreloadSounds(false); }
 
+    void TellPlayer(const char* text) override {
+        // The popup queue is drawn while a game is on; elsewhere (menus, the GAMES screen, the
+        // end of the run) it would wait unseen, so a box says it.
+        const bool gameOn =
+            app.mode == AppMode::Playing || app.mode == AppMode::PauseMenu || app.mode == AppMode::Loading;
+        if (gameOn && popups.Add(&backBuffer, text, -1, -1, kPopupOkButton, 0, -1, -1)) return;
+        sys::ShowMessageBox(mainWindow, text, kAppTitle, msgStyleError);
+    }
     sys::WindowId MainWindow() const override { return mainWindow; }
     bool IsLargeScreen() const override { return largeScreen; }
     bool IsKeypadDevice() const override { return keypadDevice; }

@@ -3,6 +3,7 @@
 #include "engine/ui/key_bindings.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
+#include "game/play/save_notices.h"
 
 void App::SetDefaultControls() { BindDefaultControls(keypadDevice); }
 
@@ -13,6 +14,8 @@ bool App::LoadSaveControls(bool save) {
     // the program was started from.
     if (path.IsEmpty()) return false;
     path += "controls.dat";
-    const int32_t result = save ? controls.SaveToFile(path.c_str()) : controls.LoadFromFile(path.c_str());
-    return result > 0;
+    if (save)
+        return NoteSaveOutcome("controls.dat", controls.SaveToFile(path.c_str()) > 0,
+                               "The controls could not be saved.");
+    return controls.LoadFromFile(path.c_str()) > 0;
 }

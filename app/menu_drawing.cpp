@@ -47,6 +47,7 @@ int32_t PrimaryKey(int32_t action) {
 }  // namespace
 
 void App::DrawMenu(bool titleMenu) {
+    WriteSettingsOnPageChange();
     // The messages switch stands for a wider option that the settings may have changed.
     if (messagesSwitch != (gameState.messagesEnabled != 0 ? 1 : 0)) {
         SyncMessagesSwitch(true);

@@ -14,8 +14,10 @@
 #include "engine/system/files.h"
 #include "engine/system/machine.h"
 #include "game/play/current_saved_game.h"
+#include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"
+#include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 
 namespace {
@@ -43,26 +45,57 @@ std::string SavedGameFile(const String& name) {
     return sys::NativePath(path.c_str());
 }
 
+// A free path in the obsolete folder for a saved game called name (with the words after it), the
+// folder made when missing; empty when it cannot be made.
+std::string FreeObsoletePath(const String& name, const char* words) {
+    String saveFolder;
+    GetSaveFolder(&saveFolder);
+    if (saveFolder.IsEmpty()) return std::string();
+    const std::string folder = sys::NativePath(saveFolder.c_str()) + kObsoleteSavedGameFolder;
+    if (!sys::MakeFolder(folder)) {
+        Log("Cannot make the folder for obsolete saved games\r\n");
+        return std::string();
+    }
+    const std::string base = folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words;
+    std::string to = base + ".savedgame";
+    for (int n = 2; sys::Exists(to) && n < kUniqueNameTries; ++n) to = base + " " + std::to_string(n) + ".savedgame";
+    return to;
+}
+
 // Moves an obsolete saved game into the obsolete folder under a name that is free there.
 void MoveAside(const String& name) {
     const std::string from = SavedGameFile(name);
     if (from.empty()) return;
-    String saveFolder;
-    GetSaveFolder(&saveFolder);
-    if (saveFolder.IsEmpty()) return;
-    const std::string folder = sys::NativePath(saveFolder.c_str()) + kObsoleteSavedGameFolder;
-    if (!sys::MakeFolder(folder)) {
-        Log("Cannot make the folder for obsolete saved games\r\n");
-        return;
-    }
-    const std::string base = folder + "/" + sys::Windows1252ToUtf8(name.c_str());
-    std::string to = base + ".savedgame";
-    for (int n = 2; sys::Exists(to) && n < kUniqueNameTries; ++n) to = base + " " + std::to_string(n) + ".savedgame";
+    const std::string to = FreeObsoletePath(name, "");
+    if (to.empty()) return;
     if (sys::MoveWithoutReplacing(from, to)) {
         Log("Moved obsolete saved game %s aside\r\n", name.c_str());
     } else {
         Log("Cannot move obsolete saved game %s aside\r\n", name.c_str());
     }
+}
+
+// The current game failed a checksum as it was loaded and had values reset: the file as it was
+// is kept in the obsolete folder (the player may want it back), the player is told, and the
+// repaired game is saved so that the next start does not find the damage again.
+void KeepDamagedOriginal(const String& name) {
+    constexpr uint64_t kMostBytes = 16u << 20;
+    const std::string from = SavedGameFile(name);
+    std::vector<uint8_t> bytes;
+    const std::string to = FreeObsoletePath(name, " damaged");
+    const bool kept = !from.empty() && !to.empty() &&
+                      sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok &&
+                      sys::WriteFileAtomically(to, bytes.data(), bytes.size()) == sys::WriteStatus::Ok;
+    Log(kept ? "Kept the damaged saved game %s aside\r\n" : "Cannot keep the damaged saved game %s aside\r\n",
+        name.c_str());
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  kept ? "The saved game %s was damaged: its progress starts again. The damaged file is kept in "
+                         "the folder \"%s\"."
+                       : "The saved game %s was damaged: its progress starts again.",
+                  name.c_str(), kObsoleteSavedGameFolder);
+    TheFrontEnd().TellPlayer(text);
+    if (kept) SaveCurrentGame();
 }
 
 void ListSavedGames() {
@@ -143,8 +176,10 @@ bool LoadSavedGame(const char* name) {
         if (GetSavedGamePath(&path, wanted) && LoadSavedGame(&currentSavedGame, path.c_str()) >= 0) {
             gameState.savedGameName = wanted;
             RefreshCurrentPackageInfo();
-            if (EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0)
+            if (EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0) {
+                if (currentSavedGame.damagedOnLoad) KeepDamagedOriginal(wanted);
                 return true;
+            }
         }
         // Once, the first listed game stands in for one that cannot be used.
         if (gameState.savedGameNames.IsEmpty() || gameState.savedGameNames[0] == wanted) break;
@@ -221,10 +256,13 @@ bool RenameCurrentSavedGame(const String& newName) {
     const std::string from = SavedGameFile(current);
     const std::string to = SavedGameFile(newName);
     if (from.empty() || to.empty()) return false;
+    String noticeKey = current;
+    noticeKey.Append(".savedgame rename");
     if (!sys::MoveWithoutReplacing(from, to)) {
         Log("Cannot rename saved game %s to %s\r\n", current.c_str(), newName.c_str());
-        return false;
+        return NoteSaveOutcome(noticeKey.c_str(), false, "The saved game could not be renamed.");
     }
+    NoteSaveOutcome(noticeKey.c_str(), true, "");
     const int index = IndexOfName(gameState.savedGameNames, current);
     if (index >= 0) gameState.savedGameNames[index] = newName;
     gameState.savedGameName = newName;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/app.h"
 #include "engine/core/log.h"
@@ -10,6 +11,7 @@
 #include "engine/system/clock.h"
 #include "game/play/game_state.h"
 #include "game/play/level_package.h"
+#include "game/play/save_notices.h"
 
 namespace {
 
@@ -248,9 +250,32 @@ bool App::LoadSettings() {
     return true;
 }
 
-void App::SaveSettings() {
+bool App::WriteSettings() {
     const String path = GetSettingsPath();
     const int32_t result = path.IsEmpty() ? kArchiveCannotOpen : SaveToFile(path.c_str());
-    Log(result < 1 ? "Error saving settings.\n" : "Saved settings.\n");
+    return NoteSaveOutcome("settings.dat", result >= 1, "The settings could not be saved.");
+}
+
+std::vector<uint8_t> App::SettingsRecord() {
+    const int32_t size = GetSerializedSize();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size > 0 && SerializeBuffer(bytes.data(), static_cast<uint32_t>(size), false) != size) bytes.clear();
+    return bytes;
+}
+
+void App::WriteSettingsOnPageChange() {
+    // An option changed in the menus would otherwise live in memory until a clean exit, and a
+    // crash would lose it: the settings are written as soon as the player leaves the page where
+    // the change was made. Each page change compares the record with the one last seen.
+    const int32_t page = menu.currentPage;
+    if (page == settingsTrackedPage) return;
+    std::vector<uint8_t> now = SettingsRecord();
+    if (settingsTrackedPage >= 0 && now != settingsSeen) WriteSettings();
+    settingsTrackedPage = page;
+    settingsSeen = std::move(now);
+}
+
+void App::SaveSettings() {
+    Log(WriteSettings() ? "Saved settings.\n" : "Error saving settings.\n");
     Log("Done.\n");
 }

@@ -209,10 +209,11 @@ bool ParseScript(const std::string& source, Script& out, std::string& error) {
             continue;
         }
         if (command == "savefolder") {
-            if (!needs(1, 1, "savefolder readonly|writable")) return false;
+            if (!needs(1, 1, "savefolder readonly|full|writable")) return false;
             if (words[1] == "readonly") event.action = ScriptAction::SaveFolderReadOnly;
+            else if (words[1] == "full") event.action = ScriptAction::SaveFolderFull;
             else if (words[1] == "writable") event.action = ScriptAction::SaveFolderWritable;
-            else return fail("bad savefolder '" + std::string(words[1]) + "' (readonly or writable)");
+            else return fail("bad savefolder '" + std::string(words[1]) + "' (readonly, full or writable)");
             events.push_back(event);
             continue;
         }

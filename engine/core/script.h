@@ -38,9 +38,10 @@
 //   close             the window's close button
 //   restore           the player brings the iconified window back (from the task bar)
 //   focus on|off      the window gains or loses the focus
-//   savefolder readonly|writable
+//   savefolder readonly|full|writable
 //                     from now on the save folder refuses (or takes again) every write, as a
-//                     folder without write permission does (also for a run as root)
+//                     folder without write permission does (also for a run as root), or as a
+//                     full disk does (full: no new file content and no new name fit)
 namespace sys {
 
 enum class ScriptAction {
@@ -58,6 +59,7 @@ enum class ScriptAction {
     FocusOn,
     FocusOff,
     SaveFolderReadOnly,
+    SaveFolderFull,
     SaveFolderWritable,
     ChooseFile,
     Form

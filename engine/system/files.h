@@ -80,6 +80,9 @@ bool MakeFolder(const std::string& path);
 // While set, every write, move, deletion or new folder inside the save folder fails as in a folder
 // without write permission. Scripted runs use it to show what the player sees when saving fails.
 void SetSaveFolderReadOnly(bool readOnly);
+// While set, the save folder behaves as on a full disk: writing a file there or giving a file a
+// new name there fails with "no space left on device"; reading and deleting still work.
+void SetSaveFolderFull(bool full);
 
 // Finds relative (native, '/' separators) under folder: the exact name when it exists, else the
 // first match that differs only in the case of ASCII letters, component by component (the data

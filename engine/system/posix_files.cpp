@@ -173,18 +173,32 @@ bool IsFolder(const std::string& path) {
 namespace {
 
 bool saveFolderReadOnly = false;
+bool saveFolderFull = false;
 
-// A path that the read-only save folder refuses: one inside it, or the folder itself.
-bool RefusedBySaveFolder(const std::string& path) {
-    if (!saveFolderReadOnly) return false;
+bool InSaveFolder(const std::string& path) {
     const std::string folder = SaveFolder();
     const std::string bare = folder.empty() || folder.back() != '/' ? folder : folder.substr(0, folder.size() - 1);
     return path.compare(0, bare.size(), bare) == 0 && (path.size() == bare.size() || path[bare.size()] == '/');
 }
 
+// A path that the read-only save folder refuses: one inside it, or the folder itself.
+bool RefusedBySaveFolder(const std::string& path) {
+    if (!saveFolderReadOnly || !InSaveFolder(path)) return false;
+    errno = EACCES;
+    return true;
+}
+
+// A path where the full save folder has no room for a new file or name.
+bool NoRoomInSaveFolder(const std::string& path) {
+    if (!saveFolderFull || !InSaveFolder(path)) return false;
+    errno = ENOSPC;
+    return true;
+}
+
 }  // namespace
 
 void SetSaveFolderReadOnly(bool readOnly) { saveFolderReadOnly = readOnly; }
+void SetSaveFolderFull(bool full) { saveFolderFull = full; }
 
 bool DeleteFile(const std::string& path) { return !RefusedBySaveFolder(path) && unlink(path.c_str()) == 0; }
 
@@ -194,7 +208,8 @@ bool RenameOver(const std::string& from, const std::string& to) {
 }
 
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty() || RefusedBySaveFolder(from) || RefusedBySaveFolder(to)) return false;
+    if (from.empty() || to.empty() || RefusedBySaveFolder(from) || RefusedBySaveFolder(to) || NoRoomInSaveFolder(to))
+        return false;
     // The kernel claims the new name and drops the old one in one step, refusing a taken name.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
@@ -222,7 +237,8 @@ TemporaryWrite WriteTemporaryBeside(const std::string& path, const void* data, s
     if (!fd.IsOpen()) return TemporaryWrite::CannotCreate;
     // mkstemp makes the file readable by its owner only; player files are ordinary files.
     fchmod(fd.Get(), 0644);
-    const bool written = WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) && fsync(fd.Get()) == 0;
+    const bool written = !NoRoomInSaveFolder(path) && WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) &&
+                         fsync(fd.Get()) == 0;
     const bool closed = fd.Close();
     if (written && closed) return TemporaryWrite::Written;
     unlink(temporary->c_str());
@@ -315,7 +331,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
 }
 
 bool MakeFolder(const std::string& path) {
-    if (RefusedBySaveFolder(path) && !IsFolder(path)) return false;
+    if ((RefusedBySaveFolder(path) || NoRoomInSaveFolder(path)) && !IsFolder(path)) return false;
     if (mkdir(path.c_str(), 0755) == 0) return true;
     return errno == EEXIST && IsFolder(path);
 }

@@ -620,7 +620,11 @@ private:
                 case ScriptAction::FocusOn: SetFocusState(true); break;
                 case ScriptAction::FocusOff: SetFocusState(false); break;
                 case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
-                case ScriptAction::SaveFolderWritable: SetSaveFolderReadOnly(false); break;
+                case ScriptAction::SaveFolderFull: SetSaveFolderFull(true); break;
+                case ScriptAction::SaveFolderWritable:
+                    SetSaveFolderReadOnly(false);
+                    SetSaveFolderFull(false);
+                    break;
                 case ScriptAction::ChooseFile: QueueFileDialogAnswer(event.text); break;
                 case ScriptAction::Capture:
                 case ScriptAction::Answer:

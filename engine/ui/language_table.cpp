@@ -92,8 +92,13 @@ Result LanguageTable::LoadFile(const char* path) {
     std::unique_ptr<char[]> file;
     const int32_t size = ReadLanguageFile(path, file);
     if (size < 0) return kFail;
+    return LoadText(file.get(), path);
+}
 
-    const char* cursor = file.get();
+Result LanguageTable::LoadText(const char* text, const char* path) {
+    if (text == nullptr) return kFail;
+    if (path == nullptr) path = "";
+    const char* cursor = text;
     String newName;
     if (!FindTaggedText(&cursor, "<LANGUAGE>", "</LANGUAGE>", &newName)) {
         Log("The language file %s has no language name.\n", path);

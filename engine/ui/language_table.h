@@ -35,6 +35,8 @@ public:
     // kOk when the file was read; kFail when it cannot be read, is larger than kMaxFileSize or has
     // no name tags. A failure leaves the table as it was; a success replaces the name and all texts.
     Result LoadFile(const char* path);
+    // The same for a file's zero-terminated text already in memory; path only names it in the log.
+    Result LoadText(const char* text, const char* path);
 
     Array<String> strings;
     String name;

@@ -1,11 +1,20 @@
 #include "game/play/current_saved_game.h"
 
 #include "game/play/game_state.h"
+#include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 
 void UpdateLevelChecksums() { UpdateLevelChecksums(GetCurrentSavedGame()); }
 
-Result SaveCurrentGame() { return SaveSavedGame(GetCurrentSavedGame(), gameState.savedGameName); }
+const char* const kProgressNotSaved = "Your progress could not be saved.";
+
+Result SaveCurrentGame() {
+    const Result result = SaveSavedGame(GetCurrentSavedGame(), gameState.savedGameName);
+    String file = gameState.savedGameName;
+    file.Append(".savedgame");
+    NoteSaveOutcome(file.c_str(), Succeeded(result), kProgressNotSaved);
+    return result;
+}
 
 bool AddPackage(const char* package) { return AddPackage(GetCurrentSavedGame(), package); }
 

@@ -38,6 +38,10 @@ public:
     virtual void PlayMenuSound(int32_t /*alt*/) {}
     virtual void PreloadAllSounds() {}
 
+    // A message the player must see, such as a save that failed: a popup while a game is on,
+    // else a box.
+    virtual void TellPlayer(const char* /*text*/) {}
+
     // ---- facts the front end keeps ----
     virtual sys::WindowId MainWindow() const { return sys::kNoWindow; }
     // The logical screen is wider than 320 pixels.

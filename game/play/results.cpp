@@ -179,15 +179,8 @@ const char* RatePackage(const PackageProgress& progress, int* gold, int* silver,
 }
 
 bool SaveProgressOrWarn() {
-    if (Succeeded(SaveCurrentGame())) return true;
-    static const char kText[] = "Your progress could not be saved.";
-    Log("%s\n", kText);
-    // A popup keeps the game running; without the popup skin (early or broken data) the error box
-    // says it instead, so the player always learns of it.
-    if (!popups.Add(&backBuffer, kText, -1, -1, kPopupOkButton, 0, -1, -1)) {
-        sys::ShowMessageBox(MainWindow(), kText, kAppTitle, msgStyleError);
-    }
-    return false;
+    // The save tells the player of a failure itself, once until the file can be written again.
+    return Succeeded(SaveCurrentGame());
 }
 
 void StoreLevelResults() {

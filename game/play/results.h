@@ -31,6 +31,6 @@ void DrawPackageTrophies();
 // count trophies overlapping 3 pixels apart, centred in the row, with "%d %s" under them.
 void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label);
 
-// Writes the current saved game; a failure is logged and shown to the player (a popup, or the
-// error box when popups cannot be shown), since the progress just made would be lost. The result.
+// Writes the current saved game; a failure is logged and told to the player (save_notices.h),
+// since the progress just made would be lost. The result.
 bool SaveProgressOrWarn();

@@ -111,9 +111,14 @@ int32_t PackageProgress::Serialize(Archive& archive, uint32_t /*size*/) {
     }
     if (recordCount > 0) TRANSFER_OR_FAIL(total, archive.Transfer(records.Data(), recordCount * kLevelRecordSize));
 
+    resetOnLoad = 0;
     if (archive.isLoading && checksum != ComputeChecksum()) {
         Log("Saved game: progress of package %s failed its checksum and was reset\r\n", name.c_str());
         Reset();
+        // The player goes on from the start of the package with what a new game brings, not
+        // with empty tanks and no ammunition.
+        SetDefaults();
+        resetOnLoad = 1;
     }
     return total;
 }
@@ -219,7 +224,10 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
     }
 
     if (archive.isLoading) {
+        damagedOnLoad = false;
+        for (const PackageProgress* entry : entries) damagedOnLoad = damagedOnLoad || entry->resetOnLoad != 0;
         if (checksum != ComputeChecksum()) {
+            damagedOnLoad = true;
             Log("Saved game: checksum mismatch; dates, level starts and difficulty reset\r\n");
             lastPlayed = created;
             counterB = counterA;
@@ -252,6 +260,7 @@ void SavedGame::Swap(SavedGame& other) {
     std::swap(lastPlayed, other.lastPlayed);
     std::swap(hintShown, other.hintShown);
     std::swap(entries, other.entries);
+    std::swap(damagedOnLoad, other.damagedOnLoad);
 }
 
 int32_t LoadSavedGame(SavedGame* game, const char* path) {

@@ -89,6 +89,7 @@ public:
     uint8_t xpSkills[6] = {};     // the five skill levels and the rank
     String name;
     uint8_t available = 0;       // set by Validate, not stored
+    uint8_t resetOnLoad = 0;     // the stored checksum failed and the progress was reset; not stored
     Array<LevelRecord> records;  // one per level index
 
     PackageProgress() = default;
@@ -124,6 +125,8 @@ public:
     sys::TimeRecord lastPlayed{};
     uint8_t hintShown[kHintFlagCount] = {};
     Array<PackageProgress*> entries;  // owned
+    // A checksum of the file failed on the last load and guarded values were reset; not stored.
+    bool damagedOnLoad = false;
 
     SavedGame();
     ~SavedGame() override;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/guid.h"
@@ -14,6 +16,7 @@
 #include "game/play/current_saved_game.h"
 #include "game/play/game_state.h"
 #include "game/play/level_file.h"
+#include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 #include "tests/game/level_files_fixture.h"
 
@@ -217,6 +220,106 @@ TEST_F(SavedGamesTest, RenameAndDeleteNeverLoseAnotherGame) {
     // The only game left cannot be deleted.
     EXPECT_FALSE(DeleteCurrentSavedGame());
     EXPECT_TRUE(fs::exists(SaveFile("Eve")));
+}
+
+// Every file of the save folder with its bytes.
+std::map<std::string, std::string> SaveFolderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBinaryFile(entry.path().string());
+    return files;
+}
+
+TEST_F(SavedGamesTest, AFullDiskLosesNothingAndTellsThePlayerOncePerFile) {
+    machine_.ownerName = "Ida";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_TRUE(app.WriteSettings());
+    ASSERT_TRUE(app.LoadSaveControls(true));
+    const auto before = SaveFolderFiles(Path("save"));
+    ASSERT_EQ(before.size(), 3u);
+
+    struct Reset {
+        ~Reset() {
+            sys::SetSaveFolderFull(false);
+            ForgetSaveFailures();
+        }
+    } reset;
+    sys::SetSaveFolderFull(true);
+    boxes_.shown.clear();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(CreateSavedGame(true)) << "the new game is played on from memory";
+        EXPECT_FALSE(app.LoadSaveControls(true));
+        EXPECT_FALSE(app.WriteSettings());
+        EXPECT_FALSE(RenameCurrentSavedGame(String(round == 0 ? "Jo" : "Kim")));
+    }
+    // Nothing on the disk changed, and no temporary file was left behind.
+    EXPECT_EQ(SaveFolderFiles(Path("save")), before);
+    std::vector<std::string> told;
+    for (const auto& box : boxes_.shown) told.push_back(box.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Your progress could not be saved.",  // Ida, saved as the new game replaces it
+                        "Your progress could not be saved.",  // Ida2, the first new game
+                        "The controls could not be saved.",
+                        "The settings could not be saved.",
+                        "The saved game could not be renamed.",
+                        "Your progress could not be saved.",  // Ida3, the second: another file
+                        "The saved game could not be renamed.",
+                    }));
+    EXPECT_EQ(gameState.savedGameName, "Ida3") << "the screen shows the name the file still has";
+
+    // Once there is room, the saves go through; a later failure is told again.
+    sys::SetSaveFolderFull(false);
+    EXPECT_TRUE(app.WriteSettings());
+    EXPECT_TRUE(Succeeded(SaveCurrentGame()));
+    EXPECT_TRUE(fs::exists(SaveFile("Ida3")));
+    sys::SetSaveFolderFull(true);
+    boxes_.shown.clear();
+    EXPECT_FALSE(app.WriteSettings());
+    EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValues) {
+    machine_.ownerName = "Lee";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    PackageProgress& demo = *currentSavedGame.entries[0];
+    demo.score = 0x12345678;
+    demo.levelIndex = 1;
+    demo.redTank = 30;
+    demo.ammo[0] = 3;
+    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+
+    // One bit of the score flipped, as a failing disk might.
+    std::string bytes = ReadBinaryFile(SaveFile("Lee"));
+    const std::string score("\x78\x56\x34\x12", 4);
+    const size_t at = bytes.find(score);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x04);
+    WriteLoose("save/Lee.savedgame", bytes);
+
+    currentSavedGame.DeleteEntries();
+    boxes_.shown.clear();
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Lee"));
+    const PackageProgress& reset = *currentSavedGame.entries[0];
+    EXPECT_EQ(reset.levelIndex, 0);
+    EXPECT_EQ(reset.score, 0u);
+    EXPECT_EQ(reset.redTank, 100) << "as a new game, not empty";
+    EXPECT_EQ(reset.blueTank, 100);
+    EXPECT_EQ(reset.ammo[0], 50);
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), bytes);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_NE(boxes_.shown[0].text.find("The saved game Lee was damaged"), std::string::npos) << boxes_.shown[0].text;
+
+    // The repaired game was saved: the next start finds nothing wrong.
+    currentSavedGame.DeleteEntries();
+    boxes_.shown.clear();
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Lee"));
+    EXPECT_FALSE(currentSavedGame.damagedOnLoad);
+    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ(gameState.savedGameNames.Count(), 1) << "the copy is not listed as a game";
 }
 
 TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/menu_page.h"
 #include "app/settings.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/memory_registry.h"
@@ -325,6 +326,32 @@ TEST_F(SettingsTest, FileInTheSaveFolderSurvivesARun) {
     EXPECT_EQ(gameState.chosenLevel, -1);  // a play-state default
     EXPECT_TRUE(registry_.KeyExists(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Config\\QZP"))
         << "the usage record is brought up to date with the settings";
+    sys::SetProgramFolderForTesting("");
+}
+
+TEST_F(SettingsTest, LeavingAMenuPageAfterAChangeWritesTheSettings) {
+    ScratchFolder folder;
+    sys::SetProgramFolderForTesting(folder.Path() + "/");
+    const std::string file = folder.File("save/settings.dat");
+    app.settingsTrackedPage = -1;
+    app.menu.currentPage = static_cast<int>(MenuPage::Title);
+    app.WriteSettingsOnPageChange();
+    app.menu.currentPage = static_cast<int>(MenuPage::Options);
+    app.WriteSettingsOnPageChange();
+    app.menu.currentPage = static_cast<int>(MenuPage::Sound);
+    app.WriteSettingsOnPageChange();
+    EXPECT_FALSE(ScratchFolder::Exists(file)) << "nothing changed, nothing written";
+
+    gameState.effectsVolume = 37;
+    app.WriteSettingsOnPageChange();
+    EXPECT_FALSE(ScratchFolder::Exists(file)) << "still on the page";
+    app.menu.currentPage = static_cast<int>(MenuPage::Options);
+    app.WriteSettingsOnPageChange();
+    ASSERT_TRUE(ScratchFolder::Exists(file));
+    gameState.effectsVolume = 1;
+    EXPECT_TRUE(app.LoadSettings());
+    EXPECT_EQ(gameState.effectsVolume, 37) << "a crash now would keep the change";
+    app.settingsTrackedPage = -1;
     sys::SetProgramFolderForTesting("");
 }
 

@@ -394,7 +394,7 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
 
     const std::string log = Log();
     EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
-    EXPECT_NE(log.find("\nYour progress could not be saved.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nYour progress could not be saved. ("), std::string::npos) << log;
     EXPECT_NE(log.find("the previous file is kept"), std::string::npos) << log;
 
     files = SavedGameFiles();

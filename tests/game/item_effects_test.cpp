@@ -277,7 +277,7 @@ TEST_F(ItemFixture, GunSelectionSwitchesRefillsOrOnlyAddsAmmunition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Only the balls go: the paddle under test stays.
+        // Only the balls go: clearing every object would delete the fixture's paddle under it.
         RemoveObjectsOfType(ObjectType::Ball, false);
         if (c.ball) AddBall(320.0f, 300.0f, 0.0f, 260.0f);
         const int gun = GunOfKind(static_cast<uint32_t>(c.caught));

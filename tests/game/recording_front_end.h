@@ -10,6 +10,7 @@
 #include "engine/graphics/bitmap_font.h"
 #include "engine/system/service.h"
 #include "game/play/front_end.h"
+#include "game/play/save_notices.h"
 
 namespace gameplay_test {
 
@@ -33,6 +34,7 @@ public:
     void SubmitOnlineStats() override { calls.push_back("SubmitOnlineStats"); }
     void ApplyStatsUploadResults() override { calls.push_back("ApplyStatsUploadResults"); }
     void CountMinutePlayed() override { calls.push_back("CountMinutePlayed"); }
+    void TellPlayer(const char* text) override { told.push_back(text); }
 
     sys::WindowId MainWindow() const override { return mainWindow; }
     bool IsLargeScreen() const override { return largeScreen; }
@@ -68,10 +70,14 @@ public:
     std::vector<std::string> drawnTexts;  // every DrawTextFromBottom that drew, in order
     int32_t charWidth = 0;                // the width of every character, as texts are measured
     std::vector<int32_t> pans;            // the pan of every PlaySound, in order
+    std::vector<std::string> told;        // every TellPlayer, in order
 };
 
-// Installs a recording front end for the lifetime of a test.
+// Installs a recording front end for the lifetime of a test; failed saves told to an earlier
+// test's front end are forgotten, so this one is told afresh.
 struct WithRecordingFrontEnd {
+    WithRecordingFrontEnd() { ForgetSaveFailures(); }
+    ~WithRecordingFrontEnd() { ForgetSaveFailures(); }
     RecordingFrontEnd frontEnd;
     sys::ScopedService<FrontEnd> installed{frontEnd};
 };

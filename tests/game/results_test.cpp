@@ -266,12 +266,15 @@ TEST_F(StoreResultsTest, AReplayedLevelAsksBeforeReplacingItsRecord) {
     EXPECT_EQ(created.levelPoints, 700u);
 }
 
-TEST_F(StoreResultsTest, AFailedSaveIsToldToThePlayer) {
+TEST_F(StoreResultsTest, AFailedSaveIsToldToThePlayerOnceUntilItSucceeds) {
     gameState.savedGameName = "no/such/name";
     StoreLevelResults();
     EXPECT_EQ(Progress().levelIndex, 1);  // the progress itself moved on
-    ASSERT_EQ(boxes_.shown.size(), 1u);   // no popup skin in this test: the error box
-    EXPECT_NE(boxes_.shown[0].text.find("not be saved"), std::string::npos);
+    EXPECT_EQ(frontEnd.told, (std::vector<std::string>{"Your progress could not be saved."}));
+    // The same file failing again (every hint saves) is logged but not told again.
+    StoreLevelResults();
+    EXPECT_EQ(frontEnd.told.size(), 1u);
+    EXPECT_TRUE(IsSaveFailing("no/such/name.savedgame"));
 }
 
 TEST_F(StoreResultsTest, NoCurrentPackageStoresNothingAndDoesNotCrash) {
