@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,8 +99,20 @@ TEST(KillDuringSaves, EveryFileStaysWholeAndTheGameStartsAgain) {
     const fs::path scriptPath = folder / "script.txt";
     std::ofstream(scriptPath) << script.Text();
 
+    // The kills fall within the time one whole run takes on this machine, however fast or busy it
+    // is: fixed delays would mostly land after the end on a fast machine and say nothing.
+    const auto started = std::chrono::steady_clock::now();
+    int status = -1;
+    e2e::RunCommand("LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() +
+                        "' --headless --fixed-step --frames 100000 --script '" + scriptPath.string() + "'",
+                    &status);
+    ASSERT_EQ(status, 0) << "the run to be killed does not end by itself";
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(SaveFolderIsWhole(save)) << "after a whole run";
     std::mt19937 random(20261218);
-    std::uniform_int_distribution<useconds_t> delay(100000, 1300000);
+    std::uniform_int_distribution<useconds_t> delay(static_cast<useconds_t>(whole.count() / 20),
+                                                    static_cast<useconds_t>(whole.count() * 19 / 20));
     const int kills = KillCount();
     int landed = 0;
     for (int i = 0; i < kills; ++i) {
@@ -112,7 +125,6 @@ TEST(KillDuringSaves, EveryFileStaysWholeAndTheGameStartsAgain) {
     // The game comes up again with the games made so far, and nothing tells of damage.
     size_t games = 0;
     for (const auto& entry : fs::directory_iterator(save)) games += entry.path().extension() == ".savedgame";
-    int status = -1;
     const std::string output = e2e::RunCommand(
         "LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() + "' --headless --fixed-step --frames 8", &status);
     EXPECT_EQ(status, 0) << output;
