@@ -119,8 +119,13 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
             SubmitTellAFriend(fields, true);
             continue;
         }
+        // A preview still under way gives way to the message itself, which would not start beside it.
+        if (IsTellAFriendRunning()) StopTellAFriend();
+        if (!SubmitTellAFriend(fields, false)) {
+            ShowNote(parent, "Your Tell A Friend message could not be sent.");
+            return 2;
+        }
         ShowNote(parent, "Your Tell A Friend message will now be delivered online.");
-        SubmitTellAFriend(fields, false);
         return 1;
     }
 }

@@ -18,7 +18,8 @@ struct TellAFriendFields {
     String senderName, senderEmail, friendName, friendEmail;
 };
 
-// Runs the form until Send or Cancel: 1 after Send, 2 after Cancel (or when no form could be shown).
+// Runs the form until Send or Cancel: 1 after Send, 2 after Cancel (or when no form could be shown,
+// or the message could not be started).
 int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
                               const String& senderEmail);
 // The friend's name needs three characters, the e-mail three and IsValidEmail; else the box that

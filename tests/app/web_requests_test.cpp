@@ -181,6 +181,38 @@ TEST_F(TellAFriendFormTest, PreviewOpensThePageAndKeepsTheFormCancelEndsIt) {
               "&fromname=&fromemail=&preview=true");
 }
 
+// Send while the preview's download still runs: the preview is stopped and the message itself
+// goes, rather than being dropped after the note that it will be delivered.
+TEST_F(TellAFriendFormTest, SendDuringAPreviewStillUnderWayStopsThePreviewAndDelivers) {
+    sys::FakeWeb web;
+    std::atomic<bool> previewHeld{false};
+    web.SetResponder([&previewHeld](const std::string& url, std::string* body, const std::atomic<bool>* cancel) {
+        if (url.find("tellafriend.txt") == std::string::npos) return sys::DownloadStatus::Ok;
+        if (!previewHeld.exchange(true)) {  // the preview's, held until it is stopped
+            test_support::WaitUntil([cancel] { return cancel != nullptr && cancel->load(); }, 20000);
+            if (cancel != nullptr && cancel->load()) return sys::DownloadStatus::Cancelled;
+        }
+        *body = "http://maker.test/taf.asp";
+        return sys::DownloadStatus::Ok;
+    });
+    sys::ScopedService<sys::Web> installedWeb(web);
+    TellAFriendFields fields;
+    fields.friendName = "Bob";
+    fields.friendEmail = "bob@example.org";
+    ASSERT_TRUE(SubmitTellAFriend(fields, true));
+    ASSERT_TRUE(test_support::WaitUntil([&previewHeld] { return previewHeld.load(); }, 20000));
+
+    sys::QueueFormAnswer(Answer(sys::FormAnswer::kOk, {"", "", "Bob", "bob@example.org"}));
+    EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 18, "", ""), 1);
+    ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
+    const std::vector<std::string> asked = web.Requested();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(),
+              "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg"
+              "&fromname=&fromemail=");
+    EXPECT_TRUE(web.Opened().empty()) << "the stopped preview opened its page";
+}
+
 TEST(ShellOpen, OpensWebAddressesAndTheProgramFoldersOwnFilesOnly) {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/glimmer-open-XXXXXX";
