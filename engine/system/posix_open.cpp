@@ -33,6 +33,13 @@ std::string RealPathOf(const std::string& path) {
     return resolved;
 }
 
+// What the log may keep of a target: a web address's query can carry a player's names and e-mail
+// addresses, so the log stops before it.
+std::string LoggedTarget(const std::string& target) {
+    const size_t query = target.find('?');
+    return query == std::string::npos ? target : target.substr(0, query) + "?...";
+}
+
 }  // namespace
 
 std::string ResolveOpenTarget(std::string_view programPath) {
@@ -50,13 +57,13 @@ std::string ResolveOpenTarget(std::string_view programPath) {
 bool OpenWithDesktop(const std::string& target, bool wait) {
     if (CurrentRunOptions().headless) {
         std::fprintf(stderr, "Open: %s\n", target.c_str());
-        Log("Open (headless, not opened): %s\n", target.c_str());
+        Log("Open (headless, not opened): %s\n", LoggedTarget(target).c_str());
         return true;
     }
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        Log("Could not start xdg-open for %s\n", target.c_str());
+        Log("Could not start xdg-open for %s\n", LoggedTarget(target).c_str());
         return false;
     }
     int status = 0;

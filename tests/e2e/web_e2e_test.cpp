@@ -73,6 +73,10 @@ TEST(WebE2e, HelpAndTheStatisticsPageAreNamedAndNothingIsOpened) {
     // The statistics page follows the question of a saved game with nothing to send.
     EXPECT_NE(output.find("[message box] Online Statistics:"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(folder / "opened.txt")) << "the desktop's opener was started";
+    // The log keeps the page without its query, which can carry a player's names and addresses.
+    const std::string log = e2e::ReadText(folder / "save" / "log.txt");
+    EXPECT_NE(log.find("Open (headless, not opened): http://127.0.0.1:9/kv/stats.asp?...\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pid=qzp"), std::string::npos) << log;
 }
 
 }  // namespace
