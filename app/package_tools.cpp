@@ -104,6 +104,11 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
     return true;
 }
 
+bool NamesPackageTool(const char* commandLine) {
+    return commandLine != nullptr &&
+           (std::strstr(commandLine, "-sequence") != nullptr || std::strstr(commandLine, "-shot") != nullptr);
+}
+
 PackageToolRun RunPackageTool(const char* commandLine) {
     if (commandLine == nullptr) return PackageToolRun::None;
     // The package name is what follows the switch and the one character after it (a blank).

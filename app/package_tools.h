@@ -20,6 +20,8 @@ enum class PackageToolRun { None, Succeeded, Failed };
 // command line and runs that tool on the text one character after the switch. None when the
 // command line asks for neither.
 PackageToolRun RunPackageTool(const char* commandLine);
+// Whether the command line asks for one of the tools (the switches RunPackageTool looks for).
+bool NamesPackageTool(const char* commandLine);
 
 // The "-shot" tool on the back buffer as it stands (start-up makes it 640 by 480): columns
 // thumbnails of thumbWidth by thumbHeight per row; with a font each is labelled with its number

@@ -63,6 +63,13 @@ int RunGame(const char* commandLine) {
     const Result result = app.Run(descriptor);
     // A package tool's run says by its status whether the tool did its work.
     if (app.packageToolExitStatus >= 0) return app.packageToolExitStatus;
+    // A tool asked for that never ran: the run ended before start-up reached it, at the
+    // single-instance check when another copy of the game holds the save folder the tool writes into.
+    if (NamesPackageTool(commandLine)) {
+        std::fprintf(stderr, "%s: the package tools do not run while the game is running; close it first.\n",
+                     kAppTitle);
+        return 1;
+    }
     // A start that failed, or a run ended by a fatal error, tells the shell so.
     return Failed(result) || app.runFailed ? 1 : 0;
 }

@@ -350,8 +350,14 @@ TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
     ASSERT_TRUE(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
                                 "Glimmerball Demo"));
     const std::string output = Run("", "--frames 30");
+    const int status = exitStatus_;
+    // A package tool cannot run beside the running copy either: it says so and fails.
+    const std::string tool = Run("", "-shot Demo");
     running.Release();
-    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << tool;
+    EXPECT_NE(tool.find("the package tools do not run while the game is running"), std::string::npos) << tool;
+    EXPECT_FALSE(fs::exists(folder_ / "save" / "Demo levels.jpg"));
+    EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Glimmerball Demo is already running (process " + std::to_string(getpid()) +
                           "): its window comes to the front."),
               std::string::npos)
