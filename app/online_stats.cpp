@@ -1,6 +1,8 @@
 #include "app/online_stats.h"
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #include "app/tell_a_friend.h"
@@ -97,8 +99,13 @@ void AddSubmitStatsRequest(const SavedGame& game, const PackageProgress& entry, 
                               0u,
                               r.difficulty};
     for (const uint32_t value : words) AddStatParam(url, number, key, value, checksum);
-    for (const uint16_t value : r.events) AddStatParam(url, number, key, value, checksum);
-    for (const uint16_t value : r.itemsCaught) AddStatParam(url, number, key, value, checksum);
+    // The record is packed: its arrays are copied out before they are walked, since a reference
+    // into them may be misaligned.
+    uint16_t events[std::size(r.events)], itemsCaught[std::size(r.itemsCaught)];
+    std::memcpy(events, r.events, sizeof events);
+    std::memcpy(itemsCaught, r.itemsCaught, sizeof itemsCaught);
+    for (const uint16_t value : events) AddStatParam(url, number, key, value, checksum);
+    for (const uint16_t value : itemsCaught) AddStatParam(url, number, key, value, checksum);
     UrlAddParam(url, "sp4", game.guid.c_str());
     AddNumberParam(url, "sp1", "%lld", checksum);
     AddNumberParam(url, "sp2", "%lld", static_cast<long long>(number) - 1);
