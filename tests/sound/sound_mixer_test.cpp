@@ -101,6 +101,7 @@ TEST(SoundMixerTest, ChannelsMixExactlyAsTheFrameByFrameWalk) {
         sample.loops = c.loops;
         for (uint32_t k = 0; k < c.frames * static_cast<uint32_t>(c.channels); ++k)
             sample.pcm.push_back(static_cast<int16_t>(Random() * 2 - 32768));
+        sample.pcm.shrink_to_fit();  // so that the sanitizer build sees a read past the last frame
         const std::vector<Voice> alone = {{&sample, c.volume, c.pan}};
         SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate << ", " << c.frames << " frames"
                                         << (c.loops ? ", looping" : "") << ", volume " << c.volume << ", pan "
