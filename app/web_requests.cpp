@@ -21,8 +21,8 @@ String ReadHostSetting(const char* name) {
     std::string value;
     sys::RegistryKey key;
     if (!key.Open(sys::RegistryRoot::LocalMachine, kWebKey) || !key.ReadString(name, value) || value.empty()) return "";
-    // A bare host name is reached over plain http.
-    if (value.find("://") == std::string::npos) value = "http://" + value;
+    // A bare host name is reached over https: plain http only when the setting says so.
+    if (value.find("://") == std::string::npos) value = "https://" + value;
     if (value.back() != '/') value += '/';
     if (!sys::IsWebAddress(value)) {
         Log("The %s setting is not a web address and is not used.\n", name);

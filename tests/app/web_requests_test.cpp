@@ -119,6 +119,28 @@ TEST(TellAFriend, TheDownloadedAddressIsUsedOnlyWhenItIsOnePage) {
     }
 }
 
+TEST(HostSettings, ABareHostIsReachedOverHttpsAndWhatIsNoAddressIsNotUsed) {
+    sys::MemoryRegistry registry;
+    sys::ScopedService<sys::Registry> installed(registry);
+    const char* key = "Software\\Brevant Graphics\\Web";
+    registry.CreateKey(sys::RegistryRoot::LocalMachine, key);
+    const struct {
+        const char* setting;
+        const char* script;
+    } cases[] = {
+        {"stats.example.org", "https://stats.example.org/stats.asp"},
+        {"http://127.0.0.1:9/kv", "http://127.0.0.1:9/kv/stats.asp"},
+        {"https://stats.example.org/", "https://stats.example.org/stats.asp"},
+        {"two words", ""},
+        {"", ""},
+    };
+    for (const auto& test : cases) {
+        registry.WriteString(sys::RegistryRoot::LocalMachine, key, "StatsHost", test.setting);
+        EXPECT_STREQ(GetStatsHostAddress().IsEmpty() ? "" : GetStatsScriptAddress().c_str(), test.script)
+            << test.setting;
+    }
+}
+
 class TellAFriendFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
