@@ -329,7 +329,9 @@ TEST_F(HeadlessWindowTest, UprightDrawsAndFrameDrawsShowOnePicture) {
         {ScreenRotation::Rotate90, FramePlacement::QuarterTurn},
         {ScreenRotation::Rotate270, FramePlacement::QuarterTurnBack},
         {ScreenRotation::Rotate180, FramePlacement::HalfTurn}};
-    for (const auto& [rotation, placement] : rotations) {
+    for (const auto& turn : rotations) {
+        const ScreenRotation rotation = turn.first;
+        const FramePlacement placement = turn.second;
         SCOPED_TRACE(static_cast<int>(rotation));
         const std::string shots = folder.Path() + "upright" + std::to_string(static_cast<int>(rotation)) + "/";
         const std::string scriptPath = folder.Path() + "upright.txt";
