@@ -6,11 +6,8 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/core/string.h"
+#include "engine/graphics/changed_pairs.h"
 #include "engine/graphics/quarter_turn.h"
 #include "engine/system/machine.h"
 #include "engine/system/message_box.h"
@@ -122,38 +119,6 @@ TurnedArea CopyDifferentRows(uint16_t* destination, const uint16_t* source, ptrd
         changed.Add(left, r, right, r + 1);
     }
     return changed;
-}
-
-// The changed-pixel test of CopyRowPairs<true> for a destination of the source's own layout: a
-// pair that differs from the shadow is copied, the shadow takes the whole row. `left` is even.
-void CopyChangedPairsOfRow(uint16_t* destination, const uint16_t* source, uint16_t* shadow, int32_t count) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    for (; x + 8 <= count; x += 8) {
-        const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shadow + x));
-        const __m128i equal = _mm_cmpeq_epi32(fresh, old);
-        // Most of a row that changed somewhere is unchanged: those pixels are not touched at all,
-        // so the destination's memory is not even read where nothing changed.
-        const int same = _mm_movemask_epi8(equal);
-        if (same == 0xFFFF) continue;
-        __m128i* out = reinterpret_cast<__m128i*>(destination + x);
-        if (same == 0) {
-            _mm_storeu_si128(out, fresh);
-        } else {
-            const __m128i kept = _mm_and_si128(equal, _mm_loadu_si128(out));
-            _mm_storeu_si128(out, _mm_or_si128(kept, _mm_andnot_si128(equal, fresh)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(shadow + x), fresh);
-    }
-#endif
-    for (; x + 2 <= count; x += 2) {
-        const uint32_t word = LoadPair(source + x);
-        if (word == LoadPair(shadow + x)) continue;
-        StorePair(destination + x, word);
-        StorePair(shadow + x, word);
-    }
-    if (x < count && source[x] != shadow[x]) destination[x] = shadow[x] = source[x];
 }
 
 // A rectangle of the frame buffer, half-open.
@@ -410,7 +375,7 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
                 for (int32_t r = top; r < bottom; ++r) {
                     const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
                     if (std::memcmp(pixels + s, shadow + s, bytes) == 0) continue;
-                    CopyChangedPairsOfRow(frame + s, pixels + s, shadow + s, right - left);
+                    CopyChangedPairs(frame + s, pixels + s, shadow + s, right - left);
                     changedRows.Add(left, r, right, r + 1);
                 }
                 changed = changedRows;
