@@ -1,6 +1,8 @@
-// The present path of the direct display: a 640 by 480 back buffer turned into the simulated
-// handheld's portrait frame buffer, turned back upright for the window and uploaded into the
-// window's texture, timed in turns with a memcpy of the same 600 KB round by round (medians).
+// The present path of the direct display: a 640 by 480 back buffer presented into the simulated
+// handheld's portrait frame buffer and shown upright in the window, up to the upload into the
+// window's texture, timed in turns with a memcpy of the same 600 KB round by round (medians). The
+// window shows the frame buffer turned straight back, so the picture goes to it unturned; the turns
+// are what other screens take (tests/platform prove both roads leave the same picture).
 //
 // The measured path stops at the texture upload; SDL's own drawing and showing of the uploaded
 // picture is measured apart ("BM_SdlDrawing"). Cases: without the changed-pixel test; with it and

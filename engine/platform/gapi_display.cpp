@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/string.h"
+#include "engine/graphics/changed_pairs.h"
 #include "engine/graphics/quarter_turn.h"
 #include "engine/system/machine.h"
 #include "engine/system/message_box.h"
@@ -105,6 +106,21 @@ void CopyRowPairs(uint16_t* destination, ptrdiff_t step, const uint16_t* source,
     if (count == 1) CopyPixel<Compare>(destination, source, shadow);
 }
 
+// Rows [top, bottom) of columns [left, right) into a destination of the same layout, written
+// only where they differ from it; returns the rows that differed.
+TurnedArea CopyDifferentRows(uint16_t* destination, const uint16_t* source, ptrdiff_t pitch, int32_t left, int32_t top,
+                             int32_t right, int32_t bottom) {
+    TurnedArea changed;
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+    for (int32_t r = top; r < bottom; ++r) {
+        const ptrdiff_t at = pitch * r + left;
+        if (std::memcmp(destination + at, source + at, bytes) == 0) continue;
+        std::memcpy(destination + at, source + at, bytes);
+        changed.Add(left, r, right, r + 1);
+    }
+    return changed;
+}
+
 // A rectangle of the frame buffer, half-open.
 struct FrameArea {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -150,6 +166,7 @@ bool GapiDisplay::Load() {
     GXSetViewport = loaded->SetViewport;
     GXIsDisplayDRAMBuffer = loaded->IsDisplayDRAMBuffer;
     GXMarkChanged = loaded->MarkChanged;
+    GXBeginUprightDraw = loaded->BeginUprightDraw;
 
     // Systems from 4.21 on may answer the raw frame-buffer query; older ones never do.
     sys::OsVersion version;
@@ -176,6 +193,7 @@ void GapiDisplay::Unload() {
     GXSetViewport = nullptr;
     GXIsDisplayDRAMBuffer = nullptr;
     GXMarkChanged = nullptr;
+    GXBeginUprightDraw = nullptr;
     properties = sys::DisplayProperties{};
     keys = sys::KeyList{};
     if (library != nullptr) sys::FreeFrameBufferLibrary(library);
@@ -267,6 +285,7 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
     // deliberately not used: on this system it names no memory of ours, so the library's pointer
     // is taken instead and the override only reshapes the geometry, checked below.
     FrameTarget target;
+    bool upright = false;  // target.origin is the picture as the library shows it, W by H
     if (useRawFrameBuffer) {
         sys::RawFrameBufferInfo raw;
         if (sys::QueryRawFrameBuffer(raw) <= 0 || raw.pFramePointer == nullptr) return false;
@@ -283,7 +302,24 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
         target.height = static_cast<int32_t>(current.cyHeight);
         target.xStep = current.cbxPitch / 2;
         target.yStep = current.cbyPitch / 2;
-        target.origin = GXBeginDraw != nullptr ? static_cast<uint16_t*>(GXBeginDraw()) : nullptr;
+        // Where the library shows the frame buffer turned straight back, the picture goes to it
+        // unturned: the turn here and the library's turn back would only cancel. The pixel loops'
+        // own variants (PlainCopy, PerPixel) keep the frame buffer.
+        const uint32_t ownLoops = PresentFlag::PlainCopy | PresentFlag::PerPixel;
+        if (GXBeginUprightDraw != nullptr && !overrideActive && target.xStep == 1 && target.yStep == target.width &&
+            (flags & ownLoops) == 0) {
+            const bool flipped = (flags & PresentFlag::Flip) != 0;
+            const bool same = target.width == W && target.height == H;
+            if (same || (target.width == H && target.height == W)) {
+                using sys::FramePlacement;
+                const FramePlacement placement =
+                    same ? (flipped ? FramePlacement::HalfTurn : FramePlacement::Same)
+                         : (flipped ? FramePlacement::QuarterTurnBack : FramePlacement::QuarterTurn);
+                target.origin = static_cast<uint16_t*>(GXBeginUprightDraw(placement, W, H));
+                upright = target.origin != nullptr;
+            }
+        }
+        if (!upright) target.origin = GXBeginDraw != nullptr ? static_cast<uint16_t*>(GXBeginDraw()) : nullptr;
         if (target.origin == nullptr) return false;
     }
 
@@ -326,7 +362,28 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
     if (geometryFits && left < right && top < bottom && (sameShape || turnedShape)) {
         changed = TurnedArea{left, top, right, bottom};
         const int32_t span = right - left;
-        if (!flip && !compare && sameShape && xs == 1 && ys == W) {
+        if (upright) {
+            // The same pixels as the placements below, written unturned. Where those loops move
+            // whole pixel pairs, the rectangle is widened as they widen it.
+            if (compare || !sameShape || flip) {
+                if ((left & 1) && left > 0) --left;
+                if ((right & 1) && right < W) ++right;
+            }
+            if (compare) {
+                TurnedArea changedRows;
+                const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+                for (int32_t r = top; r < bottom; ++r) {
+                    const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
+                    if (std::memcmp(pixels + s, shadow + s, bytes) == 0) continue;
+                    CopyChangedPairs(frame + s, pixels + s, shadow + s, right - left);
+                    changedRows.Add(left, r, right, r + 1);
+                }
+                changed = changedRows;
+            } else {
+                // Without the shadow, the rows that differ from what is shown are the change.
+                changed = CopyDifferentRows(frame, pixels, W, left, top, right, bottom);
+            }
+        } else if (!flip && !compare && sameShape && xs == 1 && ys == W) {
             for (int32_t r = top; r < bottom; ++r)
                 std::memcpy(frame + ys * r + left, pixels + static_cast<ptrdiff_t>(W) * r + left,
                             span * sizeof(uint16_t));

@@ -51,6 +51,7 @@ struct GapiDisplay {
     int (*GXSetViewport)(uint32_t, uint32_t, uint32_t, uint32_t) = nullptr;
     int (*GXIsDisplayDRAMBuffer)() = nullptr;
     int (*GXMarkChanged)(int32_t, int32_t, int32_t, int32_t) = nullptr;
+    void* (*GXBeginUprightDraw)(sys::FramePlacement, int32_t, int32_t) = nullptr;
 
     uint8_t allowRawFrameBuffer = 1;
 

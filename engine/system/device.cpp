@@ -71,6 +71,29 @@ void Device::TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) c
     TurnFrameAreaToView(frame, pitch, view, left, top, right, bottom);
 }
 
+void Device::FrameAreaInView(int& left, int& top, int& right, int& bottom) const {
+    const int fw = settings_.width;
+    const int fh = settings_.height;
+    left = std::clamp(left, 0, fw), right = std::clamp(right, 0, fw);
+    top = std::clamp(top, 0, fh), bottom = std::clamp(bottom, 0, fh);
+    if (left >= right || top >= bottom) {
+        left = top = right = bottom = 0;
+        return;
+    }
+    const int width = right - left, height = bottom - top;
+    int viewLeft = left, viewTop = top;
+    switch (rotation_) {
+        case ScreenRotation::Upright: break;
+        case ScreenRotation::Rotate90: viewLeft = fh - bottom, viewTop = left; break;
+        case ScreenRotation::Rotate270: viewLeft = top, viewTop = fw - right; break;
+        case ScreenRotation::Rotate180: viewLeft = fw - right, viewTop = fh - bottom; break;
+    }
+    const bool quarter = rotation_ == ScreenRotation::Rotate90 || rotation_ == ScreenRotation::Rotate270;
+    left = viewLeft, top = viewTop;
+    right = viewLeft + (quarter ? height : width);
+    bottom = viewTop + (quarter ? width : height);
+}
+
 void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* view, int& left, int& top, int& right,
                                  int& bottom) const {
     const int fw = settings_.width;
@@ -85,7 +108,6 @@ void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* vie
     const int width = right - left, height = bottom - top;
     const uint16_t* in = frame + static_cast<ptrdiff_t>(top) * pitch + left;
     // Frame pixel (x, y) lands at view(vx, vy): the inverse of the present's placement.
-    int viewLeft = left, viewTop = top;
     switch (rotation_) {
         case ScreenRotation::Upright:
             for (int y = 0; y < height; ++y)
@@ -94,11 +116,9 @@ void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* vie
             break;
         case ScreenRotation::Rotate90:  // view(fh - 1 - y, x)
             TurnQuarter(view + static_cast<ptrdiff_t>(left) * w + (fh - 1 - top), w, -1, in, pitch, width, height);
-            viewLeft = fh - bottom, viewTop = left;
             break;
         case ScreenRotation::Rotate270:  // view(y, fw - 1 - x)
             TurnQuarter(view + static_cast<ptrdiff_t>(fw - 1 - left) * w + top, -w, 1, in, pitch, width, height);
-            viewLeft = top, viewTop = fw - right;
             break;
         case ScreenRotation::Rotate180:  // view(fw - 1 - x, fh - 1 - y)
             for (int y = 0; y < height; ++y) {
@@ -106,13 +126,9 @@ void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* vie
                 const uint16_t* row = in + static_cast<ptrdiff_t>(y) * pitch;
                 for (int x = 0; x < width; ++x) out[-x] = row[x];
             }
-            viewLeft = fw - right, viewTop = fh - bottom;
             break;
     }
-    const bool quarter = rotation_ == ScreenRotation::Rotate90 || rotation_ == ScreenRotation::Rotate270;
-    left = viewLeft, top = viewTop;
-    right = viewLeft + (quarter ? height : width);
-    bottom = viewTop + (quarter ? width : height);
+    FrameAreaInView(left, top, right, bottom);
 }
 
 Device& TheDevice() {

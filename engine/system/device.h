@@ -47,6 +47,9 @@ public:
     // returns where it lies in the view, through the same out parameters.
     void TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* view, int& left, int& top, int& right,
                              int& bottom) const;
+    // Where the half-open frame rectangle lies in the view, as TurnFrameAreaToView reports it,
+    // without turning anything.
+    void FrameAreaInView(int& left, int& top, int& right, int& bottom) const;
 
 private:
     DeviceSettings settings_;

@@ -39,6 +39,12 @@ int MarkChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Fake().markedChange = {left, top, right, bottom};
     return 1;
 }
+void* BeginUprightDraw(FramePlacement placement, int32_t width, int32_t height) {
+    FakeFrameBuffer& fake = Fake();
+    ++fake.calls.beginUprightDraw;
+    const bool fits = width > 0 && height > 0 && fake.upright.size() == static_cast<size_t>(width) * height;
+    return fake.showsUpright && placement == fake.uprightPlacement && fits ? fake.upright.data() : nullptr;
+}
 int IsDisplayDRAMBuffer() {
     ++Fake().calls.isDisplayDRAMBuffer;
     return Fake().dramAnswer;
@@ -60,6 +66,7 @@ FakeFrameBuffer::FakeFrameBuffer() {
     table.Resume = Resume;
     table.SetViewport = SetViewport;
     table.MarkChanged = MarkChanged;
+    table.BeginUprightDraw = BeginUprightDraw;
     table.IsDisplayDRAMBuffer = IsDisplayDRAMBuffer;
 
     keys = kDeviceDefaultKeys;

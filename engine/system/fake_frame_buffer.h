@@ -43,6 +43,11 @@ public:
     KeyList keys;                  // the device's default keys unless changed
     int openDisplayResult = 1;     // 0: OpenDisplay fails
     bool beginDrawReturnsNull = false;
+    // BeginUprightDraw hands out `upright` (the picture as the screen shows it, rows of the
+    // picture's width) when asked for this placement and `upright` has the picture's size; else null.
+    bool showsUpright = false;
+    FramePlacement uprightPlacement = FramePlacement::Same;
+    std::vector<uint16_t> upright;
     int dramAnswer = 0;
     // The entry points handed out; a test may clear one to act as a library that lacks it.
     FrameBufferLibrary table;
@@ -51,7 +56,7 @@ public:
     struct Calls {
         int openDisplay = 0, closeDisplay = 0, beginDraw = 0, endDraw = 0, openInput = 0, closeInput = 0,
             getDisplayProperties = 0, getDefaultKeys = 0, suspend = 0, resume = 0, setViewport = 0,
-            isDisplayDRAMBuffer = 0, markChanged = 0;
+            isDisplayDRAMBuffer = 0, markChanged = 0, beginUprightDraw = 0;
     } calls;
     // The last MarkChanged rectangle: left, top, right, bottom.
     struct Rectangle {

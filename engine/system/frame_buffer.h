@@ -55,6 +55,11 @@ inline constexpr KeyList kDeviceDefaultKeys = {{key::Up, 0, 0},
                                                {key::JumpRightButton, 0, 0},
                                                {key::ActionButton, 0, 0}};
 
+// How a writer lays a W by H picture into the frame buffer: unturned, a half turn ((x, y) at
+// (W - 1 - x, H - 1 - y)), or across a frame of H by W: a quarter turn ((x, y) at (y, W - 1 - x))
+// or the other quarter turn ((x, y) at (H - 1 - y, x)).
+enum class FramePlacement : int32_t { Same, HalfTurn, QuarterTurn, QuarterTurnBack };
+
 // The library's entry points; a missing one is null.
 struct FrameBufferLibrary {
     const char* path = nullptr;                                     // where the library lives, for the display report
@@ -75,6 +80,13 @@ struct FrameBufferLibrary {
     // describes them) changed since the last EndDraw, so that only that part is shown anew. Without
     // the call, EndDraw takes the whole frame as changed.
     int (*MarkChanged)(int32_t left, int32_t top, int32_t right, int32_t bottom) = nullptr;
+    // Our own addition, null in a library without it: in place of BeginDraw, for a writer that would
+    // lay a `width` by `height` picture into the frame buffer by `placement`. Where the screen
+    // shows the frame buffer turned straight back, the library hands out the picture as the screen
+    // shows it (rows of `width` pixels, one after the other) and the writer writes its picture there
+    // unturned, marks what changed (in frame-buffer pixels, as ever) and calls EndDraw: both turns
+    // are saved. Null when the screen shows the frame another way: then BeginDraw as usual.
+    void* (*BeginUprightDraw)(FramePlacement placement, int32_t width, int32_t height) = nullptr;
 };
 
 // Loads the library: null when it is not available (the program then presents through a bitmap

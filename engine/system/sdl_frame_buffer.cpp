@@ -1,8 +1,10 @@
 #include "engine/system/frame_buffer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "engine/graphics/quarter_turn.h"
 #include "engine/system/device.h"
 #include "engine/system/sdl_window.h"
 
@@ -22,6 +24,17 @@ struct FrameBufferState {
     int changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
     // The view holds the whole frame as it was at the last EndDraw.
     bool viewCurrent = false;
+    // The view is the whole frame turned back by `viewRotation` (a marked turn-back under another
+    // rotation leaves a view that is neither turn of the frame).
+    bool viewTurnKnown = false;
+    ScreenRotation viewRotation = ScreenRotation::Upright;
+    // The drawing between BeginUprightDraw and EndDraw goes straight into the view.
+    bool uprightDraw = false;
+    // Upright draws left the frame behind: the view holds the picture, and the frame is made from
+    // it when someone asks for the frame itself.
+    bool frameBehind = false;
+    // The window shows the view without a copy of its own (sdl::PresentViewChanges).
+    bool windowBehind = false;
 };
 
 FrameBufferState& State() {
@@ -32,6 +45,46 @@ FrameBufferState& State() {
 const FrameBufferLibrary* testingLibrary = nullptr;
 bool libraryAvailable = true;
 
+// The placement whose picture the view shows unturned.
+FramePlacement PlacementUndoneBy(ScreenRotation rotation) {
+    switch (rotation) {
+        case ScreenRotation::Upright: break;
+        case ScreenRotation::Rotate90: return FramePlacement::QuarterTurn;
+        case ScreenRotation::Rotate270: return FramePlacement::QuarterTurnBack;
+        case ScreenRotation::Rotate180: return FramePlacement::HalfTurn;
+    }
+    return FramePlacement::Same;
+}
+
+// After upright draws the frame is made again from the view, which is the frame turned back by
+// viewRotation: each frame pixel is read back from where that turn put it.
+void CatchUpFrame(FrameBufferState& state) {
+    if (!state.frameBehind) return;
+    state.frameBehind = false;
+    if (state.view.size() != state.frame.size()) return;
+    const int fw = state.width, fh = state.height;
+    uint16_t* frame = state.frame.data();
+    const uint16_t* view = state.view.data();
+    switch (state.viewRotation) {
+        case ScreenRotation::Upright: std::copy(view, view + state.frame.size(), frame); break;
+        case ScreenRotation::Rotate90:  // view (vx, vy) is frame (vy, fh - 1 - vx); the view is fh wide
+            TurnQuarter(frame + static_cast<ptrdiff_t>(fh - 1) * fw, -fw, 1, view, fh, fh, fw);
+            break;
+        case ScreenRotation::Rotate270:  // view (vx, vy) is frame (fw - 1 - vy, vx)
+            TurnQuarter(frame + (fw - 1), fw, -1, view, fh, fh, fw);
+            break;
+        case ScreenRotation::Rotate180: std::reverse_copy(view, view + state.frame.size(), frame); break;
+    }
+}
+
+// The window is to keep its own copy of the view before the view changes other than by an
+// upright draw.
+void LetWindowCatchUp(FrameBufferState& state) {
+    if (!state.windowBehind) return;
+    state.windowBehind = false;
+    sdl::ReleaseView(state.view.data());
+}
+
 int OpenDisplay(WindowId window, uint32_t) {
     FrameBufferState& state = State();
     if (window == kNoWindow || window != sdl::MainWindow()) return 0;
@@ -39,25 +92,47 @@ int OpenDisplay(WindowId window, uint32_t) {
     state.width = settings.width;
     state.height = settings.height;
     state.frame.assign(static_cast<size_t>(state.width) * state.height, 0);
+    state.frameBehind = false;
+    state.viewTurnKnown = false;  // the view still shows the frame before
     state.open = true;
     return 1;
 }
 
 int CloseDisplay() {
     FrameBufferState& state = State();
+    LetWindowCatchUp(state);
     state.open = false;
     state.frame.clear();
     state.frame.shrink_to_fit();
     state.view.clear();
     state.view.shrink_to_fit();
     state.viewCurrent = false;
+    state.viewTurnKnown = false;
+    state.uprightDraw = false;
+    state.frameBehind = false;
     return 1;
 }
 
 void* BeginDraw() {
     FrameBufferState& state = State();
     state.changeMarked = false;
-    return state.open ? state.frame.data() : nullptr;
+    state.uprightDraw = false;
+    if (!state.open) return nullptr;
+    CatchUpFrame(state);
+    return state.frame.data();
+}
+
+void* BeginUprightDraw(FramePlacement placement, int32_t width, int32_t height) {
+    FrameBufferState& state = State();
+    state.changeMarked = false;
+    state.uprightDraw = false;
+    const Device& device = TheDevice();
+    if (!state.open || !state.viewCurrent || !state.viewTurnKnown) return nullptr;
+    if (device.Settings().width != state.width || device.Settings().height != state.height) return nullptr;
+    if (device.Rotation() != state.viewRotation || placement != PlacementUndoneBy(state.viewRotation)) return nullptr;
+    if (width != device.ViewWidth() || height != device.ViewHeight()) return nullptr;
+    state.uprightDraw = true;
+    return state.view.data();
 }
 
 int MarkChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -70,21 +145,42 @@ int MarkChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 int EndDraw() {
     FrameBufferState& state = State();
     if (!state.open) return 0;
+    const bool upright = state.uprightDraw;
+    state.uprightDraw = false;
+    if (upright) state.frameBehind = true;
     const Device& device = TheDevice();
     // The frame keeps the size it was opened with; a device reconfigured since cannot be shown.
     if (device.Settings().width != state.width || device.Settings().height != state.height) {
         state.viewCurrent = false;
         return 0;
     }
-    const size_t viewSize = static_cast<size_t>(device.ViewWidth()) * device.ViewHeight();
-    if (state.view.size() != viewSize) {
-        state.view.assign(viewSize, 0);
-        state.viewCurrent = false;
+    if (!upright) {
+        CatchUpFrame(state);
+        LetWindowCatchUp(state);
+        const size_t viewSize = static_cast<size_t>(device.ViewWidth()) * device.ViewHeight();
+        if (state.view.size() != viewSize) {
+            sdl::ReleaseView(state.view.data());
+            state.view.assign(viewSize, 0);
+            state.viewCurrent = false;
+        }
     }
-    // Only what changed is turned and shown anew; the rest of the view still holds the last frame.
+    // Only what changed is shown anew; the rest of the view still holds the last frame.
     int left = 0, top = 0, right = state.width, bottom = state.height;
     if (state.changeMarked && state.viewCurrent) {
         left = state.changedLeft, top = state.changedTop, right = state.changedRight, bottom = state.changedBottom;
+    }
+    if (upright) {
+        // The writer wrote the view itself: what it marked is exactly what changed.
+        device.FrameAreaInView(left, top, right, bottom);
+        state.windowBehind = true;
+        return sdl::PresentViewChanges(state.view.data(), left, top, right, bottom) ? 1 : 0;
+    }
+    const bool whole = !state.viewCurrent || !state.changeMarked;
+    if (whole) {
+        state.viewTurnKnown = true;
+        state.viewRotation = device.Rotation();
+    } else if (device.Rotation() != state.viewRotation) {
+        state.viewTurnKnown = false;
     }
     device.TurnFrameAreaToView(state.frame.data(), state.width, state.view.data(), left, top, right, bottom);
     state.viewCurrent = true;
@@ -125,6 +221,7 @@ const FrameBufferLibrary kLibrary = [] {
     library.SetViewport = SetViewport;
     library.IsDisplayDRAMBuffer = Succeed;
     library.MarkChanged = MarkChanged;
+    library.BeginUprightDraw = BeginUprightDraw;
     return library;
 }();
 

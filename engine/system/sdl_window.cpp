@@ -342,6 +342,7 @@ public:
 
     void FillWithFrameColour(WindowId window, const WindowRect& rect) override {
         if (window != main_ || main_ == kNoWindow || !FollowViewSize(false)) return;
+        CatchUpShown();
         const int left = rect.left < 0 ? 0 : rect.left;
         const int top = rect.top < 0 ? 0 : rect.top;
         const int right = rect.right > viewWidth_ ? viewWidth_ : rect.right;
@@ -382,9 +383,10 @@ public:
 
     bool Present(const uint16_t* view, int left, int top, int right, int bottom) {
         if (main_ == kNoWindow || !FollowViewSize(false)) {
-            lastView_ = nullptr;
+            ForgetLastView();
             return false;
         }
+        CatchUpShown();
         if (view != lastView_) left = 0, top = 0, right = viewWidth_, bottom = viewHeight_;
         lastView_ = view;
         left = std::clamp(left, 0, viewWidth_), right = std::clamp(right, 0, viewWidth_);
@@ -408,6 +410,36 @@ public:
             SDL_UpdateTexture(texture_, &area, shown_.data() + static_cast<size_t>(changedTop) * viewWidth_ + left,
                               viewWidth_ * 2);
         }
+        return FinishPresent(changed);
+    }
+
+    // The presenter says what changed: no row is compared and the window keeps no copy; the
+    // texture is filled straight from the view.
+    bool PresentChanges(const uint16_t* view, int left, int top, int right, int bottom) {
+        if (main_ == kNoWindow || !FollowViewSize(false)) {
+            ForgetLastView();
+            return false;
+        }
+        if (view != lastView_) return Present(view, 0, 0, viewWidth_, viewHeight_);
+        left = std::clamp(left, 0, viewWidth_), right = std::clamp(right, 0, viewWidth_);
+        top = std::clamp(top, 0, viewHeight_), bottom = std::clamp(bottom, 0, viewHeight_);
+        const bool changed = left < right && top < bottom;
+        if (changed) {
+            const SDL_Rect area{left, top, right - left, bottom - top};
+            SDL_UpdateTexture(texture_, &area, view + static_cast<size_t>(top) * viewWidth_ + left, viewWidth_ * 2);
+            shownBehind_ = true;
+        }
+        return FinishPresent(changed);
+    }
+
+    // The presenter is about to change `view` without PresentChanges, or to free it.
+    void ReleaseView(const uint16_t* view) {
+        if (view == nullptr || view != lastView_) return;
+        CatchUpShown();
+        lastView_ = nullptr;
+    }
+
+    bool FinishPresent(bool changed) {
         ScriptedRun& run = TheScriptedRun();
         const bool capture = pictureDrawing_ && run.CaptureWanted(run.FramesShown());
         // The window shows that picture already: a still screen costs the renderer nothing (on a
@@ -451,6 +483,18 @@ public:
 private:
     void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) {
         queue_.push_back(Message{window, message, wParam, lParam});
+    }
+
+    // shown_ takes the picture that the last view's changes left in the texture.
+    void CatchUpShown() {
+        if (!shownBehind_) return;
+        shownBehind_ = false;
+        if (lastView_ != nullptr) std::memcpy(shown_.data(), lastView_, shown_.size() * sizeof(uint16_t));
+    }
+
+    void ForgetLastView() {
+        CatchUpShown();
+        lastView_ = nullptr;
     }
 
     bool Waiting(uint32_t message) const {
@@ -545,6 +589,7 @@ private:
         viewHeight_ = height;
         shown_.assign(static_cast<size_t>(width) * height, 0);
         lastView_ = nullptr;
+        shownBehind_ = false;
         SDL_UpdateTexture(texture_, nullptr, shown_.data(), width * 2);
         return true;
     }
@@ -723,6 +768,7 @@ private:
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                CatchUpShown();
                 if (texture_ != nullptr) SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
                 ShowCurrentPicture();
                 break;
@@ -776,6 +822,10 @@ private:
     // The buffer whose picture shown_ holds, so that its next present may send only what changed;
     // null once shown_ was changed by anything else.
     const uint16_t* lastView_ = nullptr;
+    // The texture holds lastView_'s picture, shown_ an older one (PresentChanges keeps no copy);
+    // whoever reads shown_ catches it up first. lastView_'s presenter keeps the buffer unchanged
+    // until it presents again or releases it.
+    bool shownBehind_ = false;
     bool pictureDrawing_ = true;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
@@ -823,6 +873,10 @@ bool PresentView(const uint16_t* view) { return TheSdlWindows().Present(view, 0,
 bool PresentViewArea(const uint16_t* view, int left, int top, int right, int bottom) {
     return TheSdlWindows().Present(view, left, top, right, bottom);
 }
+bool PresentViewChanges(const uint16_t* view, int left, int top, int right, int bottom) {
+    return TheSdlWindows().PresentChanges(view, left, top, right, bottom);
+}
+void ReleaseView(const uint16_t* view) { TheSdlWindows().ReleaseView(view); }
 void SetPictureDrawing(bool on) { TheSdlWindows().SetPictureDrawing(on); }
 void ShowPicture() { TheSdlWindows().ShowPicture(); }
 WindowId OpenOwnedWindow() { return TheSdlWindows().OpenOwned(); }

@@ -28,6 +28,14 @@ bool PresentView(const uint16_t* view);
 // since this same buffer was last presented: only that part is uploaded. A buffer not presented
 // last time is taken whole.
 bool PresentViewArea(const uint16_t* view, int left, int top, int right, int bottom);
+// The same from a presenter that knows what changed: the half-open rectangle is taken as changed
+// and uploaded straight from `view`, nothing outside it is looked at, and the window keeps no copy
+// of its own, so the presenter leaves `view` as it is until it presents it again or calls
+// ReleaseView. A buffer not presented last time is taken whole, as by PresentViewArea.
+bool PresentViewChanges(const uint16_t* view, int left, int top, int right, int bottom);
+// Before a buffer shown by PresentViewChanges changes by other means or goes away: the window
+// takes its own copy of the picture, and takes the buffer's next present whole.
+void ReleaseView(const uint16_t* view);
 
 // For measuring the present alone: while off, PresentView stops after the upload, before SDL draws
 // and shows the picture (nothing is captured then). On by default.

@@ -260,6 +260,90 @@ TEST_F(GapiDisplayTest, TheChangedPartIsMarkedForTheLibrary) {
         }
 }
 
+// Where the library shows the frame turned straight back, the picture goes to it unturned. A run
+// of presents (whole frames, rectangles with odd edges, a few changed pixels, every pixel changed,
+// nothing changed) must leave in it exactly the picture that the frame shows after the same run,
+// keep the same shadow, mark every change and leave the frame alone: in every placement and size,
+// with and without the changed-pixel test.
+TEST_F(GapiDisplayTest, UprightDrawsShowWhatTheFrameShows) {
+    struct Step {
+        int left, top, right, bottom;  // the rectangle, -1 for the image's edge
+        int changes;                   // pixels changed before the present; -1: every pixel
+        bool scribble;                 // the screen loses its picture first (what the test does not write stays)
+    };
+    const Step steps[] = {{-1, -1, -1, -1, 0, false}, {-1, -1, -1, -1, 3, false}, {3, 2, 17, 9, 40, false},
+                          {-1, -1, -1, -1, 0, false}, {0, 5, 21, 6, -1, false},   {-1, -1, -1, -1, -1, false},
+                          {5, 0, 6, 11, 12, false},   {-1, -1, -1, -1, 1, true},  {-1, -1, -1, -1, 0, false}};
+    const int sizes[][2] = {{20, 12}, {21, 11}};
+    using sys::FramePlacement;
+    for (const auto& size : sizes)
+        for (bool turned : {false, true})
+            for (bool flip : {false, true})
+                for (bool withShadow : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << (turned ? " turned" : " same")
+                                                    << (flip ? " flip" : "") << (withShadow ? " shadow" : ""));
+                    const int W = size[0], H = size[1];
+                    const uint32_t flags = (flip ? PresentFlag::Flip : 0) | (withShadow ? 0 : PresentFlag::NoCompare);
+                    // The frame road first: what the frame shows, read back upright, after each step.
+                    std::vector<std::vector<uint16_t>> pictures, shadows;
+                    for (bool upright : {false, true}) {
+                        Renew();
+                        OpenOn(W, H, turned, Layout::Rows);
+                        frameBuffer.showsUpright = upright;
+                        frameBuffer.uprightPlacement =
+                            turned ? (flip ? FramePlacement::QuarterTurnBack : FramePlacement::QuarterTurn)
+                                   : (flip ? FramePlacement::HalfTurn : FramePlacement::Same);
+                        frameBuffer.upright.assign(static_cast<size_t>(W) * H, 0);  // the blank frame, upright
+                        Images images(W, H);
+                        uint32_t seed = 12345;
+                        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+                        std::vector<uint16_t> before(static_cast<size_t>(W) * H, 0);
+                        uint16_t frameHolds = 0;
+                        for (size_t i = 0; i < std::size(steps); ++i) {
+                            SCOPED_TRACE(testing::Message() << (upright ? "upright" : "frame") << " step " << i);
+                            const Step& step = steps[i];
+                            if (step.changes < 0) {
+                                for (uint16_t& p : images.pixels) p = static_cast<uint16_t>(p + 1);
+                            }
+                            for (int k = 0; k < step.changes; ++k)
+                                images.pixels[next() % images.pixels.size()] = static_cast<uint16_t>(next() | 1);
+                            if (step.scribble) {
+                                frameBuffer.Fill(kSentinel);
+                                std::fill(frameBuffer.upright.begin(), frameBuffer.upright.end(), kSentinel);
+                                std::fill(before.begin(), before.end(), kSentinel);
+                                frameHolds = kSentinel;
+                            }
+                            const int begins = frameBuffer.calls.beginDraw;
+                            ASSERT_TRUE(Present(images, flags, true, step.left, step.top, step.right, step.bottom));
+                            std::vector<uint16_t> picture(static_cast<size_t>(W) * H);
+                            for (int y = 0; y < H; ++y)
+                                for (int x = 0; x < W; ++x) {
+                                    const Point p = Placement(turned, flip, x, y, FrameWidth(), FrameHeight());
+                                    picture[y * W + x] = frameBuffer.Pixel(p.x, p.y);
+                                }
+                            if (!upright) {
+                                pictures.push_back(picture);
+                                shadows.push_back(images.shadow);
+                                continue;
+                            }
+                            EXPECT_EQ(frameBuffer.calls.beginDraw, begins) << "the frame buffer was not asked for";
+                            EXPECT_EQ(frameBuffer.CountDifferentFrom(frameHolds), 0) << "the frame is left alone";
+                            EXPECT_EQ(frameBuffer.upright, pictures[i]);
+                            EXPECT_EQ(images.shadow, shadows[i]);
+                            const auto& m = frameBuffer.markedChange;
+                            for (int y = 0; y < H; ++y)
+                                for (int x = 0; x < W; ++x) {
+                                    if (pictures[i][y * W + x] == before[y * W + x]) continue;
+                                    const Point p = Placement(turned, flip, x, y, FrameWidth(), FrameHeight());
+                                    EXPECT_TRUE(p.x >= m.left && p.x < m.right && p.y >= m.top && p.y < m.bottom)
+                                        << "unmarked change at (" << x << ", " << y << ")";
+                                }
+                            before = pictures[i];
+                        }
+                    }
+                }
+}
+
 TEST_F(GapiDisplayTest, EmptyOrForeignFramesReceiveNothingAndSucceed) {
     struct Case {
         const char* name;

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "engine/system/bitmap_buffer.h"
@@ -311,6 +313,102 @@ TEST_F(HeadlessWindowTest, FramesThatMarkTheirChangesShowTheWholePicture) {
         library->CloseDisplay();
         windows.DestroyWindow(main);
         for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(CapturedPicture(shots + "frame-00000" + std::to_string(i) + ".bmp"), expected[i]);
+        }
+    }
+}
+
+// Upright draws (the writer puts the picture straight into what the screen shows) mixed with frame
+// draws and a window painted black in between, in every rotation: each capture shows the picture
+// that frame draws alone would have left, and a frame draw finds the upright draws' picture in its
+// frame buffer.
+TEST_F(HeadlessWindowTest, UprightDrawsAndFrameDrawsShowOnePicture) {
+    const std::pair<ScreenRotation, FramePlacement> rotations[] = {
+        {ScreenRotation::Upright, FramePlacement::Same},
+        {ScreenRotation::Rotate90, FramePlacement::QuarterTurn},
+        {ScreenRotation::Rotate270, FramePlacement::QuarterTurnBack},
+        {ScreenRotation::Rotate180, FramePlacement::HalfTurn}};
+    for (const auto& turn : rotations) {
+        const ScreenRotation rotation = turn.first;
+        const FramePlacement placement = turn.second;
+        SCOPED_TRACE(static_cast<int>(rotation));
+        const std::string shots = folder.Path() + "upright" + std::to_string(static_cast<int>(rotation)) + "/";
+        const std::string scriptPath = folder.Path() + "upright.txt";
+        std::ofstream(scriptPath)
+            << "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\nat 4\ncapture\nat 5\ncapture\n";
+        RunOptions options;
+        options.headless = true;
+        options.fixedStep = true;
+        options.deviceWidth = 64;
+        options.deviceHeight = 96;
+        options.scriptPath = scriptPath;
+        options.captureFolder = shots;
+        std::string error;
+        ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
+        TheDevice().SetRotation(rotation);
+        WindowSystem& windows = WindowSystem::Real();
+        WindowClass windowClass;
+        windowClass.name = "Upright WndCls";
+        windowClass.procedure = RecordingProcedure;
+        windows.RegisterWindowClass(windowClass);
+        const WindowId main = windows.CreateMainWindow("Upright WndCls", "Upright", nullptr);
+        ASSERT_NE(main, kNoWindow);
+        const FrameBufferLibrary* library = LoadFrameBufferLibrary();
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(library->BeginUprightDraw, nullptr);
+        ASSERT_EQ(library->OpenDisplay(main, kOpenFullScreen), 1);
+        const int w = TheDevice().ViewWidth(), h = TheDevice().ViewHeight();
+        const FramePlacement other =
+            placement == FramePlacement::Same ? FramePlacement::HalfTurn : FramePlacement::Same;
+        EXPECT_EQ(library->BeginUprightDraw(placement, w, h), nullptr) << "the screen shows nothing of the frame yet";
+
+        std::vector<uint16_t> picture(static_cast<size_t>(w) * h);  // what the window must show
+        std::vector<std::vector<uint16_t>> expected;
+        auto frameDraw = [&](auto draw) {
+            uint16_t* pixels = static_cast<uint16_t*>(library->BeginDraw());
+            ASSERT_NE(pixels, nullptr);
+            std::vector<uint16_t> view(picture.size());
+            TheDevice().TurnFrameToView(pixels, 64, view.data());
+            if (!expected.empty()) {
+                EXPECT_EQ(view, picture) << "the frame holds the picture shown";
+            }
+            draw(pixels);
+            TheDevice().TurnFrameToView(pixels, 64, picture.data());
+            expected.push_back(picture);
+            library->EndDraw();
+        };
+        // A block of the frame (half-open), written where the window shows it.
+        auto uprightDraw = [&](int left, int top, int right, int bottom, uint16_t colour) {
+            EXPECT_EQ(library->BeginUprightDraw(other, w, h), nullptr) << "another placement";
+            EXPECT_EQ(library->BeginUprightDraw(placement, w + 2, h), nullptr) << "another size";
+            uint16_t* view = static_cast<uint16_t*>(library->BeginUprightDraw(placement, w, h));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(std::equal(picture.begin(), picture.end(), view)) << "the view holds the picture shown";
+            int l = left, t = top, r = right, b = bottom;
+            TheDevice().FrameAreaInView(l, t, r, b);
+            for (int y = t; y < b; ++y)
+                for (int x = l; x < r; ++x) view[y * w + x] = picture[y * w + x] = colour;
+            library->MarkChanged(left, top, right, bottom);
+            expected.push_back(picture);
+            library->EndDraw();
+        };
+        frameDraw([](uint16_t* p) {
+            for (int i = 0; i < 64 * 96; ++i) p[i] = static_cast<uint16_t>(i * 37);
+        });
+        uprightDraw(10, 30, 20, 35, kRed);
+        uprightDraw(0, 0, 0, 0, kRed);  // nothing changed
+        frameDraw([&](uint16_t* p) {    // the block back as it was: the window must not take it as unchanged
+            for (int y = 30; y < 35; ++y)
+                for (int x = 10; x < 20; ++x) p[y * 64 + x] = static_cast<uint16_t>((y * 64 + x) * 37);
+            library->MarkChanged(10, 30, 20, 35);
+        });
+        windows.FillWithFrameColour(main, WindowRect{0, 0, w, h});
+        uprightDraw(3, 4, 4, 5, kGreen);  // the window must show the whole picture again
+        uprightDraw(40, 0, 64, 96, kRed);
+        library->CloseDisplay();
+        windows.DestroyWindow(main);
+        for (size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(CapturedPicture(shots + "frame-00000" + std::to_string(i) + ".bmp"), expected[i]);
         }
