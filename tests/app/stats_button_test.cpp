@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kPage = "http://stats.test/stats.asp";
+constexpr const char* kPage = "https://stats.test/stats.asp";
 constexpr const char* kGuidQuery = "Action=LoginSubmit&GameGUID=%7B01234567%2D89AB%2DCDEF%2D0A00%2D000000000000%7D&";
 
 class StatsButtonTest : public stats_test::StatsTest {
