@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <new>
 
 #include "app/tell_a_friend.h"
@@ -101,7 +100,7 @@ void AddSubmitStatsRequest(const SavedGame& game, const PackageProgress& entry, 
     for (const uint32_t value : words) AddStatParam(url, number, key, value, checksum);
     // The record is packed: its arrays are copied out before they are walked, since a reference
     // into them may be misaligned.
-    uint16_t events[std::size(r.events)], itemsCaught[std::size(r.itemsCaught)];
+    uint16_t events[sizeof r.events / sizeof(uint16_t)], itemsCaught[sizeof r.itemsCaught / sizeof(uint16_t)];
     std::memcpy(events, r.events, sizeof events);
     std::memcpy(itemsCaught, r.itemsCaught, sizeof itemsCaught);
     for (const uint16_t value : events) AddStatParam(url, number, key, value, checksum);

@@ -57,10 +57,11 @@ TEST_F(OnlineStatsHttpTest, AWonLevelIsUploadedReadBackAndMarkedInTheSavedGame) 
     for (int level = 0; level < 2; ++level) {
         const std::vector<uint32_t> values = ReadLevelResult(targets[1 + level]);
         ASSERT_EQ(values.size(), 68u) << "checksum or count wrong";
+        // The record is packed: its fields are compared as values, as gtest binds references.
         const LevelRecord& r = Entry().records[level];
-        EXPECT_EQ(values[0], r.points);
-        EXPECT_EQ(values[3], r.levelChecksum);
-        EXPECT_EQ(values[4], r.paddleHits);
+        EXPECT_EQ(values[0], uint32_t{r.points});
+        EXPECT_EQ(values[3], uint32_t{r.levelChecksum});
+        EXPECT_EQ(values[4], uint32_t{r.paddleHits});
         EXPECT_EQ(values[21], static_cast<uint32_t>(level + 1));
         EXPECT_EQ(values[22], stats_test::kPackageChecksum);
         EXPECT_EQ(values[27], 4u) << "event 1";
