@@ -60,8 +60,8 @@ void LoadFromDialog() {
     if (currentLevel->modified && !AskYesNo(kTextLoadQuestion, kTextLoadCaption, sys::mb::DefaultButton2)) return;
     const char* path = ChooseLevelFile(MainWindow(), true);
     if (path == nullptr) return;
-    LoadLevelFile(path, true);
-    currentLevel->modified = 0;
+    // A file that cannot be read leaves the level as it was, unsaved changes and all.
+    if (LoadLevelFile(path, true)) currentLevel->modified = 0;
 }
 
 }  // namespace

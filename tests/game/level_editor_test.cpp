@@ -279,6 +279,16 @@ TEST_F(LevelEditorTest, ButtonsMirrorToggleTheGridAndLoadAfterAsking) {
     PressButton(0);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(Cells().size(), 4u);
+
+    // Yes, then a file that cannot be read: the level stays, and so does its unsaved mark, so that
+    // leaving still asks about it.
+    ScratchFolder folder;
+    boxes.answers = {sys::Answer::Yes};
+    dialogs.answers = {folder.File("no such level.lvl")};
+    PressButton(0);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Cells().size(), 4u);
+    EXPECT_EQ(currentLevel->modified, 1);
 }
 
 TEST_F(LevelEditorTest, RemoveBrickAtTakesOnlyAnExactCell) {
