@@ -432,14 +432,19 @@ TEST_F(DemoPlay, EveryOtherItemKindIsCaughtAndTheTntWinsTheLevel) {
     KeepLook(kFalling, "items-coming-down");
 }
 
-// The electric links, the flying saucer and the creature in the first level of the real package:
-// the bolts from the tanks to a new ball, the saucer called from the console flying under the top
-// wall with its exhaust until "saucerhit" brings it down, and the creature called out by "pemby"
-// peeking in at the lower right (away from the paddle) until the paddle bursts it.
+// The electric links, the flying saucer and the creature in the real package: the bolts from the
+// tanks to a new ball, the saucer called from the console flying under the top wall with its
+// exhaust until "saucerhit" brings it down, the creature called out by "pemby" peeking in at the
+// lower right (away from the paddle) until the paddle bursts it, the tractor beam's bolt from the
+// paddle to an item beside it, and in a later level the brick blaster's bolt from a tank to its
+// target. The two last bolts are kept as looks.
 TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     constexpr int kBolts = 116, kReleased = 300;
     constexpr int kSaucerCall = 310, kSaucerFlies = 370, kSaucerHit = 400, kSaucerGone = 500;
-    constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620, kLast = 640;
+    constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620;
+    constexpr int kTractor = 630, kBeside = 850, kBeamPaddleAt = 440, kBeamFrom = 960, kBeamTo = 1160;
+    constexpr int kRocket = kBeamTo + 130, kBlasterBefore = kRocket + 260, kBlaster = kBlasterBefore + 3;
+    constexpr int kLast = kBlaster + 50;
     Script script;
     StartWithNewBall(script);
     script.At(kBolts).Capture();
@@ -454,6 +459,24 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     script.At(kCreatureIn).Capture();
     script.At(kCatch).Move(560, 420);
     script.At(kCaught).Capture();
+    // The tractor beam caught, then an item dropped at x 300 while the paddle waits beside it: the
+    // beam's bolt joins them once the item comes level with the paddle.
+    script.At(kTractor).ToggleConsole().Word("ptractor").ToggleConsole();
+    script.At(kBeside).Move(300, 420);
+    script.At(kBeside + 2).ToggleConsole().Word("points1").ToggleConsole();
+    script.At(kBeside + 30).Move(kBeamPaddleAt, 420);
+    for (int frame = kBeamFrom; frame < kBeamTo; frame += 4) script.At(frame).Capture();
+    // "goto 16" wins this level; the next is the rocket, whose four glass bricks take two hits: one
+    // hit to every brick ("ha1") leaves them alone, few enough for the brick blaster, and the action
+    // fires it (with full tanks) once the level's first ball is in play.
+    script.At(kBeamTo + 10).ToggleConsole().Word("goto16").ToggleConsole();
+    script.At(kRocket).Key(kAction);
+    script.At(kRocket + 50).Key(kAction);
+    script.At(kRocket + 90).Key(kAction);
+    script.At(kRocket + 210).ToggleConsole().Word("ha1").Word("fullliquid").ToggleConsole();
+    script.At(kBlasterBefore).Capture();
+    script.At(kBlaster).Key(kAction);
+    for (int frame = kBlaster + 2; frame < kLast; frame += 4) script.At(frame).Capture();
     const std::string output = Run(script.Text(), kLast);
     ASSERT_EQ(exitStatus_, 0) << output;
     e2e::Picture bolts, released, flies, gone, creature, caught;
@@ -488,6 +511,35 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     EXPECT_GT(creatureIn, 150) << "no creature";
     EXPECT_LT(CountColour(released, 545, 400, 577, 448, pureGreen), 10);
     EXPECT_LT(CountColour(caught, 545, 400, 577, 448, pureGreen), creatureIn / 3) << "the creature was not caught";
+
+    // The tractor beam's green bolt between the item's side and the paddle's left end, lit in some
+    // frame where the first frame of the watch (the item still high) had nothing.
+    auto beam = [&](const e2e::Picture& p) { return CountColour(p, 322, 385, kBeamPaddleAt - 52, 440, pureGreen); };
+    e2e::Picture watched;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kBeamFrom), watched)) << SDL_GetError();
+    const int unlit = beam(watched);
+    int beamShown = -1;
+    for (int frame = kBeamFrom + 4; frame < kBeamTo && beamShown < 0; frame += 4) {
+        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
+        if (beam(watched) > unlit + 12) beamShown = frame;
+    }
+    EXPECT_GE(beamShown, 0) << "no tractor beam to the item";
+    if (beamShown >= 0) KeepLook(beamShown, "bolts-tractor-beam");
+
+    // The brick blaster's bolt, red to the left tank or blue to the right one, between the rocket's
+    // window and the tank: lit in some frame of its flight, where the frame before it had none.
+    auto blasterBolt = [&](const e2e::Picture& p) {
+        return CountColour(p, 80, 150, 290, 330, red) + CountColour(p, 350, 150, 560, 330, blue);
+    };
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kBlasterBefore), watched)) << SDL_GetError();
+    const int before = blasterBolt(watched);
+    int blasted = -1;
+    for (int frame = kBlaster + 2; frame < kLast && blasted < 0; frame += 4) {
+        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
+        if (blasterBolt(watched) > before + 30) blasted = frame;
+    }
+    EXPECT_GE(blasted, 0) << "no bolt of the brick blaster";
+    if (blasted >= 0) KeepLook(blasted, "bolts-brick-blaster");
 }
 
 }  // namespace
