@@ -526,17 +526,23 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     EXPECT_GE(beamShown, 0) << "no tractor beam to the item";
     if (beamShown >= 0) KeepLook(beamShown, "bolts-tractor-beam");
 
-    // The brick blaster's bolt, red to the left tank or blue to the right one, between the rocket's
-    // window and the tank: lit in some frame of its flight, where the frame before it had none.
+    // The brick blaster's bolt from the rocket's window, red to the left tank or blue to the right
+    // one: its end enters the field beside the tank in some frame of its flight, where the frame
+    // before it had none (the items that the hit bricks dropped fall further in).
     auto blasterBolt = [&](const e2e::Picture& p) {
-        return CountColour(p, 80, 150, 290, 330, red) + CountColour(p, 350, 150, 560, 330, blue);
+        return CountColour(p, 62, 280, 130, 370, red) + CountColour(p, 510, 280, 577, 370, blue);
     };
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    const PackageProgress* demo = saved.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 15) << "the rocket was not reached";
     ASSERT_TRUE(e2e::ReadCapture(Capture(kBlasterBefore), watched)) << SDL_GetError();
     const int before = blasterBolt(watched);
     int blasted = -1;
     for (int frame = kBlaster + 2; frame < kLast && blasted < 0; frame += 4) {
         ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
-        if (blasterBolt(watched) > before + 30) blasted = frame;
+        if (blasterBolt(watched) > before + 10) blasted = frame;
     }
     EXPECT_GE(blasted, 0) << "no bolt of the brick blaster";
     if (blasted >= 0) KeepLook(blasted, "bolts-brick-blaster");
