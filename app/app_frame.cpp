@@ -236,13 +236,14 @@ bool App::LaunchGame() {
     VerifyDataPackage();
     popups.Clear();
 
+    // A level picked on the GAMES screen other than the package's current one is a single replay;
+    // set-up must know it first, since the level's background follows its number.
+    const PackageProgress* progress = GetCurrentPackageProgress();
+    if (progress != nullptr && selectedLevel != progress->levelIndex) gameState.chosenLevel = selectedLevel;
+
     Timer timer;
     if (!InitGameObjects()) return false;
     Log("INIT GAME OBJECTS in %f seconds.\n", static_cast<double>(timer.GetSeconds()));
-
-    // A level picked on the GAMES screen other than the package's current one is a single replay.
-    const PackageProgress* progress = GetCurrentPackageProgress();
-    if (progress != nullptr && selectedLevel != progress->levelIndex) gameState.chosenLevel = selectedLevel;
 
     timer.Reset();
     if (!InitGameLevel()) return false;

@@ -66,11 +66,9 @@ void BackgroundObject::Draw(int32_t /*alpha*/) {
                          static_cast<BlendMode>(gameState.backgroundStyle));
 }
 
-void CreateBackgroundObjects() {
+void CreateBackgroundObjects(int32_t level) {
     if (!gameState.backgroundsEnabled) return;
     if (!gameState.cheatUsed) {
-        const PackageProgress* progress = GetCurrentPackageProgress();
-        const int32_t level = progress != nullptr ? progress->levelIndex : 0;
         backgroundPictureIndex = level % kPictures;
         // Styles 0, 1, 3, 4 (Add, Subtract, Or, Xor) in turn every ten levels.
         int32_t style = (level / 10) % 4;

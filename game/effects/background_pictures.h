@@ -26,7 +26,7 @@ public:
 // The number of the next background picture; 0 at start, kept from level to level.
 extern int32_t backgroundPictureIndex;
 
-// Ten pictures of the level's number, when the background pictures are on. The level index of the
-// current package picks the picture (index mod 10) and the blend style (every ten levels the next
-// of Add, Subtract, Or, Xor), except for a level loaded from a file, which keeps both.
-void CreateBackgroundObjects();
+// Ten pictures of the level's number, when the background pictures are on. The index of the level
+// being set up picks the picture (index mod 10) and the blend style (every ten levels the next of
+// Add, Subtract, Or, Xor), except for a level loaded from a file, which keeps both.
+void CreateBackgroundObjects(int32_t levelIndex);

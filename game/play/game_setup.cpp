@@ -16,6 +16,7 @@
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"
 #include "game/play/level.h"
+#include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
@@ -191,7 +192,11 @@ bool InitGameObjects() {
     RemoveAllObjectLinks();
     ResetFloatingMessages();
     ClearGameObjects();
-    CreateBackgroundObjects();
+    // The pictures and the gas follow the number of the level about to be played, which a "goto"
+    // or a replay makes another than the package's next one.
+    TakeLevelOverride();
+    const int32_t levelIndex = LevelIndexToPlay();
+    CreateBackgroundObjects(levelIndex);
 
     const char* star = "gui\\brick star.bmp";
     if (screenWidth < 240) star = "gui\\smaller brick star.bmp";
@@ -261,8 +266,7 @@ bool InitGameObjects() {
     }
     LogStep(timer, "Loaded power items in %f seconds.\n");
 
-    const PackageProgress* progress = GetCurrentPackageProgress();
-    spaceGas.Load(progress != nullptr ? progress->levelIndex : 0);
+    spaceGas.Load(levelIndex);
     LogStep(timer, "Loaded spacegases in %f seconds.\n");
 
     PreloadAllSounds();

@@ -122,6 +122,22 @@ void ApplyDifficulty() {
     gameState.levelOutcome = 0;
 }
 
+void TakeLevelOverride() {
+    if (levelOverride == -1) return;
+    PackageProgress* progress = GetCurrentPackageProgress();
+    // The console's "goto" may name any number: only a level of the package is taken.
+    if (progress != nullptr && levelOverride >= 0 && levelOverride < gameState.levelNames.Count()) {
+        progress->levelIndex = static_cast<uint16_t>(levelOverride);
+    }
+    levelOverride = -1;
+}
+
+int32_t LevelIndexToPlay() {
+    if (gameState.chosenLevel != -1) return gameState.chosenLevel;
+    const PackageProgress* progress = GetCurrentPackageProgress();
+    return progress != nullptr ? progress->levelIndex : 0;
+}
+
 bool InitGameLevel() {
     PackageProgress* progress = GetCurrentPackageProgress();
     if (progress == nullptr) {
@@ -131,13 +147,7 @@ bool InitGameLevel() {
     }
     ApplyDifficulty();
 
-    if (levelOverride != -1) {
-        // The console's "goto" may name any number: only a level of the package is taken.
-        if (levelOverride >= 0 && levelOverride < gameState.levelNames.Count()) {
-            progress->levelIndex = static_cast<uint16_t>(levelOverride);
-        }
-        levelOverride = -1;
-    }
+    TakeLevelOverride();
 
     int32_t index = 0;
     uint8_t redTank = 0, blueTank = 0;

@@ -18,6 +18,13 @@ extern uint8_t startNextLevelAtOnce;
 // The difficulty of the current saved game (clamped into 0..3) sets the ball cost, ball speed,
 // tank refill, item fall and saucer speeds; the level's end state is cleared.
 void ApplyDifficulty();
+// The console's pending "goto" becomes the current package's level index (a number that names no
+// level of the package is dropped). Set-up takes it before it picks the level's background, so
+// that the background is the one of the level that InitGameLevel then loads.
+void TakeLevelOverride();
+// The index of the level that set-up builds and InitGameLevel loads: the chosen level of a replay,
+// else the current package's level index (0 without a package).
+int32_t LevelIndexToPlay();
 // Loads and enters the current level. False after a failure, when the game has already left for
 // the title menu. The caller times it and logs "INIT GAME LEVEL in %f seconds.".
 bool InitGameLevel();

@@ -7,12 +7,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/play/saved_game.h"
+#include "game/world/power_item.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -59,6 +64,14 @@ protected:
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
     fs::path Capture(int frame) const { return folder_ / "capture" / e2e::CaptureName(frame); }
+    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
+    void KeepLook(int frame, const std::string& name) const {
+        const fs::path looks = kBuildFolder / "looks";
+        std::error_code error;
+        fs::create_directories(looks, error);
+        fs::copy_file(Capture(frame), looks / (name + ".bmp"), fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << name << ": " << error.message();
+    }
 
     // The one saved game of the run.
     bool ReadSavedGame(SavedGame* out) const {
@@ -229,67 +242,209 @@ TEST_F(DemoPlay, TheLayersFillTheFieldAndTheEndingReturnsToTheTitleMenu) {
     }
 }
 
-// The guns of a new player's game in a level of the real package: caught from the console's items,
-// they fire, their shots break bricks, and the ammunition gauges empty as the shots go.
+// The console's steps of a run, each at its first frame (a step may go on for frames, as typing
+// does), written into the script in frame order.
+class Steps {
+public:
+    void At(int frame, std::function<void(Script&)> step) { steps_.emplace_back(frame, std::move(step)); }
+    void Capture(int frame) {
+        At(frame, [](Script& s) { s.Capture(); });
+    }
+    void Console(int frame, std::vector<std::string> words) {
+        At(frame, [words](Script& s) {
+            s.ToggleConsole();
+            for (const std::string& word : words) s.Word(word);
+            s.ToggleConsole();
+        });
+    }
+    void Move(int frame, int x) {
+        At(frame, [x](Script& s) { s.Move(x, 420); });
+    }
+    // The action held: a gun fires every 0.2 s.
+    void Hold(int from, int to) {
+        At(from, [](Script& s) { s.Line("keydown " + std::to_string(kAction)); });
+        At(to, [](Script& s) { s.Line("keyup " + std::to_string(kAction)); });
+    }
+    void WriteInto(Script& script) {
+        std::stable_sort(steps_.begin(), steps_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [frame, step] : steps_) {
+            script.At(frame);
+            step(script);
+        }
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(Script&)>>> steps_;
+};
+
+bool BulletGreen(uint16_t pixel) { return (pixel >> 11) < 20 && ((pixel >> 5) & 63) > 40 && (pixel & 31) < 20; }
+bool GluonCyan(uint16_t pixel) { return (pixel >> 11) < 20 && ((pixel >> 5) & 63) > 36 && (pixel & 31) > 14; }
+bool GaugeMagenta(uint16_t pixel) { return (pixel >> 11) > 16 && ((pixel >> 5) & 63) < 16 && (pixel & 31) > 16; }
+bool NotBlack(uint16_t pixel) { return pixel != 0; }
+
+// The four guns of a new player's game in a level of the real package, each dropped by the console
+// onto the paddle and fired once caught: the zapper's two bullets and the gluon's shots fly up, the
+// laser cuts a way through the rows, the cannon's blast breaks a wide patch, and the gauges beside
+// the field empty as the shots go. The bullets, the gluon's shot, the laser's cut and the blast
+// are kept as looks.
 TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
-    constexpr int kLaserAt = 200, kCannonAt = 420;  // paddle positions under the brick rows
-    constexpr int kLaserBefore = 470, kFireLaser = 480, kLaserAfter = 600;
-    constexpr int kCannonBefore = 845, kFireCannon = 850, kCannonAfter = 970, kLast = 980;
+    constexpr int kZapperAt = 280, kGluonAt = 330, kLaserAt = 200, kCannonAt = 420;  // paddle positions
+    constexpr int kZapperBefore = 445, kFireZapper = 450, kZapperTo = 500;
+    constexpr int kGluonBefore = 745, kFireGluon = 750, kGluonTo = 800;
+    constexpr int kLaserBefore = 1045, kFireLaser = 1050, kLaserAfter = 1170;
+    constexpr int kCannonBefore = 1395, kFireCannon = 1400, kCannonAfter = 1520, kLast = 1530;
+    Steps steps;
+    steps.Move(205, kZapperAt);
+    steps.Console(208, {"fullgems", "pzapper"});
+    steps.Hold(kFireZapper, kZapperTo);
+    steps.Move(510, kGluonAt);
+    steps.Console(513, {"pgluon"});
+    steps.Hold(kFireGluon, kGluonTo);
+    steps.Move(810, kLaserAt);
+    steps.Console(813, {"plaser"});
+    steps.Hold(kFireLaser, kFireLaser + 50);
+    steps.Move(1180, kCannonAt);
+    steps.Console(1183, {"pcannon"});
+    steps.At(kFireCannon, [](Script& s) { s.Key(kAction); });
+    for (int frame : {kZapperBefore, kGluonBefore, kLaserBefore, kLaserAfter, kCannonBefore, kCannonAfter})
+        steps.Capture(frame);
+    std::vector<int> zapperShots, gluonShots, cannonFlight;
+    for (int frame = kFireZapper + 2; frame < kZapperTo; frame += 4) zapperShots.push_back(frame);
+    for (int frame = kFireGluon + 2; frame < kGluonTo; frame += 4) gluonShots.push_back(frame);
+    for (int frame = kFireCannon + 4; frame < kCannonAfter; frame += 2) cannonFlight.push_back(frame);
+    for (const auto* frames : {&zapperShots, &gluonShots, &cannonFlight})
+        for (int frame : *frames) steps.Capture(frame);
     Script script;
     StartWithNewBall(script);
     AnswerFirstQuestions(script);
-    // Full gauges, and a laser item from the top of the field onto the paddle.
-    script.At(225).Move(kLaserAt, 420);
-    script.At(228).ToggleConsole().Word("fullgems").Word("plaser").ToggleConsole();
-    script.At(kLaserBefore).Capture();
-    script.At(kFireLaser).Line("keydown " + std::to_string(kAction));  // held: it fires every 0.2 s
-    script.At(kFireLaser + 50).Line("keyup " + std::to_string(kAction));
-    script.At(kLaserAfter).Capture();
-    script.At(610).Move(kCannonAt, 420);
-    script.At(612).ToggleConsole().Word("pcannon").ToggleConsole();
-    script.At(kCannonBefore).Capture();
-    script.At(kFireCannon).Key(kAction);
-    script.At(kCannonAfter).Capture();
+    steps.WriteInto(script);
 
     // The bricks are counted as the lit pixels of their rows: without the background layers, whose
     // stars and clouds would count too.
     const std::string output = Run(script.Text(), kLast, "--layers off");
     ASSERT_EQ(exitStatus_, 0) << output;
-    e2e::Picture laserBefore, laserAfter, cannonBefore, cannonAfter;
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kLaserBefore), laserBefore)) << SDL_GetError();
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kLaserAfter), laserAfter)) << SDL_GetError();
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kCannonBefore), cannonBefore)) << SDL_GetError();
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kCannonAfter), cannonAfter)) << SDL_GetError();
+    auto read = [&](int frame) {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::ReadCapture(Capture(frame), picture)) << frame << ": " << SDL_GetError();
+        return picture;
+    };
+    // The first of the frames with more of the colour in the rectangle than the frame before the
+    // gun fired (by at least `more` pixels); -1 when none has.
+    auto firstWith = [&](const std::vector<int>& frames, int before, int left, int top, int right, int bottom,
+                         bool (*match)(uint16_t), int more) {
+        const e2e::Picture reference = read(before);
+        if (reference.pixels.empty()) return -1;
+        const int base = CountColour(reference, left, top, right, bottom, match);
+        for (int frame : frames) {
+            const e2e::Picture picture = read(frame);
+            if (!picture.pixels.empty() && CountColour(picture, left, top, right, bottom, match) >= base + more)
+                return frame;
+        }
+        return -1;
+    };
+
+    // The shots between the paddle and the bricks: the zapper's green pair, the gluon's cyan ball.
+    const int bullets =
+        firstWith(zapperShots, kZapperBefore, kZapperAt - 50, 200, kZapperAt + 50, 410, BulletGreen, 12);
+    EXPECT_GE(bullets, 0) << "no zapper bullets over the paddle";
+    const int gluon = firstWith(gluonShots, kGluonBefore, kGluonAt - 30, 200, kGluonAt + 30, 410, GluonCyan, 8);
+    EXPECT_GE(gluon, 0) << "no gluon shot over the paddle";
 
     // The bricks of the three rows over the paddle (solid colour; the fading particles of broken
     // bricks are sparse).
-    auto notBlack = [](uint16_t pixel) { return pixel != 0; };
-    auto rows = [&](const e2e::Picture& p, int x) { return CountColour(p, x - 12, 142, x + 12, 186, notBlack); };
+    const e2e::Picture laserBefore = read(kLaserBefore), laserAfter = read(kLaserAfter);
+    const e2e::Picture cannonBefore = read(kCannonBefore), cannonAfter = read(kCannonAfter);
+    auto rows = [&](const e2e::Picture& p, int x) { return CountColour(p, x - 12, 142, x + 12, 186, NotBlack); };
     EXPECT_GT(rows(laserBefore, kLaserAt), 600) << "no bricks over the laser";
     EXPECT_LT(rows(laserAfter, kLaserAt), rows(laserBefore, kLaserAt) / 3) << "the laser cut no way through";
     auto blast = [&](const e2e::Picture& p) {
-        return CountColour(p, kCannonAt - 80, 142, kCannonAt + 80, 186, notBlack);
+        return CountColour(p, kCannonAt - 80, 142, kCannonAt + 80, 186, NotBlack);
     };
     EXPECT_GT(blast(cannonBefore), 4000) << "no bricks over the cannon";
     EXPECT_LT(blast(cannonAfter), blast(cannonBefore) / 2) << "the cannon's blast broke too little";
+    // The blast's moment: the first frame of the shot's flight whose rows lost half their bricks.
+    int blasted = -1;
+    for (int frame : cannonFlight) {
+        if (blast(read(frame)) < blast(cannonBefore) / 2) {
+            blasted = frame;
+            break;
+        }
+    }
+    EXPECT_GE(blasted, 0) << "no blast during the shot's flight";
 
-    // The gauges beside the field: the laser's (the right one, magenta) is full before and empty
-    // after its five shots of 20; the zapper's (left, green) stays full.
-    auto magenta = [](uint16_t pixel) { return (pixel >> 11) > 16 && ((pixel >> 5) & 63) < 16 && (pixel & 31) > 16; };
-    auto green = [](uint16_t pixel) { return (pixel >> 11) < 8 && ((pixel >> 5) & 63) > 32 && (pixel & 31) < 8; };
-    EXPECT_GT(CountColour(laserBefore, 628, 376, 637, 455, magenta), 300);
-    EXPECT_LT(CountColour(laserAfter, 628, 376, 637, 455, magenta), 20);
-    EXPECT_GT(CountColour(cannonAfter, 606, 376, 616, 455, green), 300);
+    // The gauges beside the field, zapper (green), gluon (cyan) and laser (magenta) from the left:
+    // each gun's gauge falls as it fires, and the laser's empties with its five shots of 20.
+    const e2e::Picture zapperBefore = read(kZapperBefore), gluonBefore = read(kGluonBefore);
+    auto gauge = [](const e2e::Picture& p, int gun, bool (*match)(uint16_t)) {
+        return CountColour(p, 606 + 11 * gun, 376, 615 + 11 * gun, 455, match);
+    };
+    EXPECT_GT(gauge(zapperBefore, 0, BulletGreen), gauge(gluonBefore, 0, BulletGreen) + 20) << "the zapper's gauge";
+    EXPECT_GT(gauge(gluonBefore, 1, GluonCyan), gauge(laserBefore, 1, GluonCyan) + 50) << "the gluon's gauge";
+    EXPECT_GT(gauge(laserBefore, 2, GaugeMagenta), 300);
+    EXPECT_LT(gauge(laserAfter, 2, GaugeMagenta), 20);
+
+    if (bullets >= 0) KeepLook(bullets, "guns-zapper-bullets");
+    if (gluon >= 0) KeepLook(gluon, "guns-gluon-shot");
+    KeepLook(kLaserAfter, "guns-laser-cut");
+    if (blasted >= 0) KeepLook(blasted, "guns-cannon-blast");
 }
 
-// The electric links, the flying saucer and the creature in the first level of the real package:
-// the bolts from the tanks to a new ball, the saucer called from the console flying under the top
-// wall with its exhaust until "saucerhit" brings it down, and the creature called out by "pemby"
-// peeking in at the lower right (away from the paddle) until the paddle bursts it.
+// The other 22 kinds of item, dropped by the console onto the paddle in a level of the real package:
+// first those that fall from the top of the field (points, gems, the aiming guide, the random bonus,
+// the tractor beam), then those that appear just over the paddle (speeds, energy, sizes, the extra,
+// mad and electric balls, the safety floor), and last the TNT, whose fuses blow up the bricks that
+// are left, so that the level is won and its record counts every kind caught. A frame with the
+// items coming down is kept as a look.
+TEST_F(DemoPlay, EveryOtherItemKindIsCaughtAndTheTntWinsTheLevel) {
+    const std::vector<std::string> fromTheTop = {"points1",   "points2",     "points3", "pzappergem", "pgluongem",
+                                                 "plasergem", "pprediction", "prandom", "ptractor"};
+    // The balls that the extra, mad and electric items bring break bricks fast: they come last but
+    // one, so that bricks are left for the TNT.
+    const std::vector<std::string> overThePaddle = {"pup",      "pdown", "bup",   "bdown", "red",     "blue", "pbigger",
+                                                    "psmaller", "pauto", "multi", "mad",   "electro", "ptnt"};
+    constexpr int kFalling = 400, kLast = 900;
+    Steps steps;
+    steps.Move(205, 320);
+    steps.Console(210, fromTheTop);
+    steps.Capture(kFalling);
+    steps.Console(kFalling + 5, overThePaddle);
+    Script script;
+    StartWithNewBall(script);
+    AnswerFirstQuestions(script);
+    steps.WriteInto(script);
+    const std::string output = Run(script.Text(), kLast, "--layers off");
+    ASSERT_EQ(exitStatus_, 0) << output;
+
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    const PackageProgress* demo = saved.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 1) << "the level was not won";
+    ASSERT_GE(demo->records.Count(), 1);
+    const LevelRecord& record = demo->records[0];
+    for (int kind = 0; kind < kPowerItemKinds; ++kind) {
+        const auto gun = static_cast<PowerItemKind>(kind);
+        if (gun == PowerItemKind::Zapper || gun == PowerItemKind::Gluon || gun == PowerItemKind::Laser ||
+            gun == PowerItemKind::Cannon)
+            continue;
+        EXPECT_GE(record.itemsCaught[kind], 1) << "kind " << kind << " was not caught";
+    }
+    KeepLook(kFalling, "items-coming-down");
+}
+
+// The electric links, the flying saucer and the creature in the real package: the bolts from the
+// tanks to a new ball, the saucer called from the console flying under the top wall with its
+// exhaust until "saucerhit" brings it down, the creature called out by "pemby" peeking in at the
+// lower right (away from the paddle) until the paddle bursts it, the tractor beam's bolt from the
+// paddle to an item beside it, and in a later level the brick blaster's bolt from a tank to its
+// target. The two last bolts are kept as looks.
 TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     constexpr int kBolts = 116, kReleased = 300;
     constexpr int kSaucerCall = 310, kSaucerFlies = 370, kSaucerHit = 400, kSaucerGone = 500;
-    constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620, kLast = 640;
+    constexpr int kCreatureCall = 510, kCreatureIn = 560, kCatch = 570, kCaught = 620;
+    constexpr int kTractor = 630, kBeside = 850, kBeamPaddleAt = 440, kBeamFrom = 960, kBeamTo = 1160;
+    constexpr int kRocket = kBeamTo + 130, kBlasterBefore = kRocket + 260, kBlaster = kBlasterBefore + 3;
+    constexpr int kLast = kBlaster + 50;
     Script script;
     StartWithNewBall(script);
     script.At(kBolts).Capture();
@@ -304,6 +459,24 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     script.At(kCreatureIn).Capture();
     script.At(kCatch).Move(560, 420);
     script.At(kCaught).Capture();
+    // The tractor beam caught, then an item dropped at x 300 while the paddle waits beside it: the
+    // beam's bolt joins them once the item comes level with the paddle.
+    script.At(kTractor).ToggleConsole().Word("ptractor").ToggleConsole();
+    script.At(kBeside).Move(300, 420);
+    script.At(kBeside + 2).ToggleConsole().Word("points1").ToggleConsole();
+    script.At(kBeside + 30).Move(kBeamPaddleAt, 420);
+    for (int frame = kBeamFrom; frame < kBeamTo; frame += 4) script.At(frame).Capture();
+    // "goto 16" wins this level; the next is the rocket, whose four glass bricks take two hits: one
+    // hit to every brick ("ha1") leaves them alone, few enough for the brick blaster, and the action
+    // fires it (with full tanks) once the level's first ball is in play.
+    script.At(kBeamTo + 10).ToggleConsole().Word("goto16").ToggleConsole();
+    script.At(kRocket).Key(kAction);
+    script.At(kRocket + 50).Key(kAction);
+    script.At(kRocket + 90).Key(kAction);
+    script.At(kRocket + 210).ToggleConsole().Word("ha1").Word("fullliquid").ToggleConsole();
+    script.At(kBlasterBefore).Capture();
+    script.At(kBlaster).Key(kAction);
+    for (int frame = kBlaster + 2; frame < kLast; frame += 4) script.At(frame).Capture();
     const std::string output = Run(script.Text(), kLast);
     ASSERT_EQ(exitStatus_, 0) << output;
     e2e::Picture bolts, released, flies, gone, creature, caught;
@@ -338,6 +511,41 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     EXPECT_GT(creatureIn, 150) << "no creature";
     EXPECT_LT(CountColour(released, 545, 400, 577, 448, pureGreen), 10);
     EXPECT_LT(CountColour(caught, 545, 400, 577, 448, pureGreen), creatureIn / 3) << "the creature was not caught";
+
+    // The tractor beam's green bolt between the item's side and the paddle's left end, lit in some
+    // frame where the first frame of the watch (the item still high) had nothing.
+    auto beam = [&](const e2e::Picture& p) { return CountColour(p, 322, 385, kBeamPaddleAt - 52, 440, pureGreen); };
+    e2e::Picture watched;
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kBeamFrom), watched)) << SDL_GetError();
+    const int unlit = beam(watched);
+    int beamShown = -1;
+    for (int frame = kBeamFrom + 4; frame < kBeamTo && beamShown < 0; frame += 4) {
+        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
+        if (beam(watched) > unlit + 12) beamShown = frame;
+    }
+    EXPECT_GE(beamShown, 0) << "no tractor beam to the item";
+    if (beamShown >= 0) KeepLook(beamShown, "bolts-tractor-beam");
+
+    // The brick blaster's bolt from the rocket's window, red to the left tank or blue to the right
+    // one: its end enters the field beside the tank in some frame of its flight, where the frame
+    // before it had none (the items that the hit bricks dropped fall further in).
+    auto blasterBolt = [&](const e2e::Picture& p) {
+        return CountColour(p, 62, 280, 130, 370, red) + CountColour(p, 510, 280, 577, 370, blue);
+    };
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    const PackageProgress* demo = saved.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 15) << "the rocket was not reached";
+    ASSERT_TRUE(e2e::ReadCapture(Capture(kBlasterBefore), watched)) << SDL_GetError();
+    const int before = blasterBolt(watched);
+    int blasted = -1;
+    for (int frame = kBlaster + 2; frame < kLast && blasted < 0; frame += 4) {
+        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
+        if (blasterBolt(watched) > before + 10) blasted = frame;
+    }
+    EXPECT_GE(blasted, 0) << "no bolt of the brick blaster";
+    if (blasted >= 0) KeepLook(blasted, "bolts-brick-blaster");
 }
 
 }  // namespace

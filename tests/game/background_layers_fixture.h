@@ -87,14 +87,6 @@ protected:
         WorldFixture::TearDown();
     }
 
-    static void SetLevelIndex(uint16_t levelIndex) {
-        currentSavedGame.DeleteEntries();
-        auto* entry = new PackageProgress();
-        entry->levelIndex = levelIndex;
-        currentSavedGame.entries.Add(entry);
-        currentSavedGame.currentPackage = 0;
-    }
-
     PictureLoader pictureLoader;
 };
 

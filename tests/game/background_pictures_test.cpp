@@ -24,8 +24,7 @@ TEST_F(LayersTest, TheLevelIndexChoosesThePictureAndItsStyle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         ClearGameObjects();
-        SetLevelIndex(c.level);
-        CreateBackgroundObjects();
+        CreateBackgroundObjects(c.level);
         EXPECT_EQ(gameState.backgroundStyle, c.style);
         EXPECT_EQ(backgroundPictureIndex, c.picture + 1) << "the index names the next picture";
         EXPECT_EQ(BackgroundObjects().size(), 10u);
@@ -35,21 +34,20 @@ TEST_F(LayersTest, TheLevelIndexChoosesThePictureAndItsStyle) {
     gameState.cheatUsed = 1;
     gameState.backgroundStyle = 4;
     backgroundPictureIndex = 3;
-    CreateBackgroundObjects();
+    CreateBackgroundObjects(12);
     EXPECT_EQ(gameState.backgroundStyle, 4);
     EXPECT_EQ(backgroundPictureIndex, 4);
 
     // With the option off nothing is made.
     ClearGameObjects();
     gameState.backgroundsEnabled = 0;
-    CreateBackgroundObjects();
+    CreateBackgroundObjects(0);
     EXPECT_TRUE(BackgroundObjects().empty());
 }
 
 TEST_F(LayersTest, APictureIsAScaledDarkenedCopyPlacedAndSpeededAtRandom) {
     pictureLoader.pictures["background\\05.bmp"] = {100, 60, 0xFFFF};
-    SetLevelIndex(5);
-    CreateBackgroundObjects();
+    CreateBackgroundObjects(5);
     for (BackgroundObject* o : BackgroundObjects()) {
         EXPECT_GE(o->picture.width, 25);
         EXPECT_LE(o->picture.width, 50);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/effects/background_pictures.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/ending.h"
 #include "game/play/new_ball.h"
@@ -190,6 +191,42 @@ TEST_F(LevelFlowTest, TheConsolesGotoTakesOnlyLevelsOfThePackage) {
     ASSERT_TRUE(StartGame());
     EXPECT_EQ(Progress().levelIndex, 2);
     EXPECT_EQ(levelOverride, -1);
+}
+
+// The drifting pictures and their style follow the number of the level that is set up: after a
+// won level the next one, or the level a "goto" named, or the level chosen for a replay; never the
+// package's next level when another is played.
+TEST_F(LevelFlowTest, TheBackgroundIsThatOfTheLevelSetUp) {
+    const struct {
+        const char* name;
+        int32_t override, chosen;
+        int32_t played, picture, style;
+    } cases[] = {
+        {"the next level", -1, -1, 1, 1, 0},
+        {"goto 11", 10, -1, 10, 0, 1},
+        {"goto 24", 23, -1, 23, 3, 3},
+        {"a replay of level 13", -1, 12, 12, 2, 1},
+    };
+    // Enough levels for the styles to change (every ten).
+    for (int i = 3; i < 25; ++i) gameState.levelNames.Add(String("three.lvl"));
+    gameState.backgroundsEnabled = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Progress().levelIndex = 0;
+        ASSERT_TRUE(StartGame());
+        WinLevel();
+        UpdateLevelEnd(0.1f, 0);
+        ASSERT_EQ(Progress().levelIndex, 1);
+        levelOverride = c.override;
+        gameState.chosenLevel = c.chosen;
+        levelTransitionState = 2;
+        ASSERT_TRUE(UpdateLevelTransition());
+        EXPECT_EQ(LevelIndexToPlay(), c.played);
+        EXPECT_EQ(backgroundPictureIndex, c.picture + 1) << "the index names the picture after the one shown";
+        EXPECT_EQ(gameState.backgroundStyle, c.style);
+        gameState.chosenLevel = -1;
+    }
+    gameState.backgroundsEnabled = 0;
 }
 
 TEST_F(LevelFlowTest, AWonLevelIsStoredOnceAndClearedAway) {
