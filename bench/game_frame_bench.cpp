@@ -15,8 +15,10 @@
 // BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
 // the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
 // in turns with the frame with every layer off, on the default screen and on a 240 by 320 one;
-// "x_layers_off" is the median frame with the layers over the median frame without them. The small
-// screen's frames are updated and drawn only: the 640 by 480 display cannot present them.
+// "x_layers_off" is the median frame with the layers over the median frame without them, and
+// "layers_x_memcpy" and "layers_off_x_memcpy" each over the memcpy of the 640 by 480 frame, timed in
+// the same turns. The small screen's frames are updated and drawn only: the 640 by 480 display
+// cannot present them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -287,7 +289,12 @@ void BM_GameFrameLayers(benchmark::State& state) {
         return;
     }
     const int bricksAtStart = CountBricksToClear();
-    std::vector<double> onTimes, offTimes;
+    // The reference is the memcpy of a 640 by 480 frame on either screen: from the back buffer, or
+    // from a frame of its own where the back buffer is the small one.
+    std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
+    std::vector<uint16_t> copySource(small ? copyTarget.size() : 0, 0x1234);
+    const uint16_t* copyFrom = small ? copySource.data() : backBuffer.pixels;
+    std::vector<double> onTimes, offTimes, copyTimes;
     auto round = [&](bool layers) {
         if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) {
             SetLayers(true, pictures);
@@ -307,13 +314,24 @@ void BM_GameFrameLayers(benchmark::State& state) {
         for (int i = 0; i < kRounds; ++i) {
             onTimes.push_back(round(true));
             offTimes.push_back(round(false));
+            copyTimes.push_back(bench_support::SecondsPerRun(
+                [&] {
+                    std::memcpy(copyTarget.data(), copyFrom, copyTarget.size() * sizeof(uint16_t));
+                    benchmark::DoNotOptimize(copyTarget.data());
+                    benchmark::ClobberMemory();
+                },
+                kFramesPerRound));
         }
     }
     const double on = bench_support::Median(onTimes);
     const double off = bench_support::Median(offTimes);
+    const double copy = bench_support::Median(copyTimes);
     state.counters["layers_ms"] = on * 1e3;
     state.counters["layers_off_ms"] = off * 1e3;
     state.counters["x_layers_off"] = on / off;
+    state.counters["memcpy_ms"] = copy * 1e3;
+    state.counters["layers_x_memcpy"] = on / copy;
+    state.counters["layers_off_x_memcpy"] = off / copy;
 
     ClearGameObjects();
     gameMode = GameMode::None;

@@ -1,0 +1,79 @@
+#include "engine/graphics/saturating_blit.h"
+
+#include "engine/graphics/image_blend.h"
+#include "engine/graphics/image_clip.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__SSE2__)
+// Each channel is moved to the top of its own 16-bit lane, where the unsigned saturating add or
+// subtract of the processor clamps it at its limit (a red sum of 32 or more saturates the lane,
+// and the mask keeps 31), and is moved back.
+template <BlendMode kMode>
+inline __m128i Combine8(__m128i d, __m128i s) {
+    const __m128i red = _mm_set1_epi16(static_cast<int16_t>(0xF800));
+    const __m128i greenTop = _mm_set1_epi16(static_cast<int16_t>(0xFC00));
+    const __m128i green = _mm_set1_epi16(0x07E0);
+    auto op = [](__m128i a, __m128i b) {
+        if constexpr (kMode == BlendMode::Add) {
+            return _mm_adds_epu16(a, b);
+        } else {
+            return _mm_subs_epu16(a, b);
+        }
+    };
+    const __m128i r = _mm_and_si128(op(_mm_and_si128(d, red), _mm_and_si128(s, red)), red);
+    const __m128i g = _mm_and_si128(
+        _mm_srli_epi16(op(_mm_and_si128(_mm_slli_epi16(d, 5), greenTop), _mm_and_si128(_mm_slli_epi16(s, 5), greenTop)),
+                       5),
+        green);
+    const __m128i b = _mm_srli_epi16(op(_mm_slli_epi16(d, 11), _mm_slli_epi16(s, 11)), 11);
+    return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+#endif
+
+template <BlendMode kMode>
+void SaturateRows(Image& target, const Image& source, const BlitArea& area) {
+    for (int32_t row = 0; row < area.h; ++row) {
+        uint16_t* d = target.pixels + static_cast<int64_t>(area.dy + row) * target.width + area.dx;
+        const uint16_t* s = source.pixels + static_cast<int64_t>(area.sy + row) * source.width + area.sx;
+        int32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= area.w; i += 8) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Combine8<kMode>(dv, sv));
+        }
+#endif
+        for (; i < area.w; ++i) d[i] = CombinePixel<kMode>(d[i], s[i]);
+    }
+}
+
+}  // namespace
+
+void BlitSaturatingRect(Image& target, const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx,
+                        int32_t dy, BlendMode mode) {
+    if (mode != BlendMode::Add && mode != BlendMode::Subtract) {
+        target.BlitBlendRect(src, sx, sy, sw, sh, dx, dy, mode);
+        return;
+    }
+    // An image blitted onto itself would read pixels of this row it has already written.
+    if (&src == &target) {
+        target.BlitBlendRect(src, sx, sy, sw, sh, dx, dy, mode);
+        return;
+    }
+    BlitArea area;
+    if (!ClipBlitArea(ClipBoxOf(target), SourceWidth(src), SourceHeight(src), sx, sy, sw, sh, dx, dy, area)) return;
+    if (mode == BlendMode::Add) {
+        SaturateRows<BlendMode::Add>(target, src, area);
+    } else {
+        SaturateRows<BlendMode::Subtract>(target, src, area);
+    }
+}
+
+void BlitSaturating(Image& target, const Image& src, int32_t dx, int32_t dy, BlendMode mode) {
+    BlitSaturatingRect(target, src, 0, 0, src.width, src.height, dx, dy, mode);
+}
