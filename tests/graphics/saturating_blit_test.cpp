@@ -74,11 +74,9 @@ TEST(SaturatingBlitTest, EachChannelSaturatesAlone) {
     };
     const Case cases[] = {
         {0xF800, 0x0800, BlendMode::Add, 0xF800},  // red full: green and blue stay 0
-        {0x07E0, 0x0020, BlendMode::Add, 0x07E0},
-        {0x001F, 0x0001, BlendMode::Add, 0x001F},
+        {0x07E0, 0x0020, BlendMode::Add, 0x07E0},      {0x001F, 0x0001, BlendMode::Add, 0x001F},
         {0x8410, 0x8410, BlendMode::Add, 0xFFFF},  // half of each, twice, reaches each limit
-        {0x1234, 0x0000, BlendMode::Add, 0x1234},
-        {0x0800, 0xF800, BlendMode::Subtract, 0x0000},
+        {0x1234, 0x0000, BlendMode::Add, 0x1234},      {0x0800, 0xF800, BlendMode::Subtract, 0x0000},
         {0x0821, 0x07FF, BlendMode::Subtract, 0x0800},  // green and blue stop at 0, red keeps 1
         {0xFFFF, 0x8410, BlendMode::Subtract, 0x7BEF},
     };
