@@ -1,7 +1,7 @@
 // The eight-pixel Add and Subtract blit must draw what the pixel-by-pixel blend blit draws, for
 // any clipping and any width (the remainder after the groups of eight), and saturate each channel
 // on its own.
-#include "engine/graphics/saturating_blit.h"
+#include "engine/graphics/wide_blend_blit.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct Placement {
     int32_t sx, sy, sw, sh, dx, dy;
 };
 
-TEST(SaturatingBlitTest, DrawsWhatTheBlendBlitDraws) {
+TEST(WideBlendBlitTest, DrawsWhatTheBlendBlitDraws) {
     const Placement placements[] = {
         {"inside", 0, 0, 29, 19, 5, 3},
         {"past the clip's left", 0, 0, 29, 19, -7, 4},
@@ -58,7 +58,7 @@ TEST(SaturatingBlitTest, DrawsWhatTheBlendBlitDraws) {
                 Image fast = MakeEdgePixels(41, 27, 99);
                 fast.SetClipRect(2, 1, 38, 26);
                 plain.BlitBlendRect(source, p.sx, p.sy, sw, p.sh, p.dx, p.dy, mode);
-                BlitSaturatingRect(fast, source, p.sx, p.sy, sw, p.sh, p.dx, p.dy, mode);
+                BlitBlendRectWide(fast, source, p.sx, p.sy, sw, p.sh, p.dx, p.dy, mode);
                 ASSERT_EQ(0, std::memcmp(plain.pixels, fast.pixels, 41 * 27 * sizeof(uint16_t)))
                     << p.what << ", width " << sw << ", mode " << static_cast<int>(mode);
             }
@@ -66,7 +66,7 @@ TEST(SaturatingBlitTest, DrawsWhatTheBlendBlitDraws) {
     }
 }
 
-TEST(SaturatingBlitTest, EachChannelSaturatesAlone) {
+TEST(WideBlendBlitTest, EachChannelSaturatesAlone) {
     struct Case {
         uint16_t d, s;
         BlendMode mode;
@@ -88,7 +88,7 @@ TEST(SaturatingBlitTest, EachChannelSaturatesAlone) {
         Image source;
         source.Create(9, 1);
         source.Fill(c.s);
-        BlitSaturating(target, source, 0, 0, c.mode);
+        BlitBlendWide(target, source, 0, 0, c.mode);
         for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(c.expected, target.pixels[x]) << std::hex << c.d << " " << c.s;
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/graphics/saturating_blit.h"
+#include "engine/graphics/wide_blend_blit.h"
 
 #include "engine/graphics/image_blend.h"
 #include "engine/graphics/image_clip.h"
@@ -14,7 +14,7 @@ namespace {
 // subtract of the processor clamps it at its limit (a red sum of 32 or more saturates the lane,
 // and the mask keeps 31), and is moved back.
 template <BlendMode kMode>
-inline __m128i Combine8(__m128i d, __m128i s) {
+inline __m128i SaturateChannels8(__m128i d, __m128i s) {
     const __m128i red = _mm_set1_epi16(static_cast<int16_t>(0xF800));
     const __m128i greenTop = _mm_set1_epi16(static_cast<int16_t>(0xFC00));
     const __m128i green = _mm_set1_epi16(0x07E0);
@@ -33,10 +33,22 @@ inline __m128i Combine8(__m128i d, __m128i s) {
     const __m128i b = _mm_srli_epi16(op(_mm_slli_epi16(d, 11), _mm_slli_epi16(s, 11)), 11);
     return _mm_or_si128(_mm_or_si128(r, g), b);
 }
+
+// Or and Xor work on whole pixels.
+template <BlendMode kMode>
+inline __m128i Combine8(__m128i d, __m128i s) {
+    if constexpr (kMode == BlendMode::Or) {
+        return _mm_or_si128(d, s);
+    } else if constexpr (kMode == BlendMode::Xor) {
+        return _mm_xor_si128(d, s);
+    } else {
+        return SaturateChannels8<kMode>(d, s);
+    }
+}
 #endif
 
 template <BlendMode kMode>
-void SaturateRows(Image& target, const Image& source, const BlitArea& area) {
+void CombineRows(Image& target, const Image& source, const BlitArea& area) {
     for (int32_t row = 0; row < area.h; ++row) {
         uint16_t* d = target.pixels + static_cast<int64_t>(area.dy + row) * target.width + area.dx;
         const uint16_t* s = source.pixels + static_cast<int64_t>(area.sy + row) * source.width + area.sx;
@@ -54,26 +66,26 @@ void SaturateRows(Image& target, const Image& source, const BlitArea& area) {
 
 }  // namespace
 
-void BlitSaturatingRect(Image& target, const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx,
-                        int32_t dy, BlendMode mode) {
-    if (mode != BlendMode::Add && mode != BlendMode::Subtract) {
-        target.BlitBlendRect(src, sx, sy, sw, sh, dx, dy, mode);
-        return;
-    }
-    // An image blitted onto itself would read pixels of this row it has already written.
-    if (&src == &target) {
+void BlitBlendRectWide(Image& target, const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx,
+                       int32_t dy, BlendMode mode) {
+    // And and Invert change the destination under a black source pixel, and an image blitted onto
+    // itself would read pixels that a group of eight has already written: the plain blit draws those.
+    const bool grouped =
+        mode == BlendMode::Add || mode == BlendMode::Subtract || mode == BlendMode::Or || mode == BlendMode::Xor;
+    if (!grouped || &src == &target) {
         target.BlitBlendRect(src, sx, sy, sw, sh, dx, dy, mode);
         return;
     }
     BlitArea area;
     if (!ClipBlitArea(ClipBoxOf(target), SourceWidth(src), SourceHeight(src), sx, sy, sw, sh, dx, dy, area)) return;
-    if (mode == BlendMode::Add) {
-        SaturateRows<BlendMode::Add>(target, src, area);
-    } else {
-        SaturateRows<BlendMode::Subtract>(target, src, area);
+    switch (mode) {
+        case BlendMode::Add: CombineRows<BlendMode::Add>(target, src, area); break;
+        case BlendMode::Subtract: CombineRows<BlendMode::Subtract>(target, src, area); break;
+        case BlendMode::Or: CombineRows<BlendMode::Or>(target, src, area); break;
+        default: CombineRows<BlendMode::Xor>(target, src, area); break;
     }
 }
 
-void BlitSaturating(Image& target, const Image& src, int32_t dx, int32_t dy, BlendMode mode) {
-    BlitSaturatingRect(target, src, 0, 0, src.width, src.height, dx, dy, mode);
+void BlitBlendWide(Image& target, const Image& src, int32_t dx, int32_t dy, BlendMode mode) {
+    BlitBlendRectWide(target, src, 0, 0, src.width, src.height, dx, dy, mode);
 }
