@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GLIMMERBALL_AVX2_BLEND 1
+#endif
 
 namespace {
 
@@ -47,12 +51,67 @@ inline __m128i Combine8(__m128i d, __m128i s) {
 }
 #endif
 
+#if defined(GLIMMERBALL_AVX2_BLEND)
+template <BlendMode kMode>
+__attribute__((target("avx2"))) inline __m256i SaturatingOp16(__m256i a, __m256i b) {
+    if constexpr (kMode == BlendMode::Add) {
+        return _mm256_adds_epu16(a, b);
+    } else {
+        return _mm256_subs_epu16(a, b);
+    }
+}
+
+// The same on sixteen pixels, for processors that have AVX2 (the build targets plain x86-64, so it
+// is chosen at run time). Returns how many pixels of the row it combined: whole groups of sixteen.
+template <BlendMode kMode>
+__attribute__((target("avx2"))) int32_t Combine16(uint16_t* d, const uint16_t* s, int32_t count) {
+    const __m256i red = _mm256_set1_epi16(static_cast<int16_t>(0xF800));
+    const __m256i greenTop = _mm256_set1_epi16(static_cast<int16_t>(0xFC00));
+    const __m256i green = _mm256_set1_epi16(0x07E0);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i out;
+        if constexpr (kMode == BlendMode::Or) {
+            out = _mm256_or_si256(dv, sv);
+        } else if constexpr (kMode == BlendMode::Xor) {
+            out = _mm256_xor_si256(dv, sv);
+        } else {
+            const __m256i r =
+                _mm256_and_si256(SaturatingOp16<kMode>(_mm256_and_si256(dv, red), _mm256_and_si256(sv, red)), red);
+            const __m256i g = _mm256_and_si256(
+                _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_and_si256(_mm256_slli_epi16(dv, 5), greenTop),
+                                                        _mm256_and_si256(_mm256_slli_epi16(sv, 5), greenTop)),
+                                  5),
+                green);
+            const __m256i b =
+                _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_slli_epi16(dv, 11), _mm256_slli_epi16(sv, 11)), 11);
+            out = _mm256_or_si256(_mm256_or_si256(r, g), b);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 template <BlendMode kMode>
 void CombineRows(Image& target, const Image& source, const BlitArea& area) {
+#if defined(GLIMMERBALL_AVX2_BLEND)
+    const bool avx2 = HasAvx2();
+#endif
     for (int32_t row = 0; row < area.h; ++row) {
         uint16_t* d = target.pixels + static_cast<int64_t>(area.dy + row) * target.width + area.dx;
         const uint16_t* s = source.pixels + static_cast<int64_t>(area.sy + row) * source.width + area.sx;
         int32_t i = 0;
+#if defined(GLIMMERBALL_AVX2_BLEND)
+        if (avx2) i = Combine16<kMode>(d, s, area.w);
+#endif
 #if defined(__SSE2__)
         for (; i + 8 <= area.w; i += 8) {
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
