@@ -52,6 +52,8 @@ inline __m128i Combine8(__m128i d, __m128i s) {
 #endif
 
 #if defined(GLIMMERBALL_AVX2_BLEND)
+// The same on sixteen pixels, for processors that have AVX2 (the build targets plain x86-64, so it
+// is chosen at run time).
 template <BlendMode kMode>
 __attribute__((target("avx2"))) inline __m256i SaturatingOp16(__m256i a, __m256i b) {
     if constexpr (kMode == BlendMode::Add) {
@@ -61,37 +63,42 @@ __attribute__((target("avx2"))) inline __m256i SaturatingOp16(__m256i a, __m256i
     }
 }
 
-// The same on sixteen pixels, for processors that have AVX2 (the build targets plain x86-64, so it
-// is chosen at run time). Returns how many pixels of the row it combined: whole groups of sixteen.
 template <BlendMode kMode>
-__attribute__((target("avx2"))) int32_t Combine16(uint16_t* d, const uint16_t* s, int32_t count) {
-    const __m256i red = _mm256_set1_epi16(static_cast<int16_t>(0xF800));
-    const __m256i greenTop = _mm256_set1_epi16(static_cast<int16_t>(0xFC00));
-    const __m256i green = _mm256_set1_epi16(0x07E0);
-    int32_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i out;
-        if constexpr (kMode == BlendMode::Or) {
-            out = _mm256_or_si256(dv, sv);
-        } else if constexpr (kMode == BlendMode::Xor) {
-            out = _mm256_xor_si256(dv, sv);
-        } else {
-            const __m256i r =
-                _mm256_and_si256(SaturatingOp16<kMode>(_mm256_and_si256(dv, red), _mm256_and_si256(sv, red)), red);
-            const __m256i g = _mm256_and_si256(
-                _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_and_si256(_mm256_slli_epi16(dv, 5), greenTop),
-                                                        _mm256_and_si256(_mm256_slli_epi16(sv, 5), greenTop)),
-                                  5),
-                green);
-            const __m256i b =
-                _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_slli_epi16(dv, 11), _mm256_slli_epi16(sv, 11)), 11);
-            out = _mm256_or_si256(_mm256_or_si256(r, g), b);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+__attribute__((target("avx2"))) inline __m256i Combine16(__m256i d, __m256i s) {
+    if constexpr (kMode == BlendMode::Or) {
+        return _mm256_or_si256(d, s);
+    } else if constexpr (kMode == BlendMode::Xor) {
+        return _mm256_xor_si256(d, s);
+    } else {
+        const __m256i red = _mm256_set1_epi16(static_cast<int16_t>(0xF800));
+        const __m256i greenTop = _mm256_set1_epi16(static_cast<int16_t>(0xFC00));
+        const __m256i green = _mm256_set1_epi16(0x07E0);
+        const __m256i r =
+            _mm256_and_si256(SaturatingOp16<kMode>(_mm256_and_si256(d, red), _mm256_and_si256(s, red)), red);
+        const __m256i g = _mm256_and_si256(
+            _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_and_si256(_mm256_slli_epi16(d, 5), greenTop),
+                                                    _mm256_and_si256(_mm256_slli_epi16(s, 5), greenTop)),
+                              5),
+            green);
+        const __m256i b =
+            _mm256_srli_epi16(SaturatingOp16<kMode>(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11)), 11);
+        return _mm256_or_si256(_mm256_or_si256(r, g), b);
     }
-    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i Load16(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// A row of 16 pixels or more: groups of sixteen, and the row's last sixteen for what is left. Those
+// may overlap groups already written, so they are worked out from the row as it was, before the
+// first store, and stored last: a pixel's result depends on its own two pixels only.
+template <BlendMode kMode>
+__attribute__((target("avx2"))) void CombineRow16(uint16_t* d, const uint16_t* s, int32_t count) {
+    const __m256i last = Combine16<kMode>(Load16(d + count - 16), Load16(s + count - 16));
+    for (int32_t i = 0; i + 16 <= count; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Combine16<kMode>(Load16(d + i), Load16(s + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 16), last);
 }
 
 bool HasAvx2() {
@@ -108,18 +115,25 @@ void CombineRows(Image& target, const Image& source, const BlitArea& area) {
     for (int32_t row = 0; row < area.h; ++row) {
         uint16_t* d = target.pixels + static_cast<int64_t>(area.dy + row) * target.width + area.dx;
         const uint16_t* s = source.pixels + static_cast<int64_t>(area.sy + row) * source.width + area.sx;
-        int32_t i = 0;
+        const int32_t w = area.w;
 #if defined(GLIMMERBALL_AVX2_BLEND)
-        if (avx2) i = Combine16<kMode>(d, s, area.w);
-#endif
-#if defined(__SSE2__)
-        for (; i + 8 <= area.w; i += 8) {
-            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Combine8<kMode>(dv, sv));
+        if (avx2 && w >= 16) {
+            CombineRow16<kMode>(d, s, w);
+            continue;
         }
 #endif
-        for (; i < area.w; ++i) d[i] = CombinePixel<kMode>(d[i], s[i]);
+#if defined(__SSE2__)
+        // Groups of eight and the row's last eight, as in CombineRow16.
+        if (w >= 8) {
+            auto load = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+            const __m128i last = Combine8<kMode>(load(d + w - 8), load(s + w - 8));
+            for (int32_t i = 0; i + 8 <= w; i += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Combine8<kMode>(load(d + i), load(s + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + w - 8), last);
+            continue;
+        }
+#endif
+        for (int32_t i = 0; i < w; ++i) d[i] = CombinePixel<kMode>(d[i], s[i]);
     }
 }
 

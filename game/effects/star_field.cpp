@@ -12,7 +12,9 @@ int32_t WholePart(Fixed64 value) { return static_cast<int32_t>(value.value >> Fi
 // An offset from 0 to range - 1, or 0 for an empty range.
 int32_t RandomOffset(int32_t range) { return range > 0 ? Random() % range : 0; }
 
-void AddTo(uint16_t& d, uint16_t colour) {
+// Called up to five times per star for hundreds of stars a frame: inline, so that a star's
+// pixels need no calls.
+inline void AddTo(uint16_t& d, uint16_t colour) {
     uint32_t r = (d >> 11) + (colour >> 11);
     uint32_t g = ((d >> 5) & 63) + ((colour >> 5) & 63);
     uint32_t b = (d & 31) + (colour & 31);
