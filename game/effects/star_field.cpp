@@ -29,6 +29,16 @@ void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
     AddTo(target.pixels[y * target.width + x], colour);
 }
 
+constexpr int32_t kStarsAhead = 16;
+
+// The star's own pixel when it and the row above lie inside the target, else null.
+const uint16_t* StarPixel(const Image& target, const FixedParticle& star) {
+    const int32_t px = WholePart(star.x);
+    const int32_t py = WholePart(star.y);
+    if (px < 0 || py < 1 || px >= target.width || py >= target.height) return nullptr;
+    return target.pixels + py * target.width + px;
+}
+
 }  // namespace
 
 uint16_t Grey565(int32_t b) {
@@ -77,7 +87,18 @@ void StarField::OnRemove(FixedParticle& star) {
 
 void StarField::Draw(Image& target, bool reduced, bool wide) const {
     if (target.IsEmpty()) return;
-    for (int32_t i = 0; i < particles.Count(); ++i) {
+    const int32_t count = particles.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        // The stars lie scattered over the frame, so nearly each one reads rows that are not in the
+        // cache: the rows of a star further on are fetched while this one is drawn.
+        // (Every shape touches the row above the star and its own row; the plus of a bright star
+        // reaches one row further, a line that often comes in the same fetch.)
+        if (i + kStarsAhead < count) {
+            if (const uint16_t* ahead = StarPixel(target, particles[i + kStarsAhead])) {
+                __builtin_prefetch(ahead - target.width, 1);
+                __builtin_prefetch(ahead, 1);
+            }
+        }
         const FixedParticle& star = particles[i];
         const int32_t px = WholePart(star.x);
         const int32_t py = WholePart(star.y);
