@@ -29,6 +29,8 @@ void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
     AddTo(target.pixels[y * target.width + x], colour);
 }
 
+// How many stars ahead the rows are fetched: a star's drawing is short, and a fetch from memory
+// takes about as long as a dozen of them.
 constexpr int32_t kStarsAhead = 16;
 
 // The star's own pixel when it and the row above lie inside the target, else null.
@@ -90,9 +92,8 @@ void StarField::Draw(Image& target, bool reduced, bool wide) const {
     const int32_t count = particles.Count();
     for (int32_t i = 0; i < count; ++i) {
         // The stars lie scattered over the frame, so nearly each one reads rows that are not in the
-        // cache: the rows of a star further on are fetched while this one is drawn.
-        // (Every shape touches the row above the star and its own row; the plus of a bright star
-        // reaches one row further, a line that often comes in the same fetch.)
+        // cache: the star's row and the one above (where all shapes but the plus lie wholly) are
+        // fetched for a star further on while this one is drawn.
         if (i + kStarsAhead < count) {
             if (const uint16_t* ahead = StarPixel(target, particles[i + kStarsAhead])) {
                 __builtin_prefetch(ahead - target.width, 1);
