@@ -15,8 +15,11 @@
 // BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
 // the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
 // in turns with the frame with every layer off, on the default screen and on a 240 by 320 one;
-// "x_layers_off" is the median frame with the layers over the median frame without them. The small
-// screen's frames are updated and drawn only: the 640 by 480 display cannot present them.
+// "x_layers_off" is the median frame with the layers over the median frame without them, and
+// "layers_x_memcpy" and "layers_off_x_memcpy" each over the memcpy of the 640 by 480 frame, timed in
+// the same turns; the "update_draw" counters give the same for the update and draw alone, without
+// the present. The small screen's frames are updated and drawn only: the 640 by 480 display cannot
+// present them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -287,33 +290,59 @@ void BM_GameFrameLayers(benchmark::State& state) {
         return;
     }
     const int bricksAtStart = CountBricksToClear();
-    std::vector<double> onTimes, offTimes;
-    auto round = [&](bool layers) {
+    // The reference is the memcpy of a 640 by 480 frame on either screen: from the back buffer, or
+    // from a frame of its own where the back buffer is the small one.
+    std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
+    std::vector<uint16_t> copySource(small ? copyTarget.size() : 0, 0x1234);
+    const uint16_t* copyFrom = small ? copySource.data() : backBuffer.pixels;
+    std::vector<double> onTimes, offTimes, onDrawTimes, offDrawTimes, copyTimes;
+    // One round of frames; the whole frame's mean time goes to `frames`, update and draw alone to
+    // `draws`.
+    auto round = [&](bool layers, std::vector<double>& frames, std::vector<double>& draws) {
         if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) {
             SetLayers(true, pictures);
             StartLevel(32);
         }
         SetLayers(layers, layers && pictures);
-        double seconds = 0;
+        double seconds = 0, drawSeconds = 0;
         for (int frame = 0; frame < kFramesPerRound; ++frame) {
             const auto start = std::chrono::steady_clock::now();
             RunGameFrame();
+            const auto drawn = std::chrono::steady_clock::now();
             if (!small) PresentFrame();
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            drawSeconds += std::chrono::duration<double>(drawn - start).count();
         }
-        return seconds / kFramesPerRound;
+        frames.push_back(seconds / kFramesPerRound);
+        draws.push_back(drawSeconds / kFramesPerRound);
     };
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
-            onTimes.push_back(round(true));
-            offTimes.push_back(round(false));
+            round(true, onTimes, onDrawTimes);
+            round(false, offTimes, offDrawTimes);
+            copyTimes.push_back(bench_support::SecondsPerRun(
+                [&] {
+                    std::memcpy(copyTarget.data(), copyFrom, copyTarget.size() * sizeof(uint16_t));
+                    benchmark::DoNotOptimize(copyTarget.data());
+                    benchmark::ClobberMemory();
+                },
+                kFramesPerRound));
         }
     }
     const double on = bench_support::Median(onTimes);
     const double off = bench_support::Median(offTimes);
+    const double copy = bench_support::Median(copyTimes);
     state.counters["layers_ms"] = on * 1e3;
     state.counters["layers_off_ms"] = off * 1e3;
     state.counters["x_layers_off"] = on / off;
+    state.counters["memcpy_ms"] = copy * 1e3;
+    state.counters["layers_x_memcpy"] = on / copy;
+    state.counters["layers_off_x_memcpy"] = off / copy;
+    const double onDraw = bench_support::Median(onDrawTimes);
+    const double offDraw = bench_support::Median(offDrawTimes);
+    state.counters["update_draw_x_layers_off"] = onDraw / offDraw;
+    state.counters["layers_update_draw_x_memcpy"] = onDraw / copy;
+    state.counters["layers_off_update_draw_x_memcpy"] = offDraw / copy;
 
     ClearGameObjects();
     gameMode = GameMode::None;

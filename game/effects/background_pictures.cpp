@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/random.h"
+#include "engine/graphics/wide_blend_blit.h"
 #include "game/play/front_end.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
@@ -62,8 +63,8 @@ void BackgroundObject::Update(float dt) {
 
 void BackgroundObject::Draw(int32_t /*alpha*/) {
     if (!PicturesMove() || picture.IsEmpty()) return;
-    backBuffer.BlitBlend(picture, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                         static_cast<BlendMode>(gameState.backgroundStyle));
+    BlitBlendWide(backBuffer, picture, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                  static_cast<BlendMode>(gameState.backgroundStyle));
 }
 
 void CreateBackgroundObjects(int32_t level) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/rect.h"
+#include "engine/graphics/wide_blend_blit.h"
 #include "game/effects/colour.h"
 #include "game/effects/star_field.h"
 #include "game/play/virtual_screen.h"
@@ -187,8 +188,8 @@ void SpaceGasLayer::Draw(Image& target, bool debug) {
         CloudRect r;
         rectOf(particles[i], r);
         if (!r.visible) continue;
-        target.BlitBlendRect(*PictureOf(particles[i]), r.srcX, r.srcY, r.width, r.height, r.dstX, r.dstY,
-                             BlendMode::Add);
+        BlitBlendRectWide(target, *PictureOf(particles[i]), r.srcX, r.srcY, r.width, r.height, r.dstX, r.dstY,
+                          BlendMode::Add);
         if (debug) target.FrameRect(r.dstX, r.dstY, r.dstX + r.width, r.dstY + r.height, 0xF800, 255);
     }
 }

@@ -12,9 +12,9 @@ int32_t WholePart(Fixed64 value) { return static_cast<int32_t>(value.value >> Fi
 // An offset from 0 to range - 1, or 0 for an empty range.
 int32_t RandomOffset(int32_t range) { return range > 0 ? Random() % range : 0; }
 
-void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
-    if (x < 0 || y < 0 || x >= target.width || y >= target.height) return;
-    uint16_t& d = target.pixels[y * target.width + x];
+// Called up to five times per star for hundreds of stars a frame: inline, so that a star's
+// pixels need no calls.
+inline void AddTo(uint16_t& d, uint16_t colour) {
     uint32_t r = (d >> 11) + (colour >> 11);
     uint32_t g = ((d >> 5) & 63) + ((colour >> 5) & 63);
     uint32_t b = (d & 31) + (colour & 31);
@@ -22,6 +22,23 @@ void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
     if (g > 63) g = 63;
     if (b > 31) b = 31;
     d = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+void AddSaturated(Image& target, int32_t x, int32_t y, uint16_t colour) {
+    if (x < 0 || y < 0 || x >= target.width || y >= target.height) return;
+    AddTo(target.pixels[y * target.width + x], colour);
+}
+
+// How many stars ahead the rows are fetched: a star's drawing is short, and a fetch from memory
+// takes about as long as a dozen of them.
+constexpr int32_t kStarsAhead = 16;
+
+// The star's own pixel when it and the row above lie inside the target, else null.
+const uint16_t* StarPixel(const Image& target, const FixedParticle& star) {
+    const int32_t px = WholePart(star.x);
+    const int32_t py = WholePart(star.y);
+    if (px < 0 || py < 1 || px >= target.width || py >= target.height) return nullptr;
+    return target.pixels + py * target.width + px;
 }
 
 }  // namespace
@@ -72,7 +89,17 @@ void StarField::OnRemove(FixedParticle& star) {
 
 void StarField::Draw(Image& target, bool reduced, bool wide) const {
     if (target.IsEmpty()) return;
-    for (int32_t i = 0; i < particles.Count(); ++i) {
+    const int32_t count = particles.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        // The stars lie scattered over the frame, so nearly each one reads rows that are not in the
+        // cache: the star's row and the one above (where all shapes but the plus lie wholly) are
+        // fetched for a star further on while this one is drawn.
+        if (i + kStarsAhead < count) {
+            if (const uint16_t* ahead = StarPixel(target, particles[i + kStarsAhead])) {
+                __builtin_prefetch(ahead - target.width, 1);
+                __builtin_prefetch(ahead, 1);
+            }
+        }
         const FixedParticle& star = particles[i];
         const int32_t px = WholePart(star.x);
         const int32_t py = WholePart(star.y);
@@ -83,6 +110,28 @@ void StarField::Draw(Image& target, bool reduced, bool wide) const {
             continue;
         }
         const bool bright = IsBright(c);
+        // Nearly every star lies a pixel or more inside the target: its shape is added without a
+        // bounds test per pixel. Those at the edge take the tested path below.
+        const int32_t w = target.width;
+        if (px >= 1 && py >= 1 && px + 1 < w && py + 1 < target.height) {
+            uint16_t* p = target.pixels + py * w + px;
+            if (wide && !bright) {
+                AddTo(p[-w], c);
+                AddTo(p[1 - w], c);
+                AddTo(p[0], c);
+                AddTo(p[1], c);
+            } else if (wide) {
+                AddTo(p[-1], c);
+                AddTo(p[-w], c);
+                AddTo(p[0], c);
+                AddTo(p[w], c);
+                AddTo(p[1], c);
+            } else {
+                AddTo(p[0], c);
+                if (bright) AddTo(p[-w], c);
+            }
+            continue;
+        }
         if (wide && !bright) {
             AddSaturated(target, px, py - 1, c);
             AddSaturated(target, px + 1, py - 1, c);

@@ -137,6 +137,43 @@ TEST_F(StarFieldTest, ALeavingStarIsReplacedAtOnce) {
     EXPECT_EQ(field.particles.Count(), 0);
 }
 
+// A star cut by the target's edge keeps the pixels of its shape that lie inside: at every place
+// of a small target, each shape is the one drawn in the middle, moved there.
+TEST_F(StarFieldTest, AStarAtTheEdgeKeepsTheRestOfItsShape) {
+    const struct {
+        int32_t brightness;
+        bool wide;
+    } shapes[] = {{100, false}, {200, false}, {100, true}, {200, true}};
+    constexpr int32_t kSize = 6;
+    for (const auto& shape : shapes) {
+        Image middle;
+        middle.Create(kSize, kSize);
+        middle.Fill(0x0821);
+        field.particles.SetCount(0);
+        AddStarOf(shape.brightness, 3.0f, 3.0f);
+        field.Draw(middle, false, shape.wide);
+        for (int32_t y = -1; y <= kSize; ++y) {
+            for (int32_t x = -1; x <= kSize; ++x) {
+                SCOPED_TRACE(testing::Message()
+                             << shape.brightness << (shape.wide ? " wide at " : " at ") << x << "," << y);
+                Image small;
+                small.Create(kSize, kSize);
+                small.Fill(0x0821);
+                field.particles.SetCount(0);
+                AddStarOf(shape.brightness, static_cast<float>(x), static_cast<float>(y));
+                field.Draw(small, false, shape.wide);
+                for (int32_t v = 0; v < kSize; ++v) {
+                    for (int32_t u = 0; u < kSize; ++u) {
+                        const int32_t mu = u - x + 3, mv = v - y + 3;
+                        const bool inMiddle = mu >= 0 && mv >= 0 && mu < kSize && mv < kSize;
+                        ASSERT_EQ(small.GetPixel(u, v), inMiddle ? middle.GetPixel(mu, mv) : 0x0821) << u << "," << v;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // On every supported screen, upright or turned, with and without the play-area zoom, the stars of
 // a full field drawn after long updates stay inside the target: the target's buffer sits between
 // guard rows that must stay untouched.
