@@ -21,6 +21,7 @@
 #include "game/world/power_item.h"
 
 ObjectList objectList;
+uint32_t objectListVersion = 0;
 int32_t liveDebrisCount = 0;
 Sprite brickStarSprite;
 
@@ -29,6 +30,16 @@ namespace {
 constexpr const char* kStubImage = "gui\\stub.bmp";
 constexpr int kMaxListeners = 16;
 ObjectDestroyedListener listeners[kMaxListeners] = {};
+
+void CountListChange(const GameObject* object) {
+    switch (static_cast<ObjectType>(object->type)) {
+        case ObjectType::Ball:
+        case ObjectType::Brick:
+        case ObjectType::Paddle:
+        case ObjectType::Saucer: ++objectListVersion; break;
+        default: break;
+    }
+}
 
 }  // namespace
 
@@ -57,6 +68,7 @@ void RemoveObjectDestroyedListener(ObjectDestroyedListener listener) {
 GameObject::GameObject(GameObject* nextObject, GameObject* prevObject) : next(nextObject), prev(prevObject) {}
 
 GameObject::~GameObject() {
+    CountListChange(this);
     for (ObjectDestroyedListener listener : listeners) {
         if (listener != nullptr) listener(this);
     }
@@ -89,6 +101,7 @@ void GameObject::RestoreImages() {}
 
 void ObjectList::Insert(GameObject* object) {
     if (object == nullptr) return;
+    CountListChange(object);
     GameObject* after = nullptr;
     for (GameObject* o = head; o != nullptr; o = o->next) {
         if (o->layer < object->layer) after = o;

@@ -70,6 +70,11 @@ public:
 
 extern ObjectList objectList;
 
+// Counts up whenever a ball, brick, paddle or saucer is inserted into objectList or destroyed: what
+// keeps those apart from the rest (the collision grid) knows by it when to look again. The other
+// objects come and go too often (sparks, debris) and matter to no such holder.
+extern uint32_t objectListVersion;
+
 // Holders of object pointers (object links, the ball being materialised, an item's morph source)
 // register here and drop their pointer when that object is destroyed, so no pointer outlives its
 // object. A listener is called from the destructor, before the object is unlinked. Up to 16
