@@ -43,8 +43,6 @@ int32_t CollisionGrid::Row(float y) const {
     return static_cast<int32_t>(f);
 }
 
-void CollisionGrid::Forget() { built = false; }
-
 bool CollisionGrid::StillPlaced() const {
     for (const Placed& p : placed) {
         const Brick* b = p.brick;
@@ -127,7 +125,8 @@ void CollisionGrid::Build() {
     cellBricks.resize(cellStart[cells]);
     std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
     for (size_t i = 0; i < placed.size(); ++i) {
-        if (usable[i]) forEachCell(placed[i], [&](size_t cell) { cellBricks[fill[cell]++] = static_cast<uint32_t>(i); });
+        if (usable[i])
+            forEachCell(placed[i], [&](size_t cell) { cellBricks[fill[cell]++] = static_cast<uint32_t>(i); });
     }
     seenStamp.assign(placed.size(), 0);
     queryStamp = 0;

@@ -26,9 +26,6 @@ public:
     // Bricks of the repelling and attracting kinds, in list order.
     const std::vector<Brick*>& FieldBricks();
 
-    // The grid of now is dropped (a test that rebuilds the world between its cases has no need to).
-    void Forget();
-
 private:
     // The box and kind a brick had when it was placed in the cells.
     struct Placed {
@@ -58,7 +55,7 @@ private:
     std::vector<uint32_t> unplaced;  // bricks of no usable box: taken for every region
     float originX = 0.0f, originY = 0.0f, cellSize = 1.0f;
     int32_t columns = 0, rows = 0;
-    std::vector<uint32_t> cellStart;  // columns * rows + 1 offsets into cellBricks
+    std::vector<uint32_t> cellStart;   // columns * rows + 1 offsets into cellBricks
     std::vector<uint32_t> cellBricks;  // indices into placed, ascending in each cell
     std::vector<uint32_t> seenStamp;   // per placed brick: the query that last took it
     uint32_t queryStamp = 0;

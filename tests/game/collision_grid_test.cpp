@@ -102,7 +102,8 @@ protected:
         std::vector<Brick*> fields;
         for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
             if (!IsType(o, ObjectType::Brick)) continue;
-            if (o->kind == static_cast<uint32_t>(BrickKind::Repel) || o->kind == static_cast<uint32_t>(BrickKind::Attract))
+            if (o->kind == static_cast<uint32_t>(BrickKind::Repel) ||
+                o->kind == static_cast<uint32_t>(BrickKind::Attract))
                 fields.push_back(static_cast<Brick*>(o));
         }
         EXPECT_EQ(collisionGrid.FieldBricks(), fields);
