@@ -76,6 +76,7 @@ GameObject::~GameObject() {
     if (next != nullptr) next->prev = prev;
     // A head that is destroyed without ObjectList::Delete must not leave the list pointing at it.
     if (objectList.head == this) objectList.head = next;
+    if (objectList.tail == this) objectList.tail = prev;
     next = prev = nullptr;
 }
 
@@ -102,21 +103,21 @@ void GameObject::RestoreImages() {}
 void ObjectList::Insert(GameObject* object) {
     if (object == nullptr) return;
     CountListChange(object);
-    GameObject* after = nullptr;
-    for (GameObject* o = head; o != nullptr; o = o->next) {
-        if (o->layer < object->layer) after = o;
-    }
+    GameObject* after = tail;
+    while (after != nullptr && !(after->layer < object->layer)) after = after->prev;
     if (after == nullptr) {
         object->prev = nullptr;
         object->next = head;
         if (head != nullptr) head->prev = object;
         head = object;
+        if (tail == nullptr) tail = object;
         return;
     }
     object->prev = after;
     object->next = after->next;
     if (after->next != nullptr) after->next->prev = object;
     after->next = object;
+    if (tail == after) tail = object;
 }
 
 void ObjectList::Delete(GameObject* object) {
