@@ -55,9 +55,17 @@ bool CollisionGrid::StillPlaced() const {
 
 void CollisionGrid::Refresh() {
     // The version is checked first: a brick destroyed since the build must not be read.
-    if (built && builtVersion == objectListVersion && StillPlaced()) return;
+    if (built && builtVersion == objectListVersion && (placesHeld || StillPlaced())) return;
     Build();
 }
+
+CollisionGrid::PlacesHeld::PlacesHeld(CollisionGrid& held) : grid(held), wasHeld(held.placesHeld) {
+    grid.placesHeld = false;
+    grid.Refresh();
+    grid.placesHeld = true;
+}
+
+CollisionGrid::PlacesHeld::~PlacesHeld() { grid.placesHeld = wasHeld; }
 
 void CollisionGrid::Build() {
     built = true;

@@ -26,6 +26,23 @@ public:
     // Bricks of the repelling and attracting kinds, in list order.
     const std::vector<Brick*>& FieldBricks();
 
+    // While one lives, the bricks' places and kinds are checked once, when it starts, instead of
+    // for every answer. For one ball's update: nothing in it moves a brick or changes its kind
+    // (bricks move in their own updates, in the level editor and at set-up; their kind is set
+    // when they are made), and a check of every brick on every pass costs a good part of what the
+    // grid saves.
+    class PlacesHeld {
+    public:
+        explicit PlacesHeld(CollisionGrid& grid);
+        ~PlacesHeld();
+        PlacesHeld(const PlacesHeld&) = delete;
+        PlacesHeld& operator=(const PlacesHeld&) = delete;
+
+    private:
+        CollisionGrid& grid;
+        bool wasHeld;
+    };
+
 private:
     // The box and kind a brick had when it was placed in the cells.
     struct Placed {
@@ -47,6 +64,7 @@ private:
     int32_t Row(float y) const;
 
     bool built = false;
+    bool placesHeld = false;
     uint32_t builtVersion = 0;
     std::vector<Placed> placed;
     std::vector<Other> others;  // paddles and saucers

@@ -148,6 +148,14 @@ TEST_F(CollisionGridTest, AnswersAsAWalkOfTheListThroughEveryChange) {
     bricks[12]->y = 3e7f;
     ExpectSameAsWalk("bricks the cells cannot place");
 
+    {
+        // The places are held from their start: a brick moved before (as a brick's own update
+        // does before the balls') is where the answers find it.
+        bricks[50]->x -= 90.0f;
+        const CollisionGrid::PlacesHeld held(collisionGrid);
+        ExpectSameAsWalk("moved just before the places were held");
+    }
+
     ClearGameObjects();
     ExpectSameAsWalk("an empty list");
 }
