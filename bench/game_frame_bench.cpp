@@ -10,7 +10,8 @@
 // per frame, each also over the memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy");
 // the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run. Time runs in
 // fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
-// set up again off the clock.
+// set up again off the clock. The same frames run once more with the background layers off, the
+// part of update and draw that is not theirs.
 //
 // BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
 // the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
@@ -100,6 +101,8 @@ void PresentFrame() {
     ++presentedFrames;
 }
 
+void SetLayers(bool gasAndStars, bool pictures);
+
 // The first level of the built-in package, set up as a saved game enters it, with its intro over and
 // `balls` balls in play; the console's "auto" keeps them all in play.
 bool StartLevel(int balls) {
@@ -131,6 +134,10 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     const int balls = static_cast<int>(state.range(0));
+    const bool layers = state.range(1) != 0;
+    const int32_t savedPictures = gameState.backgroundsEnabled;
+    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    if (!layers) SetLayers(false, false);
     if (!StartLevel(balls)) {
         state.SkipWithError("the level could not be set up");
         return;
@@ -164,6 +171,9 @@ void BM_GameFrame(benchmark::State& state) {
                 kFramesPerRound));
         }
     }
+    gameState.backgroundsEnabled = savedPictures;
+    gameState.spaceGas = savedGas;
+    gameState.starField = savedStars;
     const double frame = bench_support::Median(frameTimes);
     const double update = bench_support::Median(updateTimes);
     const double present = bench_support::Median(presentTimes);
@@ -176,12 +186,22 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["memcpy_ms"] = copy * 1e3;
     state.counters["update_draw_x_memcpy"] = update / copy;
     state.counters["present_x_memcpy"] = present / copy;
+    // Each 256-ball run follows the 32-ball run with the same layers.
     if (balls == 32) thirtyTwoBallFrameSeconds = update;
     if (balls != 32 && thirtyTwoBallFrameSeconds > 0) state.counters["x_32_balls"] = update / thirtyTwoBallFrameSeconds;
     state.counters["x_memcpy"] = frame / copy;
 }
 
-BENCHMARK(BM_GameFrame)->Arg(32)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
+// layers 1: as a new player has them; 0: the background pictures, the space gas and the star field
+// off, which leaves the balls, bricks, items and effects.
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"balls", "layers"})
+    ->Args({32, 1})
+    ->Args({256, 1})
+    ->Args({32, 0})
+    ->Args({256, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Fills a pool to its capacity with slow, long-lived pixels spread over its clip rectangle, so that
 // every one of them is updated and drawn in the frames that follow.

@@ -18,6 +18,22 @@ bool ClipFrom(const Image& destination, const Image& source, int32_t sx, int32_t
                         area);
 }
 
+// Blend565 towards one colour, on red-and-blue and green as two integers (the form blend565.h
+// states): half the work of three channels, for the short rows of glyphs where no vector lanes
+// come into play. Equal to Blend565 for every pixel, colour and weight (tested).
+class TowardsColour {
+public:
+    explicit TowardsColour(uint16_t colour) : rb_(colour & 0xF81F), g_(colour & 0x07E0) {}
+    uint16_t operator()(uint16_t d, int32_t a) const {
+        const int32_t rb = (d & 0xF81F) + (((rb_ - (d & 0xF81F)) * a) >> 6);
+        const int32_t g = (d & 0x07E0) + (((g_ - (d & 0x07E0)) * a) >> 6);
+        return static_cast<uint16_t>((rb & 0xF81F) | (g & 0x07E0));
+    }
+
+private:
+    int32_t rb_, g_;
+};
+
 }  // namespace
 
 void Image::BlitRect(const Image& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy) {
@@ -107,6 +123,6 @@ void Image::FillThroughMask(const Image& mask, uint16_t colour, int32_t sx, int3
                             int32_t dx, int32_t dy) {
     BlitArea area;
     if (!ClipFrom(*this, mask, sx, sy, sw, sh, dx, dy, area)) return;
-    BlitRows(*this, mask, area,
-             [colour](uint16_t d, uint16_t m) { return m == 0 ? d : Blend565(d, colour, MaskWeight(m)); });
+    const TowardsColour blend(colour);
+    BlitRows(*this, mask, area, [blend](uint16_t d, uint16_t m) { return m == 0 ? d : blend(d, MaskWeight(m)); });
 }

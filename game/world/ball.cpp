@@ -10,6 +10,7 @@
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
+#include "game/world/collision_grid.h"
 #include "game/world/playfield.h"
 
 int32_t ballCount = 0;
@@ -183,8 +184,11 @@ void Ball::Update(float dt) {
     // A ball that stands (the one being materialised) neither collides nor trails.
     if (std::fabs(prevX - x) < 0.00001f && std::fabs(prevY - y) < 0.00001f) return;
 
-    RunCollisionPasses(dt);
-    ApplyBrickFields(dt);
+    {
+        const CollisionGrid::PlacesHeld placesHeld(collisionGrid);
+        RunCollisionPasses(dt);
+        ApplyBrickFields(dt);
+    }
 
     if (sparkTime < kTrailSeconds) {
         sparkTime += dt;

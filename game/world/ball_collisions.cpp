@@ -16,6 +16,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
+#include "game/world/collision_grid.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
 #include "game/world/saucer.h"
@@ -98,7 +99,11 @@ bool InsideContactBox(const Ball* ball, const GameObject* box, float atX, float 
 
 // Whether the ball now lies inside a solid brick that it was clear of at (fromX, fromY).
 bool EndsInsideSolidBrick(const Ball* ball, float fromX, float fromY) {
-    for (const GameObject* o = objectList.head; o != nullptr; o = o->next) {
+    // The contact boxes that can hold the ball meet its radius around it (a pixel more, for the
+    // rounding of the test below).
+    const float reach = std::fabs(ball->radius) + 1.0f;
+    for (const GameObject* o :
+         collisionGrid.BricksNear(ball->x - reach, ball->x + reach, ball->y - reach, ball->y + reach)) {
         if (!IsType(o, ObjectType::Brick) || o->dead != 0 || !static_cast<const Brick*>(o)->IsSolid()) continue;
         if (InsideContactBox(ball, o, ball->x, ball->y) && !InsideContactBox(ball, o, fromX, fromY)) return true;
     }
@@ -407,7 +412,10 @@ void Ball::RunCollisionPasses(float dt) {
         int bestSide = 0;
         GameObject* bestObject = nullptr;
         hit = false;
-        for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
+        // The grid hands over every object the box test below can let through, in list order, so
+        // that the first of equally near hits wins as it did in a walk of the whole list.
+        for (GameObject* o :
+             collisionGrid.SweepCandidates(sweptMinX, sweptMaxX, sweptMinY, sweptMaxY, gameState.ballCollisions != 0)) {
             if (o == this) continue;
             if (IsType(o, ObjectType::Ball)) {
                 if (!gameState.ballCollisions) continue;
@@ -536,11 +544,10 @@ void Ball::RunCollisionPasses(float dt) {
 }
 
 void Ball::ApplyBrickFields(float dt) {
-    if (fieldBrickCount <= 0) return;  // no field in the level: no walk of the whole list per ball
+    if (fieldBrickCount <= 0) return;  // no field in the level: not even the grid is asked
     const float reach = ScaleByScreenSize(width * 5.0f);
     const float reach2 = reach * reach;
-    for (GameObject* o = objectList.head; o != nullptr; o = o->next) {
-        if (!IsType(o, ObjectType::Brick)) continue;
+    for (GameObject* o : collisionGrid.FieldBricks()) {
         const bool repel = o->kind == static_cast<uint32_t>(BrickKind::Repel);
         const bool attract = o->kind == static_cast<uint32_t>(BrickKind::Attract);
         if (!repel && !attract) continue;

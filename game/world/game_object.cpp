@@ -21,6 +21,7 @@
 #include "game/world/power_item.h"
 
 ObjectList objectList;
+uint32_t objectListVersion = 0;
 int32_t liveDebrisCount = 0;
 Sprite brickStarSprite;
 
@@ -29,6 +30,16 @@ namespace {
 constexpr const char* kStubImage = "gui\\stub.bmp";
 constexpr int kMaxListeners = 16;
 ObjectDestroyedListener listeners[kMaxListeners] = {};
+
+void CountListChange(const GameObject* object) {
+    switch (static_cast<ObjectType>(object->type)) {
+        case ObjectType::Ball:
+        case ObjectType::Brick:
+        case ObjectType::Paddle:
+        case ObjectType::Saucer: ++objectListVersion; break;
+        default: break;
+    }
+}
 
 }  // namespace
 
@@ -57,6 +68,7 @@ void RemoveObjectDestroyedListener(ObjectDestroyedListener listener) {
 GameObject::GameObject(GameObject* nextObject, GameObject* prevObject) : next(nextObject), prev(prevObject) {}
 
 GameObject::~GameObject() {
+    CountListChange(this);
     for (ObjectDestroyedListener listener : listeners) {
         if (listener != nullptr) listener(this);
     }
@@ -64,6 +76,7 @@ GameObject::~GameObject() {
     if (next != nullptr) next->prev = prev;
     // A head that is destroyed without ObjectList::Delete must not leave the list pointing at it.
     if (objectList.head == this) objectList.head = next;
+    if (objectList.tail == this) objectList.tail = prev;
     next = prev = nullptr;
 }
 
@@ -89,21 +102,22 @@ void GameObject::RestoreImages() {}
 
 void ObjectList::Insert(GameObject* object) {
     if (object == nullptr) return;
-    GameObject* after = nullptr;
-    for (GameObject* o = head; o != nullptr; o = o->next) {
-        if (o->layer < object->layer) after = o;
-    }
+    CountListChange(object);
+    GameObject* after = tail;
+    while (after != nullptr && !(after->layer < object->layer)) after = after->prev;
     if (after == nullptr) {
         object->prev = nullptr;
         object->next = head;
         if (head != nullptr) head->prev = object;
         head = object;
+        if (tail == nullptr) tail = object;
         return;
     }
     object->prev = after;
     object->next = after->next;
     if (after->next != nullptr) after->next->prev = object;
     after->next = object;
+    if (tail == after) tail = object;
 }
 
 void ObjectList::Delete(GameObject* object) {

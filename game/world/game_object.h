@@ -57,6 +57,8 @@ public:
 class ObjectList {
 public:
     // After the last object of a lower layer, so among equal layers the newest comes first.
+    // Searched from the tail: the new object's layer is mostly at or near the top of the list
+    // (balls, sparks, shines), and the last lower one is the first met from that end.
     void Insert(GameObject* object);
     // Null is ignored. Destroys the object (which unlinks it); the head moves on when it was first.
     void Delete(GameObject* object);
@@ -66,9 +68,15 @@ public:
     bool Contains(const GameObject* object) const;
 
     GameObject* head = nullptr;
+    GameObject* tail = nullptr;  // the last node; kept by Insert and by the object's destructor
 };
 
 extern ObjectList objectList;
+
+// Counts up whenever a ball, brick, paddle or saucer is inserted into objectList or destroyed: what
+// keeps those apart from the rest (the collision grid) knows by it when to look again. The other
+// objects come and go too often (sparks, debris) and matter to no such holder.
+extern uint32_t objectListVersion;
 
 // Holders of object pointers (object links, the ball being materialised, an item's morph source)
 // register here and drop their pointer when that object is destroyed, so no pointer outlives its

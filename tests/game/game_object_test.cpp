@@ -29,6 +29,7 @@ std::vector<GameObject*> ListOrder() {
         order.push_back(o);
         prev = o;
     }
+    EXPECT_EQ(objectList.tail, prev) << "tail not the last node";
     return order;
 }
 
@@ -40,18 +41,26 @@ TEST_F(ObjectListTest, KeepsLayerOrderWithTheNewestFirstAmongEqualLayers) {
     EXPECT_EQ(ListOrder(), (std::vector<GameObject*>{o50, second100, first100, o190}));
 }
 
-TEST_F(ObjectListTest, DeletingUnlinksAndMovesTheHead) {
+TEST_F(ObjectListTest, DeletingUnlinksAndMovesTheHeadAndTheTail) {
     GameObject* a = MakeObject(10);
     GameObject* b = MakeObject(20);
     GameObject* c = MakeObject(30);
+    GameObject* d = MakeObject(40);
     objectList.Delete(nullptr);
     objectList.Delete(b);
-    EXPECT_EQ(ListOrder(), (std::vector<GameObject*>{a, c}));
+    EXPECT_EQ(ListOrder(), (std::vector<GameObject*>{a, c, d}));
+    objectList.Delete(d);  // the tail: the next insertion is searched from c
+    GameObject* e = MakeObject(35);
+    EXPECT_EQ(ListOrder(), (std::vector<GameObject*>{a, c, e}));
     objectList.Delete(a);
+    objectList.Delete(e);
     EXPECT_EQ(objectList.head, c);
     EXPECT_EQ(c->prev, nullptr);
     objectList.Delete(c);
     EXPECT_TRUE(objectList.IsEmpty());
+    EXPECT_EQ(objectList.tail, nullptr);
+    GameObject* f = MakeObject(10);
+    EXPECT_EQ(ListOrder(), (std::vector<GameObject*>{f}));
 }
 
 TEST_F(ObjectListTest, SweepsDeleteDuringTheWalkIncludingNeighbours) {

@@ -202,6 +202,33 @@ TEST(MaskTest, WeightComesFromTheMaskBlueBits) {
     }
 }
 
+// The mask fill blends on two packed lanes; it must agree with the per-channel formula for every
+// destination pixel at every mask weight, towards colours at the channels' ends and between.
+TEST(MaskTest, FillAgreesWithTheBlendForEveryPixelAndWeight) {
+    Image mask;
+    ASSERT_TRUE(mask.Create(32, 1));
+    for (int m = 0; m < 32; ++m) mask.pixels[m] = static_cast<uint16_t>(m);
+    for (uint16_t colour : {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410, 0x5AEB, 0xA51C}) {
+        Image target;
+        ASSERT_TRUE(target.Create(32, 2048));
+        for (int row = 0; row < 2048; ++row) {
+            for (int m = 0; m < 32; ++m) target.pixels[row * 32 + m] = static_cast<uint16_t>(row * 32 + m);
+        }
+        for (int row = 0; row < 2048; ++row) target.FillThroughMask(mask, colour, 0, 0, 32, 1, 0, row);
+        int wrong = 0;
+        for (int row = 0; row < 2048; ++row) {
+            for (int m = 0; m < 32; ++m) {
+                const uint16_t d = static_cast<uint16_t>(row * 32 + m);
+                const uint16_t expected = m == 0 ? d : Blend565(d, colour, MaskWeight(static_cast<uint16_t>(m)));
+                if (At(target, m, row) != expected && wrong++ < 5) {
+                    ADD_FAILURE() << std::hex << "colour " << colour << " over " << d << " at weight " << m * 2;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << std::hex << colour;
+    }
+}
+
 TEST(MaskTest, TextureOfAnotherSizeDrawsNothing) {
     Image mask = MakeImage(4, 4, 0x001F);
     Image texture = MakeImage(4, 3, 0xFFFF);
