@@ -71,15 +71,24 @@ void Device::TurnFrameToView(const uint16_t* frame, int pitch, uint16_t* view) c
     TurnFrameAreaToView(frame, pitch, view, left, top, right, bottom);
 }
 
+namespace {
+
+// Keeps a half-open rectangle to the frame of fw by fh; an empty one becomes all zero. True when
+// something is left.
+bool ClampFrameArea(int fw, int fh, int& left, int& top, int& right, int& bottom) {
+    left = std::clamp(left, 0, fw), right = std::clamp(right, 0, fw);
+    top = std::clamp(top, 0, fh), bottom = std::clamp(bottom, 0, fh);
+    if (left < right && top < bottom) return true;
+    left = top = right = bottom = 0;
+    return false;
+}
+
+}  // namespace
+
 void Device::FrameAreaInView(int& left, int& top, int& right, int& bottom) const {
     const int fw = settings_.width;
     const int fh = settings_.height;
-    left = std::clamp(left, 0, fw), right = std::clamp(right, 0, fw);
-    top = std::clamp(top, 0, fh), bottom = std::clamp(bottom, 0, fh);
-    if (left >= right || top >= bottom) {
-        left = top = right = bottom = 0;
-        return;
-    }
+    if (!ClampFrameArea(fw, fh, left, top, right, bottom)) return;
     const int width = right - left, height = bottom - top;
     int viewLeft = left, viewTop = top;
     switch (rotation_) {
@@ -99,12 +108,7 @@ void Device::TurnFrameAreaToView(const uint16_t* frame, int pitch, uint16_t* vie
     const int fw = settings_.width;
     const int fh = settings_.height;
     const int w = ViewWidth();
-    left = std::clamp(left, 0, fw), right = std::clamp(right, 0, fw);
-    top = std::clamp(top, 0, fh), bottom = std::clamp(bottom, 0, fh);
-    if (left >= right || top >= bottom) {
-        left = top = right = bottom = 0;
-        return;
-    }
+    if (!ClampFrameArea(fw, fh, left, top, right, bottom)) return;
     const int width = right - left, height = bottom - top;
     const uint16_t* in = frame + static_cast<ptrdiff_t>(top) * pitch + left;
     // Frame pixel (x, y) lands at view(vx, vy): the inverse of the present's placement.

@@ -67,6 +67,33 @@ protected:
         TheDevice().SetRotation(ScreenRotation::Upright);
         SetProgramFolderForTesting("");
     }
+    // A 64 by 96 device turned by rotation, run headless on the script with its captures in shots,
+    // and its main window of that class and title: the window, or kNoWindow when
+    // it could not open. The names stay alive as the window system keeps them.
+    WindowId OpenScriptedWindow(ScreenRotation rotation, const char* className, const char* name,
+                                const std::string& script, const std::string& shots) {
+        const std::string scriptPath = folder.Path() + name + ".txt";
+        std::ofstream(scriptPath) << script;
+        RunOptions options;
+        options.headless = true;
+        options.fixedStep = true;
+        options.deviceWidth = 64;
+        options.deviceHeight = 96;
+        options.scriptPath = scriptPath;
+        options.captureFolder = shots;
+        std::string error;
+        if (!ApplyRunOptions(options, error)) {
+            ADD_FAILURE() << error;
+            return kNoWindow;
+        }
+        TheDevice().SetRotation(rotation);
+        WindowSystem& windows = WindowSystem::Real();
+        WindowClass windowClass;
+        windowClass.name = className;
+        windowClass.procedure = RecordingProcedure;
+        windows.RegisterWindowClass(windowClass);
+        return windows.CreateMainWindow(className, name, nullptr);
+    }
     TempFolder folder;
 };
 
@@ -264,25 +291,10 @@ TEST_F(HeadlessWindowTest, FramesThatMarkTheirChangesShowTheWholePicture) {
     for (ScreenRotation rotation : {ScreenRotation::Rotate90, ScreenRotation::Rotate270, ScreenRotation::Upright}) {
         SCOPED_TRACE(static_cast<int>(rotation));
         const std::string shots = folder.Path() + "marked" + std::to_string(static_cast<int>(rotation)) + "/";
-        const std::string scriptPath = folder.Path() + "marked.txt";
-        std::ofstream(scriptPath) << "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\n";
-        RunOptions options;
-        options.headless = true;
-        options.fixedStep = true;
-        options.deviceWidth = 64;
-        options.deviceHeight = 96;
-        options.scriptPath = scriptPath;
-        options.captureFolder = shots;
-        std::string error;
-        ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
-        TheDevice().SetRotation(rotation);
-        WindowSystem& windows = WindowSystem::Real();
-        WindowClass windowClass;
-        windowClass.name = "Marked WndCls";
-        windowClass.procedure = RecordingProcedure;
-        windows.RegisterWindowClass(windowClass);
-        const WindowId main = windows.CreateMainWindow("Marked WndCls", "Marked", nullptr);
+        const WindowId main = OpenScriptedWindow(rotation, "Marked WndCls", "Marked",
+                                                 "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\n", shots);
         ASSERT_NE(main, kNoWindow);
+        WindowSystem& windows = WindowSystem::Real();
         const FrameBufferLibrary* library = LoadFrameBufferLibrary();
         ASSERT_NE(library, nullptr);
         ASSERT_NE(library->MarkChanged, nullptr);
@@ -334,26 +346,11 @@ TEST_F(HeadlessWindowTest, UprightDrawsAndFrameDrawsShowOnePicture) {
         const FramePlacement placement = turn.second;
         SCOPED_TRACE(static_cast<int>(rotation));
         const std::string shots = folder.Path() + "upright" + std::to_string(static_cast<int>(rotation)) + "/";
-        const std::string scriptPath = folder.Path() + "upright.txt";
-        std::ofstream(scriptPath)
-            << "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\nat 4\ncapture\nat 5\ncapture\n";
-        RunOptions options;
-        options.headless = true;
-        options.fixedStep = true;
-        options.deviceWidth = 64;
-        options.deviceHeight = 96;
-        options.scriptPath = scriptPath;
-        options.captureFolder = shots;
-        std::string error;
-        ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
-        TheDevice().SetRotation(rotation);
-        WindowSystem& windows = WindowSystem::Real();
-        WindowClass windowClass;
-        windowClass.name = "Upright WndCls";
-        windowClass.procedure = RecordingProcedure;
-        windows.RegisterWindowClass(windowClass);
-        const WindowId main = windows.CreateMainWindow("Upright WndCls", "Upright", nullptr);
+        const WindowId main = OpenScriptedWindow(
+            rotation, "Upright WndCls", "Upright",
+            "capture\nat 1\ncapture\nat 2\ncapture\nat 3\ncapture\nat 4\ncapture\nat 5\ncapture\n", shots);
         ASSERT_NE(main, kNoWindow);
+        WindowSystem& windows = WindowSystem::Real();
         const FrameBufferLibrary* library = LoadFrameBufferLibrary();
         ASSERT_NE(library, nullptr);
         ASSERT_NE(library->BeginUprightDraw, nullptr);
