@@ -12,8 +12,11 @@
 // time; "fps" the frames shown per second. The reference, "sixty_frames", is the main thread's CPU
 // time for sixty frames of the same stretch of the same script, run with --fixed-step and no cap
 // (so that nothing waits), once before and once after the capped run, the mean of the two.
-// "x_sixty_frames" is the first over the second: what the cap's frame loop costs beyond the work
-// and present of its frames, which should be little (the aim is at most 1.5).
+// "x_sixty_frames" is the first over the second (the aim is at most 1.5). It holds what the loop's
+// waits, the other threads and the sound cost, and also that the same work costs more when it
+// starts cold after each wait than back to back (on a busy machine the caches are others' by
+// then): "main_thread_per_second" over "sixty_frames" is the frame loop's own part, and
+// "sleeps_per_frame" counts the loop's waits (one a frame when it neither spins nor stalls).
 //
 // Figures, not a pass or fail.
 #include <benchmark/benchmark.h>
@@ -221,9 +224,10 @@ Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<u
     if (fixedStep) options.push_back("--fixed-step");
     const pid_t pid = Start(folder, script, options);
 
-    // A fixed-step run goes flat out, under a millisecond a frame: its ends are watched closely.
+    // A fixed-step run goes flat out, under a millisecond a frame: its ends are watched closely. A
+    // real-time run's are looked for seldom, so that the looking does not disturb what it measures.
     Stretch stretch;
-    const std::chrono::microseconds step = fixedStep ? 100us : 1000us;
+    const std::chrono::microseconds step = fixedStep ? 100us : 5000us;
     char name0[40], name1[40];
     std::snprintf(name0, sizeof name0, "frame-%06d.bmp", kPlayFrom);
     std::snprintf(name1, sizeof name1, "frame-%06d.bmp", kPlayTo);
