@@ -96,8 +96,10 @@ public:
     Result Shutdown() override;
     Result OnDestroy() override;
 
-    // ---- framework slot: the frame (app/app_frame.cpp) ----
+    // ---- framework slots: the frame (app/app_frame.cpp) ----
     Result RenderFrame() override;
+    // The frame-rate cap's rest of this frame, which the wait after it takes in the same sleep.
+    double SecondsBeforeNextFrame() override;
 
     // ---- framework slots: input (app/input_routing.cpp) ----
     Result OnKeyDown(int16_t key) override;

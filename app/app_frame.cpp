@@ -72,12 +72,32 @@ Result App::RenderFrame() {
     return kOk;
 }
 
+namespace {
+
+// The least length of a frame under the cap, in seconds; 0 for no cap (a cap that is not a number
+// means none, like one below 10).
+float CapFrameSeconds(float cap) {
+    if (!std::isfinite(cap) || cap < 10.0f) return 0.0f;
+    return static_cast<float>(1.0 / (static_cast<double>(cap) + 1.0));
+}
+
+}  // namespace
+
+double App::SecondsBeforeNextFrame() {
+    // The display's wait after the frame then covers the cap too, in one sleep, and the cap's own
+    // check at the next frame finds its time up. Each wake-up costs the frame after it: its
+    // buffers have left the processor's caches while it slept. The wait runs a little over, so that
+    // the check, which reads whole microseconds on another clock, never finds a sliver left.
+    constexpr double kMarginSeconds = 20e-6;
+    const float target = CapFrameSeconds(gameState.frameRateCap);
+    if (target <= 0.0f) return 0.0;
+    const double left = static_cast<double>(target - frameTimer.GetSeconds());
+    return left > 0.0 ? left + kMarginSeconds : 0.0;
+}
+
 void App::WaitForFrameRateCap() {
-    const float cap = gameState.frameRateCap;
     sys::Clock& clock = sys::Clocks();
-    // A cap that is not a number means no cap, like one below 10.
-    if (std::isfinite(cap) && cap >= 10.0f) {
-        const float target = static_cast<float>(1.0 / (static_cast<double>(cap) + 1.0));
+    if (const float target = CapFrameSeconds(gameState.frameRateCap); target > 0.0f) {
         const float elapsed = frameTimer.GetSeconds();
         if (std::fabs(target - elapsed) > 0.02f) clock.Sleep(1);
         // Sleeps to the deadline rather than spinning on zero-length sleeps: the frame's spare

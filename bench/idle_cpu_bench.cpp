@@ -1,13 +1,31 @@
-// What a still screen costs: the real game run headless in real time (no fixed step, so the frame
-// loop keeps to the display's rate itself, as it must where presents do not wait for vertical
-// sync), and the share of one core that its process takes over ten seconds of wall time on the
-// title menu and in a paused game. The counter "cpu_share" is CPU time over wall time in the
-// same run; the aim is below 0.10. A figure, not a pass or fail.
+// What the frame loop's waiting costs: the real game run headless in real time (no fixed step, so
+// the frame loop keeps to the display's rate itself, as it must where presents do not wait for
+// vertical sync), as a child process measured from outside.
+//
+// BM_TitleMenuStill and BM_PausedGame: the share of one core that the process takes over ten
+// seconds of wall time on the title menu and in a paused game. The counter "cpu_share" is CPU time
+// over wall time in the same run; the aim is below 0.10.
+//
+// BM_PlayAtSixtyCap: the first level in play (the console's "auto" keeps the ball in play) at the
+// settings' 60 fps cap, over the stretch of play between two frames of the script. "cpu_per_second"
+// is the process's CPU time (every thread: the frame loop, the mixer, SDL's) per second of wall
+// time; "fps" the frames shown per second. The reference, "sixty_frames", is the main thread's CPU
+// time for sixty frames of the same stretch of the same script, run with --fixed-step and no cap
+// (so that nothing waits), once before and once after the capped run, the mean of the two.
+// "x_sixty_frames" is the first over the second (the aim is at most 1.5). It holds what the loop's
+// waits, the other threads and the sound cost, and also that the same work costs more when it
+// starts cold after each wait than back to back (on a busy machine the caches are others' by
+// then): "main_thread_per_second" over "sixty_frames" is the frame loop's own part, and
+// "sleeps_per_frame" counts the loop's waits (one a frame when it neither spins nor stalls).
+//
+// Figures, not a pass or fail.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +34,10 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include "app/app.h"
+#include "game/play/game_state.h"
 
 namespace {
 
@@ -25,30 +47,67 @@ using namespace std::chrono_literals;
 const fs::path kGame = GLIMMERBALL_PATH;
 constexpr auto kMeasured = 10s;
 
-// Title menu to the first level's pause menu on the default device: the GAMES screen, its
-// first-visit question answered No, Start, the intro ended, the level's two questions answered No,
-// then the back key.
-constexpr const char* kToThePause =
+// Title menu to the first level on the default device: the GAMES screen, its first-visit question
+// answered No, Start, the intro ended, the level's two questions answered No.
+constexpr const char* kToTheLevel =
     "at 6\nkey 40\nwait 2\nkey 193\n"
     "at 40\ntap 398 251\nat 60\ntap 515 332\n"
-    "at 130\nkey 193\nat 215\ntap 386 258\nat 235\ntap 405 266\n"
-    "at 255\nkey 196\n";
+    "at 130\nkey 193\nat 215\ntap 386 258\nat 235\ntap 405 266\n";
+
+// Then the back key: the pause menu.
+const std::string kToThePause = std::string(kToTheLevel) + "at 255\nkey 196\n";
+
+// Then the cheat console (Ctrl+Shift+F12) takes "auto", which keeps the ball in play without the
+// paddle, and the action key makes the first ball. The level lasts well beyond kPlayTo.
+const std::string kIntoPlay = std::string(kToTheLevel) +
+                              "at 255\nkeydown 17\nkeydown 16\nwait 1\nkey 123\nwait 2\nkeyup 16\nkeyup 17\nwait 1\n"
+                              "key 65\nwait 2\nkey 85\nwait 2\nkey 84\nwait 2\nkey 79\nwait 2\nkey 13\nwait 2\n"
+                              "keydown 17\nkeydown 16\nwait 1\nkey 123\nwait 2\nkeyup 16\nkeyup 17\nwait 1\n"
+                              "at 320\nkey 193\n";
+
+// The stretch of play measured: from the capture of the first frame to that of the second (the
+// ball has been at the bricks for a while at the first). Ten seconds at sixty frames a second.
+constexpr int kPlayFrom = 500;
+constexpr int kPlayTo = 1100;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// User plus system time of a process so far, in seconds (from /proc, in clock ticks).
+// User plus system time of a process so far (every thread, those ended too), in seconds.
 double CpuSeconds(pid_t pid) {
+    clockid_t clock{};
+    timespec now{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &now) == 0)
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    // Else from /proc, in clock ticks. The name (field 2) is in parentheses and has no blanks
+    // here; utime and stime are fields 14 and 15.
     std::istringstream stat(ReadText("/proc/" + std::to_string(pid) + "/stat"));
     std::string field;
-    // The name (field 2) is in parentheses and has no blanks here; utime and stime are 14 and 15.
     for (int i = 1; i < 14 && stat >> field; ++i) {
     }
     long long user = 0, system = 0;
     stat >> user >> system;
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time of the process's main thread alone so far, in seconds (the scheduler's count, in
+// nanoseconds).
+double MainThreadCpuSeconds(pid_t pid) {
+    std::istringstream stat(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat"));
+    long long nanoseconds = 0;
+    stat >> nanoseconds;
+    return static_cast<double>(nanoseconds) * 1e-9;
+}
+
+// How many times the process's main thread has gone to sleep so far: its waits.
+long long MainThreadSleeps(pid_t pid) {
+    std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + line.find(':') + 1);
+    }
+    return 0;
 }
 
 // A program folder of its own, so that the run's saves and lock do not meet anyone else's.
@@ -62,21 +121,49 @@ fs::path MakeFolder(const std::string& name) {
     return folder;
 }
 
-// Starts the game on the script, waits until the log holds `ready` and `settle` more has passed,
-// then measures. The share of a core, or a negative number when the run did not get there.
-double MeasureStillScreen(const std::string& name, const char* script, const char* ready, std::chrono::seconds settle) {
-    const fs::path folder = MakeFolder(name);
+// Starts the game in the folder on the script with the run options, headless.
+pid_t Start(const fs::path& folder, const std::string& script, const std::vector<std::string>& options) {
     std::ofstream(folder / "script.txt") << script;
-    const std::string program = (folder / "glimmerball").string();
-    const std::string scriptPath = (folder / "script.txt").string();
+    std::vector<std::string> words = {(folder / "glimmerball").string(), "--headless", "--no-vsync", "--script",
+                                      (folder / "script.txt").string()};
+    words.insert(words.end(), options.begin(), options.end());
     const pid_t pid = fork();
     if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
         setenv("LC_ALL", "en_GB.UTF-8", 1);
         std::freopen("/dev/null", "w", stderr);
-        execl(program.c_str(), program.c_str(), "--headless", "--no-vsync", "--script", scriptPath.c_str(),
-              static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);  // SDL turns it into the window's close
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Waits until the file exists, looking every `step`, at most `limit`; false when it never came or
+// the process ended.
+bool WaitForFile(const fs::path& file, pid_t pid, std::chrono::microseconds step, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::error_code error;
+    while (!fs::exists(file, error)) {
+        if (std::chrono::steady_clock::now() > end || waitpid(pid, nullptr, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+// Starts the game on the script, waits until the log holds `ready` and `settle` more has passed,
+// then measures. The share of a core, or a negative number when the run did not get there.
+double MeasureStillScreen(const std::string& name, const std::string& script, const char* ready,
+                          std::chrono::seconds settle) {
+    const fs::path folder = MakeFolder(name);
+    const pid_t pid = Start(folder, script, {});
     double share = -1.0;
     for (int tries = 0; tries < 300 && share < 0; ++tries) {
         if (ReadText(folder / "save" / "log.txt").find(ready) != std::string::npos) {
@@ -90,9 +177,7 @@ double MeasureStillScreen(const std::string& name, const char* script, const cha
             std::this_thread::sleep_for(100ms);
         }
     }
-    kill(pid, SIGTERM);  // SDL turns it into the window's close
-    int status = 0;
-    waitpid(pid, &status, 0);
+    Stop(pid);
     fs::remove_all(folder);
     return share;
 }
@@ -114,8 +199,87 @@ void BM_PausedGame(benchmark::State& state) {
     for (auto _ : state) Report(state, MeasureStillScreen("paused", kToThePause, "INIT GAME LEVEL", 8s));
 }
 
+// What one stretch of play cost, as measured between the captures of kPlayFrom and kPlayTo.
+struct Stretch {
+    bool reached = false;
+    double wallSeconds = 0;
+    double processCpu = 0;     // every thread
+    double mainThreadCpu = 0;  // the frame loop: work, present and waits
+    long long mainThreadSleeps = 0;
+};
+
+// Plays the first level into the stretch and measures it. The captures mark its ends: the file
+// of a frame appears while that frame is presented (each end pays for one capture, so they cancel).
+// A fixed-step run has no settings file: no cap, and nothing waits.
+Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<uint8_t>& settings) {
+    const fs::path folder = MakeFolder(name);
+    if (!settings.empty()) {
+        fs::create_directories(folder / "save");
+        std::ofstream(folder / "save" / "settings.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(settings.data()), static_cast<std::streamsize>(settings.size()));
+    }
+    const std::string script =
+        kIntoPlay + "at " + std::to_string(kPlayFrom) + "\ncapture\nat " + std::to_string(kPlayTo) + "\ncapture\n";
+    std::vector<std::string> options = {"--capture", (folder / "capture").string()};
+    if (fixedStep) options.push_back("--fixed-step");
+    const pid_t pid = Start(folder, script, options);
+
+    // A fixed-step run goes flat out, under a millisecond a frame: its ends are watched closely. A
+    // real-time run's are looked for seldom, so that the looking does not disturb what it measures.
+    Stretch stretch;
+    const std::chrono::microseconds step = fixedStep ? 100us : 5000us;
+    char name0[40], name1[40];
+    std::snprintf(name0, sizeof name0, "frame-%06d.bmp", kPlayFrom);
+    std::snprintf(name1, sizeof name1, "frame-%06d.bmp", kPlayTo);
+    if (WaitForFile(folder / "capture" / name0, pid, step, 120s)) {
+        const auto start = std::chrono::steady_clock::now();
+        const double process = CpuSeconds(pid), mainThread = MainThreadCpuSeconds(pid);
+        const long long sleeps = MainThreadSleeps(pid);
+        if (WaitForFile(folder / "capture" / name1, pid, step, 120s)) {
+            stretch.processCpu = CpuSeconds(pid) - process;
+            stretch.mainThreadCpu = MainThreadCpuSeconds(pid) - mainThread;
+            stretch.mainThreadSleeps = MainThreadSleeps(pid) - sleeps;
+            stretch.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            stretch.reached = true;
+        }
+    }
+    Stop(pid);
+    fs::remove_all(folder);
+    return stretch;
+}
+
+// A new player's settings file with the frame-rate cap at `cap`, written by the game's own code.
+std::vector<uint8_t> SettingsWithCap(float cap) {
+    SetDefaultSettings();
+    gameState.frameRateCap = cap;
+    return app.SettingsRecord();
+}
+
+void BM_PlayAtSixtyCap(benchmark::State& state) {
+    const std::vector<uint8_t> capped = SettingsWithCap(60.0f);
+    for (auto _ : state) {
+        const Stretch before = MeasurePlay("reference", true, {});
+        const Stretch play = MeasurePlay("capped", false, capped);
+        const Stretch after = MeasurePlay("reference", true, {});
+        if (!before.reached || !play.reached || !after.reached) {
+            state.SkipWithError("the game did not reach the stretch of play to measure");
+            return;
+        }
+        constexpr double kFrames = kPlayTo - kPlayFrom;
+        const double sixtyFrames = (before.mainThreadCpu + after.mainThreadCpu) / 2.0 / kFrames * 60.0;
+        const double perSecond = play.processCpu / play.wallSeconds;
+        state.counters["fps"] = kFrames / play.wallSeconds;
+        state.counters["cpu_per_second"] = perSecond;
+        state.counters["main_thread_per_second"] = play.mainThreadCpu / play.wallSeconds;
+        state.counters["sleeps_per_frame"] = static_cast<double>(play.mainThreadSleeps) / kFrames;
+        state.counters["sixty_frames"] = sixtyFrames;
+        state.counters["x_sixty_frames"] = perSecond / sixtyFrames;
+    }
+}
+
 BENCHMARK(BM_TitleMenuStill)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PausedGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlayAtSixtyCap)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -184,6 +184,7 @@ Result Application::Exit() { return kOk; }
 Result Application::Shutdown() { return kOk; }
 Result Application::OnDestroy() { return kOk; }
 Result Application::RenderFrame() { return kOk; }
+double Application::SecondsBeforeNextFrame() { return 0.0; }
 Result Application::OnKeyDown(int16_t) { return kOk; }
 Result Application::OnKeyUp(int16_t) { return kOk; }
 Result Application::OnMouseMove(int32_t, int32_t) { return kOk; }
@@ -409,7 +410,7 @@ Result Application::FrameStep() {
             if (Failed(result)) return result;
         }
         // A present that does not wait for the display would let the loop run flat out.
-        sys::Windows().WaitForNextFrame();
+        sys::Windows().WaitForNextFrame(SecondsBeforeNextFrame());
     } else {
         sys::Windows().WaitForInput(kInactiveWaitMs);
     }

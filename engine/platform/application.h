@@ -78,6 +78,9 @@ public:
     virtual Result OnDestroy();
     // One frame; a negative result from a frame step ends the loop.
     virtual Result RenderFrame();
+    // The least time in seconds that the wait after a rendered frame lasts (a frame-rate cap's
+    // rest of the frame); none by default.
+    virtual double SecondsBeforeNextFrame();
     virtual Result OnKeyDown(int16_t key);
     virtual Result OnKeyUp(int16_t key);
     virtual Result OnMouseMove(int32_t x, int32_t y);

@@ -56,6 +56,7 @@ public:
     std::vector<Show> shows;
     std::vector<uint32_t> waits;          // WaitForInput timeouts
     int frameWaits = 0;                   // WaitForNextFrame calls
+    double frameWaitAtLeast = 0;          // the last one's least wait
     std::vector<WindowId> destroyed;      // DestroyWindow arguments
     std::vector<Message> posted;          // every PostMessage, in order
     std::vector<Message> dispatched;      // every DispatchMessage, in order
@@ -89,7 +90,10 @@ public:
     int64_t SendMessage(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override;
     int64_t DefWindowProc(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override;
     void WaitForInput(uint32_t timeoutMs) override;
-    void WaitForNextFrame() override { ++frameWaits; }
+    void WaitForNextFrame(double atLeastSeconds) override {
+        ++frameWaits;
+        frameWaitAtLeast = atLeastSeconds;
+    }
     int GetSystemMetric(SystemMetric metric) override;
     bool ShowWindow(WindowId window, ShowCommand command) override;
     void UpdateWindow(WindowId window) override;

@@ -29,18 +29,21 @@ void FramePacer::OnPresented(bool changed, bool presented, double now) {
     lastPresent_ = now;
 }
 
-FramePacer::Wait FramePacer::NextWait(double now) {
+FramePacer::Wait FramePacer::NextWait(double now, double atLeast) {
     const bool idle = unchangedFrames_ >= kFramesBeforeIdle;
     const double interval = idle ? kIdleFrameSeconds : presentsWait_ && lastPresented_ ? 0.0 : period_;
     // The next frame is due one interval after the last one was due, so that the rate holds
     // however long each sleep overshoots; a late frame starts the count again from now.
     const double due = anchor_ < 0.0 ? now : anchor_ + interval;
+    Wait wait;
     if (interval <= 0.0 || due <= now) {
         anchor_ = now;
-        return {};
+    } else {
+        anchor_ = due;
+        wait = {due - now, idle};
     }
-    anchor_ = due;
-    return {due - now, idle};
+    if (atLeast > wait.seconds) wait.seconds = atLeast;
+    return wait;
 }
 
 bool FramePacer::TakeVsyncDoubt() {

@@ -27,8 +27,9 @@ public:
         double seconds = 0;       // 0: the next frame may start at once
         bool untilInput = false;  // an idle wait, which input ends early
     };
-    // After a frame step at `now`: how long to wait before the next one.
-    Wait NextWait(double now);
+    // After a frame step at `now`: how long to wait before the next one, at least `atLeast`
+    // seconds. The least wait does not move the refresh periods' deadlines.
+    Wait NextWait(double now, double atLeast = 0.0);
     // An idle wait ended early at `now` because input came.
     void Woken(double now) { anchor_ = now; }
 

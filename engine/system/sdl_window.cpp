@@ -257,9 +257,9 @@ public:
         return 0;
     }
 
-    void WaitForNextFrame() override {
+    void WaitForNextFrame(double atLeastSeconds) override {
         if (main_ == kNoWindow || IsFixedStep()) return;
-        const FramePacer::Wait wait = pacer_.NextWait(Seconds());
+        const FramePacer::Wait wait = pacer_.NextWait(Seconds(), atLeastSeconds);
         if (pacer_.TakeVsyncDoubt()) {
             Log("The presents do not wait for vertical sync after all: the game keeps to %.0f Hz itself.\n",
                 pacer_.RefreshHz());

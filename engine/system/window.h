@@ -62,8 +62,9 @@ public:
     // Ends a frame step of the active window: where the present did not wait for the display
     // (no vertical sync in effect), waits out the rest of the display's refresh period, and while
     // the picture has not changed for a while, waits for input up to a tenth of a second, so that
-    // a paused game or a still menu costs almost nothing. Fixed-step runs never wait.
-    virtual void WaitForNextFrame() = 0;
+    // a paused game or a still menu costs almost nothing. The wait lasts at least atLeastSeconds
+    // (what a frame-rate cap still asks for), in the same sleep. Fixed-step runs never wait.
+    virtual void WaitForNextFrame(double atLeastSeconds) = 0;
 
     virtual int GetSystemMetric(SystemMetric metric) = 0;
     virtual bool ShowWindow(WindowId window, ShowCommand command) = 0;

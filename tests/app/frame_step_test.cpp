@@ -111,6 +111,26 @@ TEST_F(FrameStepTest, CapOf30MakesEveryFrameLastAtLeastOne31st) {
     EXPECT_GE(app.frameTimer.GetSeconds(), 1.0f / 31.0f);
 }
 
+TEST_F(FrameStepTest, TheWaitAfterACappedFrameTakesTheCapsRestSoTheNextFrameDoesNotSleep) {
+    gameState.frameRateCap = 60.0f;
+    clock.Advance(5);  // the frame's work
+    const double rest = app.SecondsBeforeNextFrame();
+    EXPECT_GE(rest, 1.0 / 61.0 - 0.005);
+    EXPECT_LT(rest, 1.0 / 61.0 - 0.005 + 1e-4);
+    // The display's wait sleeps that long: the cap's check at the next frame finds its time up.
+    clock.AdvanceMicroseconds(static_cast<uint64_t>(std::ceil(rest * 1e6)));
+    clock.sleeps.clear();
+    app.WaitForFrameRateCap();
+    EXPECT_TRUE(clock.sleeps.empty());
+
+    // A frame past the cap's length asks for no more, and neither does a run without a cap.
+    clock.Advance(30);
+    EXPECT_EQ(app.SecondsBeforeNextFrame(), 0.0);
+    app.frameTimer.Reset();
+    gameState.frameRateCap = 0.0f;
+    EXPECT_EQ(app.SecondsBeforeNextFrame(), 0.0);
+}
+
 TEST_F(FrameStepTest, CapBelow10OrNotANumberOnlyYields) {
     for (float cap : {0.0f, 9.9f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(cap);

@@ -41,6 +41,24 @@ TEST(FramePacer, WithoutVsyncTheLoopKeepsToTheRefreshRate) {
     EXPECT_NEAR(slow.NextWait(now).seconds, kPeriod - 0.002, 1e-9);
 }
 
+TEST(FramePacer, ALeastWaitLengthensTheWaitButKeepsTheDeadlines) {
+    FramePacer pacer;
+    pacer.Configure(60.0, false);
+    double now = RunFrames(pacer, 0.0, 2, 0.002, true) + 0.002;
+    pacer.OnPresented(true, true, now);
+    const double wait = pacer.NextWait(now, kPeriod).seconds;
+    EXPECT_NEAR(wait, kPeriod, 1e-9);
+    // The next frame is still due one period after this one was, not one after the longer wait.
+    now += wait + 0.002;
+    pacer.OnPresented(true, true, now);
+    EXPECT_NEAR(pacer.NextWait(now).seconds, kPeriod - 0.004, 1e-9);
+
+    // A late frame, due at once, still waits what is asked.
+    now += 0.1;
+    pacer.OnPresented(true, true, now);
+    EXPECT_NEAR(pacer.NextWait(now, 0.003).seconds, 0.003, 1e-9);
+}
+
 TEST(FramePacer, PresentsThatWaitAreNotPacedUnlessTheyTurnOutNotTo) {
     FramePacer pacer;
     pacer.Configure(60.0, true);
