@@ -57,28 +57,37 @@ std::vector<std::string> FilesUnder(const std::string& folder) {
     return files;
 }
 
+// The modules side by side and, as the benchmark's reference, one after another: the two paths
+// order their work differently (the sheets of a module are drawn as soon as it is done), the bytes
+// must not differ.
 TEST(GeneratedPackage, ASecondRunIntoAnEmptyFolderMakesTheSameBytes) {
-    ScratchFolder folder;
-    const std::string out = folder.File("out");
-    const std::string command = std::string("\"") + DATAGEN_EXECUTABLE + "\" \"" + generated::kSourceFolder +
-                                "data/\" \"" + out + "/\" > \"" + folder.File("datagen.log") + "\" 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ScratchFolder::Read(folder.File("datagen.log"));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RecordProperty("generator_seconds", std::to_string(seconds));
-    std::printf("the generator ran in %.2f s:\n%s", seconds, ScratchFolder::Read(folder.File("datagen.log")).c_str());
+    for (const char* mode : {"", " --serial"}) {
+        SCOPED_TRACE(mode);
+        ScratchFolder folder;
+        const std::string out = folder.File("out");
+        const std::string command = std::string("\"") + DATAGEN_EXECUTABLE + "\" \"" + generated::kSourceFolder +
+                                    "data/\" \"" + out + "/\"" + mode + " > \"" + folder.File("datagen.log") +
+                                    "\" 2>&1";
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                                   << ScratchFolder::Read(folder.File("datagen.log"));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (*mode == '\0') RecordProperty("generator_seconds", std::to_string(seconds));
+        std::printf("the generator%s ran in %.2f s:\n%s", mode, seconds,
+                    ScratchFolder::Read(folder.File("datagen.log")).c_str());
 
-    const std::vector<std::string> files = FilesUnder(out);
-    for (const char* expected :
-         {"demo.zip", "generated/data_package_constants.cpp", "languages/English.txt", "help.html"}) {
-        EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
-    }
-    // Everything it writes, contact sheets included, is what the build has.
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        const std::vector<uint8_t> again = generated::ReadBytes(out + "/" + file);
-        EXPECT_FALSE(again.empty());
-        EXPECT_TRUE(again == generated::ReadBytes(generated::kProgramFolder + file));
+        const std::vector<std::string> files = FilesUnder(out);
+        for (const char* expected :
+             {"demo.zip", "generated/data_package_constants.cpp", "languages/English.txt", "help.html"}) {
+            EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
+        }
+        // Everything it writes, contact sheets included, is what the build has.
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            const std::vector<uint8_t> again = generated::ReadBytes(out + "/" + file);
+            EXPECT_FALSE(again.empty());
+            EXPECT_TRUE(again == generated::ReadBytes(generated::kProgramFolder + file));
+        }
     }
 }
 

@@ -95,9 +95,8 @@ Canvas EndingBackdrop() {
 
 }  // namespace
 
-void AddBackdrops(Package& package) {
-    AddOpaqueJpeg(package, "panels\\player.jpg", PlayerBackdrop(), "panels");
-    AddOpaqueJpeg(package, "panels\\end_back.jpg", EndingBackdrop(), "panels");
-}
+void AddPlayerBackdrop(Package& package) { AddOpaqueJpeg(package, "panels\\player.jpg", PlayerBackdrop(), "panels"); }
+
+void AddEndingBackdrop(Package& package) { AddOpaqueJpeg(package, "panels\\end_back.jpg", EndingBackdrop(), "panels"); }
 
 }  // namespace datagen::art

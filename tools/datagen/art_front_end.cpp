@@ -4,16 +4,28 @@
 
 namespace datagen {
 
+const std::vector<ModulePart>& FrontEndArtParts() {
+    // The title and the two backdrops are the slow pictures, each on a part of its own; the small
+    // pieces share one. No part reads what another added.
+    static const std::vector<ModulePart> parts = {
+        art::AddTitleScreen,
+        art::AddSplash,
+        art::AddPlayerBackdrop,
+        art::AddEndingBackdrop,
+        [](Package& package) {
+            art::AddMakerMark(package);
+            art::AddPopupSkins(package);
+            art::AddButtons(package);
+            art::AddDivider(package);
+            art::AddTrophies(package);
+            art::AddIcon(package);
+        },
+    };
+    return parts;
+}
+
 void GenerateFrontEndArt(Package& package) {
-    art::AddTitleScreen(package);
-    art::AddSplash(package);
-    art::AddBackdrops(package);
-    art::AddMakerMark(package);
-    art::AddPopupSkins(package);
-    art::AddButtons(package);
-    art::AddDivider(package);
-    art::AddTrophies(package);
-    art::AddIcon(package);
+    for (const ModulePart part : FrontEndArtParts()) part(package);
 }
 
 namespace art {

@@ -22,8 +22,10 @@ void AddMaskBmp(Package& package, const std::string& name, const Field& coverage
 void AddTitleScreen(Package& package);
 // "panels\splash.bmp".
 void AddSplash(Package& package);
-// "panels\player.jpg" and "panels\end_back.jpg".
-void AddBackdrops(Package& package);
+// "panels\player.jpg".
+void AddPlayerBackdrop(Package& package);
+// "panels\end_back.jpg".
+void AddEndingBackdrop(Package& package);
 // "gui\tolmar.bmp": the maker's mark at the title's bottom right.
 void AddMakerMark(Package& package);
 // The popup skins of "gui\blue\" and "gui\small\".

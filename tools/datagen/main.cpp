@@ -4,18 +4,19 @@
 //
 //   datagen <folder of data sources> <program folder> [--serial]
 //
-// The modules run side by side, each on a thread into a package of its own, merged in their fixed
-// order; --serial runs them one after another (the benchmark's reference). The bytes are the same.
+// The modules run side by side, each on a thread into a package of its own (a slow module in
+// parts, each on a thread), merged in their fixed order; --serial runs them one after another (the
+// benchmark's reference). The bytes are the same.
 //
 // Into the program folder: demo.zip, the loose files (languages/, help.html...),
 // generated/data_package_constants.cpp and contact-sheets/*.png.
 // Any failure of a module or of a write ends it with status 1 after all reasons are printed.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,25 +32,31 @@
 
 namespace {
 
+using datagen::ModulePart;
 using datagen::Package;
 
 struct Module {
     const char* name;
-    void (*generate)(Package&);
+    std::vector<ModulePart> parts;  // merged in this order
 };
 
-// A fixed order, although the package does not depend on it: entries are written by name.
-const Module kModules[] = {
-    {"texts", datagen::GenerateTexts},
-    {"fonts", datagen::GenerateFonts},
-    {"front-end art", datagen::GenerateFrontEndArt},
-    {"sounds", datagen::GenerateSounds},
-    {"music", datagen::GenerateMusic},
-    {"brick art", datagen::GenerateBrickArt},
-    {"item art", datagen::GenerateItemArt},
-    {"sprite art", datagen::GenerateSpriteArt},
-    {"levels", datagen::GenerateLevels},
-};
+// A fixed order, although the package does not depend on it: entries are written by name. The
+// front-end art comes in parts: whole, it was the longest module, and its "panels" sheet, the
+// slowest to encode, could only start after it.
+const std::vector<Module>& Modules() {
+    static const std::vector<Module> modules = {
+        {"texts", {datagen::GenerateTexts}},
+        {"fonts", {datagen::GenerateFonts}},
+        {"front-end art", datagen::FrontEndArtParts()},
+        {"sounds", {datagen::GenerateSounds}},
+        {"music", {datagen::GenerateMusic}},
+        {"brick art", {datagen::GenerateBrickArt}},
+        {"item art", {datagen::GenerateItemArt}},
+        {"sprite art", {datagen::GenerateSpriteArt}},
+        {"levels", {datagen::GenerateLevels}},
+    };
+    return modules;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -58,6 +65,70 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "datagen: error: %s\n", reason.c_str());
     return 1;
+}
+
+// One module's contact sheets, drawn and encoded in memory on a thread each as soon as the module
+// is done, so that they overlap the modules still running and the package write; the files are
+// written only once every module has succeeded. A sheet therefore holds one module's pictures.
+class ModuleSheets {
+public:
+    struct Sheet {
+        std::string name;
+        std::vector<const Package::SheetPicture*> pictures;
+        std::vector<uint8_t> png;  // empty when it could not be encoded
+        double doneAt = 0;         // seconds after the generator's start
+    };
+
+    ModuleSheets() = default;
+    ModuleSheets(const ModuleSheets&) = delete;
+    ModuleSheets& operator=(const ModuleSheets&) = delete;
+    ~ModuleSheets() { Join(); }
+
+    // Takes the pictures of the module's parts, in their order, and starts drawing.
+    void Start(std::vector<Package>& parts, std::chrono::steady_clock::time_point start) {
+        for (Package& part : parts) {
+            for (Package::SheetPicture& picture : part.TakeSheetPictures()) pictures_.push_back(std::move(picture));
+        }
+        std::map<std::string, std::vector<const Package::SheetPicture*>> byName;
+        for (const Package::SheetPicture& picture : pictures_) byName[picture.sheet].push_back(&picture);
+        for (auto& [name, pictures] : byName) sheets_.push_back({name, std::move(pictures), {}, 0});
+        for (Sheet& sheet : sheets_) {
+            threads_.emplace_back([&sheet, start] {
+                const datagen::RgbPicture drawn = datagen::DrawContactSheet(sheet.name, sheet.pictures);
+                sheet.png = datagen::EncodePng(drawn.width, drawn.height, drawn.rgb);
+                sheet.doneAt = SecondsSince(start);
+            });
+        }
+    }
+
+    void Join() {
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+
+    const std::vector<Sheet>& Sheets() const { return sheets_; }
+
+private:
+    std::vector<Package::SheetPicture> pictures_;
+    std::vector<Sheet> sheets_;
+    std::vector<std::thread> threads_;
+};
+
+// The name of a sheet that two modules fill (empty when there is none): it would be drawn before
+// the second module's pictures were there.
+std::string SharedSheetFault(const std::vector<ModuleSheets>& sheets) {
+    std::map<std::string, size_t> owners;
+    for (size_t module = 0; module < sheets.size(); ++module) {
+        for (const ModuleSheets::Sheet& sheet : sheets[module].Sheets()) {
+            const auto [owner, added] = owners.emplace(sheet.name, module);
+            if (!added) {
+                return "the contact sheet \"" + sheet.name + "\" is filled by both " + Modules()[owner->second].name +
+                       " and " + Modules()[module].name + "; a sheet must belong to one module";
+            }
+        }
+    }
+    return {};
 }
 
 // The package itself; on success its size and sampled checksum.
@@ -94,35 +165,25 @@ bool WritePackage(const Package& package, const std::string& path, uint32_t* siz
     return true;
 }
 
-// One PNG per sheet, drawn and encoded on a thread each; sheets of earlier runs are removed first,
-// so none outlives its pictures.
-bool WriteContactSheets(const Package& package, const std::string& folder, int* count, std::string* error) {
+// The sheets drawn, one PNG each; sheets of earlier runs are removed first, so none outlives its
+// pictures.
+bool WriteContactSheets(const std::vector<ModuleSheets>& sheets, const std::string& folder, int* count,
+                        std::string* error) {
     std::error_code ignored;
     for (const auto& item : std::filesystem::directory_iterator(folder, ignored)) {
         if (item.path().extension() == ".png") std::filesystem::remove(item.path(), ignored);
     }
-    std::map<std::string, std::vector<const Package::SheetPicture*>> sheets;
-    for (const Package::SheetPicture& picture : package.SheetPictures()) sheets[picture.sheet].push_back(&picture);
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    std::vector<std::thread> threads;
-    for (const auto& sheet : sheets) files.emplace_back(sheet.first, std::vector<uint8_t>());
-    size_t i = 0;
-    // clang 14 cannot capture structured bindings, so the lambda names the pair's members itself.
-    for (const auto& sheet : sheets) {
-        threads.emplace_back([&file = files[i++].second, &name = sheet.first, &pictures = sheet.second] {
-            const datagen::RgbPicture drawn = datagen::DrawContactSheet(name, pictures);
-            file = datagen::EncodePng(drawn.width, drawn.height, drawn.rgb);
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const auto& [name, png] : files) {
-        if (png.empty()) {
-            *error = "cannot encode the contact sheet " + name;
-            return false;
+    *count = 0;
+    for (const ModuleSheets& module : sheets) {
+        for (const ModuleSheets::Sheet& sheet : module.Sheets()) {
+            if (sheet.png.empty()) {
+                *error = "cannot encode the contact sheet " + sheet.name;
+                return false;
+            }
+            if (!datagen::WriteFileWhole(folder + sheet.name + ".png", sheet.png, error)) return false;
+            ++*count;
         }
-        if (!datagen::WriteFileWhole(folder + name + ".png", png, error)) return false;
     }
-    *count = static_cast<int>(files.size());
     return true;
 }
 
@@ -139,30 +200,51 @@ int main(int argc, char** argv) {
     std::string out = argv[2];
     if (out.empty() || out.back() != '/') out += '/';
 
-    // Every module depends on its own sources and seeds only, so each may run beside the others.
-    constexpr size_t kModuleCount = std::size(kModules);
-    std::vector<Package> parts(kModuleCount);
-    std::vector<double> seconds(kModuleCount);
-    auto run = [&](size_t i) {
-        const auto moduleStart = std::chrono::steady_clock::now();
-        kModules[i].generate(parts[i]);
-        seconds[i] = SecondsSince(moduleStart);
+    // Every module, and every part of one, depends on its own sources and seeds only, so each may
+    // run beside the others.
+    const std::vector<Module>& modules = Modules();
+    const size_t moduleCount = modules.size();
+    std::vector<std::vector<Package>> parts(moduleCount);
+    std::vector<double> seconds(moduleCount);  // the module's parts' times added up
+    std::vector<std::atomic<size_t>> partsLeft(moduleCount);
+    std::vector<std::vector<double>> partSeconds(moduleCount);
+    std::vector<ModuleSheets> sheets(moduleCount);
+    for (size_t i = 0; i < moduleCount; ++i) {
+        parts[i].resize(modules[i].parts.size());
+        partSeconds[i].resize(modules[i].parts.size());
+        partsLeft[i] = modules[i].parts.size();
+    }
+    auto run = [&](size_t module, size_t part) {
+        const auto partStart = std::chrono::steady_clock::now();
+        modules[module].parts[part](parts[module][part]);
+        partSeconds[module][part] = SecondsSince(partStart);
+        // The last part of a module to end starts its sheets; the serial run draws them after
+        // all the modules, beside the package write.
+        if (!serial && partsLeft[module].fetch_sub(1) == 1) sheets[module].Start(parts[module], start);
     };
     if (serial) {
-        for (size_t i = 0; i < kModuleCount; ++i) run(i);
+        for (size_t i = 0; i < moduleCount; ++i) {
+            for (size_t j = 0; j < modules[i].parts.size(); ++j) run(i, j);
+        }
+        for (size_t i = 0; i < moduleCount; ++i) sheets[i].Start(parts[i], start);
     } else {
         std::vector<std::thread> threads;
-        for (size_t i = 0; i < kModuleCount; ++i) threads.emplace_back(run, i);
+        for (size_t i = 0; i < moduleCount; ++i) {
+            for (size_t j = 0; j < modules[i].parts.size(); ++j) threads.emplace_back(run, i, j);
+        }
         for (std::thread& thread : threads) thread.join();
     }
     Package package;
     std::string timings;
-    for (size_t i = 0; i < kModuleCount; ++i) {
-        package.Merge(std::move(parts[i]));
+    for (size_t i = 0; i < moduleCount; ++i) {
+        for (Package& part : parts[i]) package.Merge(std::move(part));
+        for (const double partTime : partSeconds[i]) seconds[i] += partTime;
         char line[64];
-        std::snprintf(line, sizeof line, "%s%s %.2f s", timings.empty() ? "" : ", ", kModules[i].name, seconds[i]);
+        std::snprintf(line, sizeof line, "%s%s %.2f s", timings.empty() ? "" : ", ", modules[i].name, seconds[i]);
         timings += line;
     }
+    const std::string sharedSheet = SharedSheetFault(sheets);
+    if (!sharedSheet.empty()) package.Fail(sharedSheet);
     if (!package.Failures().empty()) {
         for (const std::string& failure : package.Failures())
             std::fprintf(stderr, "datagen: error: %s\n", failure.c_str());
@@ -175,16 +257,6 @@ int main(int argc, char** argv) {
     std::error_code failure;
     std::filesystem::create_directories(out, failure);
     if (failure) return Fail("cannot make the program folder " + out + ": " + failure.message());
-    // The contact sheets only read the package, so they are drawn while it is written.
-    int sheets = 0;
-    std::string sheetError;
-    bool sheetsWritten = false;
-    double sheetSeconds = 0;
-    std::thread sheetWriter([&] {
-        const auto sheetStart = std::chrono::steady_clock::now();
-        sheetsWritten = WriteContactSheets(package, out + "contact-sheets/", &sheets, &sheetError);
-        sheetSeconds = SecondsSince(sheetStart);
-    });
     uint32_t size = 0, checksum = 0;
     bool written = WritePackage(package, out + "demo.zip", &size, &checksum, &error);
     for (size_t i = 0; written && i < package.LooseFiles().size(); ++i) {
@@ -194,14 +266,19 @@ int main(int argc, char** argv) {
     written = written && datagen::WriteFileWhole(out + "generated/data_package_constants.cpp",
                                                  datagen::DataPackageConstantsSource(size, checksum), &error);
     const double writingPackage = SecondsSince(start) - generating;
-    sheetWriter.join();
+    for (ModuleSheets& module : sheets) module.Join();
     if (!written) return Fail(error);
-    if (!sheetsWritten) return Fail(sheetError);
+    int sheetCount = 0;
+    double sheetsDone = 0;
+    for (const ModuleSheets& module : sheets) {
+        for (const ModuleSheets::Sheet& sheet : module.Sheets()) sheetsDone = std::max(sheetsDone, sheet.doneAt);
+    }
+    if (!WriteContactSheets(sheets, out + "contact-sheets/", &sheetCount, &error)) return Fail(error);
 
     std::printf(
         "datagen: demo.zip holds %zu files in %u bytes (checksum 0x%08X); %zu loose files, %d contact "
-        "sheets; %.2f s (%s; writing the package %.2f s, the sheets beside it %.2f s)\n",
+        "sheets; %.2f s (%s; writing the package %.2f s, the last sheet drawn at %.2f s)\n",
         package.Entries().size(), static_cast<unsigned>(size), static_cast<unsigned>(checksum),
-        package.LooseFiles().size(), sheets, SecondsSince(start), timings.c_str(), writingPackage, sheetSeconds);
+        package.LooseFiles().size(), sheetCount, SecondsSince(start), timings.c_str(), writingPackage, sheetsDone);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Image;
@@ -56,6 +57,10 @@ public:
         int width = 0, height = 0;
         std::vector<uint16_t> pixels;  // RGB 565, top row first
     };
+    // Hands the contact sheets' pictures over, leaving none here, so that the sheets can be drawn
+    // while the files are merged and written.
+    std::vector<SheetPicture> TakeSheetPictures() { return std::exchange(sheetPictures_, {}); }
+
     // In the order the modules added them; the generator sorts the entries by name when it writes.
     const std::vector<Entry>& Entries() const { return entries_; }
     const std::vector<Entry>& LooseFiles() const { return looseFiles_; }
@@ -88,6 +93,10 @@ bool ReadSourceFile(const std::string& relativePath, std::vector<uint8_t>* bytes
 // The modules, one per kind of asset. Each adds everything of its kind.
 void GenerateFonts(Package& package);
 void GenerateFrontEndArt(Package& package);
+// The same in parts that may run side by side, each into a package of its own: merged in this
+// order they hold what GenerateFrontEndArt adds, in its order.
+using ModulePart = void (*)(Package&);
+const std::vector<ModulePart>& FrontEndArtParts();
 void GenerateSounds(Package& package);
 void GenerateMusic(Package& package);
 void GenerateTexts(Package& package);     // the language files and the help page from data/

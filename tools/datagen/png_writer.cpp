@@ -28,13 +28,15 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     // Every row with the "Sub" filter: each byte minus the same channel of the pixel to its left,
     // which makes the flat areas of a contact sheet compress to almost nothing.
     const size_t rowBytes = size_t(width) * 3;
-    std::vector<uint8_t> filtered;
-    filtered.reserve((rowBytes + 1) * size_t(height));
+    // Written through a pointer into a buffer sized once: the big sheets are megabytes, and a
+    // push_back a byte cost as much as a good part of the compression.
+    std::vector<uint8_t> filtered((rowBytes + 1) * size_t(height));
+    uint8_t* to = filtered.data();
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgb.data() + size_t(y) * rowBytes;
-        filtered.push_back(1);
-        for (size_t i = 0; i < rowBytes; ++i)
-            filtered.push_back(static_cast<uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0)));
+        *to++ = 1;
+        for (size_t i = 0; i < 3; ++i) *to++ = row[i];
+        for (size_t i = 3; i < rowBytes; ++i) *to++ = static_cast<uint8_t>(row[i] - row[i - 3]);
     }
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<uint8_t> packed(packedSize);
