@@ -40,7 +40,8 @@ void PaintFont(BitmapFont& font, uint16_t salt) {
 }
 
 void PaintBackground(Image& image, uint16_t salt) {
-    for (int i = 0; i < image.width * image.height; ++i) image.pixels[i] = static_cast<uint16_t>(i * 2654435761u + salt);
+    for (int i = 0; i < image.width * image.height; ++i)
+        image.pixels[i] = static_cast<uint16_t>(i * 2654435761u + salt);
 }
 
 std::vector<uint16_t> PixelsOf(const Image& image) {
