@@ -19,9 +19,6 @@ namespace {
 constexpr float kCloudMinSpeed = 2.0f;  // pixels per second
 constexpr float kCloudMaxSpeed = 25.0f;
 
-// On a frame that presents only the play field that rectangle is cleared, otherwise the frame
-// picture (its field black) covers the whole screen, or, without that picture, black does (else
-// last frame's objects would stay on the screen).
 // The frame picture exactly covering the screen, its black field cleared rather than copied: the
 // same pixels, without reading the largest part of the picture every frame. False (nothing drawn)
 // when the picture lies otherwise.
@@ -50,6 +47,9 @@ bool CopyBorderAroundField(int32_t dx, int32_t dy) {
     return true;
 }
 
+// On a frame that presents only the play field that rectangle is cleared, otherwise the frame
+// picture (its field black) covers the whole screen, or, without that picture, black does (else
+// last frame's objects would stay on the screen).
 void ClearField() {
     if (PresentsPlayfieldOnly()) {
         backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
