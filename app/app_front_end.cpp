@@ -1,6 +1,7 @@
 // What gameplay asks of the front end (game/play/front_end.h), answered by the application object.
 #include "app/app.h"
 #include "engine/graphics/bitmap_font.h"
+#include "engine/graphics/text_line_cache.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/front_end.h"
@@ -18,7 +19,8 @@ public:
                                uint32_t flags) override {
         const BitmapFont* chosen = FontByNumber(font);
         if (chosen == nullptr) return 0;
-        return chosen->DrawText(x, app.height - chosen->GetLineHeight() - yFromBottom, flags, text);
+        return hudLines.DrawTextTo(*chosen, chosen->target, x, app.height - chosen->GetLineHeight() - yFromBottom,
+                                   flags, text);
     }
     int32_t GetFontHeight(int32_t font) const override {
         const BitmapFont* chosen = FontByNumber(font);
@@ -61,6 +63,9 @@ private:
             default: return nullptr;
         }
     }
+
+    // The HUD draws much the same lines over the same frame picture every frame.
+    TextLineCache hudLines;
 };
 
 }  // namespace

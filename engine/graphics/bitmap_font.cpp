@@ -1,10 +1,17 @@
 #include "engine/graphics/bitmap_font.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+namespace {
+uint32_t lastBuildStamp = 0;
+}  // namespace
+
 bool BitmapFont::BuildGlyphTable() {
     if (IsEmpty()) return false;
+    buildStamp = ++lastBuildStamp;
     glyphWidths.Free();
     glyphOffsets.Free();
     if (!glyphWidths.SetCapacity(kMaxGlyphs, false) || !glyphOffsets.SetCapacity(kMaxGlyphs, false)) return false;
@@ -88,6 +95,50 @@ int32_t BitmapFont::DrawTextTo(Image* destination, int32_t x, int32_t y, uint32_
         pen += charSpacing + glyphWidths[c - 32];
     }
     return w;
+}
+
+bool BitmapFont::GetLineBounds(int32_t x, int32_t y, uint32_t flags, const char* text, int32_t& left, int32_t& top,
+                               int32_t& right, int32_t& bottom) const {
+    left = top = right = bottom = 0;
+    if (style.mode == GlyphMode::Textured) return false;
+    if (IsEmpty() || text == nullptr || (flags & kTextMeasureOnly) != 0) return true;
+    // The same walk as DrawTextTo's; 64 bits, since a place far off with a shadow offset could wrap.
+    const int32_t w = GetTextWidth(text);
+    int64_t pen = x;
+    if ((flags & kTextCentre) != 0) pen -= w / 2;
+    if ((flags & kTextRight) != 0) pen -= w;
+    const int64_t h = height - 1;
+    const bool shadowed = style.shadow != 0 && style.mode == GlyphMode::Solid;
+    // An opaque line fills the spacing gap after each glyph.
+    const int64_t gap = style.shadow != 0 && style.mode == GlyphMode::Opaque && charSpacing > 0 ? charSpacing : 0;
+    int64_t x0 = INT64_MAX, x1 = INT64_MIN;
+    const int32_t usable = UsableGlyphCount();
+    for (const char* p = text; *p != '\0'; ++p) {
+        const uint8_t c = static_cast<uint8_t>(*p);
+        if (c < 32 || c - 32 >= usable) continue;
+        const int64_t glyphWidth = glyphWidths[c - 32];
+        if (glyphWidth + gap > 0) {
+            x0 = std::min(x0, pen);
+            x1 = std::max(x1, pen + glyphWidth + gap);
+            if (shadowed) {
+                x0 = std::min(x0, pen + style.shadowDx);
+                x1 = std::max(x1, pen + style.shadowDx + glyphWidth);
+            }
+        }
+        pen += charSpacing + glyphWidth;
+    }
+    if (x0 >= x1 || h <= 0) return true;
+    int64_t y0 = y, y1 = y + h;
+    if (shadowed) {
+        y0 = std::min(y0, static_cast<int64_t>(y) + style.shadowDy);
+        y1 = std::max(y1, static_cast<int64_t>(y) + style.shadowDy + h);
+    }
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    left = clamp(x0);
+    top = clamp(y0);
+    right = clamp(x1);
+    bottom = clamp(y1);
+    return true;
 }
 
 int32_t BitmapFont::DrawFormatted(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* format,

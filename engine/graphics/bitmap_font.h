@@ -42,6 +42,9 @@ public:
     // Line spacing plus the glyph height (the picture's height less the width row).
     int32_t GetLineHeight() const;
     int32_t GetGlyphCount() const { return glyphWidths.Count(); }
+    // Differs after every BuildGlyphTable of any font, so that a drawing kept for a font is not
+    // taken for the font loaded in its place (0 before the first build).
+    uint32_t GetBuildStamp() const { return buildStamp; }
 
     // Spacing plus glyph width; 0 for a byte without a glyph.
     int32_t GetCharWidth(char c) const;
@@ -53,6 +56,11 @@ public:
 
     // One line with its top at y; returns its width (0 without a picture or text).
     int32_t DrawTextTo(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* text) const;
+    // A box (left and top inside, right and bottom one past) holding every pixel DrawTextTo may
+    // change for the same arguments, before the destination's clipping; empty when it changes none.
+    // False for textured glyphs, whose pixels depend on a picture besides the font.
+    bool GetLineBounds(int32_t x, int32_t y, uint32_t flags, const char* text, int32_t& left, int32_t& top,
+                       int32_t& right, int32_t& bottom) const;
     int32_t DrawText(int32_t x, int32_t y, uint32_t flags, const char* text) const {
         return DrawTextTo(target, x, y, flags, text);
     }
@@ -76,6 +84,8 @@ public:
     TextStyle style;
 
 private:
+    uint32_t buildStamp = 0;
+
     int32_t DrawFormatted(Image* destination, int32_t x, int32_t y, uint32_t flags, const char* format,
                           va_list args) const;
     int32_t UsableGlyphCount() const;

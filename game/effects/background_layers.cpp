@@ -1,5 +1,7 @@
 #include "game/effects/background_layers.h"
 
+#include <cstring>
+
 #include "engine/graphics/image.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
@@ -17,6 +19,34 @@ namespace {
 constexpr float kCloudMinSpeed = 2.0f;  // pixels per second
 constexpr float kCloudMaxSpeed = 25.0f;
 
+// The frame picture exactly covering the screen, its black field cleared rather than copied: the
+// same pixels, without reading the largest part of the picture every frame. False (nothing drawn)
+// when the picture lies otherwise.
+bool CopyBorderAroundField(int32_t dx, int32_t dy) {
+    const Image& border = *borderImage;
+    if (dx != 0 || dy != 0 || border.width != backBuffer.width || border.height != backBuffer.height ||
+        backBuffer.HasClip() || border.IsEmpty() || backBuffer.IsEmpty() || border.pixels != borderBlackPixels)
+        return false;
+    const Rect& field = borderBlackField;
+    if (field.left < 0 || field.top < 0 || field.right > border.width || field.bottom > border.height ||
+        field.left >= field.right || field.top >= field.bottom)
+        return false;
+    const size_t width = border.width;
+    auto copyRows = [&](int32_t from, int32_t to) {
+        std::memcpy(backBuffer.pixels + from * width, border.pixels + from * width, (to - from) * width * 2);
+    };
+    copyRows(0, field.top);
+    for (int32_t row = field.top; row < field.bottom; ++row) {
+        uint16_t* target = backBuffer.pixels + row * width;
+        const uint16_t* source = border.pixels + row * width;
+        std::memcpy(target, source, static_cast<size_t>(field.left) * 2);
+        std::memset(target + field.left, 0, static_cast<size_t>(field.right - field.left) * 2);
+        std::memcpy(target + field.right, source + field.right, (width - field.right) * 2);
+    }
+    copyRows(field.bottom, border.height);
+    return true;
+}
+
 // On a frame that presents only the play field that rectangle is cleared, otherwise the frame
 // picture (its field black) covers the whole screen, or, without that picture, black does (else
 // last frame's objects would stay on the screen).
@@ -24,7 +54,9 @@ void ClearField() {
     if (PresentsPlayfieldOnly()) {
         backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
     } else if (borderImage != nullptr) {
-        backBuffer.Blit(*borderImage, VirtualToScreenX(0), VirtualToScreenY(0));
+        const int32_t dx = VirtualToScreenX(0);
+        const int32_t dy = VirtualToScreenY(0);
+        if (!CopyBorderAroundField(dx, dy)) backBuffer.Blit(*borderImage, dx, dy);
     } else {
         backBuffer.Fill(0);
     }

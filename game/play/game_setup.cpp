@@ -1,5 +1,7 @@
 #include "game/play/game_setup.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
@@ -44,6 +46,8 @@ Image* gemTankImage = nullptr;
 Image* goodItemHighlight = nullptr;
 Image* badItemHighlight = nullptr;
 Image* borderImage = nullptr;
+Rect borderBlackField;
+const uint16_t* borderBlackPixels = nullptr;
 Image* borderBottomImage = nullptr;
 Image messageLineImage;
 
@@ -93,10 +97,18 @@ Tank* MakeTank(const char* image, int32_t x, int32_t y) {
 // picture is drawn with its top left at the virtual origin, so the field is shifted by that.
 void LoadBorders() {
     borderImage = KeepImage("gui\\border.jpg");
+    borderBlackField = Rect{};
+    borderBlackPixels = nullptr;
     if (borderImage != nullptr) {
         const int32_t dx = VirtualToScreenX(0);
         const int32_t dy = VirtualToScreenY(0);
         borderImage->FillRect(playfieldLeft - dx, playfieldTop - dy, playfieldRight - dx, playfieldBottom - dy, 0, 255);
+        // As far as the fill reached: the picture's clip rectangle.
+        borderBlackField = Rect{std::max(playfieldLeft - dx, static_cast<int32_t>(borderImage->clipLeft)),
+                                std::max(playfieldTop - dy, static_cast<int32_t>(borderImage->clipTop)),
+                                std::min(playfieldRight - dx, static_cast<int32_t>(borderImage->clipRight)),
+                                std::min(playfieldBottom - dy, static_cast<int32_t>(borderImage->clipBottom))};
+        borderBlackPixels = borderImage->pixels;
     }
     borderBottomImage = KeepImage("gui\\border bottom.jpg");
 }

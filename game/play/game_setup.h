@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/rect.h"
 #include "engine/graphics/image.h"
 #include "game/world/game_object.h"
 
@@ -30,6 +31,10 @@ extern Image* badItemHighlight;   // "gui\bad item highlight.bmp"
 // The frame around the play field: "gui\border.jpg" with the field cut out in black, and
 // "gui\border bottom.jpg".
 extern Image* borderImage;
+// The part of borderImage made black when it was loaded, in the picture's own coordinates, and
+// the pixel buffer it was made black in (null before).
+extern Rect borderBlackField;
+extern const uint16_t* borderBlackPixels;
 extern Image* borderBottomImage;
 // One line of the small font as wide as the play field, for the floating messages.
 extern Image messageLineImage;

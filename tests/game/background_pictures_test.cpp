@@ -2,6 +2,8 @@
 // bounce, the frame-rate condition, the field clearing and the layer speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/background_layers_fixture.h"
 
 namespace {
@@ -147,6 +149,31 @@ TEST_F(LayersTest, TheFieldIsClearedByTheBorderOrByBlack) {
     }
     borderImage = nullptr;
     frontEnd.playfieldOnly = false;
+}
+
+// The frame picture's black field is cleared rather than copied: whatever field it recorded, the
+// screen must equal the picture, also when the record is of another buffer.
+TEST_F(LayersTest, TheBorderWithItsFieldClearedEqualsTheBorderCopied) {
+    Image border;
+    border.Create(640, 480);
+    for (int i = 0; i < 640 * 480; ++i) border.pixels[i] = static_cast<uint16_t>(i * 40503u + 7);
+    const Rect fields[] = {{63, 82, 577, 448}, {0, 0, 640, 480}, {0, 5, 1, 6}, {639, 0, 640, 480}, {5, 5, 5, 9}};
+    for (const Rect& field : fields) {
+        for (const bool recorded : {true, false}) {
+            SCOPED_TRACE(testing::Message() << field.left << "," << field.top << "," << field.right << ","
+                                            << field.bottom << (recorded ? "" : ", another buffer"));
+            border.FillRect(field.left, field.top, field.right, field.bottom, 0, 255);
+            borderImage = &border;
+            borderBlackField = field;
+            borderBlackPixels = recorded ? border.pixels : nullptr;
+            backBuffer.Fill(0xFFFF);
+            DrawBackgroundLayers(0.02f, 1.0f);
+            EXPECT_TRUE(std::equal(border.pixels, border.pixels + 640 * 480, backBuffer.pixels));
+        }
+    }
+    borderImage = nullptr;
+    borderBlackField = Rect{};
+    borderBlackPixels = nullptr;
 }
 
 TEST_F(LayersTest, CompleteXpSpeedsTheLayersUpFiveFoldOverTwoSecondsOfLayerTime) {
