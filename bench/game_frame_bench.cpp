@@ -398,6 +398,9 @@ std::string SetUpGame(const fs::path& package, const fs::path& folder) {
     imageCache.SetLoader(&imageLoader);
     InitMathTables();
     SetDefaultSettings();
+    // As the game's display set-up does at every start: a new player has the gas and the stars but
+    // not the drifting pictures (BM_GameFrameLayers measures those on their own).
+    gameState.backgroundsEnabled = 0;
     InstallAppFrontEnd();
     app.soundOn = 0;  // nothing is heard; the mixer has a benchmark of its own
     app.musicOn = 0;
