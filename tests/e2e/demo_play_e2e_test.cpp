@@ -64,6 +64,20 @@ protected:
         return e2e::RunCommand(command.str(), &exitStatus_);
     }
     fs::path Capture(int frame) const { return folder_ / "capture" / e2e::CaptureName(frame); }
+    // The capture of a frame; empty (and the test failed) when it cannot be read.
+    e2e::Picture Read(int frame) const {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::ReadCapture(Capture(frame), picture)) << frame << ": " << SDL_GetError();
+        return picture;
+    }
+    // The first of the frames whose capture passes the test; -1 when none does.
+    int FirstFrameWhere(const std::vector<int>& frames, const std::function<bool(const e2e::Picture&)>& test) const {
+        for (int frame : frames) {
+            const e2e::Picture picture = Read(frame);
+            if (!picture.pixels.empty() && test(picture)) return frame;
+        }
+        return -1;
+    }
     // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
     void KeepLook(int frame, const std::string& name) const {
         const fs::path looks = kBuildFolder / "looks";
@@ -83,6 +97,13 @@ protected:
     fs::path folder_;
     int exitStatus_ = -1;
 };
+
+// Every step-th frame from `from` up to (not including) `to`.
+std::vector<int> EveryFrame(int from, int to, int step) {
+    std::vector<int> frames;
+    for (int frame = from; frame < to; frame += step) frames.push_back(frame);
+    return frames;
+}
 
 // How many pixels of a capture have the colour within the rectangle.
 int CountColour(const e2e::Picture& picture, int left, int top, int right, int bottom, bool (*match)(uint16_t)) {
@@ -323,24 +344,16 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     // stars and clouds would count too.
     const std::string output = Run(script.Text(), kLast, "--layers off");
     ASSERT_EQ(exitStatus_, 0) << output;
-    auto read = [&](int frame) {
-        e2e::Picture picture;
-        EXPECT_TRUE(e2e::ReadCapture(Capture(frame), picture)) << frame << ": " << SDL_GetError();
-        return picture;
-    };
     // The first of the frames with more of the colour in the rectangle than the frame before the
     // gun fired (by at least `more` pixels); -1 when none has.
     auto firstWith = [&](const std::vector<int>& frames, int before, int left, int top, int right, int bottom,
                          bool (*match)(uint16_t), int more) {
-        const e2e::Picture reference = read(before);
+        const e2e::Picture reference = Read(before);
         if (reference.pixels.empty()) return -1;
         const int base = CountColour(reference, left, top, right, bottom, match);
-        for (int frame : frames) {
-            const e2e::Picture picture = read(frame);
-            if (!picture.pixels.empty() && CountColour(picture, left, top, right, bottom, match) >= base + more)
-                return frame;
-        }
-        return -1;
+        return FirstFrameWhere(frames, [&](const e2e::Picture& picture) {
+            return CountColour(picture, left, top, right, bottom, match) >= base + more;
+        });
     };
 
     // The shots between the paddle and the bricks: the zapper's green pair, the gluon's cyan ball.
@@ -352,8 +365,8 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
 
     // The bricks of the three rows over the paddle (solid colour; the fading particles of broken
     // bricks are sparse).
-    const e2e::Picture laserBefore = read(kLaserBefore), laserAfter = read(kLaserAfter);
-    const e2e::Picture cannonBefore = read(kCannonBefore), cannonAfter = read(kCannonAfter);
+    const e2e::Picture laserBefore = Read(kLaserBefore), laserAfter = Read(kLaserAfter);
+    const e2e::Picture cannonBefore = Read(kCannonBefore), cannonAfter = Read(kCannonAfter);
     auto rows = [&](const e2e::Picture& p, int x) { return CountColour(p, x - 12, 142, x + 12, 186, NotBlack); };
     EXPECT_GT(rows(laserBefore, kLaserAt), 600) << "no bricks over the laser";
     EXPECT_LT(rows(laserAfter, kLaserAt), rows(laserBefore, kLaserAt) / 3) << "the laser cut no way through";
@@ -363,18 +376,13 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     EXPECT_GT(blast(cannonBefore), 4000) << "no bricks over the cannon";
     EXPECT_LT(blast(cannonAfter), blast(cannonBefore) / 2) << "the cannon's blast broke too little";
     // The blast's moment: the first frame of the shot's flight whose rows lost half their bricks.
-    int blasted = -1;
-    for (int frame : cannonFlight) {
-        if (blast(read(frame)) < blast(cannonBefore) / 2) {
-            blasted = frame;
-            break;
-        }
-    }
+    const int blasted = FirstFrameWhere(
+        cannonFlight, [&](const e2e::Picture& picture) { return blast(picture) < blast(cannonBefore) / 2; });
     EXPECT_GE(blasted, 0) << "no blast during the shot's flight";
 
     // The gauges beside the field, zapper (green), gluon (cyan) and laser (magenta) from the left:
     // each gun's gauge falls as it fires, and the laser's empties with its five shots of 20.
-    const e2e::Picture zapperBefore = read(kZapperBefore), gluonBefore = read(kGluonBefore);
+    const e2e::Picture zapperBefore = Read(kZapperBefore), gluonBefore = Read(kGluonBefore);
     auto gauge = [](const e2e::Picture& p, int gun, bool (*match)(uint16_t)) {
         return CountColour(p, 606 + 11 * gun, 376, 615 + 11 * gun, 455, match);
     };
@@ -515,14 +523,9 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     // The tractor beam's green bolt between the item's side and the paddle's left end, lit in some
     // frame where the first frame of the watch (the item still high) had nothing.
     auto beam = [&](const e2e::Picture& p) { return CountColour(p, 322, 385, kBeamPaddleAt - 52, 440, pureGreen); };
-    e2e::Picture watched;
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kBeamFrom), watched)) << SDL_GetError();
-    const int unlit = beam(watched);
-    int beamShown = -1;
-    for (int frame = kBeamFrom + 4; frame < kBeamTo && beamShown < 0; frame += 4) {
-        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
-        if (beam(watched) > unlit + 12) beamShown = frame;
-    }
+    const int unlit = beam(Read(kBeamFrom));
+    const int beamShown = FirstFrameWhere(EveryFrame(kBeamFrom + 4, kBeamTo, 4),
+                                          [&](const e2e::Picture& picture) { return beam(picture) > unlit + 12; });
     EXPECT_GE(beamShown, 0) << "no tractor beam to the item";
     if (beamShown >= 0) KeepLook(beamShown, "bolts-tractor-beam");
 
@@ -537,13 +540,10 @@ TEST_F(DemoPlay, BoltsTheSaucerAndTheCreatureShowInPlay) {
     const PackageProgress* demo = saved.FindEntry("Demo");
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->levelIndex, 15) << "the rocket was not reached";
-    ASSERT_TRUE(e2e::ReadCapture(Capture(kBlasterBefore), watched)) << SDL_GetError();
-    const int before = blasterBolt(watched);
-    int blasted = -1;
-    for (int frame = kBlaster + 2; frame < kLast && blasted < 0; frame += 4) {
-        ASSERT_TRUE(e2e::ReadCapture(Capture(frame), watched)) << frame << ": " << SDL_GetError();
-        if (blasterBolt(watched) > before + 10) blasted = frame;
-    }
+    const int before = blasterBolt(Read(kBlasterBefore));
+    const int blasted = FirstFrameWhere(EveryFrame(kBlaster + 2, kLast, 4), [&](const e2e::Picture& picture) {
+        return blasterBolt(picture) > before + 10;
+    });
     EXPECT_GE(blasted, 0) << "no bolt of the brick blaster";
     if (blasted >= 0) KeepLook(blasted, "bolts-brick-blaster");
 }
