@@ -35,6 +35,7 @@
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "tests/game/whole_screen.h"
 #include "tools/datagen/levels.h"
 
 namespace playtest {
@@ -181,10 +182,7 @@ PlaytestSession::PlaytestSession(const std::string& packagePath) {
 
     app.width = kScreenWidth;
     app.height = kScreenHeight;
-    screenWidth = kScreenWidth;
-    screenHeight = kScreenHeight;
-    playAreaWidth = static_cast<float>(kScreenWidth);
-    playAreaHeight = static_cast<float>(kScreenHeight);
+    UseWholeScreen(kScreenWidth, kScreenHeight);
     largeScreen = 1;
     backBuffer.Free();
     if (!backBuffer.Create(kScreenWidth, kScreenHeight)) error_ = "no back buffer";
