@@ -3,12 +3,14 @@
 // game's fonts and the front end's own answers, with 32 (and 256) balls in play, updated and drawn
 // by the game frame and presented through the frame-buffer display the way the application
 // presents (the playfield only with the changed-pixel test, the whole screen every tenth frame), up
-// to the upload of the window's texture.
+// to the upload of the window's texture. As in play, a frame that presents the field alone draws
+// only the field.
 //
 // The reference is a memcpy of the 600 KB frame, timed in turns with the game frames round by round;
 // every figure is the median of the rounds. Counters: "frame_ms", "update_draw_ms" and "present_ms"
 // per frame, each also over the memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy");
-// the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run. Time runs in
+// the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run, and
+// "field_only_share" is the share of frames that drew the play field alone. Time runs in
 // fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
 // set up again off the clock. The same frames run once more with the background layers off, the
 // part of update and draw that is not theirs.
@@ -23,6 +25,7 @@
 // present them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +76,7 @@ GapiDisplay* display = nullptr;
 Image shadowImage;
 std::string setupError;
 uint32_t presentedFrames = 0;
+uint32_t fieldOnlyFrames = 0;  // of them, those that drew and presented the play field alone
 double thirtyTwoBallFrameSeconds = 0;
 
 // The screen the game believes it has, and a back buffer of its size.
@@ -87,18 +91,29 @@ bool UseScreen(int width, int height) {
     return backBuffer.Create(width, height);
 }
 
-// The application's present of a playing frame under the default settings.
-void PresentFrame() {
-    const bool whole =
-        presentedFrames % static_cast<uint32_t>(gameState.fullFrameInterval) == 0 || !gameState.playfieldUpdateOnly;
+// Before a frame is drawn: whether it presents the play field alone, by the application's own
+// rule under the default settings. The game then draws only the field (no frame picture, HUD or
+// tanks), as it does in play.
+void BeginFrame() {
+    app.mode = AppMode::Playing;
+    app.fullRedraw = 0;
+    ::presentedFrames = presentedFrames;
+    playfieldOnlyFrame = app.IsPlayfieldOnlyFrame() ? 1 : 0;
+}
+
+// The application's present of a playing frame under the default settings; a frame drawn but not
+// presented (the small screen's) still counts.
+void EndFrame(bool present = true) {
     const uint32_t flags = gameState.compareFrames ? 0 : PresentFlag::NoCompare;
-    if (whole) {
+    if (!present) {
+    } else if (playfieldOnlyFrame == 0) {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, -1, -1, -1, -1, shadowImage.pixels);
     } else {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, playfieldLeft, playfieldTop, playfieldRight,
                          playfieldBottom, shadowImage.pixels);
     }
     ++presentedFrames;
+    if (playfieldOnlyFrame != 0) ++fieldOnlyFrames;
 }
 
 void SetLayers(bool gasAndStars, bool pictures);
@@ -145,16 +160,18 @@ void BM_GameFrame(benchmark::State& state) {
     const int bricksAtStart = CountBricksToClear();
     std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
     std::vector<double> frameTimes, updateTimes, presentTimes, copyTimes;
+    const uint32_t framesBefore = presentedFrames, fieldOnlyBefore = fieldOnlyFrames;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             // A level thinned out by the balls (or won) starts again, off the clock.
             if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
             double update = 0, present = 0;
             for (int frame = 0; frame < kFramesPerRound; ++frame) {
+                BeginFrame();
                 const auto start = std::chrono::steady_clock::now();
                 RunGameFrame();
                 const auto drawn = std::chrono::steady_clock::now();
-                PresentFrame();
+                EndFrame();
                 const auto shown = std::chrono::steady_clock::now();
                 update += std::chrono::duration<double>(drawn - start).count();
                 present += std::chrono::duration<double>(shown - drawn).count();
@@ -179,6 +196,8 @@ void BM_GameFrame(benchmark::State& state) {
     const double present = bench_support::Median(presentTimes);
     const double copy = bench_support::Median(copyTimes);
     state.counters["balls"] = ballCount;
+    state.counters["field_only_share"] =
+        static_cast<double>(fieldOnlyFrames - fieldOnlyBefore) / std::max(1u, presentedFrames - framesBefore);
     state.counters["bricks"] = bricksAtStart;
     state.counters["frame_ms"] = frame * 1e3;
     state.counters["update_draw_ms"] = update * 1e3;
@@ -258,9 +277,10 @@ void BM_GameFrameWithFullPools(benchmark::State& state) {
                 liquidParticles.particles.SetCount(0);
                 morphParticles.particles.SetCount(0);
             }
+            BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             RunGameFrame();
-            PresentFrame();
+            EndFrame();
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         return seconds / kFramesPerRound;
@@ -326,10 +346,11 @@ void BM_GameFrameLayers(benchmark::State& state) {
         SetLayers(layers, layers && pictures);
         double seconds = 0, drawSeconds = 0;
         for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             RunGameFrame();
             const auto drawn = std::chrono::steady_clock::now();
-            if (!small) PresentFrame();
+            EndFrame(!small);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             drawSeconds += std::chrono::duration<double>(drawn - start).count();
         }

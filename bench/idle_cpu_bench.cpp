@@ -9,14 +9,20 @@
 // BM_PlayAtSixtyCap: the first level in play (the console's "auto" keeps the ball in play) at the
 // settings' 60 fps cap, over the stretch of play between two frames of the script. "cpu_per_second"
 // is the process's CPU time (every thread: the frame loop, the mixer, SDL's) per second of wall
-// time; "fps" the frames shown per second. The reference, "sixty_frames", is the main thread's CPU
-// time for sixty frames of the same stretch of the same script, run with --fixed-step and no cap
-// (so that nothing waits), once before and once after the capped run, the mean of the two.
-// "x_sixty_frames" is the first over the second (the aim is at most 1.5). It holds what the loop's
-// waits, the other threads and the sound cost, and also that the same work costs more when it
-// starts cold after each wait than back to back (on a busy machine the caches are others' by
-// then): "main_thread_per_second" over "sixty_frames" is the frame loop's own part, and
-// "sleeps_per_frame" counts the loop's waits (one a frame when it neither spins nor stalls).
+// time; "fps" the frames shown per second. The reference, "sixty_frames", is the work and present
+// of sixty of those very frames: the main thread's CPU time less what its sleeps took, which the
+// wait meter (bench/wait_meter) preloaded into the game counts. "x_sixty_frames" is the first over
+// the second (the aim is at most 1.5): what the loop's waits, the other threads and the sound add
+// to the frames' own work. "sleeps_per_frame" counts the loop's waits (one a frame when it neither
+// spins nor stalls), "metered_sleeps_per_frame" those the meter saw (the same when it saw them all).
+//
+// The same stretch also runs with --fixed-step and no cap, once before and once after, where
+// nothing waits and every frame follows the last at once: "warm_sixty_frames" is the main thread's
+// CPU time for sixty frames there, the mean of the two runs, and "x_warm_sixty_frames" the capped
+// run's CPU per second over it. A frame that starts after a sleep costs more than one run back to
+// back, its buffers having left the processor's caches meanwhile (on a virtual machine shared with
+// others, a memory-bound frame two to three times as much), so this second ratio holds that cost
+// besides the waits'.
 //
 // Figures, not a pass or fail.
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -36,7 +43,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+
 #include "app/app.h"
+#include "bench/wait_meter/wait_meter.h"
 #include "game/play/game_state.h"
 
 namespace {
@@ -121,8 +132,42 @@ fs::path MakeFolder(const std::string& name) {
     return folder;
 }
 
-// Starts the game in the folder on the script with the run options, headless.
-pid_t Start(const fs::path& folder, const std::string& script, const std::vector<std::string>& options) {
+// The wait meter's record of one run, mapped from its file in the run's folder (null when it
+// could not be made).
+class WaitMeter {
+public:
+    explicit WaitMeter(const fs::path& file) : path_(file) {
+        const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (descriptor < 0) return;
+        if (ftruncate(descriptor, sizeof(wait_meter::WaitMeterRecord)) == 0) {
+            void* mapped =
+                mmap(nullptr, sizeof(wait_meter::WaitMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+            if (mapped != MAP_FAILED) record_ = new (mapped) wait_meter::WaitMeterRecord;
+        }
+        close(descriptor);
+    }
+    ~WaitMeter() {
+        if (record_ != nullptr) munmap(record_, sizeof(wait_meter::WaitMeterRecord));
+    }
+    WaitMeter(const WaitMeter&) = delete;
+    WaitMeter& operator=(const WaitMeter&) = delete;
+
+    bool Open() const { return record_ != nullptr; }
+    const fs::path& Path() const { return path_; }
+    double WaitSeconds() const {
+        return record_ != nullptr ? static_cast<double>(record_->waitNanoseconds.load()) * 1e-9 : 0.0;
+    }
+    long long Waits() const { return record_ != nullptr ? record_->waits.load() : 0; }
+
+private:
+    fs::path path_;
+    wait_meter::WaitMeterRecord* record_ = nullptr;
+};
+
+// Starts the game in the folder on the script with the run options, headless; with `meter`, the
+// wait meter counts its sleeps.
+pid_t Start(const fs::path& folder, const std::string& script, const std::vector<std::string>& options,
+            const WaitMeter* meter = nullptr) {
     std::ofstream(folder / "script.txt") << script;
     std::vector<std::string> words = {(folder / "glimmerball").string(), "--headless", "--no-vsync", "--script",
                                       (folder / "script.txt").string()};
@@ -133,6 +178,10 @@ pid_t Start(const fs::path& folder, const std::string& script, const std::vector
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
         setenv("LC_ALL", "en_GB.UTF-8", 1);
+        if (meter != nullptr && meter->Open()) {
+            setenv("LD_PRELOAD", WAIT_METER_PATH, 1);
+            setenv(wait_meter::kFileVariable, meter->Path().c_str(), 1);
+        }
         std::freopen("/dev/null", "w", stderr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -206,13 +255,17 @@ struct Stretch {
     double processCpu = 0;     // every thread
     double mainThreadCpu = 0;  // the frame loop: work, present and waits
     long long mainThreadSleeps = 0;
+    double meteredWaitCpu = 0;  // of mainThreadCpu, what the sleeps took (a metered run's)
+    long long meteredWaits = 0;
 };
 
 // Plays the first level into the stretch and measures it. The captures mark its ends: the file
 // of a frame appears while that frame is presented (each end pays for one capture, so they cancel).
-// A fixed-step run has no settings file: no cap, and nothing waits.
+// A fixed-step run has no settings file: no cap, and nothing waits. A real-time run's sleeps are
+// metered.
 Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<uint8_t>& settings) {
     const fs::path folder = MakeFolder(name);
+    const WaitMeter meter(folder / "wait_meter");
     if (!settings.empty()) {
         fs::create_directories(folder / "save");
         std::ofstream(folder / "save" / "settings.dat", std::ios::binary)
@@ -222,7 +275,7 @@ Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<u
         kIntoPlay + "at " + std::to_string(kPlayFrom) + "\ncapture\nat " + std::to_string(kPlayTo) + "\ncapture\n";
     std::vector<std::string> options = {"--capture", (folder / "capture").string()};
     if (fixedStep) options.push_back("--fixed-step");
-    const pid_t pid = Start(folder, script, options);
+    const pid_t pid = Start(folder, script, options, fixedStep ? nullptr : &meter);
 
     // A fixed-step run goes flat out, under a millisecond a frame: its ends are watched closely. A
     // real-time run's are looked for seldom, so that the looking does not disturb what it measures.
@@ -235,7 +288,11 @@ Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<u
         const auto start = std::chrono::steady_clock::now();
         const double process = CpuSeconds(pid), mainThread = MainThreadCpuSeconds(pid);
         const long long sleeps = MainThreadSleeps(pid);
+        const double waitCpu = meter.WaitSeconds();
+        const long long waits = meter.Waits();
         if (WaitForFile(folder / "capture" / name1, pid, step, 120s)) {
+            stretch.meteredWaitCpu = meter.WaitSeconds() - waitCpu;
+            stretch.meteredWaits = meter.Waits() - waits;
             stretch.processCpu = CpuSeconds(pid) - process;
             stretch.mainThreadCpu = MainThreadCpuSeconds(pid) - mainThread;
             stretch.mainThreadSleeps = MainThreadSleeps(pid) - sleeps;
@@ -265,14 +322,22 @@ void BM_PlayAtSixtyCap(benchmark::State& state) {
             state.SkipWithError("the game did not reach the stretch of play to measure");
             return;
         }
+        if (play.meteredWaits == 0) {
+            state.SkipWithError("the wait meter saw no sleep of the capped run");
+            return;
+        }
         constexpr double kFrames = kPlayTo - kPlayFrom;
-        const double sixtyFrames = (before.mainThreadCpu + after.mainThreadCpu) / 2.0 / kFrames * 60.0;
+        const double sixtyFrames = (play.mainThreadCpu - play.meteredWaitCpu) / kFrames * 60.0;
+        const double warmSixtyFrames = (before.mainThreadCpu + after.mainThreadCpu) / 2.0 / kFrames * 60.0;
         const double perSecond = play.processCpu / play.wallSeconds;
         state.counters["fps"] = kFrames / play.wallSeconds;
         state.counters["cpu_per_second"] = perSecond;
         state.counters["main_thread_per_second"] = play.mainThreadCpu / play.wallSeconds;
         state.counters["sleeps_per_frame"] = static_cast<double>(play.mainThreadSleeps) / kFrames;
+        state.counters["metered_sleeps_per_frame"] = static_cast<double>(play.meteredWaits) / kFrames;
         state.counters["sixty_frames"] = sixtyFrames;
+        state.counters["warm_sixty_frames"] = warmSixtyFrames;
+        state.counters["x_warm_sixty_frames"] = perSecond / warmSixtyFrames;
         state.counters["x_sixty_frames"] = perSecond / sixtyFrames;
     }
 }
