@@ -105,10 +105,9 @@ void BeginFrame() {
 // presented (the small screen's) still counts.
 void EndFrame(bool present = true) {
     const uint32_t flags = gameState.compareFrames ? 0 : PresentFlag::NoCompare;
-    if (!present) {
-    } else if (playfieldOnlyFrame == 0) {
+    if (present && playfieldOnlyFrame == 0) {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, -1, -1, -1, -1, shadowImage.pixels);
-    } else {
+    } else if (present) {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, playfieldLeft, playfieldTop, playfieldRight,
                          playfieldBottom, shadowImage.pixels);
     }
