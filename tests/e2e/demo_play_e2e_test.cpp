@@ -286,6 +286,15 @@ public:
         At(from, [](Script& s) { s.Line("keydown " + std::to_string(kAction)); });
         At(to, [](Script& s) { s.Line("keyup " + std::to_string(kAction)); });
     }
+    // The run's whole script: the opening every run shares, the level's first questions answered,
+    // then the steps.
+    Script AfterTheOpening() {
+        Script script;
+        StartWithNewBall(script);
+        AnswerFirstQuestions(script);
+        WriteInto(script);
+        return script;
+    }
     void WriteInto(Script& script) {
         std::stable_sort(steps_.begin(), steps_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [frame, step] : steps_) {
@@ -335,10 +344,7 @@ TEST_F(DemoPlay, CaughtGunsFireAndTheirShotsBreakBricks) {
     for (int frame = kFireCannon + 4; frame < kCannonAfter; frame += 2) cannonFlight.push_back(frame);
     for (const auto* frames : {&zapperShots, &gluonShots, &cannonFlight})
         for (int frame : *frames) steps.Capture(frame);
-    Script script;
-    StartWithNewBall(script);
-    AnswerFirstQuestions(script);
-    steps.WriteInto(script);
+    const Script script = steps.AfterTheOpening();
 
     // The bricks are counted as the lit pixels of their rows: without the background layers, whose
     // stars and clouds would count too.
@@ -416,10 +422,7 @@ TEST_F(DemoPlay, EveryOtherItemKindIsCaughtAndTheTntWinsTheLevel) {
     steps.Console(210, fromTheTop);
     steps.Capture(kFalling);
     steps.Console(kFalling + 5, overThePaddle);
-    Script script;
-    StartWithNewBall(script);
-    AnswerFirstQuestions(script);
-    steps.WriteInto(script);
+    const Script script = steps.AfterTheOpening();
     const std::string output = Run(script.Text(), kLast, "--layers off");
     ASSERT_EQ(exitStatus_, 0) << output;
 
