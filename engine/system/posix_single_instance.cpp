@@ -16,6 +16,8 @@ volatile sig_atomic_t comeForwardRequested = 0;
 
 void OnComeForwardSignal(int) { comeForwardRequested = 1; }
 
+void (*lockRaceHook)(const std::string&) = nullptr;
+
 }  // namespace
 
 std::string InstanceLockPath(const std::string& saveFolder, const char* className) {
@@ -66,33 +68,51 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
 
 bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
+    // A holder that ends removes the file while it still holds the lock. A copy that opened the
+    // file just before that and locks it after holds a file nobody else will ever open: it starts
+    // over on whatever the path names now. Each round means another copy ended meanwhile, so a
+    // few are plenty.
+    for (int round = 0; round < 16; ++round) {
+        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            close(fd);
+            return false;
+        }
+        if (lockRaceHook != nullptr) lockRaceHook(lockPath);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return false;
+        }
+        struct stat named {};
+        if (stat(lockPath.c_str(), &named) != 0 || named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+            close(fd);
+            continue;
+        }
+        std::string text = std::to_string(getpid()) + "\n" + (title != nullptr ? title : "") + "\n";
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+            // The lock still keeps a second instance from taking it; it just cannot be found by title.
+        }
+        fd_ = fd;
+        path_ = lockPath;
+        return true;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    std::string text = std::to_string(getpid()) + "\n" + (title != nullptr ? title : "") + "\n";
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
-        // The lock still keeps a second instance from taking it; it just cannot be found by title.
-    }
-    fd_ = fd;
-    return true;
+    return false;
 }
 
 void InstanceLock::Release() {
     if (fd_ < 0) return;
-    if (ftruncate(fd_, 0) != 0) {
+    // Removed while still locked (see Acquire), so a clean exit leaves no file behind.
+    if (unlink(path_.c_str()) != 0 && ftruncate(fd_, 0) != 0) {
         // An unreadable file is as good as an empty one to the next FindInstanceHolder.
     }
     close(fd_);
     fd_ = -1;
+    path_.clear();
 }
+
+void SetLockRaceHookForTests(void (*hook)(const std::string& lockPath)) { lockRaceHook = hook; }
 
 bool AskInstanceToComeForward(int pid) { return pid > 0 && kill(pid, SIGUSR1) == 0; }
 

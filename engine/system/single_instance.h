@@ -4,7 +4,8 @@
 
 // One running game per class name: the window holds an exclusive lock on save/<class>.lock, which
 // names its process and title. Another start finds the holder there and asks it, by SIGUSR1, to
-// bring its window forward. The lock goes with the process, so a crash leaves nothing stale.
+// bring its window forward. The lock goes with the process, so a crash leaves only a file that
+// nobody holds, which the next start takes; a clean release removes the file.
 namespace sys {
 
 // The lock file of a window class (characters unfit for a file name become '_').
@@ -19,12 +20,18 @@ public:
     // Takes the lock and writes our process id and title into the file; false when another
     // process holds it or the file cannot be made.
     bool Acquire(const std::string& lockPath, const char* title);
+    // Removes the file, then lets the lock go.
     void Release();
     bool Held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
+    std::string path_;
 };
+
+// Tests only: called in Acquire between opening the file and locking it, where another copy may
+// release or take the lock; null for none.
+void SetLockRaceHookForTests(void (*hook)(const std::string& lockPath));
 
 // Asks the process to bring its window forward.
 bool AskInstanceToComeForward(int pid);
