@@ -222,6 +222,7 @@ bool SoundSystem::Init(bool hardware, int mixRate, bool keepMixer) {
     sys::SoundLibrary& library = Library();
     if (library.GetVersion() < kMinimumVersion) return false;
     if (InitFromRegistry()) return true;
+    if (library.NoDevice()) return false;
     if (!hardware) library.SetOutput(sys::kOutputWaveOut);
     if (!keepMixer) library.SetMixer(sys::kMixerMono);
     const int rates[] = {mixRate, 22050, 22050, 16000, 11025, 8000, 44100, 48000, 32000};
@@ -229,6 +230,7 @@ bool SoundSystem::Init(bool hardware, int mixRate, bool keepMixer) {
         for (int attempt = 0; attempt < kTriesPerRate; ++attempt) {
             if (attempt > 0) sys::Clocks().Sleep(kRetryPauseMs);
             if (library.Init(rate, kChannels, 0)) return true;
+            if (library.NoDevice()) return false;  // the game plays silent
         }
     }
     return false;

@@ -62,6 +62,8 @@ public:
     // Init's answer for each call; unset: every Init succeeds.
     std::function<bool(int mixRate, int channels)> initAnswer;
     bool failLoads = false;
+    // NoDevice's answer: a failed Init found no device at all.
+    bool noDevice = false;
     // Templates for what later loads produce.
     Sample nextSample;
     Module nextModule;
@@ -95,6 +97,7 @@ public:
     bool SetMixer(int mixer) override;
     bool SetBufferSize(int milliseconds) override;
     bool Init(int mixRate, int channels, uint32_t flags) override;
+    bool NoDevice() override { return noDevice; }
     void Close() override;
     int GetMaxChannels() override;
     int GetMaxSamples() override;

@@ -9,6 +9,8 @@
 
 #include "engine/audio/sound_module_player.h"
 #include "engine/audio/sound_stream.h"
+#include "engine/core/log.h"
+#include "engine/system/alsa_messages.h"
 #include "engine/system/sdl_sound_library.h"
 #include "engine/system/sound_wav.h"
 
@@ -116,8 +118,13 @@ bool SdlSoundLibrary::SetBufferSize(int milliseconds) {
 
 bool SdlSoundLibrary::Init(int mixRate, int channels, uint32_t /*flags*/) {
     Close();
+    if (noDevice_) return false;
     if (mixRate < kMinMixRate || mixRate > kMaxMixRate || channels < 1 || channels > kMaxSoundChannels) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    AlsaMessagesCollected alsa;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        GoSilent(SDL_GetError() + (alsa.Last().empty() ? "" : " (" + alsa.Last() + ")"));
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate;
     wanted.format = AUDIO_S16SYS;
@@ -127,9 +134,11 @@ bool SdlSoundLibrary::Init(int mixRate, int channels, uint32_t /*flags*/) {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware wants, the mixer always makes
-    // 16-bit stereo at the asked rate.
+    // 16-bit stereo at the asked rate. So a failure here is never the rate's: the device is
+    // missing or unusable, and another try would only fail (and print) again.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
+        GoSilent(SDL_GetError() + (alsa.Last().empty() ? "" : " (" + alsa.Last() + ")"));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -140,6 +149,12 @@ bool SdlSoundLibrary::Init(int mixRate, int channels, uint32_t /*flags*/) {
     running_ = true;
     if (runDevice_) SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void SdlSoundLibrary::GoSilent(const std::string& reason) {
+    noDevice_ = true;
+    Log("No sound device could be opened (%s): the game plays silent.\n", reason.c_str());
+    std::fprintf(stderr, "No sound device could be opened: the game plays silent.\n");
 }
 
 void SdlSoundLibrary::Close() {

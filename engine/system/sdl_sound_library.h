@@ -33,6 +33,7 @@ public:
     bool SetMixer(int mixer) override;
     bool SetBufferSize(int milliseconds) override;
     bool Init(int mixRate, int channels, uint32_t flags) override;
+    bool NoDevice() override { return noDevice_; }
     void Close() override;
     int GetMaxChannels() override;
     int GetMaxSamples() override { return kMaxLoadedSamples; }
@@ -93,11 +94,14 @@ private:
     bool Source(const void* data, int offset, int length, uint32_t mode, std::vector<uint8_t>& file,
                 const uint8_t*& bytes, size_t& size);
     void CountMemory(int64_t change);
+    // Remembers that there is no device, and says so once.
+    void GoSilent(const std::string& reason);
 
     const bool runDevice_;
     SoundMixer mixer_;
     uint32_t device_ = 0;
     bool running_ = false;
+    bool noDevice_ = false;
     int outputType_ = kOutputWaveOut;
     int mixerType_ = 0;
     int bufferMs_ = 0;

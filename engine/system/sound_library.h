@@ -63,8 +63,12 @@ public:
     // The device's buffer in milliseconds, kMinBufferMs..kMaxBufferMs; before Init only.
     virtual bool SetBufferSize(int milliseconds) = 0;
     // Opens the audio device at mixRate with `channels` sample channels. A running library is
-    // closed first. False leaves it closed; it may be tried again.
+    // closed first. False leaves it closed; it may be tried again, unless NoDevice says it is
+    // no use.
     virtual bool Init(int mixRate, int channels, uint32_t flags) = 0;
+    // True once the desktop's audio device could not be opened at all: another rate or another
+    // try will not find one in this run, and every later Init fails at once.
+    virtual bool NoDevice() { return false; }
     // Stops all sound, frees every sample, module and stream, closes the device.
     virtual void Close() = 0;
     virtual int GetMaxChannels() = 0;

@@ -85,6 +85,24 @@ protected:
     SdlSoundLibrary library{false};
 };
 
+// A desktop without a sound device (here: a driver SDL does not have): the first open fails, and
+// the library does not look for the device again in this run, even once one could be opened.
+TEST(SoundLibraryWithoutADevice, TheDeviceIsTriedOnce) {
+    const std::string wasDriver = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlSoundLibrary library(false);
+    EXPECT_FALSE(library.NoDevice());
+    EXPECT_FALSE(library.Init(kRate, 36, 0));
+    EXPECT_TRUE(library.NoDevice());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(library.Init(kRate, 36, 0)) << "tried again";
+    EXPECT_EQ(library.GetOutputRate(), 0);
+    if (wasDriver.empty()) unsetenv("SDL_AUDIODRIVER");
+    else setenv("SDL_AUDIODRIVER", wasDriver.c_str(), 1);
+    SdlSoundLibrary another(false);
+    EXPECT_TRUE(another.Init(kRate, 36, 0)) << "a working driver opens";
+}
+
 TEST_F(RealSoundLibrary, OpensTheDummyDeviceAndMixesSilenceWhenNothingPlays) {
     EXPECT_EQ(library.GetOutputRate(), kRate);
     EXPECT_EQ(library.GetMaxChannels(), 36);

@@ -66,6 +66,25 @@ TEST_F(SoundSystemTest, EveryRateIsTriedSixTimesBeforeGivingUp) {
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(45, 100)) << "a pause before each retry, none before a new rate";
 }
 
+// A desktop without a sound device: the library says so after the first try, and nothing is
+// tried (or waited for) again, with or without the registry's own settings.
+TEST_F(SoundSystemTest, WithoutADeviceTheFirstTryIsTheLast) {
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey ? "with the registry key" : "without the key");
+        if (withKey) CreateSettingsKey();
+        fake.ClearCalls();
+        clock.sleeps.clear();
+        fake.noDevice = false;
+        fake.initAnswer = [this](int, int) {
+            fake.noDevice = true;
+            return false;
+        };
+        EXPECT_FALSE(SoundSystem::Init(false, 22050, false));
+        EXPECT_EQ(InitCalls().size(), 1u);
+        EXPECT_TRUE(clock.sleeps.empty());
+    }
+}
+
 TEST_F(SoundSystemTest, ASuccessOnTheFifthRetryEndsTheSearch) {
     int calls = 0;
     fake.initAnswer = [&](int, int) { return ++calls == 6; };
