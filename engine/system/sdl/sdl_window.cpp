@@ -27,8 +27,8 @@
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
-#include "engine/system/sdl_desktop_keys.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_desktop_keys.h"
+#include "engine/system/sdl/sdl_window.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window_scale.h"
 
