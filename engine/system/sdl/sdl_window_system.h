@@ -115,8 +115,8 @@ public:
 
     WindowId OpenOwned();
     void CloseOwned(WindowId box);
-private:
 
+private:
     // --- the window itself (sdl_window.cpp) ---
 
     void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
