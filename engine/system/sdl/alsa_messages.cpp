@@ -1,4 +1,4 @@
-#include "engine/system/alsa_messages.h"
+#include "engine/system/sdl/alsa_messages.h"
 
 #include <dlfcn.h>
 
