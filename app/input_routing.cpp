@@ -260,7 +260,7 @@ void App::HandleScreenKey(int16_t key) {
                 else SetMode(AppMode::PauseMenu);
                 PlayMenuSound(0);
             } else if (IsActionKey(ControlAction::Minimise, key)) {
-                RequestSuspend();
+                RequestMinimize();
                 PlayMenuSound(0);
             }
             return;

@@ -84,7 +84,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
             break;
         case MenuCommand::ExitGame: ExitGameToMenu(); break;
         case MenuCommand::Resume: SetMode(AppMode::Playing); break;
-        case MenuCommand::Suspend: RequestSuspend(); break;
+        case MenuCommand::Suspend: RequestMinimize(); break;
         case MenuCommand::OpenOptions: reportingMenu->GoToPage(static_cast<int>(MenuPage::Options)); break;
         case MenuCommand::GamesScreen: SetMode(AppMode::GamesScreen); break;
         case MenuCommand::InfoScreen: SetMode(AppMode::InfoScreen); break;

@@ -82,6 +82,7 @@ Result Application::Run(const AppDescriptor& newDescriptor) {
     framesToSkip = 0;
     quitRequested = 0;
     suspendRequested = 0;
+    minimizeRequested = 0;
     errorText[0] = '\0';
     windowClassName[0] = '\0';
     if (descriptor.title != nullptr)
@@ -109,6 +110,7 @@ Result Application::Run(const AppDescriptor& newDescriptor) {
     sys::TheDevice().SetRotation(RotationOf(descriptor.displayMode));
     result = CreateMainWindow();
     if (Failed(result)) return result;
+    windows.OnDesktopLost(&Application::EndWithoutDesktop, this);
 
     result = InitDisplay();
     if (Failed(result)) {
@@ -146,6 +148,17 @@ Result Application::RequestQuit() {
 Result Application::RequestSuspend() {
     suspendRequested = 1;
     return kOk;
+}
+
+Result Application::RequestMinimize() {
+    minimizeRequested = 1;
+    return RequestSuspend();
+}
+
+void Application::EndWithoutDesktop(void* application) {
+    auto* self = static_cast<Application*>(application);
+    self->Exit();
+    self->OnDestroy();
 }
 
 Result Application::SkipFrames(uint32_t count) {
@@ -259,11 +272,13 @@ void OnKeyMessage(Application& app, uint32_t message, uint64_t wParam) {
 }
 
 // The game goes to the background: out of full screen, minimised, its display and input let go.
-void OnSuspendMessage(Application& app) {
+void OnSuspendMessage(Application& app, uint64_t kind) {
     if (!app.active) return;
     GapiDisplay& display = app.gapiDisplay;
     SetFullScreen(&app, app.window, false);
-    sys::Windows().ShowWindow(app.window, sys::ShowCommand::Minimize);
+    // Only the player's Minimise sends a window on a desktop to its icon (see sys::ShowCommand).
+    sys::Windows().ShowWindow(
+        app.window, kind == sys::suspendKind::Minimize ? sys::ShowCommand::Minimize : sys::ShowCommand::Background);
     app.active = 0;
     if (display.GXCloseInput != nullptr) display.GXCloseInput();
     if (display.open && display.GXSuspend != nullptr) display.GXSuspend();
@@ -313,7 +328,7 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
         case msg::MButtonDown: return button(2, &Application::OnButtonDown);
         case msg::MButtonUp: return button(2, &Application::OnButtonUp);
         case msg::MButtonDoubleClick: return button(2, &Application::OnDoubleClick);
-        case msg::Suspend: OnSuspendMessage(*this); return 0;
+        case msg::Suspend: OnSuspendMessage(*this, wParam); return 0;
         default: return windows.DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -413,8 +428,10 @@ Result Application::ShutdownDisplay() {
 
 Result Application::FrameStep() {
     if (suspendRequested) {
-        sys::Windows().PostMessage(window, sys::msg::Suspend, 0, 0);
+        sys::Windows().PostMessage(window, sys::msg::Suspend,
+                                   minimizeRequested ? sys::suspendKind::Minimize : sys::suspendKind::Background, 0);
         suspendRequested = 0;
+        minimizeRequested = 0;
     }
     if (active || descriptor.runWhileInactive) {
         if (framesToSkip > 0) {

@@ -59,6 +59,9 @@ public:
     virtual Result RequestQuit();
     // The next frame step sends the window to the background.
     virtual Result RequestSuspend();
+    // The player's own Minimise: a suspend that also sends the window to its icon on a desktop
+    // (the other suspends, on a lost focus or after a page was opened, leave a window in place).
+    Result RequestMinimize();
     // The next `count` frame steps pass without drawing; 0 fails.
     virtual Result SkipFrames(uint32_t count);
     // Refused once the bitmap buffer exists (its picture is never turned).
@@ -99,6 +102,9 @@ public:
     Result ShutdownDisplay();
     // One idle turn of the loop.
     Result FrameStep();
+    // The desktop went away (see sys::WindowSystem::OnDesktopLost): what is left of the run
+    // without a window, the application's Exit (which saves) and OnDestroy.
+    static void EndWithoutDesktop(void* application);
     // Shows a finished frame: 1 without drawing while inactive, 0 on success, a failure when the
     // back end fails. On the bitmap-buffer road the application drew into gdiBuffer.bits and the
     // arguments are not used. `shadow` is updated by the changed-pixel test.
@@ -114,6 +120,7 @@ public:
     uint32_t framesToSkip = 0;
     uint32_t quitRequested = 0;
     uint32_t suspendRequested = 0;
+    uint32_t minimizeRequested = 0;  // the suspend asked for is the player's Minimise
     char errorText[kTextCapacity] = {};
     char windowClassName[kTextCapacity] = {};
     uint32_t paintAllowed = 0;  // set once the first frame step has ended

@@ -48,6 +48,12 @@ constexpr uint32_t User = 0x0400;
 constexpr uint32_t Suspend = User + 1;  // the framework's own "go to the background" message
 }  // namespace msg
 
+// msg::Suspend's wParam: why the game goes to the background.
+namespace suspendKind {
+constexpr uint64_t Background = 0;  // by itself: it lost the focus, or opened a page
+constexpr uint64_t Minimize = 1;    // the player chose Minimise
+}  // namespace suspendKind
+
 namespace sizeKind {
 constexpr uint64_t Restored = 0;
 constexpr uint64_t Minimized = 1;

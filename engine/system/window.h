@@ -19,7 +19,11 @@ struct WindowClass {
     uint32_t iconId = 0;
 };
 
-enum class ShowCommand { Show, Minimize };
+// Minimize: the player's own Minimise, the window goes to its icon. Background: the game went to
+// the background by itself (it lost the focus, or opened a page for the player): a full-screen
+// window is iconified so that the desktop shows, a window stays where it is and only stops
+// being drawn.
+enum class ShowCommand { Show, Minimize, Background };
 
 enum class SystemMetric { ScreenWidth, ScreenHeight };  // the device screen, in pixels
 
@@ -87,6 +91,15 @@ public:
     virtual void ClientToScreen(WindowId window, int& x, int& y) = 0;
     virtual void SetCursorPos(int x, int y) = 0;
     virtual void ShowCursor(bool show) = 0;
+
+    // The desktop can go away under the game (the X server ends, or the connection to it breaks):
+    // then nothing of the window can be used again and the run cannot go back to its loop. The
+    // handler runs in place of the rest of the run (it saves what the end of a run saves), and the
+    // process ends with status 0 after it. Only the SDL window on X11 can lose its desktop so.
+    virtual void OnDesktopLost(void (*handler)(void* context), void* context) {
+        (void)handler;
+        (void)context;
+    }
 
     // The SDL window (made on first use).
     static WindowSystem& Real();

@@ -368,13 +368,21 @@ TEST_F(FrameStepTest, ActiveStepsEndWithTheWaitForTheNextFrame) {
     EXPECT_TRUE(windows.waits.empty());
 }
 
+// The message says whether the player chose Minimise: only that sends a window to its icon.
 TEST_F(FrameStepTest, SuspendRequestPostsTheSuspendMessageOnce) {
     app.RequestSuspend();
     app.FrameStep();
     app.FrameStep();
-    ASSERT_EQ(windows.posted.size(), 1u);
+    app.RequestMinimize();
+    app.FrameStep();
+    app.RequestSuspend();
+    app.FrameStep();
+    ASSERT_EQ(windows.posted.size(), 3u);
     EXPECT_EQ(windows.posted[0].window, 7u);
     EXPECT_EQ(windows.posted[0].id, msg::Suspend);
+    EXPECT_EQ(windows.posted[0].wParam, sys::suspendKind::Background);
+    EXPECT_EQ(windows.posted[1].wParam, sys::suspendKind::Minimize);
+    EXPECT_EQ(windows.posted[2].wParam, sys::suspendKind::Background) << "a minimise is asked for once";
 }
 
 TEST_F(FrameStepTest, FailedFrameIsReturnedAndPaintStaysOff) {

@@ -116,7 +116,10 @@ int FakeWindowSystem::GetSystemMetric(SystemMetric metric) {
 }
 
 bool FakeWindowSystem::ShowWindow(WindowId window, ShowCommand command) {
-    Record("ShowWindow " + Id(window) + (command == ShowCommand::Show ? " Show" : " Minimize"));
+    Record("ShowWindow " + Id(window) +
+           (command == ShowCommand::Show       ? " Show"
+            : command == ShowCommand::Minimize ? " Minimize"
+                                               : " Background"));
     shows.push_back(Show{window, command});
     return true;
 }

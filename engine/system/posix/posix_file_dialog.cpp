@@ -53,7 +53,12 @@ public:
             if (!BuildFileDialogCommand(program, request, &argv)) continue;
             std::string output;
             int exitStatus = -1;
-            if (!RunAndRead(argv, &output, &exitStatus) || exitStatus != 0) return false;  // cancelled
+            // The dialog is the game's own, as a box is: its taking the focus and giving it back
+            // is no switch to another program.
+            const WindowId box = sdl::OpenOwnedWindow();
+            const bool ran = RunAndRead(argv, &output, &exitStatus);
+            sdl::CloseOwnedWindow(box);
+            if (!ran || exitStatus != 0) return false;  // cancelled
             return Accept(request, output, chosen);
         }
         std::fprintf(stderr, "[file dialog] no dialog program (zenity, kdialog): cancel\n");

@@ -78,7 +78,11 @@ bool ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAnswer* 
     }
     std::string output;
     int exitStatus = -1;
-    if (!RunAndRead(BuildFormDialogCommand(request), &output, &exitStatus)) return false;
+    // The form is the game's own, as a box is (see the file dialog).
+    const WindowId box = sdl::OpenOwnedWindow();
+    const bool ran = RunAndRead(BuildFormDialogCommand(request), &output, &exitStatus);
+    sdl::CloseOwnedWindow(box);
+    if (!ran) return false;
     *answer = ReadFormDialogOutput(request, output, exitStatus);
     return true;
 }

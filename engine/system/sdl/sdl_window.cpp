@@ -17,6 +17,7 @@
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/sdl/sdl_window_system.h"
+#include "engine/system/sdl/x11_window_watch.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 #include "engine/system/window_scale.h"
@@ -30,6 +31,16 @@ namespace {
 constexpr WindowId kOtherInstanceWindowId = 0x7FFFFFF0;
 // The icon is a small picture; anything larger is not it.
 constexpr uint64_t kMaxIconBytes = 4u << 20;
+
+// What the framework runs when the desktop goes away (WindowSystem::OnDesktopLost).
+void (*desktopLostHandler)(void*) = nullptr;
+void* desktopLostContext = nullptr;
+
+// The X server is gone: the run's last words, then the lock file goes as at a clean end.
+void EndWithoutDesktop() {
+    if (desktopLostHandler != nullptr) desktopLostHandler(desktopLostContext);
+    TheSdlWindows().ReleaseInstanceLock();
+}
 
 // Drops the focus changes that a message box caused while it was up.
 int DropFocusEvents(void*, SDL_Event* event) {
@@ -140,6 +151,9 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
         CloseSdlWindow();
         return kNoWindow;
     }
+    // Only now: an OpenGL renderer may have made the window anew.
+    WatchX11Window(window_, EndWithoutDesktop);
+    goneNoticed_ = false;
     if (!FollowViewSize(true)) {
         CloseSdlWindow();
         return kNoWindow;
@@ -227,13 +241,20 @@ int SdlWindowSystem::GetSystemMetric(SystemMetric metric) {
 
 bool SdlWindowSystem::ShowWindow(WindowId window, ShowCommand command) {
     if (window != main_ || main_ == kNoWindow) return false;
-    if (command == ShowCommand::Minimize) {
-        asleep_ = true;
-        if (fullScreen_ || hasFocus_) Iconify();
-    } else {
+    if (command == ShowCommand::Show) {
         SDL_ShowWindow(window_);
+        return true;
     }
+    asleep_ = true;
+    // Whether the window still has the focus says nothing of who sent the game away: a dialog or
+    // a page that the game opened may have given the focus back already.
+    if (command == ShowCommand::Minimize || fullScreen_) Iconify();
     return true;
+}
+
+void SdlWindowSystem::OnDesktopLost(void (*handler)(void* context), void* context) {
+    desktopLostHandler = handler;
+    desktopLostContext = context;
 }
 
 void SdlWindowSystem::UpdateWindow(WindowId window) {
@@ -384,6 +405,7 @@ void SdlWindowSystem::SetFocusState(bool focused) {
 }
 
 void SdlWindowSystem::CloseSdlWindow() {
+    StopWatchingX11Window();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -2,6 +2,7 @@
 // script plays in their place. Both go through DesktopInput, which maps them onto the handheld.
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/script.h"
@@ -13,6 +14,7 @@
 #include "engine/system/sdl/sdl_desktop_keys.h"
 #include "engine/system/sdl/sdl_window.h"
 #include "engine/system/sdl/sdl_window_system.h"
+#include "engine/system/sdl/x11_window_watch.h"
 #include "engine/system/single_instance.h"
 
 namespace sys::sdl {
@@ -90,6 +92,12 @@ void SdlWindowSystem::PumpDesktopEvents() {
     while (SDL_PollEvent(&event) != 0) {
         if (main_ != kNoWindow) HandleDesktopEvent(event);
     }
+    // A window destroyed from outside ends the game as its close button does.
+    if (main_ != kNoWindow && !goneNoticed_ && X11WindowGone()) {
+        goneNoticed_ = true;
+        std::fprintf(stderr, "The window was destroyed from outside: the game ends.\n");
+        if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
+    }
 }
 
 void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
@@ -122,6 +130,7 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
+        case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
         case SDL_QUIT:
             // The window's close button comes as a window event too; one close is enough.
             if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);

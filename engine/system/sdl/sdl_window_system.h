@@ -70,10 +70,9 @@ public:
 
     int GetSystemMetric(SystemMetric metric) override;
 
-    // The game minimises itself when it goes to the background. A window that lost the focus to
-    // another program stays on the desktop as it is (the game just stops drawing); but when the
-    // window still has the focus, the player asked from the game itself (its Minimise), and the
-    // window is iconified, as a full-screen game always is.
+    // The game goes to the background: the window is iconified when the player chose Minimise,
+    // and a full-screen one whenever the game goes; otherwise it stays on the desktop as it is
+    // and the game just stops drawing until the player comes back to it.
     bool ShowWindow(WindowId window, ShowCommand command) override;
     void UpdateWindow(WindowId window) override;
     void SetFocus(WindowId) override {}
@@ -91,6 +90,7 @@ public:
 
     // The window's client area is the whole simulated screen, so client and screen points agree.
     void ClientToScreen(WindowId, int&, int&) override {}
+    void OnDesktopLost(void (*handler)(void* context), void* context) override;
 
     // (x, y) is a point of the picture the window shows.
     void SetCursorPos(int x, int y) override;
@@ -115,6 +115,7 @@ public:
 
     WindowId OpenOwned();
     void CloseOwned(WindowId box);
+    void ReleaseInstanceLock() { lock_.Release(); }
 
 private:
     // --- the window itself (sdl_window.cpp) ---
@@ -200,6 +201,7 @@ private:
     bool iconified_ = false;  // headless runs: the iconified state a desktop would keep
     bool needsPaint_ = false;
     bool quitPosted_ = false;
+    bool goneNoticed_ = false;  // the window was destroyed from outside, and the game was told
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
     InstanceLock lock_;

@@ -1,0 +1,23 @@
+#pragma once
+
+struct SDL_Window;
+
+// What the X server does to the game's window behind SDL's back. Another client (or the window
+// manager) may destroy the window, and the server may go away altogether; Xlib's answer to both is
+// to print the error and end the process on the spot, with nothing saved. Here a request that fails
+// because the window is gone marks it gone (the game then ends as its close button ends it), and a
+// lost connection runs the caller's last words and ends the process with status 0. On other video
+// drivers nothing is watched.
+namespace sys::sdl {
+
+// Starts watching the window (after SDL made it). connectionLost runs when the X server cannot be
+// reached any more; it must not touch the display. The process ends when it returns.
+void WatchX11Window(SDL_Window* window, void (*connectionLost)());
+// The window was destroyed from outside: its DestroyNotify, or a request on it that failed so.
+bool X11WindowGone();
+// Reads one event that SDL passed on as SDL_SYSWMEVENT (the watch turns those on).
+void NoteX11Event(const void* sdlSysWmMessage);
+// The window is being destroyed by the game itself: errors about it are expected from here on.
+void StopWatchingX11Window();
+
+}  // namespace sys::sdl

@@ -1,0 +1,362 @@
+// The game's window on a real X server (Xvfb) under a window manager (openbox): what a desktop
+// does to the window that a headless run never meets. A dialog or page that the game opens takes
+// the focus and gives it back, and the window must stay on the desktop; a window closed or
+// destroyed from outside, or a server that goes away, must end the game as its close button does,
+// with its files whole. A real desktop runs in real time, so every wait here polls, with room to
+// spare for a loaded machine; where Xvfb, openbox, xdotool or xprop are missing the tests skip.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "engine/system/files.h"
+#include "game/play/saved_game.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kExecutable = GLIMMERBALL_PATH;
+const fs::path kStandIn = STAND_IN_DIALOG_PATH;
+constexpr Clock::duration kPatience = 90s;
+constexpr auto kPoll = 40ms;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        if (end > start && access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Polls until the condition holds or the patience runs out; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, Clock::duration patience = kPatience) {
+    const auto until = Clock::now() + patience;
+    while (!condition()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+// A child process: started, then ended by the test or waited for.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    // Runs argv[0] (looked up on PATH) with the environment changes, output to `output` (or
+    // nowhere), in `folder` (or here); the function runs in the child before the exec.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+               const fs::path& output = "/dev/null", const fs::path& folder = "",
+               const std::function<void()>& inChild = {}) {
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            for (const auto& [name, value] : env) {
+                if (value.empty()) unsetenv(name.c_str());
+                else setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (inChild) inChild();
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        return true;
+    }
+    // True once the child has ended (its status is then kept).
+    bool Ended() {
+        if (pid_ <= 0) return true;
+        if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+        pid_ = 0;
+        return true;
+    }
+    void Stop(int signal = SIGKILL) {
+        if (pid_ <= 0) return;
+        kill(pid_, signal);
+        waitpid(pid_, &status_, 0);
+        pid_ = 0;
+    }
+    void Signal(int signal) {
+        if (pid_ > 0) kill(pid_, signal);
+    }
+    int Status() const { return status_; }
+
+private:
+    pid_t pid_ = 0;
+    int status_ = -1;
+};
+
+// A private X server with openbox on it, gone with the object.
+class Desktop {
+public:
+    bool Start() {
+        int ends[2];
+        if (pipe(ends) != 0) return false;
+        const int writeEnd = ends[1];
+        // Xvfb picks a free display and writes its number to the pipe once it takes clients.
+        if (!server_.Start({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24",
+                            "-nolisten", "tcp"},
+                           {}, "/dev/null", "", [&] { close(ends[0]); })) {
+            close(ends[0]);
+            close(ends[1]);
+            return false;
+        }
+        close(ends[1]);
+        std::string number;
+        const auto until = Clock::now() + kPatience;
+        while (number.find('\n') == std::string::npos && Clock::now() < until) {
+            pollfd waiting{ends[0], POLLIN, 0};
+            if (poll(&waiting, 1, 200) <= 0) continue;
+            char c = 0;
+            if (read(ends[0], &c, 1) != 1) break;
+            number += c;
+        }
+        close(ends[0]);
+        if (number.find('\n') == std::string::npos) return false;
+        display_ = ":" + number.substr(0, number.find('\n'));
+        if (!windowManager_.Start({"openbox"}, {{"DISPLAY", display_}})) return false;
+        // openbox is up once it names its check window on the root.
+        return WaitUntil([&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
+    }
+    const std::string& Display() const { return display_; }
+    // Runs an X tool against this display and returns its output.
+    std::string Tool(const std::string& command) const {
+        int status = 0;
+        return e2e::RunCommand("DISPLAY=" + display_ + " " + command, &status);
+    }
+    void EndServer() {
+        windowManager_.Stop(SIGTERM);
+        server_.Stop(SIGTERM);
+    }
+
+private:
+    Child server_;
+    Child windowManager_;
+    std::string display_;
+};
+
+// The default key map with the help action on F2 (it has no key of its own): "controls.dat" as the
+// key map stores it, a version, the keys and the flags.
+void WriteControlsWithHelpOnF2(const fs::path& path) {
+    std::vector<int32_t> keys = {193, 37, 38, 39, 40, 194, 195, 197, 196, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    keys[14] = 113;
+    std::vector<int32_t> words = {1, static_cast<int32_t>(keys.size())};
+    words.insert(words.end(), keys.begin(), keys.end());
+    words.push_back(static_cast<int32_t>(keys.size()));
+    words.insert(words.end(), keys.size(), 0);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed: the window tests need a real X server "
+                             << "(scripts/install-deps installs it)";
+        }
+        if (!fs::exists(kExecutable.parent_path() / "demo.zip")) GTEST_SKIP() << "the data package is not generated";
+        ASSERT_TRUE(desktop_.Start()) << "Xvfb with openbox did not come up";
+    }
+
+    // A fresh program folder with the stand-in dialog under the names of the desktop's programs.
+    void MakeFolder(const std::string& name) {
+        folder_ = e2e::MakeProgramFolder("desktop_" + name, kExecutable, "glimmerball", true);
+        fs::copy_file(kExecutable.parent_path() / "help.html", folder_ / "help.html");
+        fs::create_directories(folder_ / "bin");
+        fs::create_directories(folder_ / "save");
+        for (const char* program : {"zenity", "kdialog", "xdg-open"}) e2e::LinkOrCopy(kStandIn, folder_ / "bin" / program);
+    }
+
+    void StartGame(const std::string& script, const std::vector<std::string>& arguments) {
+        std::ofstream(folder_ / "script.txt") << script;
+        std::vector<std::string> argv = {(folder_ / "glimmerball").string(), "--script", "script.txt"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const char* path = std::getenv("PATH");
+        ASSERT_TRUE(game_.Start(argv,
+                                {{"DISPLAY", desktop_.Display()},
+                                 {"SDL_VIDEODRIVER", ""},
+                                 {"PATH", (folder_ / "bin").string() + ":" + (path != nullptr ? path : "")},
+                                 {"STAND_IN_DIALOG_LOG", (folder_ / "dialogs.txt").string()},
+                                 {"STAND_IN_DIALOG_ANSWER", (folder_ / "mine.lvl").string()},
+                                 {"LC_ALL", "en_GB.UTF-8"}},
+                                folder_ / "output.txt", folder_));
+    }
+
+    // The game's window, or 0 while it has none.
+    unsigned long GameWindow() const {
+        const std::string found = desktop_.Tool("xdotool search --name '^Glimmerball Demo$' 2>/dev/null");
+        return std::strtoul(found.c_str(), nullptr, 10);
+    }
+    bool Iconified(unsigned long window) const {
+        const std::string state = desktop_.Tool("xprop -id " + std::to_string(window) + " _NET_WM_STATE WM_STATE");
+        return state.find("_NET_WM_STATE_HIDDEN") != std::string::npos || state.find("Iconic") != std::string::npos;
+    }
+    std::string Output() const { return e2e::ReadText(folder_ / "output.txt"); }
+
+    ::testing::AssertionResult EndedWithStatusZero() {
+        if (!WaitUntil([&] { return game_.Ended(); })) {
+            game_.Stop();
+            return ::testing::AssertionFailure() << "the game did not end\n" << Output();
+        }
+        const int status = game_.Status();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return ::testing::AssertionFailure()
+                   << "the game ended with " << (WIFEXITED(status) ? "status " : "signal ")
+                   << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)) << "\n"
+                   << Output();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The settings and every saved game load as the game reads them; nothing half-written stays.
+    ::testing::AssertionResult SaveFolderIsWhole() const {
+        const fs::path save = folder_ / "save";
+        if (!fs::exists(save / "settings.dat")) return ::testing::AssertionFailure() << "no settings were written";
+        int games = 0;
+        for (const auto& entry : fs::directory_iterator(save)) {
+            const fs::path path = entry.path();
+            const std::string name = path.filename().string();
+            if (sys::IsOwnTemporaryName(name)) return ::testing::AssertionFailure() << name << " was left behind";
+            if (path.extension() == ".lock") return ::testing::AssertionFailure() << name << " stayed after the end";
+            if (path.extension() == ".savedgame") {
+                SavedGame game;
+                if (game.LoadFromFile(path.c_str()) <= 0 || game.damagedOnLoad)
+                    return ::testing::AssertionFailure() << name << " is torn or damaged";
+                ++games;
+            } else if (name == "settings.dat") {
+                std::ifstream in(path, std::ios::binary);
+                std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                SetDefaultSettings();
+                if (bytes.size() < 8 ||
+                    app.SerializeBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), true) <= 0)
+                    return ::testing::AssertionFailure() << name << " does not load";
+            }
+        }
+        if (games == 0) return ::testing::AssertionFailure() << "no saved game";
+        return ::testing::AssertionSuccess();
+    }
+
+    Desktop desktop_;
+    Child game_;
+    fs::path folder_;
+};
+
+// A dialog program or page opened by the game takes the focus and gives it back at once; the game
+// pauses where it must but its window stays on the desktop, and the run goes on to its end. A page
+// leaves the game paused with the focus back: the player's key (Down, harmless in the menus)
+// wakes it.
+TEST_F(DesktopWindow, ADialogOrPageThatTheGameOpenedLeavesTheWindowOnTheDesktop) {
+    // A few frames after the dialog are enough: the window iconified itself, if at all, at the
+    // second frame step after the dialog ended.
+    struct Case {
+        const char* name;
+        const char* script;
+        int frames;
+        const char* opened;  // what the stand-in was started as
+        bool paused;         // the game pauses until the player comes back to it
+    } cases[] = {
+        {"the editor's Save As", "at 6\ntap 320 359\nwait 2\nat 10\ntap 320 343\nwait 2\nat 20\ntap 290 439\nwait 2\n",
+         45, "zenity --file-selection --title=Save Level As --save", false},
+        {"the help page", "at 30\nkey 113\nwait 2\n", 60, "xdg-open ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder("dialog");
+        WriteControlsWithHelpOnF2(folder_ / "save" / "controls.dat");
+        StartGame(c.script, {"--frames", std::to_string(c.frames)});
+        unsigned long window = 0;
+        bool iconified = false;
+        auto lastKey = Clock::now();
+        const bool ended = WaitUntil([&] {
+            if (game_.Ended()) return true;
+            if (window == 0) window = GameWindow();
+            if (window != 0 && Iconified(window)) return iconified = true;
+            const std::string dialogs = e2e::ReadText(folder_ / "dialogs.txt");
+            if (c.paused && dialogs.find("answered") != std::string::npos && Clock::now() - lastKey > 300ms) {
+                desktop_.Tool("xdotool key Down");
+                lastKey = Clock::now();
+            }
+            return false;
+        });
+        if (iconified) game_.Stop();  // asleep on its icon: it would never end
+        EXPECT_FALSE(iconified) << "the window iconified itself\n" << Output();
+        ASSERT_TRUE(ended) << "the game did not end\n" << Output();
+        if (!iconified) {
+            EXPECT_TRUE(EndedWithStatusZero());
+        }
+        const std::string dialogs = e2e::ReadText(folder_ / "dialogs.txt");
+        EXPECT_NE(dialogs.find(c.opened), std::string::npos) << dialogs;
+        EXPECT_NE(dialogs.find("answered\n"), std::string::npos) << "the stand-in never had the focus\n" << dialogs;
+        if (!c.paused) {
+            EXPECT_TRUE(fs::exists(folder_ / "mine.lvl")) << "the level was not saved\n" << Output();
+        }
+    }
+}
+
+// The game at its title menu (its frame 30 captured tells so) is ended from outside; it ends as its
+// close button ends it: status 0, the settings written, the saved game whole, no lock file left.
+TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(Desktop&, unsigned long window)> end;
+    } cases[] = {
+        {"the window manager's close (Alt+F4)",
+         [](Desktop& d, unsigned long w) { d.Tool("xdotool windowactivate --sync " + std::to_string(w) + " key alt+F4"); }},
+        {"the window destroyed (xdotool windowclose)",
+         [](Desktop& d, unsigned long w) { d.Tool("xdotool windowclose " + std::to_string(w)); }},
+        {"the X server gone", [](Desktop& d, unsigned long) { d.EndServer(); }},
+    };
+    // One desktop for all: the server goes last.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder("ended");
+        StartGame("at 30\ncapture\n", {"--frames", "1000000", "--capture", "capture"});
+        unsigned long window = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (window == 0) window = GameWindow();
+            return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(30));
+        })) << "the game did not reach its title menu\n"
+            << Output();
+        c.end(desktop_, window);
+        EXPECT_TRUE(EndedWithStatusZero());
+        EXPECT_TRUE(SaveFolderIsWhole());
+        EXPECT_EQ(Output().find("X Error"), std::string::npos) << Output();
+    }
+}
+
+}  // namespace
