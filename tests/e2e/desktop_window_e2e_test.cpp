@@ -45,8 +45,7 @@ bool OnPath(const std::string& program) {
     while (start <= folders.size()) {
         size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
-        if (end > start && access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
+        if (end > start && access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
     return false;
@@ -128,9 +127,9 @@ public:
         if (pipe(ends) != 0) return false;
         const int writeEnd = ends[1];
         // Xvfb picks a free display and writes its number to the pipe once it takes clients.
-        if (!server_.Start({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp"},
-                           {}, "/dev/null", "", [&] { close(ends[0]); })) {
+        if (!server_.Start(
+                {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                {}, "/dev/null", "", [&] { close(ends[0]); })) {
             close(ends[0]);
             close(ends[1]);
             return false;
@@ -150,7 +149,8 @@ public:
         display_ = ":" + number.substr(0, number.find('\n'));
         if (!windowManager_.Start({"openbox"}, {{"DISPLAY", display_}})) return false;
         // openbox is up once it names its check window on the root.
-        return WaitUntil([&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
+        return WaitUntil(
+            [&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
     }
     const std::string& Display() const { return display_; }
     // Runs an X tool against this display and returns its output.
@@ -200,12 +200,21 @@ protected:
         fs::copy_file(kExecutable.parent_path() / "help.html", folder_ / "help.html");
         fs::create_directories(folder_ / "bin");
         fs::create_directories(folder_ / "save");
-        for (const char* program : {"zenity", "kdialog", "xdg-open"}) e2e::LinkOrCopy(kStandIn, folder_ / "bin" / program);
+        for (const char* program : {"zenity", "kdialog", "xdg-open"})
+            e2e::LinkOrCopy(kStandIn, folder_ / "bin" / program);
     }
 
     void StartGame(const std::string& script, const std::vector<std::string>& arguments) {
         std::ofstream(folder_ / "script.txt") << script;
-        std::vector<std::string> argv = {(folder_ / "glimmerball").string(), "--script", "script.txt"};
+        // On a real display SDL opens the desktop's session bus, whose library keeps a block to the
+        // end of the process: the leak check of the sanitizer build is not about it.
+        std::ofstream(folder_ / "leaks.supp") << "leak:libdbus-1.so\n";
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        const std::string leaks = std::string(leakOptions != nullptr ? leakOptions : "") +
+                                  (leakOptions != nullptr && leakOptions[0] != '\0' ? ":" : "") +
+                                  "suppressions=" + (folder_ / "leaks.supp").string();
+        // The smallest window keeps the software renderer of the X server light.
+        std::vector<std::string> argv = {(folder_ / "glimmerball").string(), "--scale", "1", "--script", "script.txt"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const char* path = std::getenv("PATH");
         ASSERT_TRUE(game_.Start(argv,
@@ -214,6 +223,7 @@ protected:
                                  {"PATH", (folder_ / "bin").string() + ":" + (path != nullptr ? path : "")},
                                  {"STAND_IN_DIALOG_LOG", (folder_ / "dialogs.txt").string()},
                                  {"STAND_IN_DIALOG_ANSWER", (folder_ / "mine.lvl").string()},
+                                 {"LSAN_OPTIONS", leaks},
                                  {"LC_ALL", "en_GB.UTF-8"}},
                                 folder_ / "output.txt", folder_));
     }
@@ -229,8 +239,13 @@ protected:
     }
     std::string Output() const { return e2e::ReadText(folder_ / "output.txt"); }
 
-    ::testing::AssertionResult EndedWithStatusZero() {
-        if (!WaitUntil([&] { return game_.Ended(); })) {
+    // `meanwhile` runs at each poll while the game still runs.
+    ::testing::AssertionResult EndedWithStatusZero(const std::function<void()>& meanwhile = {}) {
+        if (!WaitUntil([&] {
+                if (game_.Ended()) return true;
+                if (meanwhile) meanwhile();
+                return false;
+            })) {
             game_.Stop();
             return ::testing::AssertionFailure() << "the game did not end\n" << Output();
         }
@@ -334,12 +349,18 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
     struct Case {
         const char* name;
         std::function<void(Desktop&, unsigned long window)> end;
+        // A key can reach the window manager before the window it activated has the focus: then
+        // the close is asked again, a second later.
+        bool again;
     } cases[] = {
         {"the window manager's close (Alt+F4)",
-         [](Desktop& d, unsigned long w) { d.Tool("xdotool windowactivate --sync " + std::to_string(w) + " key alt+F4"); }},
+         [](Desktop& d, unsigned long w) {
+             d.Tool("xdotool windowactivate --sync " + std::to_string(w) + " key alt+F4");
+         },
+         true},
         {"the window destroyed (xdotool windowclose)",
-         [](Desktop& d, unsigned long w) { d.Tool("xdotool windowclose " + std::to_string(w)); }},
-        {"the X server gone", [](Desktop& d, unsigned long) { d.EndServer(); }},
+         [](Desktop& d, unsigned long w) { d.Tool("xdotool windowclose " + std::to_string(w)); }, false},
+        {"the X server gone", [](Desktop& d, unsigned long) { d.EndServer(); }, false},
     };
     // One desktop for all: the server goes last.
     for (const Case& c : cases) {
@@ -353,7 +374,12 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
         })) << "the game did not reach its title menu\n"
             << Output();
         c.end(desktop_, window);
-        EXPECT_TRUE(EndedWithStatusZero());
+        auto asked = Clock::now();
+        EXPECT_TRUE(EndedWithStatusZero([&] {
+            if (!c.again || Clock::now() - asked < 1s) return;
+            c.end(desktop_, window);
+            asked = Clock::now();
+        }));
         EXPECT_TRUE(SaveFolderIsWhole());
         EXPECT_EQ(Output().find("X Error"), std::string::npos) << Output();
     }

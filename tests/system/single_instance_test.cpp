@@ -55,7 +55,9 @@ void EndTheHolderOnce(const std::string& path) {
     if (ending.done) return;
     ending.done = true;
     ending.holder->Release();
-    if (ending.thirdCopy != nullptr) EXPECT_TRUE(ending.thirdCopy->Acquire(path, ending.thirdTitle));
+    if (ending.thirdCopy != nullptr) {
+        EXPECT_TRUE(ending.thirdCopy->Acquire(path, ending.thirdTitle));
+    }
 }
 
 TEST(SingleInstance, ACopyThatLocksARemovedFileStartsOver) {

@@ -95,6 +95,7 @@ void SdlWindowSystem::PumpDesktopEvents() {
     // A window destroyed from outside ends the game as its close button does.
     if (main_ != kNoWindow && !goneNoticed_ && X11WindowGone()) {
         goneNoticed_ = true;
+        pictureDrawing_ = false;  // nothing is drawn into a window that is gone
         std::fprintf(stderr, "The window was destroyed from outside: the game ends.\n");
         if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
     }
