@@ -16,6 +16,7 @@
 #include "game/play/level_package.h"
 #include "game/play/results.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ constexpr int32_t kTellAFriendProduct = 18;
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
 
 const char* DifficultyName(uint32_t difficulty) {
-    return difficulty <= 3 ? languageTable.GetText(193 + static_cast<int32_t>(difficulty)) : "";
+    return difficulty <= 3 ? languageTable.GetText(Text::Difficulties + static_cast<int32_t>(difficulty)) : "";
 }
 
 bool AskYesNo(int32_t text, int32_t caption) {
@@ -109,21 +110,22 @@ void App::LayOutGamesButtons(bool compact) {
     buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
     buttonPanel.Add(kNextGame, x1, y0, small_, ">");
     // The player renames their saved game by typing: a tap starts the editing, the next ends it.
-    buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(172));
-    buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(173));
-    buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(174));
+    buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(Text::EditNameButton));
+    buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(Text::NewGameButton));
+    buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kEasier, x0, y1, small_, "<");
     buttonPanel.Add(kHarder, x1, y1, small_, ">");
     buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
     buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
-    buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(176));
-    buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(174));
+    buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(Text::ResetButton));
+    buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
     buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
-    buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(177));
+    buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(Text::StartButton));
     buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
     buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
-    buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
+    buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large,
+                    languageTable.GetText(Text::Stats));
     // The tell-a-friend form has no place of its own: it sits under the statistics button, whose
     // service it shares.
     buttonPanel.Add(kTellAFriend, VirtualToScreenX(440), y3 + VirtualToScreenY(100), large, kTellAFriendLabel);
@@ -147,14 +149,14 @@ bool App::ActOnGamesTap() {
             PlayMenuSound(1);
             break;
         case kDeleteGame:
-            if (AskYesNo(180, 181)) {
+            if (AskYesNo(Text::DeleteGameQuestion, Text::DeleteGameCaption)) {
                 DeleteCurrentSavedGame();
                 selectedLevel = CurrentPackageLevelIndex();
                 PlayMenuSound(1);
             }
             break;
         case kResetPackage:
-            if (AskYesNo(182, 183)) {
+            if (AskYesNo(Text::ResetPackageQuestion, Text::ResetPackageCaption)) {
                 PackageProgress* entry = GetCurrentPackageProgress();
                 if (entry != nullptr) {
                     entry->SetDefaults();
@@ -164,7 +166,7 @@ bool App::ActOnGamesTap() {
             }
             break;
         case kRemovePackage:
-            if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
+            if (AskYesNo(Text::RemovePackageQuestion, Text::RemovePackageCaption) && RemoveCurrentPackageProgress()) {
                 RefreshCurrentPackageInfo();
                 PlayMenuSound(1);
                 selectedLevel = CurrentPackageLevelIndex();
@@ -199,12 +201,14 @@ void App::OnStatsButton() {
     }
     const uint32_t boxStyle = msgStylePlain | sys::mb::IconQuestion;
     if (anyUnsent) {
-        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(186), languageTable.GetText(187),
+        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SendResultsQuestion),
+                                languageTable.GetText(Text::SendResultsCaption),
                                 boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
             SubmitOnlineStats();
             return;
         }
-    } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(190), languageTable.GetText(191),
+    } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::OpenStatsPageQuestion),
+                                   languageTable.GetText(Text::OpenStatsPageCaption),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
         return;
@@ -252,7 +256,7 @@ void App::DrawGamesScreen(bool compact) {
                          divider,
                          static_cast<int32_t>(gamesDividerScroll)};
 
-    fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(197));
+    fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(Text::GamesHeading));
     int32_t y = DrawGamesDivider(page, VirtualToScreenY(60));
     y = DrawSavedGameLines(page, y);
     y = DrawGamesDivider(page, y);
@@ -284,18 +288,18 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
     if (nameEditing) {
         // While typing, the name shows the typed text and a blinking cursor after it.
         char line[256];
-        FormatText(line, languageTable.GetText(200), typedName.c_str());
+        FormatText(line, languageTable.GetText(Text::NameLine), typedName.c_str());
         const int32_t width = font.DrawText(x, y, 0, line);
         if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + width, y, 0, "_");
     } else {
-        DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
+        DrawLine(font, x, y, Text::NameLine, gameState.savedGameName.c_str());
     }
     y += lineHeight;
     if (!page.compact) {
         const struct {
             int32_t label;
             const sys::TimeRecord* time;
-        } dates[] = {{563, &game.created}, {564, &game.lastPlayed}};
+        } dates[] = {{Text::CreatedLine, &game.created}, {Text::PlayedLine, &game.lastPlayed}};
         // A date that cannot be shown leaves its line empty, so the lines stay beside their buttons.
         for (const auto& line : dates) {
             std::string date, time;
@@ -308,7 +312,7 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
             y += lineHeight;
         }
     }
-    DrawLine(font, x, y, 203, DifficultyName(game.difficulty));
+    DrawLine(font, x, y, Text::DifficultyLine, DifficultyName(game.difficulty));
     return y + lineHeight;
 }
 
@@ -316,33 +320,33 @@ int32_t App::DrawPackageLines(const GamesPage& page, int32_t y, const PackagePro
     const int32_t x = page.x, lineHeight = page.lineHeight;
     BitmapFont& font = page.font;
     char packageLine[128];
-    FormatText(packageLine, languageTable.GetText(204), entry.name.c_str());
+    FormatText(packageLine, languageTable.GetText(Text::PackageLine), entry.name.c_str());
     font.DrawText(x, y, 0, packageLine);
     y += lineHeight;
     int32_t gold = 0, silver = 0, bronze = 0, events = 0;
     const char* rating = RatePackage(entry, &gold, &silver, &bronze, &events);
-    DrawLine(font, x, y, 206, static_cast<int32_t>(entry.levelIndex) + 1);
+    DrawLine(font, x, y, Text::LevelReachedLine, static_cast<int32_t>(entry.levelIndex) + 1);
     y += lineHeight;
-    DrawLine(font, x, y, 207, static_cast<int32_t>(entry.completions));
+    DrawLine(font, x, y, Text::TimesCompletedLine, static_cast<int32_t>(entry.completions));
     y += lineHeight;
-    DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
+    DrawLine(font, x, y, Text::RatingLine, rating != nullptr ? rating : "");
     y += lineHeight;
     if (!page.compact) {
         char line[256];
-        FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry.redTank),
+        FormatText(line, languageTable.GetText(Text::TanksLine), static_cast<int32_t>(entry.redTank),
                    static_cast<int32_t>(entry.blueTank));
         font.DrawText(x, y, 0, line);
         y += lineHeight;
-        FormatText(line, languageTable.GetText(210), static_cast<int32_t>(entry.ammo[0]),
+        FormatText(line, languageTable.GetText(Text::AmmoLine), static_cast<int32_t>(entry.ammo[0]),
                    static_cast<int32_t>(entry.ammo[1]), static_cast<int32_t>(entry.ammo[2]));
         font.DrawText(x, y, 0, line);
         y += lineHeight;
     }
     char medals[256];
-    FormatText(medals, languageTable.GetText(212), gold, silver, bronze);
+    FormatText(medals, languageTable.GetText(Text::MedalsLine), gold, silver, bronze);
     font.DrawText(x, y, 0, medals);
     y += lineHeight;
-    DrawLine(font, x, y, 213, events);
+    DrawLine(font, x, y, Text::BonusEventsLine, events);
     return y + lineHeight;
 }
 
@@ -351,11 +355,11 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
     BitmapFont& font = page.font;
     // A completed level shows its record, when there is one for it.
     const LevelRecord* record = nullptr;
-    int32_t status = 215;
+    int32_t status = Text::NextToPlay;
     if (selectedLevel > entry.levelIndex) {
-        status = 214;
+        status = Text::NotReachedYet;
     } else if (selectedLevel < entry.levelIndex) {
-        status = 216;
+        status = Text::Completed;
         if (selectedLevel < entry.records.Count()) record = &entry.records[selectedLevel];
     }
     int32_t medalIndex = -1;  // gold, silver, bronze
@@ -379,13 +383,13 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
         DrawUploadLines(page, y);
         return true;
     }
-    DrawLine(font, x, y, 217, selectedLevel + 1);
+    DrawLine(font, x, y, Text::LevelLine, selectedLevel + 1);
     y += lineHeight;
     char baseName[32] = {};
     GetFileBaseName(gameState.levelNames[selectedLevel].c_str(), baseName, sizeof baseName);
-    DrawLine(font, x, y, 200, baseName);
+    DrawLine(font, x, y, Text::NameLine, baseName);
     y += lineHeight;
-    const int32_t statusWidth = DrawLine(font, x, y, 218, languageTable.GetText(status));
+    const int32_t statusWidth = DrawLine(font, x, y, Text::StatusLine, languageTable.GetText(status));
     if (medalIndex >= 0 && !largeScreen) {
         // On a small screen the big trophy's place is taken by the level buttons: the small one
         // follows the status.
@@ -408,13 +412,13 @@ void App::DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& r
                       DifficultyName(record.difficulty));
         font.DrawText(x, y, 0, line);
     } else {
-        DrawLine(font, x, y, 219, points);
+        DrawLine(font, x, y, Text::PointsLine, points);
         y += lineHeight;
-        DrawLine(font, x, y, 220, seconds);
+        DrawLine(font, x, y, Text::TimeLine, seconds);
         y += lineHeight;
-        if (record.difficulty <= 3) DrawLine(font, x, y, 203, DifficultyName(record.difficulty));
+        if (record.difficulty <= 3) DrawLine(font, x, y, Text::DifficultyLine, DifficultyName(record.difficulty));
         y += lineHeight;
-        DrawLine(font, x, y, 221, record.submitted == 0 ? "No" : languageTable.GetText(222));
+        DrawLine(font, x, y, Text::SentOnlineLine, record.submitted == 0 ? "No" : languageTable.GetText(Text::SentYes));
     }
 }
 
@@ -431,6 +435,8 @@ void App::UpdateGamesButtons(const PackageProgress& entry) {
     buttonPanel.SetButtonEnabled(kLevelUp, entry.levelIndex != 0);
     buttonPanel.SetButtonEnabled(kLevelDown10, entry.levelIndex > 10);
     buttonPanel.SetButtonEnabled(kLevelUp10, entry.levelIndex > 10);
-    const int32_t startLabel = !entry.available ? 224 : selectedLevel == entry.levelIndex ? 177 : 225;
+    const int32_t startLabel = !entry.available                    ? Text::MissingButton
+                               : selectedLevel == entry.levelIndex ? Text::StartButton
+                                                                   : Text::ReplayButton;
     buttonPanel.SetButtonText(kStart, languageTable.GetText(startLabel));
 }

@@ -9,6 +9,7 @@
 #include "game/play/control_actions.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 uint8_t arcSoundPlaying = 0;
 
@@ -79,10 +80,12 @@ void App::DrawMenu(bool titleMenu) {
         if (GetImage("gui\\tolmar.bmp", &logo) && logo != nullptr)
             backBuffer.BlitBlend(*logo, width - logo->width - layout.h1 / 2, height - layout.h1 / 2 - logo->height,
                                  BlendMode::Add);
-        font1.DrawTextTo(&backBuffer, width / 2, layout.h1 / 2, kTextCentre, languageTable.GetText(160));
+        font1.DrawTextTo(&backBuffer, width / 2, layout.h1 / 2, kTextCentre,
+                         languageTable.GetText(Text::ReadyWhenYouAre));
         font1.DrawTextTo(&backBuffer, layout.h1 / 2, layout.bottomLine, 0, "v3.1");
         if (menu.selection < 0)
-            font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre, languageTable.GetText(162));
+            font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre,
+                             languageTable.GetText(Text::MenuFooter));
     } else {
         const int32_t left = menuMargin - L / 2, right = width - menuMargin + L / 2;
         const int32_t top = layout.top - L / 2, bottom = layout.top + layout.count * L + L / 2;

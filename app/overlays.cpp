@@ -15,6 +15,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 String MusicCaptionName(const char* file) {
     if (file == nullptr) return String();
@@ -54,8 +55,8 @@ void App::DrawMusicInfo() {
     const String name = MusicCaptionName(file);
 
     char line[512];
-    FormatMusicCaption(line, sizeof line, languageTable.GetText(239), track, count, soundPositionMs, soundLengthMs,
-                       name.c_str());
+    FormatMusicCaption(line, sizeof line, languageTable.GetText(Text::MusicLabel), track, count, soundPositionMs,
+                       soundLengthMs, name.c_str());
     fonts[3].DrawTextTo(&backBuffer, width / 2, VirtualToScreenY(2), kTextCentre, line);
     musicInfoTime -= frameTime;
 }

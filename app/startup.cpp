@@ -29,6 +29,7 @@
 #include "engine/ui/popup_queue.h"
 #include "game/play/game_state.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ Result App::Init() {
     GetSystemLanguageName(&systemLanguage);
     if (systemLanguage != "English") {
         LoadLanguage(commandLine.c_str(), gameState.language, sys::kNoWindow);
-        sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(511), languageTable.GetText(510), msgStylePlain);
+        sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(Text::LanguageNotice),
+                            languageTable.GetText(Text::LanguageNoticeCaption), msgStylePlain);
     }
 
     LoadSettings();
@@ -148,7 +150,8 @@ Result App::Init() {
         const Result loaded = LoadLanguage(commandLine.c_str(), gameState.language, mainWindow);
         if (Failed(loaded)) return loaded;
         Log("Data file [%s] was not found.\n", packagePath.c_str());
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(0), languageTable.GetText(1), msgStyleError);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::DataPackageMissing),
+                            languageTable.GetText(Text::GameName), msgStyleError);
         return kFail;
     }
 
@@ -316,19 +319,21 @@ bool App::CheckMemoryAndStorage() {
     if (megabytes < 5.0) {
         // Text 3 comes from the language file: it is formatted only when its conversions match.
         char question[257];
-        FormatText(question, languageTable.GetText(3), megabytes, 5.0);
+        FormatText(question, languageTable.GetText(Text::LowMemoryQuestion), megabytes, 5.0);
         String text = question;
-        text += languageTable.GetText(4);
+        text += languageTable.GetText(Text::StartAnyway);
         const sys::Answer answer =
-            sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(5),
+            sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(Text::LowMemoryCaption),
                                 msgStyleYesNo | sys::mb::IconExclamation | sys::mb::DefaultButton2);
         if (answer != sys::Answer::Yes) return false;
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::LowMemoryWarning),
+                            languageTable.GetText(Text::LowMemoryCaption), msgStyleWarning);
         return true;
     }
     char* block = new (std::nothrow) char[0x500000];
     if (block == nullptr) {
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::LowMemoryWarning),
+                            languageTable.GetText(Text::LowMemoryCaption), msgStyleWarning);
         return true;
     }
     delete[] block;

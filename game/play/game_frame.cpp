@@ -37,6 +37,7 @@
 #include "game/world/playfield.h"
 #include "game/world/saucer.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Timer frameTimer;
 Timer fpsTimer;
@@ -125,7 +126,8 @@ void UpdateLevelClocks(float dt) {
             if (seconds > 0 && seconds % kMultiBallBonusPeriod == 0 && seconds != multiBallLastBonus) {
                 multiBallLastBonus = seconds;
                 record.events[kEventMultiBallBonus] += 1;
-                AwardPoints(languageTable.GetText(414), ballCount * seconds * 10, 0.7f, "squarepickup7.wav", true, 1);
+                AwardPoints(languageTable.GetText(Text::MultiBallBonus), ballCount * seconds * 10, 0.7f,
+                            "squarepickup7.wav", true, 1);
                 ShowHint(HintCategory::Event, 6, -1, -1, true);
             }
         }
@@ -157,7 +159,7 @@ void UpdateDoublePoints() {
     if (gameState.xpRank > 0) {
         gameState.scoreMultiplier = 2;
         gameState.levelRecord.doublePoints = 1;
-        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(415), 100.0f);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::SkillsDoublePoints), 100.0f);
     } else {
         gameState.scoreMultiplier = 1;
     }

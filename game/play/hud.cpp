@@ -21,6 +21,7 @@
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 float hudPulseTime = 0.0f;
 uint8_t hudPulseAlpha = 0;
@@ -77,7 +78,8 @@ void DrawMessageStrip() {
     const int32_t stripY = VirtualToScreenY(4);
     const int32_t left = VirtualToScreenX(60);
     if (IsPauseMenuShown() && hintPopups.GetCount() == 0) {
-        DrawTextFromBottom(kTextFont, languageTable.GetText(332), VirtualToScreenX(320), stripY, kTextCentre);
+        DrawTextFromBottom(kTextFont, languageTable.GetText(Text::PausedHelpStrip), VirtualToScreenX(320), stripY,
+                           kTextCentre);
         return;
     }
     const bool stats = gameState.showLevelStats != 0 && gameMode == GameMode::Playing;
@@ -87,7 +89,7 @@ void DrawMessageStrip() {
     if (stats) {
         char line[256];
         if (wide) {
-            FormatText(line, languageTable.GetText(241), static_cast<float>(live.timeTenths) * 0.1f,
+            FormatText(line, languageTable.GetText(Text::HudStats), static_cast<float>(live.timeTenths) * 0.1f,
                        static_cast<int32_t>(live.levelPoints), multiBallTime);
             // Side by side with the banner, unless the banner is too long to end before the centred
             // line begins: then the statistics give way to it, as they always do on narrow screens.
@@ -101,7 +103,7 @@ void DrawMessageStrip() {
             }
             if (fits) DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
         } else if (!bannerShown) {
-            FormatText(line, languageTable.GetText(242), static_cast<int32_t>(live.timeTenths / 10),
+            FormatText(line, languageTable.GetText(Text::HudStatsShort), static_cast<int32_t>(live.timeTenths / 10),
                        static_cast<int32_t>(live.levelPoints), static_cast<int32_t>(multiBallTime));
             DrawTextFromBottom(kSmallFont, line, left, stripY, 0);
         }
@@ -177,7 +179,7 @@ void DrawHud(float dt) {
     DrawTankTexts();
     if (CanFireBrickBlaster()) {
         ShowHint(HintCategory::General, 18, VirtualToScreenX(60), screenHeight - VirtualToScreenY(4), true);
-        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::BlasterReady), 5.0f);
     }
     DrawMessageStrip();
 

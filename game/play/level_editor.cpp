@@ -29,6 +29,7 @@
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 int32_t selectedLook = -1;
 int32_t editorCursorX = 106;
@@ -42,14 +43,6 @@ namespace {
 
 constexpr const char* kButtonBarImage = "gui\\build buttons.bmp";
 constexpr int32_t kItemPaletteLayer = 190;
-
-constexpr int kTextLevelStats = 460;
-constexpr int kTextItemStats = 461;  // 461 all items, 462 energy, 463 points, 464 guns, 465 gems
-constexpr int kTextNotSaved = 466;
-constexpr int kTextReplaceFile = 486;
-constexpr int kTextSaveCaption = 487;
-constexpr int kTextSaveFailed = 488;
-constexpr int kTextEditorCaption = 566;
 
 }  // namespace
 
@@ -93,8 +86,8 @@ LevelSaveResult SaveLevelAs() {
     const String path(chosen);  // the dialog's text lives only until its next call
     if (FileExists(path.c_str())) {
         const uint32_t style = msgStyleYesNo | sys::mb::IconQuestion | sys::mb::DefaultButton2;
-        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextReplaceFile),
-                                languageTable.GetText(kTextSaveCaption), style) != sys::Answer::Yes)
+        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::ReplaceFile),
+                                languageTable.GetText(Text::SaveLevelCaption), style) != sys::Answer::Yes)
             return LevelSaveResult::Cancelled;
     }
     std::vector<uint8_t> buffer(SerializedLevelSize(*currentLevel));
@@ -103,8 +96,8 @@ LevelSaveResult SaveLevelAs() {
     if (written != 0) {
         // The author's work stays in the editor, marked as not saved, and any old file is whole.
         Log("Level not saved to %s (%d)\n", path.c_str(), written);
-        sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextSaveFailed),
-                            languageTable.GetText(kTextSaveCaption), msgStyleWarning);
+        sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::SaveFailed),
+                            languageTable.GetText(Text::SaveLevelCaption), msgStyleWarning);
         return LevelSaveResult::Failed;
     }
     currentLevel->modified = 0;
@@ -234,7 +227,7 @@ int32_t DrawStatistics(const Level& level) {
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
-        std::snprintf(text, sizeof text, languageTable.GetText(kTextLevelStats), cells, breakable,
+        std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
                       static_cast<double>(breakable) / cells * 100.0);
         DrawTextFromBottom(2, text, x, y, 0);
         y += h;
@@ -243,7 +236,7 @@ int32_t DrawStatistics(const Level& level) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
                                    level.CountItems(12, 14), level.CountItems(15, 17), level.CountItems(18, 20)};
         for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, languageTable.GetText(kTextItemStats + i), counts[i],
+            std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
             DrawTextFromBottom(2, text, x, y, 0);
             y += h;
@@ -281,9 +274,9 @@ void RunLevelEditorFrame(float /*dt*/) {
         DrawTextFromBottom(2, text, VirtualToScreenX(20), VirtualToScreenY(460), 1);
     }
     const int32_t nextLine = currentLevel != nullptr ? DrawStatistics(*currentLevel) : VirtualToScreenY(5);
-    DrawTextFromBottom(2, languageTable.GetText(kTextEditorCaption), screenWidth - ScaleToScreenX(10),
+    DrawTextFromBottom(2, languageTable.GetText(Text::EditorCaption), screenWidth - ScaleToScreenX(10),
                        VirtualToScreenY(5), 2);
     if (currentLevel != nullptr && currentLevel->modified)
-        DrawTextFromBottom(2, languageTable.GetText(kTextNotSaved), VirtualToScreenX(10), nextLine, 0);
+        DrawTextFromBottom(2, languageTable.GetText(Text::NotSaved), VirtualToScreenX(10), nextLine, 0);
     ShowEditorHints();
 }

@@ -11,15 +11,11 @@
 #include "game/play/level_flow.h"
 #include "game/play/program.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
 constexpr int32_t kLeftDown = 0, kLeftUp = 1, kRightDown = 4, kRightUp = 5;
-
-constexpr int kTextLoadQuestion = 495;
-constexpr int kTextLoadCaption = 496;
-constexpr int kTextLeaveQuestion = 497;
-constexpr int kTextLeaveCaption = 498;
 
 enum EditorButton : int32_t {
     kLoad = 0,
@@ -57,7 +53,7 @@ bool AskYesNo(int text, int caption, uint32_t extraStyle) {
 }
 
 void LoadFromDialog() {
-    if (currentLevel->modified && !AskYesNo(kTextLoadQuestion, kTextLoadCaption, sys::mb::DefaultButton2)) return;
+    if (currentLevel->modified && !AskYesNo(Text::LoadQuestion, Text::LoadCaption, sys::mb::DefaultButton2)) return;
     const char* path = ChooseLevelFile(MainWindow(), true);
     if (path == nullptr) return;
     // A file that cannot be read leaves the level as it was, unsaved changes and all.
@@ -67,7 +63,7 @@ void LoadFromDialog() {
 }  // namespace
 
 void LeaveLevelEditor() {
-    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(kTextLeaveQuestion, kTextLeaveCaption, 0)) {
+    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(Text::LeaveQuestion, Text::LeaveCaption, 0)) {
         // A write that failed has told the author so: the editor stays open with the work in it
         // rather than throwing the level away. A cancelled dialog leaves as asked.
         if (SaveLevelAs() == LevelSaveResult::Failed) return;

@@ -21,6 +21,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Array<FloatingMessage> floatingMessages;
 float floatingMessageTimer = 0.0f;
@@ -210,7 +211,7 @@ void AnnounceSkillUp(const char* skillName) {
     ShowHint(HintCategory::General, 16, -1, -1, true);
     QueueMessage(0, skillName, 0.7f, "majoropening.wav");
     // The word rises letter by letter, each at its place in a letter-spaced line.
-    const char* word = languageTable.GetText(503);
+    const char* word = languageTable.GetText(Text::Mastered);
     const int n = static_cast<int>(std::strlen(word));
     for (int i = 0; i < n; ++i) {
         char piece[256];
@@ -223,13 +224,13 @@ void AnnounceSkillUp(const char* skillName) {
         piece[k] = '\0';
         QueueMessage(0, piece, i == n - 1 ? 0.4f : 0.1f, "");
     }
-    QueueMessage(0, languageTable.GetText(324), 0.7f, "");
+    QueueMessage(0, languageTable.GetText(Text::SkillComplete), 0.7f, "");
     char banner[kBannerTextSize];
-    FormatText(banner, sizeof banner, languageTable.GetText(325), skillName);
+    FormatText(banner, sizeof banner, languageTable.GetText(Text::SkillCompleteNamed), skillName);
     SetBanner(banner, 15.0f);
     if (rankReached) {
         const float delays[4] = {0.1f, 0.1f, 0.1f, 0.7f};
-        for (float d : delays) QueueMessage(0, languageTable.GetText(326), d, "");
+        for (float d : delays) QueueMessage(0, languageTable.GetText(Text::DoublePoints), d, "");
     }
 }
 

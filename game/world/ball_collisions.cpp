@@ -22,6 +22,7 @@
 #include "game/world/saucer.h"
 #include "game/world/score_display.h"
 #include "game/world/sound_names.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -294,8 +295,8 @@ void Ball::ScoreBrickHit(Brick* brick, int32_t pointsIfDestroyed, int32_t points
             if (brick->look == gameState.lastBrickLook) {
                 gameState.sameLookStreak += 1;
                 if (gameState.sameLookStreak % 10 == 0) {
-                    AwardPoints(languageTable.GetText(349), gameState.sameLookStreak * 20, 0.7f, "squarepickup6.wav",
-                                true, 1);
+                    AwardPoints(languageTable.GetText(Text::SameBrickStreak), gameState.sameLookStreak * 20, 0.7f,
+                                "squarepickup6.wav", true, 1);
                     gameState.levelRecord.events[kEventSameLookCombo] += 1;
                     ShowHintAtObject(HintCategory::Event, 5, *brick, true);
                 }

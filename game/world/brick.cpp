@@ -14,6 +14,7 @@
 #include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 float timeSinceBrickHit = 0.0f;
 int32_t brickSoundSet = 0;
@@ -455,7 +456,7 @@ void Brick::UpdateSlot(float dt) {
         if (b->GetFrame() != frame || b->slotSpins != 0) allMatch = false;
     });
     if (allMatch) {
-        AwardPoints(languageTable.GetText(337), 1000, 0.7f, "squarepickup1.wav", true, count);
+        AwardPoints(languageTable.GetText(Text::Jackpot), 1000, 0.7f, "squarepickup1.wav", true, count);
         AddRecordEvent(kEventSlotJackpot, count);
     }
 }
