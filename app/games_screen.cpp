@@ -48,6 +48,11 @@ constexpr const char* kTellAFriendLabel = "Tell a friend";
 // The product number the tell-a-friend service knows the game by.
 constexpr int32_t kTellAFriendProduct = 18;
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
+// The screen's layout in the virtual screen: the lines' column on a large and on a small screen,
+// the row of the first divider, and the three columns of buttons right of the lines.
+constexpr int32_t kLinesX = 120, kNarrowLinesX = 60;
+constexpr int32_t kFirstDividerY = 60;
+constexpr int32_t kLeftButtonsX = 390, kMiddleButtonsX = 440, kRightButtonsX = 490;
 
 const char* DifficultyName(uint32_t difficulty) {
     return difficulty <= 3 ? languageTable.GetText(Text::Difficulties + static_cast<int32_t>(difficulty)) : "";
@@ -72,7 +77,7 @@ int32_t DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& 
 
 // What every part of the GAMES screen's picture draws with.
 struct App::GamesPage {
-    BitmapFont& font;  // the lines' font, fonts[1]
+    BitmapFont& font;  // the lines' font, fonts[kTextFont]
     int32_t x;         // the lines' left edge
     int32_t lineHeight;
     bool compact;    // the shorter list (see RunGamesScreen)
@@ -91,16 +96,16 @@ bool App::RunGamesScreen(bool act) {
 }
 
 void App::LayOutGamesButtons(bool compact) {
-    const int32_t lineHeight = fonts[1].GetLineHeight();
-    const int32_t gap = largeScreen ? static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f) : 0;
+    const int32_t lineHeight = fonts[kTextFont].GetLineHeight();
+    const int32_t gap = largeScreen ? ScaleToScreenX(4) : 0;
     buttonPanel.ClearLayout(16);
     buttonPanel.layoutId = kGamesLayout;
     const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
     const int32_t smallWidth = small != nullptr ? small->width : 0;
-    const int32_t x0 =
-        largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap : VirtualToScreenX(60) - 2 * (smallWidth + 1);
+    const int32_t x0 = largeScreen ? VirtualToScreenX(kLinesX) - 2 * smallWidth - 4 * gap
+                                   : VirtualToScreenX(kNarrowLinesX) - 2 * (smallWidth + 1);
     const int32_t x1 = x0 + smallWidth + gap;
-    const int32_t y0 = VirtualToScreenY(60) + lineHeight;
+    const int32_t y0 = VirtualToScreenY(kFirstDividerY) + lineHeight;
     const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
     const int32_t y2 = y0 + (compact ? 3 : 5) * lineHeight;
     const int32_t y3 = y2 + (compact ? 7 : 9) * lineHeight;
@@ -110,25 +115,31 @@ void App::LayOutGamesButtons(bool compact) {
     buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
     buttonPanel.Add(kNextGame, x1, y0, small_, ">");
     // The player renames their saved game by typing: a tap starts the editing, the next ends it.
-    buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(Text::EditNameButton));
-    buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(Text::NewGameButton));
-    buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(Text::DeleteButton));
+    buttonPanel.Add(kEditName, VirtualToScreenX(kLeftButtonsX), y0, medium,
+                    languageTable.GetText(Text::EditNameButton));
+    buttonPanel.Add(kNewGame, VirtualToScreenX(kMiddleButtonsX), y0, medium,
+                    languageTable.GetText(Text::NewGameButton));
+    buttonPanel.Add(kDeleteGame, VirtualToScreenX(kRightButtonsX), y0, medium,
+                    languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kEasier, x0, y1, small_, "<");
     buttonPanel.Add(kHarder, x1, y1, small_, ">");
     buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
     buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
-    buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(Text::ResetButton));
-    buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(Text::DeleteButton));
+    buttonPanel.Add(kResetPackage, VirtualToScreenX(kMiddleButtonsX), y2, medium,
+                    languageTable.GetText(Text::ResetButton));
+    buttonPanel.Add(kRemovePackage, VirtualToScreenX(kRightButtonsX), y2, medium,
+                    languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
     buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
-    buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(Text::StartButton));
+    buttonPanel.Add(kStart, VirtualToScreenX(kMiddleButtonsX), y3, large, languageTable.GetText(Text::StartButton));
     buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
     buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
-    buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large,
+    buttonPanel.Add(kStats, VirtualToScreenX(kMiddleButtonsX), y3 + VirtualToScreenY(50), large,
                     languageTable.GetText(Text::Stats));
     // The tell-a-friend form has no place of its own: it sits under the statistics button, whose
     // service it shares.
-    buttonPanel.Add(kTellAFriend, VirtualToScreenX(440), y3 + VirtualToScreenY(100), large, kTellAFriendLabel);
+    buttonPanel.Add(kTellAFriend, VirtualToScreenX(kMiddleButtonsX), y3 + VirtualToScreenY(100), large,
+                    kTellAFriendLabel);
     buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
 }
 
@@ -243,21 +254,21 @@ void App::DrawUploadLines(const GamesPage& page, int32_t y) {
 void App::DrawGamesScreen(bool compact) {
     if (!gameState.zoomActive) PreloadStep();
     DrawBackground();
-    if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
+    if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[kSmallFont], pointer.x, pointer.y);
 
     Image* divider = nullptr;
     GetImage("gui\\div_metal_short.bmp", &divider);
     gamesDividerScroll += frameTime * kDividerSpeed;
     if (divider == nullptr || gamesDividerScroll > static_cast<float>(divider->width)) gamesDividerScroll = 0.0f;
-    const GamesPage page{fonts[1],
-                         largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60),
-                         fonts[1].GetLineHeight(),
+    const GamesPage page{fonts[kTextFont],
+                         largeScreen ? VirtualToScreenX(kLinesX) : VirtualToScreenX(kNarrowLinesX),
+                         fonts[kTextFont].GetLineHeight(),
                          compact,
                          divider,
                          static_cast<int32_t>(gamesDividerScroll)};
 
-    fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(Text::GamesHeading));
-    int32_t y = DrawGamesDivider(page, VirtualToScreenY(60));
+    fonts[kTitleFont].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(Text::GamesHeading));
+    int32_t y = DrawGamesDivider(page, VirtualToScreenY(kFirstDividerY));
     y = DrawSavedGameLines(page, y);
     y = DrawGamesDivider(page, y);
 
@@ -270,7 +281,7 @@ void App::DrawGamesScreen(bool compact) {
     if (!compact && !uploading) {
         char line[96];
         std::snprintf(line, sizeof line, "GameID: %s", currentSavedGame.guid.c_str());
-        fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
+        fonts[kSmallFont].DrawText(2, height - 2 - fonts[kSmallFont].GetLineHeight(), 0, line);
     }
     UpdateGamesButtons(*entry);
 }
@@ -372,7 +383,7 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
         static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp",
                                                 "gui\\trophy bronze.bmp"};
         if (GetImage(kTrophies[medalIndex], &trophy) && trophy != nullptr) {
-            const int32_t right = x - static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f);
+            const int32_t right = x - ScaleToScreenX(4);
             backBuffer.BlitKeyed(*trophy, right - trophy->width, VirtualToScreenY(370), 0);
         }
     }

@@ -43,7 +43,7 @@ bool App::LoadGuiSkin() {
     const int32_t margin = static_cast<int32_t>(static_cast<float>(width + height) * 0.007142857f);
     for (PopupQueue* queue : {&popups, &hintPopups}) {
         queue->Clear();
-        if (!queue->SetSkin(&fonts[3], dialog, button, arrowUp, arrowDown, 80, widestBox, margin, nullptr))
+        if (!queue->SetSkin(&fonts[kSmallFont], dialog, button, arrowUp, arrowDown, 80, widestBox, margin, nullptr))
             return false;
         queue->SetButtonTexts(languageTable.GetText(Text::BoxYes), languageTable.GetText(Text::BoxNo),
                               languageTable.GetText(Text::BoxOk));

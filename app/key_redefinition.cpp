@@ -78,8 +78,8 @@ App::ControlsPage App::MeasureControlsPage() {
     const Image* large = buttonPanel.GetPicture(ButtonPanel::kLargeImage);
     return ControlsPage{static_cast<int32_t>(playAreaWidth * 16.0f / 640.0f),
                         static_cast<int32_t>(playAreaWidth * 12.0f / 640.0f),
-                        fonts[0].GetLineHeight(),
-                        fonts[3].GetLineHeight(),
+                        fonts[kTitleFont].GetLineHeight(),
+                        fonts[kSmallFont].GetLineHeight(),
                         large != nullptr ? large->width : 0,
                         large != nullptr ? large->height : 0};
 }
@@ -99,13 +99,13 @@ void App::DrawControlsScreen(const ControlsPage& page) {
     int32_t y = DrawControlsPanel(page);
     y = DrawActionLines(page, y);
     if (redefineIndex >= 0 && redefineIndex < controls.actionNames.Count()) DrawRebindPrompt(page, y);
-    buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
+    buttonPanel.Draw(&backBuffer, &fonts[kSmallFont], pointer.x, pointer.y);
 }
 
 int32_t App::DrawControlsPanel(const ControlsPage& page) {
     const int32_t W = width, H = height, m = page.margin, g = page.gap, h = page.lineHeight;
-    const BitmapFont& titleFont = fonts[0];
-    BitmapFont& textFont = fonts[3];
+    const BitmapFont& titleFont = fonts[kTitleFont];
+    BitmapFont& textFont = fonts[kSmallFont];
     backBuffer.Fill(0x8410);
     titleFont.DrawTextTo(&backBuffer, W / 2, h, kTextCentre, languageTable.GetText(Text::RedefineKeys));
 
@@ -125,7 +125,7 @@ int32_t App::DrawControlsPanel(const ControlsPage& page) {
 int32_t App::DrawActionLines(const ControlsPage& page, int32_t y) {
     const int32_t h = page.lineHeight;
     const int32_t left = page.margin + h / 2, right = width - page.margin - h / 2;
-    BitmapFont& textFont = fonts[3];
+    BitmapFont& textFont = fonts[kSmallFont];
     for (int32_t action = 0; action < controls.actionNames.Count(); ++action) {
         if (IsFixed(action)) continue;
         const int32_t* key = controls.primaryKeys.At(action);
@@ -141,7 +141,7 @@ int32_t App::DrawActionLines(const ControlsPage& page, int32_t y) {
 
 void App::DrawRebindPrompt(const ControlsPage& page, int32_t y) {
     const int32_t W = width, h = page.lineHeight;
-    BitmapFont& textFont = fonts[3];
+    BitmapFont& textFont = fonts[kSmallFont];
     // The prompt names the action through its "%s"; a file whose text asks for something
     // else is shown as it stands.
     char prompt[512];

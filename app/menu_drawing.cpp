@@ -30,9 +30,9 @@ MenuLayout ComputeLayout(const App& self) {
     MenuLayout layout;
     // The second font reads better on a large screen for the longer words of other languages.
     const bool english = languageTable.name == "English";
-    layout.itemFont = largeScreen && !english ? &self.fonts[1] : &self.fonts[0];
+    layout.itemFont = largeScreen && !english ? &self.fonts[App::kTextFont] : &self.fonts[App::kTitleFont];
     layout.lineHeight = layout.itemFont->GetLineHeight();
-    layout.h1 = self.fonts[1].GetLineHeight();
+    layout.h1 = self.fonts[App::kTextFont].GetLineHeight();
     layout.count = self.menu.GetItemCount(self.menu.currentPage);
     layout.top = 2 * layout.lineHeight - (layout.count * layout.lineHeight) / 2 + self.height / 2 + self.menuTopOffset;
     layout.bottomLine =
@@ -57,7 +57,7 @@ void App::DrawMenu(bool titleMenu) {
 
     const MenuLayout layout = ComputeLayout(*this);
     const int32_t L = layout.lineHeight;
-    const BitmapFont& font1 = fonts[1];
+    const BitmapFont& font1 = fonts[kTextFont];
 
     if (titleMenu) {
         if (!gameState.zoomActive) PreloadStep();

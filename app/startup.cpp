@@ -345,16 +345,17 @@ bool App::LoadFonts() {
     const char* names[kFontCount];
     bool titleStyled = false;
     if (largeScreen) {
-        names[0] = english ? "fonts\\BreakawayCapsSSK 24.bmp" : "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        names[kTitleFont] = english ? "fonts\\BreakawayCapsSSK 24.bmp" : "fonts\\Trebuchet MS 14 bold outlined.bmp";
         titleStyled = english;
-        names[1] = "fonts\\Trebuchet MS 14 bold outlined.bmp";
-        names[2] = "fonts\\Arial Black 34 bold outlined.bmp";
-        names[3] = "fonts\\Trebuchet MS 12 bold.bmp";
+        names[kTextFont] = "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        names[kLargeFont] = "fonts\\Arial Black 34 bold outlined.bmp";
+        names[kSmallFont] = "fonts\\Trebuchet MS 12 bold.bmp";
     } else {
-        names[0] = width < 240 ? "fonts\\UPF Silkscreen ReMix 8 outlined.bmp" : "fonts\\Verdana 10 bold outlined.bmp";
-        names[1] = "fonts\\UPF Silkscreen ReMix 8 outlined.bmp";
-        names[2] = "fonts\\MagCardExtendedSSK 24 bold outlined.bmp";
-        names[3] = "fonts\\UPF Silkscreen ReMix 8.bmp";
+        names[kTitleFont] =
+            width < 240 ? "fonts\\UPF Silkscreen ReMix 8 outlined.bmp" : "fonts\\Verdana 10 bold outlined.bmp";
+        names[kTextFont] = "fonts\\UPF Silkscreen ReMix 8 outlined.bmp";
+        names[kLargeFont] = "fonts\\MagCardExtendedSSK 24 bold outlined.bmp";
+        names[kSmallFont] = "fonts\\UPF Silkscreen ReMix 8.bmp";
     }
 
     TextStyle styleS;
@@ -381,24 +382,24 @@ bool App::LoadFonts() {
         font.SetTarget(&backBuffer);
         font.style = TextStyle{};
     }
-    if (titleStyled) fonts[0].style = styleS;
+    if (titleStyled) fonts[kTitleFont].style = styleS;
     TextStyle small = styleS;
     small.shadowDx = 1;
     small.shadowDy = 1;
-    fonts[3].style = small;
+    fonts[kSmallFont].style = small;
     small.mode = GlyphMode::Opaque;
-    fonts[2].style = small;
+    fonts[kLargeFont].style = small;
 
     if (largeScreen) {
-        fonts[0].SetCharSpacing(3);
-        fonts[0].SetLineSpacing(3);
+        fonts[kTitleFont].SetCharSpacing(3);
+        fonts[kTitleFont].SetLineSpacing(3);
     } else {
-        fonts[0].SetCharSpacing(-1);
-        fonts[0].SetLineSpacing(-1);
-        fonts[1].SetCharSpacing(-1);
+        fonts[kTitleFont].SetCharSpacing(-1);
+        fonts[kTitleFont].SetLineSpacing(-1);
+        fonts[kTextFont].SetCharSpacing(-1);
     }
-    fonts[1].SetLineSpacing(-3);
-    fonts[3].SetLineSpacing(-2);
+    fonts[kTextFont].SetLineSpacing(-3);
+    fonts[kSmallFont].SetLineSpacing(-2);
     return true;
 }
 
@@ -436,7 +437,7 @@ bool App::OneTimeInit() {
     logFile.Write("Loaded fonts.\n");
 
     menu.SetCallbacks(ForwardMenuEvent, this, nullptr);
-    gameFont = &fonts[2];
+    gameFont = &fonts[kLargeFont];
     ApplySoundSettings();
 
     String packagePath;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/random.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/background_layers.h"
@@ -223,7 +224,7 @@ void UpdateResumeCountdown(float dt) {
     }
     char text[64];
     std::snprintf(text, sizeof text, "Resuming in %d...", static_cast<int32_t>(gameState.resumeCountdown) + 1);
-    DrawTextFromBottom(1, text, screenWidth / 2, VirtualToScreenY(80), 1);
+    DrawTextFromBottom(GameFont::Text, text, screenWidth / 2, VirtualToScreenY(80), kTextCentre);
 }
 
 // False when the frame ended early: the next-level text stands alone, or a retry was asked for.

@@ -196,7 +196,7 @@ bool InitGameObjects() {
     creatureTimer = 60.0f + 300.0f * RandomUnit();
 
     ResetParticlePools(gameState.playfieldUpdateOnly != 0);
-    const int32_t lineHeight = GetFontHeight(2);
+    const int32_t lineHeight = GetFontHeight(GameFont::Small);
     const int32_t lineWidth = playfieldRight - playfieldLeft;
     if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
     LogStep(timer, "Init particle systems in %f seconds.\n");

@@ -82,6 +82,10 @@ void AddPopup(PopupQueue& queue, const char* text, int32_t x, int32_t y) {
     queue.Add(&backBuffer, text, x, y, 1, 0, -1, -1);
 }
 
+// The tour's popups on the top row point at the score, the bricks counter and the strip a tap
+// pauses in (virtual y from the top).
+constexpr int32_t kTourTopRowY = 29;
+
 void AddPopupAtVirtual(int text, int32_t x, int32_t y) {
     AddPopup(popups, languageTable.GetText(text), VirtualToScreenX(x), VirtualToScreenY(y));
 }
@@ -122,14 +126,14 @@ void QueueTour() {
     } else {
         AddPopup(popups, paddleText.c_str(), -1, -1);
     }
-    AddPopupAtBrick(404, LastBrickToClear(false));
-    AddPopupAtBrick(405, LastBrickToClear(true));
-    AddPopupAtVirtual(406, 322, 29);
-    AddPopupAtVirtual(407, 540, 29);
-    AddPopupAtVirtual(408, 180, 360);
-    AddPopupAtVirtual(409, 23, 150);
+    AddPopupAtBrick(Text::TourBricksToBreak, LastBrickToClear(false));
+    AddPopupAtBrick(Text::TourItemBricks, LastBrickToClear(true));
+    AddPopupAtVirtual(Text::TourScore, 322, kTourTopRowY);
+    AddPopupAtVirtual(Text::TourBricksLeft, 540, kTourTopRowY);
+    AddPopupAtVirtual(Text::TourBallLost, 180, 360);
+    AddPopupAtVirtual(Text::TourTanks, 23, 150);
     ShowBrickHints();
-    AddPopupAtVirtual(507, 320, 29);
+    AddPopupAtVirtual(Text::TourPause, 320, kTourTopRowY);
     AddPopup(popups, languageTable.GetText(Text::FirstBallPrompt), VirtualToScreenX(320),
              paddle != nullptr ? ScreenY(*paddle) : screenHeight / 2);
     String last = languageTable.GetText(Text::TourEnd);
@@ -164,7 +168,7 @@ Rect PointedHelpArea(int area) {
     const HotArea& a = kHotAreas[area];
     Rect rect;
     if (area == kMessageStripArea) {
-        rect.Set(VirtualToScreenX(a.left), screenHeight - GetFontHeight(2) - 4, VirtualToScreenX(a.right),
+        rect.Set(VirtualToScreenX(a.left), screenHeight - GetFontHeight(GameFont::Small) - 4, VirtualToScreenX(a.right),
                  screenHeight - 4);
     } else {
         rect.Set(VirtualToScreenX(a.left), VirtualToScreenY(a.top), VirtualToScreenX(a.right),

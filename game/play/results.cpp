@@ -50,7 +50,7 @@ Image* GetTrophy(Medal medal) {
 }
 
 void DrawCentredAt(const char* text, int32_t x, int32_t yFromBottom) {
-    DrawTextFromBottom(1, text, x, yFromBottom, kTextCentre);
+    DrawTextFromBottom(GameFont::Text, text, x, yFromBottom, kTextCentre);
 }
 
 // Leftover balls become energy: one ball's cost per ball made from the tanks, or points when both

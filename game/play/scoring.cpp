@@ -31,8 +31,6 @@ FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, c
 
 namespace {
 
-constexpr int32_t kTextFont = 1;
-
 void QueueMessage(int32_t value, const char* text, float delay, const char* sound) {
     floatingMessages.Add(FloatingMessage(value, text, delay, sound));
 }
@@ -95,7 +93,7 @@ void ResetFloatingMessages() {
 
 void TextToParticles(int32_t value, const char* text) {
     // The small font: the message line is one of its lines high (game set-up), so no glyph is cut.
-    BitmapFont* font = TheFrontEnd().Font(2);
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
     if (font == nullptr || messageLineImage.IsEmpty() || text == nullptr) return;
     const int32_t h = messageLineImage.height;
     if (value == 0) {
@@ -244,16 +242,16 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
     if (progress > step) progress = step;
 
     if (IsPauseMenuShown()) {
-        const int32_t line = GetFontHeight(kTextFont);
+        const int32_t line = GetFontHeight(GameFont::Text);
         const int32_t top = VirtualToScreenY(30) + y;
-        DrawTextFromBottom(kTextFont, label, x + w / 2, screenHeight - line - top, kTextCentre);
+        DrawTextFromBottom(GameFont::Text, label, x + w / 2, screenHeight - line - top, kTextCentre);
         char text[32];
         if (step > 0 && value < max)
             std::snprintf(text, sizeof text, "%d.%d/%d", static_cast<int>(value),
                           static_cast<int>(static_cast<float>(progress) / static_cast<float>(step) * 10.0f),
                           static_cast<int>(max));
         else std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(value), static_cast<int>(max));
-        DrawTextFromBottom(kTextFont, text, x + w / 2, screenHeight - 2 * line - top, kTextCentre);
+        DrawTextFromBottom(GameFont::Text, text, x + w / 2, screenHeight - 2 * line - top, kTextCentre);
     }
 
     uint16_t colour = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

@@ -568,7 +568,8 @@ void Brick::Draw(int32_t alpha) {
     if (kind == static_cast<uint32_t>(BrickKind::Sequence)) {
         char number[8];
         std::snprintf(number, sizeof number, "%d", sequenceNumber);
-        DrawTextFromBottom(2, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1), kTextCentre);
+        DrawTextFromBottom(GameFont::Small, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1),
+                           kTextCentre);
     }
 }
 

@@ -29,7 +29,7 @@ ScoreDisplay::~ScoreDisplay() = default;
 
 void ScoreDisplay::Draw(int32_t /*alpha*/) {
     if (PresentsPlayfieldOnly()) return;
-    const int32_t font = IsLargeScreen() ? 1 : 3;
+    const int32_t font = IsLargeScreen() ? GameFont::Text : GameFont::Title;
     // On the smallest screens the outer texts would run off the edges.
     const int32_t shift = screenWidth < 240 ? ScaleToScreenX(16) : 0;
     const int32_t row = static_cast<int32_t>(y);

@@ -222,11 +222,18 @@ inline constexpr int32_t EventHints = 290;    // the seven event hints 290..296,
 inline constexpr int32_t EventFooter = 297;
 inline constexpr int32_t PowerItemHints = 298;  // the 26 power items' hints 298..323, by item
 inline constexpr int32_t TourWelcome = 403;
+inline constexpr int32_t TourBricksToBreak = 404;
+inline constexpr int32_t TourItemBricks = 405;
+inline constexpr int32_t TourScore = 406;
+inline constexpr int32_t TourBricksLeft = 407;
+inline constexpr int32_t TourBallLost = 408;
+inline constexpr int32_t TourTanks = 409;
 inline constexpr int32_t TourEnd = 410;
 inline constexpr int32_t TourAdvice = 411;
 inline constexpr int32_t TourGoodLuck = 413;
 inline constexpr int32_t TourQuestion = 416;
 inline constexpr int32_t HintsQuestion = 417;
+inline constexpr int32_t TourPause = 507;
 inline constexpr int32_t FirstBallPrompt = 508;
 
 // ---- scoring, skills and bonuses ----
