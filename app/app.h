@@ -324,7 +324,6 @@ public:
     Array<String> soundThrottleNames;
     Array<Timer> soundThrottleTimers;
     UsageStats usageStats;
-    // Not yet here: screenshots add their members with their code.
 };
 
 extern App app;
@@ -360,9 +359,8 @@ void SetDefaultSettings();
 // ---- globals of the front end (defined in app/globals.cpp) ----
 // The main window, owner of the front end's boxes once the one-time initialisation has run.
 extern sys::WindowId mainWindow;
-extern BitmapFont* gameFont;  // fonts[kLargeFont], for gameplay
-extern bool largeScreen;      // the logical screen is wider than 320 pixels
-extern bool keypadDevice;     // a device without a touch screen
+extern bool largeScreen;   // the logical screen is wider than 320 pixels
+extern bool keypadDevice;  // a device without a touch screen
 // Frame figures.
 extern float appFrameRate;          // copy of App::frameRate, which gameplay reads
 extern uint8_t playfieldOnlyFrame;  // this frame presents only the play field

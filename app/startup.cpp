@@ -437,7 +437,6 @@ bool App::OneTimeInit() {
     logFile.Write("Loaded fonts.\n");
 
     menu.SetCallbacks(ForwardMenuEvent, this, nullptr);
-    gameFont = &fonts[kLargeFont];
     ApplySoundSettings();
 
     String packagePath;

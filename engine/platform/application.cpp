@@ -191,7 +191,6 @@ Result Application::OnMouseMove(int32_t, int32_t) { return kOk; }
 Result Application::OnButtonDown(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::OnButtonUp(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::OnDoubleClick(int32_t, int32_t, int32_t) { return kOk; }
-Result Application::ReservedHook() { return kOk; }
 
 int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, int64_t lParam) {
     namespace msg = sys::msg;
