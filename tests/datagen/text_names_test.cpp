@@ -313,7 +313,7 @@ TEST(TextNames, EachNameIsTheNumberOfItsEnglishText) {
 
 TEST(TextNames, EveryNameOfTheHeaderHasARowAndNoNumberTwoNames) {
     const std::map<std::string, int32_t> header = NamesInHeader();
-    ASSERT_GT(header.size(), 200u);  // the header was found and read
+    ASSERT_FALSE(header.empty()) << "game/world/text_names.h was not found or names nothing";
     std::map<std::string, int32_t> rows;
     std::map<int32_t, std::string> byNumber;
     for (const NamedText& named : kNamedTexts) {
@@ -323,7 +323,8 @@ TEST(TextNames, EveryNameOfTheHeaderHasARowAndNoNumberTwoNames) {
     }
     for (const auto& [name, number] : header) {
         const auto row = rows.find(name);
-        EXPECT_TRUE(row != rows.end()) << "Text::" << name << " has no row in this test";
+        ASSERT_TRUE(row != rows.end()) << "Text::" << name << " has no row in this test";
+        EXPECT_EQ(row->second, number) << "Text::" << name;  // the header as read is the header compiled
     }
     EXPECT_EQ(rows.size(), header.size());
 }
