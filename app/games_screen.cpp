@@ -285,8 +285,8 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
         // While typing, the name shows the typed text and a blinking cursor after it.
         char line[256];
         FormatText(line, languageTable.GetText(200), typedName.c_str());
-        const int32_t width = font.DrawText(x, y, 0, line);
-        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + width, y, 0, "_");
+        const int32_t typedWidth = font.DrawText(x, y, 0, line);
+        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + typedWidth, y, 0, "_");
     } else {
         DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
     }

@@ -327,14 +327,14 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
     if (overrideActive && (width != 0 || height != 0 || xPitch != 0 || yPitch != 0)) {
         // Overridden sizes and steps may only rearrange the buffer the library handed out, never
         // reach beyond it.
-        const Extent library = ExtentOf(target.width, target.height, target.xStep, target.yStep);
+        const Extent handedOut = ExtentOf(target.width, target.height, target.xStep, target.yStep);
         if (width != 0) target.width = width;
         if (height != 0) target.height = height;
         if (xPitch != 0) target.xStep = xPitch / 2;
         if (yPitch != 0) target.yStep = yPitch / 2;
         const Extent wanted = ExtentOf(target.width, target.height, target.xStep, target.yStep);
         geometryFits =
-            target.width > 0 && target.height > 0 && wanted.low >= library.low && wanted.high <= library.high;
+            target.width > 0 && target.height > 0 && wanted.low >= handedOut.low && wanted.high <= handedOut.high;
     }
 
     if (flags & PresentFlag::WholeImage) left = top = right = bottom = -1;

@@ -54,15 +54,15 @@ void Level::Clear() {
     modified = 1;
 }
 
-void Level::SetCell(uint16_t look, uint16_t x, uint16_t y) {
+void Level::SetCell(uint16_t look, uint16_t cellX, uint16_t cellY) {
     modified = 1;
     for (LevelCell& cell : cells) {
-        if (cell.x == x && cell.y == y) {
+        if (cell.x == cellX && cell.y == cellY) {
             cell.look = look;
             return;
         }
     }
-    cells.Add(LevelCell{x, y, look});
+    cells.Add(LevelCell{cellX, cellY, look});
 }
 
 uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
@@ -127,9 +127,9 @@ void Level::BuildBricks() {
 
     Array<int32_t> bag;
     bag.SetGrowBy(64);
-    for (int kind = 0; kind < kPowerItemKindCount; ++kind) {
-        const int count = static_cast<int8_t>(itemCounts[kind]);
-        for (int k = 0; k < count; ++k) bag.Add(kind);
+    for (int itemKind = 0; itemKind < kPowerItemKindCount; ++itemKind) {
+        const int count = static_cast<int8_t>(itemCounts[itemKind]);
+        for (int k = 0; k < count; ++k) bag.Add(itemKind);
     }
     Array<Brick*> candidates;
     candidates.SetGrowBy(64);
@@ -149,8 +149,8 @@ void Level::BuildBricks() {
 
 int32_t Level::CountItems(int32_t first, int32_t last) const {
     int32_t sum = 0;
-    for (int32_t kind = first < 0 ? 0 : first; kind <= last && kind < kPowerItemKindCount; ++kind)
-        sum += static_cast<int8_t>(itemCounts[kind]);
+    for (int32_t itemKind = first < 0 ? 0 : first; itemKind <= last && itemKind < kPowerItemKindCount; ++itemKind)
+        sum += static_cast<int8_t>(itemCounts[itemKind]);
     return sum;
 }
 

@@ -25,8 +25,11 @@
 Array<FloatingMessage> floatingMessages;
 float floatingMessageTimer = 0.0f;
 
-FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, const char* sound)
-    : value(value), delay(delay), text(text != nullptr ? text : ""), sound(sound != nullptr ? sound : "") {}
+FloatingMessage::FloatingMessage(int32_t points, const char* message, float wait, const char* soundName)
+    : value(points),
+      delay(wait),
+      text(message != nullptr ? message : ""),
+      sound(soundName != nullptr ? soundName : "") {}
 
 namespace {
 

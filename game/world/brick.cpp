@@ -259,8 +259,8 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
 }
 
 void Brick::BreakEffect(float pushX, float pushY) {
-    Sprite* look = GetCurrentSprite();
-    const Image* image = look != nullptr ? look->GetLiveImage() : nullptr;
+    Sprite* shown = GetCurrentSprite();
+    const Image* image = shown != nullptr ? shown->GetLiveImage() : nullptr;
     if (image != nullptr) {
         ShatterImage(bonusParticles, *image, static_cast<int32_t>(x),
                      static_cast<int32_t>(static_cast<float>(screenHeight) - y), 1, 0.0f, 25.0f, 3.0f, 0, pushX, pushY,

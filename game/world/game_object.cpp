@@ -261,9 +261,8 @@ void AnimatedObject::ResetAnimation() {
     holdTime = 0.0f;
 }
 
-void AnimatedObject::LoadFrames(const char* pattern, int32_t frames, float fps, uint32_t loops, float hold,
-                                bool keyed) {
-    if (pattern == nullptr || frames >= kMaxFrames) return;
+void AnimatedObject::LoadFrames(const char* pattern, int32_t count, float fps, uint32_t loops, float hold, bool keyed) {
+    if (pattern == nullptr || count >= kMaxFrames) return;
     char name[512];
     const size_t length = std::strlen(pattern);
     if (length >= sizeof name) return;
@@ -277,18 +276,18 @@ void AnimatedObject::LoadFrames(const char* pattern, int32_t frames, float fps, 
     if (digits == nullptr) return;
 
     secondsPerFrame = 1.0f / fps;
-    frameCount = static_cast<float>(frames);
+    frameCount = static_cast<float>(count);
     loopLimit = loops;
     holdTime = hold;
-    for (int32_t i = 0; i < frames; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         char number[4];
         std::snprintf(number, sizeof number, "%02d", i);
         digits[0] = number[0];
         digits[1] = number[1];
-        if (!this->frames[i].LoadImage(name, keyed)) return;
+        if (!frames[i].LoadImage(name, keyed)) return;
     }
-    width = this->frames[0].width;
-    height = this->frames[0].height;
+    width = frames[0].width;
+    height = frames[0].height;
 }
 
 void AnimatedObject::CopyFrom(const AnimatedObject* source) {

@@ -93,18 +93,18 @@ void CatchOtherItem(bool playSound) {
     RaiseXpSkill(XpSkill::ItemStreak, languageTable.GetText(kTextItemStreakSkill));
 }
 
-void Paddle::SelectWeapon(PowerItemKind kind) {
-    if (kind == PowerItemKind::Cannon) {
+void Paddle::SelectWeapon(PowerItemKind weapon) {
+    if (weapon == PowerItemKind::Cannon) {
         weaponTimer = kCannonSeconds;
         weaponKind = static_cast<uint32_t>(PowerItemKind::Cannon);
         return;
     }
-    const int gun = GunOfKind(static_cast<uint32_t>(kind));
+    const int gun = GunOfKind(static_cast<uint32_t>(weapon));
     if (gun < 0) return;
     if (gameState.ammo[gun] >= ammoCost[gun] && ballCount > 0) {
-        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(kind)) RefillAmmo(gun);
+        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(weapon)) RefillAmmo(gun);
         weaponTimer = kGunSeconds;
-        weaponKind = static_cast<uint32_t>(kind);
+        weaponKind = static_cast<uint32_t>(weapon);
     } else {
         RefillAmmo(gun);
     }

@@ -169,7 +169,9 @@ TEST_P(GameplayManifest, KeyedPicturesAreTransparentAtTheirCornerAndSolidWhereTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, GameplayManifest, ::testing::ValuesIn(kAreas),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
 
 TEST(EnclosedBlack, CountsOnlyBlackThatTheEdgeCannotReach) {
     // 0 = black: a ring closed round one black pixel.
