@@ -19,10 +19,10 @@
 #include "engine/platform/application.h"
 #include "engine/system/messages.h"
 #include "engine/ui/option_menu.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/program.h"
 
-class PackageProgress;  // game/play/saved_game.h
+class PackageProgress;  // game/base/saved_game.h
 struct LevelRecord;
 
 // The front end's application object: the screen modes of the program, one frame of the current
@@ -326,7 +326,7 @@ public:
 
 extern App app;
 
-// Installs the front end's answers to what gameplay asks of it (game/play/front_end.h); the App's
+// Installs the front end's answers to what gameplay asks of it (game/base/front_end.h); the App's
 // constructor calls it.
 void InstallAppFrontEnd();
 

@@ -13,9 +13,9 @@
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level_flow.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/playfield.h"
 
 bool App::IsPlayfieldOnlyFrame() const {

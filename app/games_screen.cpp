@@ -11,11 +11,11 @@
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level.h"
-#include "game/play/level_package.h"
+#include "game/base/level_package.h"
 #include "game/play/results.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_flow.h"

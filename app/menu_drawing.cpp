@@ -7,8 +7,8 @@
 #include "engine/ui/language_table.h"
 #include "game/effects/arc_effect.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 
 uint8_t arcSoundPlaying = 0;
 

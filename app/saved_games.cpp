@@ -14,9 +14,9 @@
 #include "engine/system/files.h"
 #include "engine/system/machine.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
-#include "game/play/level_package.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 

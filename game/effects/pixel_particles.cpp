@@ -7,8 +7,8 @@
 #include "engine/core/vec2.h"
 #include "engine/graphics/blend565.h"
 #include "game/effects/particle_pools.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/wide_blend_blit.h"
 #include "game/effects/colour.h"
 #include "game/effects/star_field.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 SpaceGasLayer spaceGas;
 

@@ -1,6 +1,6 @@
 #include "game/play/current_saved_game.h"
 
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 

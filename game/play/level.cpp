@@ -9,13 +9,13 @@
 #include "engine/files/file_system.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
 #include "game/play/hints.h"
-#include "game/play/level_package.h"
+#include "game/base/level_package.h"
 #include "game/play/new_ball.h"
 #include "game/play/program.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 Level* currentLevel = nullptr;
 

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "engine/core/log.h"
-#include "game/play/game_state.h"
-#include "game/play/level_package.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
 
 bool GetSavedGamePath(String* out, const String& name) {
     if (out == nullptr) return false;

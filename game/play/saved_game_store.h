@@ -3,7 +3,7 @@
 #include "engine/core/array.h"
 #include "engine/core/result.h"
 #include "engine/core/string.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 // Where saved games live and the upkeep around saving them. Each call takes the saved game it
 // works on; the game's own copies (current_saved_game.h) pass the current one.

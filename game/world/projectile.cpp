@@ -3,8 +3,8 @@
 #include <new>
 
 #include "engine/core/random.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"

@@ -11,7 +11,7 @@
 #include "engine/system/fake_clock.h"
 #include "engine/system/service.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 

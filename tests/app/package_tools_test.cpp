@@ -19,7 +19,7 @@
 #include "engine/system/paths.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "tests/support/engine_services_fixture.h"
 #include "tests/support/zip_builder.h"
 

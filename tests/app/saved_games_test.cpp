@@ -14,7 +14,7 @@
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level_file.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"

@@ -17,7 +17,7 @@
 #include "engine/resources/image_loader.h"
 #include "engine/system/fake_clock.h"
 #include "engine/system/paths.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"

@@ -14,7 +14,7 @@
 #include "engine/system/service.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"
-#include "game/play/level_package.h"
+#include "game/base/level_package.h"
 #include "game/play/level_serialize.h"
 #include "game/world/brick_looks.h"
 #include "tests/datagen/archive_reader.h"

@@ -17,7 +17,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/service.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 

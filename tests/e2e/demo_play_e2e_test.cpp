@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 #include "game/world/power_item.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"

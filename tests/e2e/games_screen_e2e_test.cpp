@@ -21,7 +21,7 @@
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
 #include "game/play/results.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 #include "game/play/scoring.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"

@@ -18,7 +18,7 @@
 #include "engine/system/service.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
 #include "tests/game/level_files_fixture.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/language_table.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/saved_game_store.h"
 #include "game/world/game_object.h"
