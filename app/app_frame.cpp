@@ -9,13 +9,13 @@
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/base/game_state.h"
 #include "game/play/level_flow.h"
-#include "game/base/virtual_screen.h"
 #include "game/world/playfield.h"
 
 bool App::IsPlayfieldOnlyFrame() const {

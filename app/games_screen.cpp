@@ -10,12 +10,12 @@
 #include "engine/system/date_format.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
-#include "game/play/current_saved_game.h"
 #include "game/base/game_state.h"
-#include "game/play/level.h"
 #include "game/base/level_package.h"
-#include "game/play/results.h"
 #include "game/base/virtual_screen.h"
+#include "game/play/current_saved_game.h"
+#include "game/play/level.h"
+#include "game/play/results.h"
 
 namespace {
 

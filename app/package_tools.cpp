@@ -11,9 +11,9 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/jpeg_codec.h"
 #include "game/base/game_state.h"
-#include "game/play/level.h"
 #include "game/base/level_package.h"
 #include "game/base/virtual_screen.h"
+#include "game/play/level.h"
 
 namespace {
 

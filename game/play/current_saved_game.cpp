@@ -11,7 +11,7 @@ const char* const kProgressNotSaved = "Your progress could not be saved.";
 Result SaveCurrentGame() {
     const Result result = SaveSavedGame(GetCurrentSavedGame(), gameState.savedGameName);
     String file = gameState.savedGameName;
-    file.Append(".savedgame");
+    file.Append(kSavedGameExtension);
     NoteSaveOutcome(file.c_str(), Succeeded(result), kProgressNotSaved);
     return result;
 }

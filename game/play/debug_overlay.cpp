@@ -5,13 +5,13 @@
 
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
-#include "game/effects/particle_pools.h"
-#include "game/effects/space_gas.h"
 #include "game/base/front_end.h"
-#include "game/play/game_input.h"
-#include "game/play/game_mode.h"
 #include "game/base/game_state.h"
 #include "game/base/virtual_screen.h"
+#include "game/effects/particle_pools.h"
+#include "game/effects/space_gas.h"
+#include "game/play/game_input.h"
+#include "game/play/game_mode.h"
 #include "game/world/playfield.h"
 
 namespace {

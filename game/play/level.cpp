@@ -11,11 +11,11 @@
 #include "engine/ui/language_table.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
-#include "game/play/hints.h"
 #include "game/base/level_package.h"
+#include "game/base/virtual_screen.h"
+#include "game/play/hints.h"
 #include "game/play/new_ball.h"
 #include "game/play/program.h"
-#include "game/base/virtual_screen.h"
 
 Level* currentLevel = nullptr;
 

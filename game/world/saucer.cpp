@@ -2,14 +2,14 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/language_table.h"
-#include "game/effects/particle_pools.h"
-#include "game/effects/pixel_particles.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
-#include "game/play/hints.h"
 #include "game/base/saved_game.h"
-#include "game/play/scoring.h"
 #include "game/base/virtual_screen.h"
+#include "game/effects/particle_pools.h"
+#include "game/effects/pixel_particles.h"
+#include "game/play/hints.h"
+#include "game/play/scoring.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
 
