@@ -91,11 +91,7 @@ void StartPlayAndSweep(Script& script, int from, int until, const Device* firstL
 class GamesScreenRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path package = kBuildFolder / "demo.zip";
-        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
-        ZipLayout entry;
-        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
-            GTEST_SKIP() << "the Demo package has no levels yet";
+        if (const std::string why = e2e::WhyNoDemoLevels(kBuildFolder); !why.empty()) GTEST_SKIP() << why;
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ =
             e2e::MakeProgramFolder("glimmerball_games_" + std::string(test->name()), kExecutable, "glimmerball", true);
