@@ -1,5 +1,7 @@
 // What reaches the SDL window from outside: the desktop's events and, frame by frame, what a
 // script plays in their place. Both go through DesktopInput, which maps them onto the handheld.
+#include "engine/system/sdl/sdl_window_system.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_desktop_keys.h"
 #include "engine/system/sdl/sdl_window.h"
-#include "engine/system/sdl/sdl_window_system.h"
 #include "engine/system/sdl/x11_window_watch.h"
 #include "engine/system/single_instance.h"
 

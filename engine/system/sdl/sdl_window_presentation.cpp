@@ -1,5 +1,7 @@
 // The SDL window's picture: the texture that holds what the window shows, the presents that
 // upload what changed, the captures of a scripted run, and the wait that keeps the frames' pace.
+#include "engine/system/sdl/sdl_window_system.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "engine/system/device.h"
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_window.h"
-#include "engine/system/sdl/sdl_window_system.h"
 
 namespace sys::sdl {
 
