@@ -166,8 +166,7 @@ XServer xServer;
 
 // A program folder of its own, so that the run's saves and lock do not meet anyone else's.
 fs::path MakeFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("glimmerball_window_" + name + "_" + std::to_string(getpid()));
+    const fs::path folder = fs::temp_directory_path() / ("glimmerball_window_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(kGame, folder / "glimmerball");
@@ -183,8 +182,8 @@ public:
         const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (descriptor < 0) return;
         if (ftruncate(descriptor, sizeof(present_meter::PresentMeterRecord)) == 0) {
-            void* mapped = mmap(nullptr, sizeof(present_meter::PresentMeterRecord), PROT_READ | PROT_WRITE,
-                                MAP_SHARED, descriptor, 0);
+            void* mapped = mmap(nullptr, sizeof(present_meter::PresentMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED,
+                                descriptor, 0);
             if (mapped != MAP_FAILED) record_ = new (mapped) present_meter::PresentMeterRecord;
         }
         close(descriptor);
@@ -243,9 +242,11 @@ void BM_Window(benchmark::State& state) {
         std::snprintf(first, sizeof first, "frame-%06d.bmp", kPlayFrom);
         const bool reached =
             play ? WaitUntil([&] { return fs::exists(folder / "capture" / first); }, pid, 120s)
-                 : WaitUntil([&] { return ReadText(folder / "save" / "log.txt").find("Loaded fonts.\n") !=
-                                          std::string::npos; },
-                             pid, 60s);
+                 : WaitUntil(
+                       [&] {
+                           return ReadText(folder / "save" / "log.txt").find("Loaded fonts.\n") != std::string::npos;
+                       },
+                       pid, 60s);
         if (!play) std::this_thread::sleep_for(2s);
         if (!reached || !meter.Open()) {
             Stop(pid);
