@@ -1,6 +1,6 @@
 // A question asked in a child process: its answer comes back whole, a long one too, and a child
 // that dies without answering gives no answer rather than a part of one.
-#include "engine/system/posix_child_answer.h"
+#include "engine/system/posix/posix_child_answer.h"
 
 #include <gtest/gtest.h>
 

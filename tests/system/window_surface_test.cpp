@@ -2,7 +2,7 @@
 // windows a plain surface of their own): letterboxed as a renderer's logical size lays it out, the
 // border black, a resize taken whole, only the changed rows rewritten, the pointer mapped to the
 // picture and back; and the OpenGL renderer names that mean no hardware.
-#include "engine/system/sdl_window_surface.h"
+#include "engine/system/sdl/sdl_window_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/system/sdl_gl_probe.h"
+#include "engine/system/sdl/sdl_gl_probe.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         WindowSurfacePicture::AskForPlainSurfaces();
         window_ = SDL_CreateWindow("surface", 0, 0, 100, 60, SDL_WINDOW_RESIZABLE);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        picture_.Open(window_);
+        ASSERT_TRUE(picture_.Open(window_)) << SDL_GetError();
         for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint16_t>(0x0841 * (i % 31) + 1);
     }
     void TearDown() override {
@@ -55,16 +55,18 @@ protected:
     SDL_Color At(int x, int y) const {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         Uint32 value = 0;
-        std::memcpy(&value,
-                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
-                    surface->format->BytesPerPixel);
+        std::memcpy(
+            &value,
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+            surface->format->BytesPerPixel);
         SDL_Color colour{};
         SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
         return colour;
     }
     // What picture pixel (px, py) looks like in the window.
     static SDL_Color Expected(uint16_t pixel) {
-        return {static_cast<Uint8>(((pixel >> 11) * 255 + 15) / 31), static_cast<Uint8>((((pixel >> 5) & 63) * 255 + 31) / 63),
+        return {static_cast<Uint8>(((pixel >> 11) * 255 + 15) / 31),
+                static_cast<Uint8>((((pixel >> 5) & 63) * 255 + 31) / 63),
                 static_cast<Uint8>(((pixel & 31) * 255 + 15) / 31), 255};
     }
     bool Black(int x, int y) const {

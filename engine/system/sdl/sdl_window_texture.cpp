@@ -1,4 +1,4 @@
-#include "engine/system/sdl_window_texture.h"
+#include "engine/system/sdl/sdl_window_texture.h"
 
 #include <SDL.h>
 

@@ -32,9 +32,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
-    bool converts_ = false;        // the texture is not RGB 565: rows are converted into staging_
+    bool converts_ = false;  // the texture is not RGB 565: rows are converted into staging_
     int bytesPerPixel_ = 2;
-    ScaledPicture converter_;      // at scale 1, into the texture's format
+    ScaledPicture converter_;       // at scale 1, into the texture's format
     std::vector<uint8_t> staging_;  // the converted picture, rows width_ * bytesPerPixel_ apart
 };
 

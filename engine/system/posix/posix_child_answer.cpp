@@ -1,4 +1,4 @@
-#include "engine/system/posix_child_answer.h"
+#include "engine/system/posix/posix_child_answer.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -22,7 +22,8 @@ public:
     // texture of its renderer (which would bring the OpenGL back).
     static void AskForPlainSurfaces();
 
-    void Open(SDL_Window* window);
+    // False when the window has no pixels of its own (a video driver without them).
+    bool Open(SDL_Window* window);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 

@@ -1,4 +1,4 @@
-#include "engine/system/sdl_gl_probe.h"
+#include "engine/system/sdl/sdl_gl_probe.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/system/posix_child_answer.h"
+#include "engine/system/posix/posix_child_answer.h"
 
 namespace sys::sdl {
 namespace {
@@ -36,7 +36,8 @@ OpenGlKind Ask() {
     }
     const OpenGlKind kind = OpenGlKindOf(name.c_str());
     if (kind == OpenGlKind::None) Log("No OpenGL context: the window is drawn without it.\n");
-    else if (kind == OpenGlKind::Software) Log("OpenGL renderer \"%s\", a software one: the window is drawn without it.\n", name.c_str());
+    else if (kind == OpenGlKind::Software)
+        Log("OpenGL renderer \"%s\", a software one: the window is drawn without it.\n", name.c_str());
     else Log("OpenGL renderer \"%s\".\n", name.c_str());
     return kind;
 }

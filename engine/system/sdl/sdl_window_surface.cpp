@@ -1,4 +1,4 @@
-#include "engine/system/sdl_window_surface.h"
+#include "engine/system/sdl/sdl_window_surface.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,13 @@ namespace sys::sdl {
 
 void WindowSurfacePicture::AskForPlainSurfaces() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
-void WindowSurfacePicture::Open(SDL_Window* window) {
-    window_ = window;
+bool WindowSurfacePicture::Open(SDL_Window* window) {
+    window_ = nullptr;
     surface_ = nullptr;
     width_ = height_ = 0;
+    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) return false;
+    window_ = window;
+    return true;
 }
 
 void WindowSurfacePicture::Close() {
@@ -104,9 +107,8 @@ bool WindowSurfacePicture::Capture(const std::string& path) {
     const SDL_PixelFormat* format = surface_->format;
     uint8_t* origin = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(area.top) * surface_->pitch +
                       static_cast<ptrdiff_t>(area.left) * format->BytesPerPixel;
-    SDL_Surface* view =
-        SDL_CreateRGBSurfaceWithFormatFrom(origin, area.right - area.left, area.bottom - area.top,
-                                           format->BitsPerPixel, surface_->pitch, format->format);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(origin, area.right - area.left, area.bottom - area.top,
+                                                           format->BitsPerPixel, surface_->pitch, format->format);
     const bool written = view != nullptr && SDL_SaveBMP(view, path.c_str()) == 0;
     if (!written) std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), SDL_GetError());
     if (view != nullptr) SDL_FreeSurface(view);
