@@ -34,7 +34,7 @@ void StorePixel(uint8_t* at, uint32_t value, int bytes) {
 }  // namespace
 
 void ScaledPicture::Configure(int width, int height, int areaLeft, int areaTop, int areaWidth, int areaHeight,
-                              const PixelLayout& layout) {
+                              const PixelLayout& layout, const uint32_t* colours) {
     const bool usable = width > 0 && height > 0 && areaWidth > 0 && areaHeight > 0;
     width_ = usable ? width : 0;
     height_ = usable ? height : 0;
@@ -43,15 +43,22 @@ void ScaledPicture::Configure(int width, int height, int areaLeft, int areaTop, 
     areaWidth_ = usable ? areaWidth : 0;
     areaHeight_ = usable ? areaHeight : 0;
     layout_ = layout;
-    // Each channel widened to 8 bits rounded to nearest, as a renderer turns a 565 texture into
-    // 8-bit channels, then cut to the destination's width and moved into place.
-    int drop = 0, shift = 0;
-    Place(layout.redMask, drop, shift);
-    for (uint32_t v = 0; v < 32; ++v) red_[v] = (((v * 255 + 15) / 31) >> drop) << shift;
-    Place(layout.blueMask, drop, shift);
-    for (uint32_t v = 0; v < 32; ++v) blue_[v] = (((v * 255 + 15) / 31) >> drop) << shift;
-    Place(layout.greenMask, drop, shift);
-    for (uint32_t v = 0; v < 64; ++v) green_[v] = ((((v * 255 + 31) / 63) >> drop) << shift) | layout.alphaMask;
+    if (colours != nullptr) {
+        colours_.assign(colours, colours + 65536);
+    } else {
+        // Each channel widened to 8 bits rounded to nearest, then cut to the destination's width
+        // and moved into place.
+        uint32_t red[32], green[64], blue[32];
+        int drop = 0, shift = 0;
+        Place(layout.redMask, drop, shift);
+        for (uint32_t v = 0; v < 32; ++v) red[v] = (((v * 255 + 15) / 31) >> drop) << shift;
+        Place(layout.blueMask, drop, shift);
+        for (uint32_t v = 0; v < 32; ++v) blue[v] = (((v * 255 + 15) / 31) >> drop) << shift;
+        Place(layout.greenMask, drop, shift);
+        for (uint32_t v = 0; v < 64; ++v) green[v] = (((v * 255 + 31) / 63) >> drop) << shift;
+        for (uint32_t p = 0; p < 65536; ++p)
+            colours_[p] = red[p >> 11] | green[(p >> 5) & 0x3F] | blue[p & 0x1F] | layout.alphaMask;
+    }
     sourceColumn_.resize(static_cast<size_t>(areaWidth_));
     for (int x = 0; x < areaWidth_; ++x)
         sourceColumn_[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * width_ / areaWidth_);

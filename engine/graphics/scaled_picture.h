@@ -30,14 +30,14 @@ struct PixelArea {
 class ScaledPicture {
 public:
     // The picture's size, the destination area it fills (at areaLeft, areaTop of the destination)
-    // and the destination's layout. Sizes below 1 leave nothing to write.
+    // and the destination's layout. Sizes below 1 leave nothing to write. `colours`, when given,
+    // holds the destination pixel of each of the 65536 picture pixels (as another converter, such
+    // as SDL's, makes them); without it each channel is widened to 8 bits rounded to nearest.
     void Configure(int width, int height, int areaLeft, int areaTop, int areaWidth, int areaHeight,
-                   const PixelLayout& layout);
+                   const PixelLayout& layout, const uint32_t* colours = nullptr);
 
     // The destination pixel of a picture pixel's colour.
-    uint32_t Convert(uint16_t pixel) const {
-        return red_[pixel >> 11] | green_[(pixel >> 5) & 0x3F] | blue_[pixel & 0x1F];
-    }
+    uint32_t Convert(uint16_t pixel) const { return colours_[pixel]; }
 
     // Writes the picture's rectangle [left, right) by [top, bottom) (clipped to the picture) where
     // it shows in the destination, whose rows are `pitch` bytes apart; `picture` has rows of
@@ -59,7 +59,6 @@ private:
     int width_ = 0, height_ = 0;
     int areaLeft_ = 0, areaTop_ = 0, areaWidth_ = 0, areaHeight_ = 0;
     PixelLayout layout_;
-    // Each channel's values in place in a destination pixel (green's with the opaque alpha).
-    uint32_t red_[32] = {}, green_[64] = {}, blue_[32] = {};
+    std::vector<uint32_t> colours_ = std::vector<uint32_t>(65536, 0);  // by picture pixel
     std::vector<int> sourceColumn_;  // for each column of the area, the picture column it shows
 };

@@ -1,7 +1,8 @@
 // The picture written into a window's own pixels, on a window of SDL's dummy driver (which gives
-// windows a plain surface of their own): letterboxed as a renderer's logical size lays it out, the
-// border black, a resize taken whole, only the changed rows rewritten, the pointer mapped to the
-// picture and back; and the OpenGL renderer names that mean no hardware.
+// windows a plain surface of their own): at scale 1 exactly what SDL's own blit of the 565 picture
+// gives, letterboxed as a renderer's logical size lays it out, the border black, a resize taken
+// whole, only the changed rows rewritten, the pointer mapped to the picture and back; and the
+// OpenGL renderer names that mean no hardware.
 #include "engine/system/sdl/sdl_window_surface.h"
 
 #include <gtest/gtest.h>
@@ -63,11 +64,15 @@ protected:
         SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
         return colour;
     }
-    // What picture pixel (px, py) looks like in the window.
-    static SDL_Color Expected(uint16_t pixel) {
-        return {static_cast<Uint8>(((pixel >> 11) * 255 + 15) / 31),
-                static_cast<Uint8>((((pixel >> 5) & 63) * 255 + 31) / 63),
-                static_cast<Uint8>(((pixel & 31) * 255 + 15) / 31), 255};
+    // What a picture pixel looks like in the window: as SDL's own conversion, which a renderer's
+    // 565 texture goes through, makes it in the window's format.
+    SDL_Color Expected(uint16_t pixel) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        Uint32 value = 0;
+        SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB565, &pixel, 2, surface->format->format, &value, 4);
+        SDL_Color colour{};
+        SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+        return colour;
     }
     bool Black(int x, int y) const {
         const SDL_Color c = At(x, y);
@@ -83,6 +88,27 @@ protected:
     WindowSurfacePicture picture_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(kWidth * kHeight);
 };
+
+TEST_F(WindowSurface, AtScaleOneThePixelsAreThoseOfSdlsOwnBlit) {
+    // Every 565 colour once, in a window of the picture's size.
+    SDL_SetWindowSize(window_, 256, 256);
+    std::vector<uint16_t> every(65536);
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<uint16_t>(i);
+    ASSERT_TRUE(picture_.Show(every.data(), 256, 256, 0, 0, 256, 256));
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(every.data(), 256, 256, 16, 512, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* blitted = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, window->format->format);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(blitted, nullptr);
+    ASSERT_EQ(SDL_BlitSurface(source, nullptr, blitted, nullptr), 0);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(window->pixels) + y * window->pitch,
+                                 static_cast<uint8_t*>(blitted->pixels) + y * blitted->pitch, 256 * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows unlike SDL's blit";
+    SDL_FreeSurface(blitted);
+    SDL_FreeSurface(source);
+}
 
 TEST_F(WindowSurface, ThePictureIsLetterboxedAndFollowsAResize) {
     // 100 by 60 for a 20 by 10 picture: scale 5, 100 by 50, five black rows above and below.
@@ -114,8 +140,8 @@ TEST_F(WindowSurface, OnlyTheChangedRectangleIsRewritten) {
     ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 4, 2, 8, 3));
     pixels_.swap(changed);
     // Inside the rectangle the new picture (white), outside it the old one.
-    const SDL_Color inside = At(4 * 5, 5 + 2 * 5);
-    EXPECT_EQ(inside.r + inside.g + inside.b, 3 * 255);
+    const SDL_Color inside = At(4 * 5, 5 + 2 * 5), white = Expected(0xFFFF);
+    EXPECT_TRUE(inside.r == white.r && inside.g == white.g && inside.b == white.b);
     EXPECT_TRUE(Shows(8 * 5, 5 + 2 * 5, 8, 2));
     EXPECT_TRUE(Shows(4 * 5, 5 + 3 * 5, 4, 3));
     EXPECT_TRUE(Shows(3 * 5 + 4, 5 + 2 * 5, 3, 2));

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "engine/system/sdl/sdl_pixel_colours.h"
 
 namespace sys::sdl {
 
@@ -45,14 +48,10 @@ bool WindowSurfacePicture::Layout(SDL_Surface* surface, int width, int height) {
             areaWidth = static_cast<int>(std::floor(static_cast<float>(width) * scale));
         }
     }
-    PixelLayout layout;
-    layout.bytesPerPixel = format->BytesPerPixel;
-    layout.redMask = format->Rmask;
-    layout.greenMask = format->Gmask;
-    layout.blueMask = format->Bmask;
-    layout.alphaMask = format->Amask;
+    // The colours SDL's renderer would have given the picture's texture on this window.
+    const std::vector<uint32_t> colours = ColoursOf565In(format->format);
     scaled_.Configure(width, height, (outputWidth - areaWidth) / 2, (outputHeight - areaHeight) / 2, areaWidth,
-                      areaHeight, layout);
+                      areaHeight, LayoutOf(format->format), colours.empty() ? nullptr : colours.data());
     surface_ = surface;
     surfaceWidth_ = outputWidth;
     surfaceHeight_ = outputHeight;

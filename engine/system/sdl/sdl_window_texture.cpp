@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/system/sdl/sdl_pixel_colours.h"
+
 namespace sys::sdl {
 namespace {
 
@@ -40,12 +42,10 @@ bool WindowTexture::Make(SDL_Renderer* renderer, int width, int height, bool kee
     bytesPerPixel_ = SDL_BYTESPERPIXEL(format);
     staging_.clear();
     if (converts_) {
-        int bits = 0;
-        PixelLayout layout;
-        layout.bytesPerPixel = bytesPerPixel_;
-        SDL_PixelFormatEnumToMasks(format, &bits, &layout.redMask, &layout.greenMask, &layout.blueMask,
-                                   &layout.alphaMask);
-        converter_.Configure(width, height, 0, 0, width, height, layout);
+        // The colours SDL's upload of a 565 texture would have given.
+        const std::vector<uint32_t> colours = ColoursOf565In(format);
+        converter_.Configure(width, height, 0, 0, width, height, LayoutOf(format),
+                             colours.empty() ? nullptr : colours.data());
         staging_.assign(static_cast<size_t>(width) * height * bytesPerPixel_, 0);
     }
     return true;
