@@ -49,7 +49,7 @@
 #include "app/app.h"
 #include "bench/first_level_script.h"
 #include "bench/wait_meter/wait_meter.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 
