@@ -404,9 +404,14 @@ void SdlWindowSystem::SetFocusState(bool focused) {
 }
 
 void SdlWindowSystem::CloseSdlWindow() {
+    // A window destroyed from outside is left as SDL holds it: SDL would hide it first and wait
+    // for ever for the unmapping of a window that no longer exists. The process ends soon after.
+    const bool gone = X11WindowGone();
     StopWatchingX11Window();
-    ClosePicture();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (!gone) {
+        ClosePicture();
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     lock_.Release();
 }
