@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/file_system.h"
@@ -188,6 +189,57 @@ TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
         << log;
     EXPECT_EQ(log.find("GAPI properties"), std::string::npos) << log;
     EXPECT_TRUE(NothingCaptured());
+}
+
+// A damaged English file would give a run whose every label reads "Todo": it is refused as a
+// missing one is, before the title menu; a short second language is completed from English.
+TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) {
+    UseRealPackage();
+    const fs::path englishPath = folder_ / "languages" / "English.txt";
+    const std::string english = ReadText(englishPath);
+    // The file with bytes overwritten where each marker begins.
+    auto replaced = [&](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string text = english;
+        for (const auto& [marker, bytes] : changes) text.replace(text.find(marker), bytes.size(), bytes);
+        return text;
+    };
+    const size_t sixth = english.find("<6>");
+    ASSERT_NE(sixth, std::string::npos);
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        {"a few bytes replaced", replaced({{"</6>", "\x7f\x7f\x7f"}})},
+        {"bytes replaced at two places", replaced({{"<6>", "<?>"}, {"<200>", "<##0>"}})},
+        {"texts missing after the 6th", english.substr(0, sixth)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBinaryFile(englishPath.string(), c.contents));
+        const std::string output = Run("at 0\ncapture\nat 10\ncapture\n", "--frames 12");
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << c.what << "\n" << output;
+        EXPECT_NE(output.find("[message box] Error: The language file was not found or is corrupt, please reinstall."),
+                  std::string::npos)
+            << c.what << "\n"
+            << output;
+        const std::string log = Log();
+        EXPECT_TRUE(InOrder(log, {"There should be 573 strings in the table, error incountered at string 6.\n",
+                                  "English.txt lacks texts and cannot be used.\n"}))
+            << c.what;
+        EXPECT_EQ(log.find("Loaded English strings"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_FALSE(fs::exists(Capture(10))) << c.what << ": the title menu came up";
+    }
+
+    ASSERT_TRUE(WriteBinaryFile(englishPath.string(), english));
+    std::string german = english.substr(0, english.find("<100>"));
+    german.replace(german.find("<LANGUAGE>English</LANGUAGE>"), 28, "<LANGUAGE>Deutsch</LANGUAGE>");
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "languages" / "German.txt").string(), german));
+    const std::string output = Run("at 10\ncapture\n", "--frames 12 -language German");
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(
+        Log(), {"There should be 573 strings in the table, error incountered at string 100.\n",
+                "German.txt lacks texts 100 to ", ": they are the English file's.\n", "Loaded Deutsch strings in "}));
+    EXPECT_TRUE(fs::exists(Capture(10)));
 }
 
 TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
