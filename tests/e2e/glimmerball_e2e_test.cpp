@@ -2,8 +2,8 @@
 // own (the executable and the data linked or copied into a temporary folder), and looks at what a
 // player would see: the log, the message boxes and the captured frames.
 #include <SDL.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +240,38 @@ TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) 
         Log(), {"There should be 573 strings in the table, error incountered at string 100.\n",
                 "German.txt lacks texts 100 to ", ": they are the English file's.\n", "Loaded Deutsch strings in "}));
     EXPECT_TRUE(fs::exists(Capture(10)));
+}
+
+// The usage record is written into the registry on every run: a damaged registry is kept in the
+// obsolete folder first, and the log says what was dropped.
+TEST_F(GameRun, ADamagedOrUnreadableRegistryIsKeptAsideBeforeTheRunRewritesIt) {
+    UseRealPackage();
+    const fs::path save = folder_ / "save";
+    const fs::path registry = save / "registry.ini";
+    const fs::path kept = save / "obsolete" / "registry damaged.ini";
+    const std::string host = "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://127.0.0.1:9/kv/\n";
+    const std::string damaged = host + "TellAFriendHost=str\x01ng:http://127.0.0.1:9/\n";
+    fs::create_directories(save);
+
+    ASSERT_TRUE(WriteBinaryFile(registry.string(), damaged));
+    std::string output = Run("", "--frames 8");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(ReadText(kept), damaged);
+    EXPECT_NE(ReadText(registry).find("StatsHost=string:http://127.0.0.1:9/kv/\n"), std::string::npos);
+    EXPECT_NE(ReadText(registry).find("Config=string:"), std::string::npos) << "the usage record";
+    EXPECT_TRUE(InOrder(Log(), {"registry.ini, line 3: unknown value type: dropped.\n",
+                                "Kept the damaged registry as " + kept.string() + ".\n"}));
+
+    fs::remove_all(save);
+    fs::create_directories(save);
+    ASSERT_EQ(mkfifo(registry.c_str(), 0600), 0);
+    output = Run("", "--frames 8");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_TRUE(fs::is_fifo(kept)) << "moved aside untouched";
+    EXPECT_TRUE(fs::is_regular_file(registry));
+    EXPECT_TRUE(InOrder(Log(), {"registry.ini cannot be read (no permission, or not a file): every key in it is "
+                                "dropped.\n",
+                                "Kept the damaged registry as " + kept.string() + ".\n"}));
 }
 
 TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
