@@ -220,7 +220,9 @@ TEST_F(FileRegistryTest, ADamagedFileThatCannotBeKeptIsNotRewritten) {
         EXPECT_FALSE(registry.CreateKey(kHkcu, "Software\\Game")) << c.what;
         EXPECT_FALSE(registry.KeyExists(kHkcu, "Software\\Game")) << c.what;
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.what;
-        if (type == std::filesystem::file_type::regular) EXPECT_EQ(ReadFile(path), before) << c.what;
+        if (type == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadFile(path), before) << c.what;
+        }
     }
 }
 
