@@ -64,25 +64,33 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
     return static_cast<int>(pid);
 }
 
-bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
+LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A folder in its place refuses to open for writing; it is no lock file either.
+        struct stat info {};
+        const int reason = errno;
+        const bool there = stat(lockPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        errno = reason;
+        return there ? LockOutcome::NotAFile : LockOutcome::CannotOpen;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        return LockOutcome::NotAFile;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return held ? LockOutcome::HeldByAnother : LockOutcome::CannotOpen;
     }
     std::string text = std::to_string(getpid()) + "\n" + (title != nullptr ? title : "") + "\n";
     if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
         // The lock still keeps a second instance from taking it; it just cannot be found by title.
     }
     fd_ = fd;
-    return true;
+    return LockOutcome::Taken;
 }
 
 void InstanceLock::Release() {

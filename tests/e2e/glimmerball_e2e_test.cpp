@@ -423,6 +423,18 @@ TEST_F(GameRun, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
     EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the game started";
 }
 
+// A named pipe where the lock file goes: no other copy runs, and the run says what it found.
+TEST_F(GameRun, ANamedPipeInTheLocksPlaceIsToldAsSuch) {
+    UseRealPackage();
+    fs::create_directories(folder_ / "save");
+    const std::string lock = sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls");
+    ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    const std::string output = Run("", "--frames 8");
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find(lock + ": not a regular file, so no lock can be taken"), std::string::npos) << output;
+    EXPECT_EQ(output.find("held by another instance"), std::string::npos) << output;
+}
+
 // Another copy holds the window's lock: this test process, standing in for it, hears the request
 // to come forward, and the new copy says on stderr why it ends without a window.
 TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
@@ -431,8 +443,9 @@ TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
     sys::ListenForComeForwardRequests();
     sys::TakeComeForwardRequest();
     sys::InstanceLock running;
-    ASSERT_TRUE(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
-                                "Glimmerball Demo"));
+    ASSERT_EQ(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
+                              "Glimmerball Demo"),
+              sys::LockOutcome::Taken);
     const std::string output = Run("", "--frames 30");
     const int status = exitStatus_;
     // A package tool cannot run beside the running copy either: it says so and fails.
