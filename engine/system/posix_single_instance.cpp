@@ -1,6 +1,7 @@
 #include "engine/system/single_instance.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +59,10 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
     char* end = std::strchr(newline + 1, '\n');
     if (end != nullptr) *end = '\0';
     char* parsedEnd = nullptr;
+    errno = 0;
     const long pid = std::strtol(text, &parsedEnd, 10);
-    if (parsedEnd == text || *parsedEnd != '\0' || pid <= 0) return 0;
+    // A number beyond a process number's range would come out as another process (1, or every one).
+    if (parsedEnd == text || *parsedEnd != '\0' || errno == ERANGE || pid <= 0 || pid > INT_MAX) return 0;
     if (title != nullptr && std::strcmp(title, heldTitle) != 0) return 0;
     return static_cast<int>(pid);
 }

@@ -1,6 +1,10 @@
 #include "engine/system/single_instance.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +43,26 @@ TEST(SingleInstance, SomethingElseInTheLocksPlaceIsNoOtherInstance) {
     EXPECT_EQ(lock.Acquire(inner, "Glimmerball"), LockOutcome::NotAFile);
     EXPECT_EQ(lock.Acquire(folder.Path() + "missing/x.lock", "Glimmerball"), LockOutcome::CannotOpen);
     EXPECT_FALSE(lock.Held());
+}
+
+// Found by the lock file's fuzzer: a first line beyond a process number's range came out as another
+// process (4294967297 as 1, the first process; a longer one as -1, every process).
+TEST(SingleInstance, ANumberBeyondAProcessNumbersRangeNamesNoHolder) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "held.lock";
+    for (const char* first : {"4294967297", "44444444444444444444444444", "2147483648", "-1", "0"}) {
+        {
+            std::FILE* file = std::fopen(path.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fprintf(file, "%s\nGlimmerball\n", first);
+            std::fclose(file);
+        }
+        const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(FindInstanceHolder(path, "Glimmerball"), 0) << first;
+        close(holder);
+    }
 }
 
 }  // namespace
