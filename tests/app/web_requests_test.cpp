@@ -15,8 +15,8 @@
 
 #include "app/tell_a_friend.h"
 #include "engine/core/log.h"
-#include "engine/system/fake_message_boxes.h"
-#include "engine/system/fake_web.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/fake/fake_web.h"
 #include "engine/system/form_dialog.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
