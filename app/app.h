@@ -75,7 +75,10 @@ struct PointerState {
 // Serializable comes first: the settings file is the image of the application object.
 class App : public Serializable, public Application {
 public:
-    // The four fonts: title, text, large (handed to gameplay as gameFont), small.
+    // The four fonts by their roles: fonts[kTitleFont]... Gameplay reaches the title, text and
+    // small ones by its own numbers (GameFont in game/play/front_end.h); the large one is loaded
+    // and styled with the others, and nothing draws with it.
+    enum FontRole : int32_t { kTitleFont = 0, kTextFont = 1, kLargeFont = 2, kSmallFont = 3 };
     static constexpr int kFontCount = 4;
 
     App();
@@ -321,7 +324,6 @@ public:
     Array<String> soundThrottleNames;
     Array<Timer> soundThrottleTimers;
     UsageStats usageStats;
-    // Not yet here: screenshots add their members with their code.
 };
 
 extern App app;
@@ -357,9 +359,8 @@ void SetDefaultSettings();
 // ---- globals of the front end (defined in app/globals.cpp) ----
 // The main window, owner of the front end's boxes once the one-time initialisation has run.
 extern sys::WindowId mainWindow;
-extern BitmapFont* gameFont;  // fonts[2], for gameplay
-extern bool largeScreen;      // the logical screen is wider than 320 pixels
-extern bool keypadDevice;     // a device without a touch screen
+extern bool largeScreen;   // the logical screen is wider than 320 pixels
+extern bool keypadDevice;  // a device without a touch screen
 // Frame figures.
 extern float appFrameRate;          // copy of App::frameRate, which gameplay reads
 extern uint8_t playfieldOnlyFrame;  // this frame presents only the play field

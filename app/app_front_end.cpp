@@ -53,13 +53,12 @@ public:
     void CountMinutePlayed() override { minutesPlayed += 1; }
 
 private:
-    // Gameplay numbers the fonts its own way: 0 and 3 the title font, 1 the text font, 2 the small one.
+    // Gameplay numbers the fonts its own way (GameFont).
     static BitmapFont* FontByNumber(int32_t font) {
         switch (font) {
-            case 0:
-            case 3: return &app.fonts[0];
-            case 1: return &app.fonts[1];
-            case 2: return &app.fonts[3];
+            case GameFont::Title: return &app.fonts[App::kTitleFont];
+            case GameFont::Text: return &app.fonts[App::kTextFont];
+            case GameFont::Small: return &app.fonts[App::kSmallFont];
             default: return nullptr;
         }
     }

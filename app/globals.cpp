@@ -8,7 +8,6 @@
 App app;
 
 sys::WindowId mainWindow = sys::kNoWindow;
-BitmapFont* gameFont = nullptr;
 bool largeScreen = false;
 bool keypadDevice = false;
 

@@ -427,7 +427,6 @@ std::string SetUpGame(const fs::path& package, const fs::path& folder) {
     appFrameRate = 60.0f;
     if (!UseScreen(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
     if (!app.LoadFonts()) return std::string("the fonts did not load: ") + app.fatalError.c_str();
-    gameFont = &app.fonts[2];
     app.SetDefaultControls();
     SavedGame fresh;
     currentSavedGame.Swap(fresh);

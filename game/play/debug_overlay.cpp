@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/timer.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
@@ -21,7 +22,7 @@ constexpr uint16_t kConsoleBarColour = 0xF800;
 int32_t ToScreenRow(int32_t virtualY) { return screenHeight - VirtualToScreenY(virtualY); }
 
 void DrawPoolLines() {
-    const int32_t h = GetFontHeight(1);
+    const int32_t h = GetFontHeight(GameFont::Text);
     const int32_t x = playfieldRight;
     int32_t yb = screenHeight - playfieldTop - h;  // the first line at the top of the play field
     Timer timer;                                   // constructed and started here: the overlay's own cost
@@ -33,12 +34,12 @@ void DrawPoolLines() {
     char text[256];
     for (const auto& [format, count] : lines) {
         std::snprintf(text, sizeof text, format, count);
-        DrawTextFromBottom(1, text, x, yb, 2);
+        DrawTextFromBottom(GameFont::Text, text, x, yb, kTextRight);
         yb -= h;
     }
     yb -= h;
     std::snprintf(text, sizeof text, "dbg drw %.1f", static_cast<double>(timer.GetSeconds() * 1000.0f));
-    DrawTextFromBottom(1, text, x, yb, 2);
+    DrawTextFromBottom(GameFont::Text, text, x, yb, kTextRight);
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ void DrawDebugOverlay() {
     if (gameState.debugOverlay) DrawPoolLines();
     // The console's line belongs to play: the editor and the ending show nothing of it.
     if (gameState.consoleOpen && gameMode == GameMode::Playing) {
-        DrawVirtualLine(4, 445, 4, 445 + ScreenToVirtualY(GetFontHeight(2)), kConsoleBarColour);
-        DrawTextFromBottom(2, consoleLine, VirtualToScreenX(4), VirtualToScreenY(445), 0);
+        DrawVirtualLine(4, 445, 4, 445 + ScreenToVirtualY(GetFontHeight(GameFont::Small)), kConsoleBarColour);
+        DrawTextFromBottom(GameFont::Small, consoleLine, VirtualToScreenX(4), VirtualToScreenY(445), 0);
     }
 }
 

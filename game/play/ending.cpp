@@ -69,7 +69,7 @@ void DrawPage(int32_t page) {
     const int32_t y0 = VirtualToScreenY(300);
     for (int32_t i = 0; i < kPages[page].count; ++i) {
         const PageLine& line = kPages[page].lines[i];
-        DrawTextFromBottom(1, languageTable.GetText(line.text), x, y0 - line.offset, kCentred);
+        DrawTextFromBottom(GameFont::Text, languageTable.GetText(line.text), x, y0 - line.offset, kCentred);
     }
 }
 

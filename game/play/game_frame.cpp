@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/random.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/background_layers.h"
@@ -37,6 +38,7 @@
 #include "game/world/playfield.h"
 #include "game/world/saucer.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Timer frameTimer;
 Timer fpsTimer;
@@ -125,7 +127,8 @@ void UpdateLevelClocks(float dt) {
             if (seconds > 0 && seconds % kMultiBallBonusPeriod == 0 && seconds != multiBallLastBonus) {
                 multiBallLastBonus = seconds;
                 record.events[kEventMultiBallBonus] += 1;
-                AwardPoints(languageTable.GetText(414), ballCount * seconds * 10, 0.7f, "squarepickup7.wav", true, 1);
+                AwardPoints(languageTable.GetText(Text::MultiBallBonus), ballCount * seconds * 10, 0.7f,
+                            "squarepickup7.wav", true, 1);
                 ShowHint(HintCategory::Event, 6, -1, -1, true);
             }
         }
@@ -157,7 +160,7 @@ void UpdateDoublePoints() {
     if (gameState.xpRank > 0) {
         gameState.scoreMultiplier = 2;
         gameState.levelRecord.doublePoints = 1;
-        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(415), 100.0f);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::SkillsDoublePoints), 100.0f);
     } else {
         gameState.scoreMultiplier = 1;
     }
@@ -221,7 +224,7 @@ void UpdateResumeCountdown(float dt) {
     }
     char text[64];
     std::snprintf(text, sizeof text, "Resuming in %d...", static_cast<int32_t>(gameState.resumeCountdown) + 1);
-    DrawTextFromBottom(1, text, screenWidth / 2, VirtualToScreenY(80), 1);
+    DrawTextFromBottom(GameFont::Text, text, screenWidth / 2, VirtualToScreenY(80), kTextCentre);
 }
 
 // False when the frame ended early: the next-level text stands alone, or a retry was asked for.

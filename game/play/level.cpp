@@ -16,17 +16,14 @@
 #include "game/play/new_ball.h"
 #include "game/play/program.h"
 #include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 Level* currentLevel = nullptr;
 
 namespace {
 
-constexpr int kTextNotALevel = 338;
-constexpr int kTextLevelCaption = 339;
-constexpr int kTextUnknownVersion = 340;
-
 void ShowLevelError(int text) {
-    sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(kTextLevelCaption),
+    sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(Text::LevelFileCaption),
                         msgStylePlain);
 }
 
@@ -70,11 +67,11 @@ uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
     LevelFileContents contents;
     const LevelParseStatus status = ParseLevelFile(data, size, &contents);
     switch (status) {
-        case LevelParseStatus::BadVersion: ShowLevelError(kTextUnknownVersion); return 0;
+        case LevelParseStatus::BadVersion: ShowLevelError(Text::UnknownLevelVersion); return 0;
         case LevelParseStatus::BadMagic:
         case LevelParseStatus::Truncated:
             Log("Not a level file (%s)\r\n", status == LevelParseStatus::BadMagic ? "magic" : "too short");
-            ShowLevelError(kTextNotALevel);
+            ShowLevelError(Text::NotALevel);
             return 0;
         case LevelParseStatus::CellsCut:
             Log("Level file cut short: %d of %u cells\r\n", contents.cells.Count(), contents.declaredCells);

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/file_system.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/system/message_box.h"
 #include "engine/system/window.h"
@@ -29,6 +30,9 @@
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
+
+using namespace EditorLayout;
 
 int32_t selectedLook = -1;
 int32_t editorCursorX = 106;
@@ -43,13 +47,11 @@ namespace {
 constexpr const char* kButtonBarImage = "gui\\build buttons.bmp";
 constexpr int32_t kItemPaletteLayer = 190;
 
-constexpr int kTextLevelStats = 460;
-constexpr int kTextItemStats = 461;  // 461 all items, 462 energy, 463 points, 464 guns, 465 gems
-constexpr int kTextNotSaved = 466;
-constexpr int kTextReplaceFile = 486;
-constexpr int kTextSaveCaption = 487;
-constexpr int kTextSaveFailed = 488;
-constexpr int kTextEditorCaption = 566;
+// An item's centre in the item palette.
+int32_t ItemPaletteX(int32_t kind) {
+    return kItemPaletteX + kItemStep * (kind < kItemsPerRow ? kind : kind - kItemsPerRow);
+}
+int32_t ItemPaletteY(int32_t kind) { return kind < kItemsPerRow ? kUpperItemRowY : kLowerItemRowY; }
 
 }  // namespace
 
@@ -93,8 +95,8 @@ LevelSaveResult SaveLevelAs() {
     const String path(chosen);  // the dialog's text lives only until its next call
     if (FileExists(path.c_str())) {
         const uint32_t style = msgStyleYesNo | sys::mb::IconQuestion | sys::mb::DefaultButton2;
-        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextReplaceFile),
-                                languageTable.GetText(kTextSaveCaption), style) != sys::Answer::Yes)
+        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::ReplaceFile),
+                                languageTable.GetText(Text::SaveLevelCaption), style) != sys::Answer::Yes)
             return LevelSaveResult::Cancelled;
     }
     std::vector<uint8_t> buffer(SerializedLevelSize(*currentLevel));
@@ -103,8 +105,8 @@ LevelSaveResult SaveLevelAs() {
     if (written != 0) {
         // The author's work stays in the editor, marked as not saved, and any old file is whole.
         Log("Level not saved to %s (%d)\n", path.c_str(), written);
-        sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextSaveFailed),
-                            languageTable.GetText(kTextSaveCaption), msgStyleWarning);
+        sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::SaveFailed),
+                            languageTable.GetText(Text::SaveLevelCaption), msgStyleWarning);
         return LevelSaveResult::Failed;
     }
     currentLevel->modified = 0;
@@ -122,8 +124,8 @@ namespace {
 
 void CreatePalettes() {
     for (int32_t look = 0; look < static_cast<int32_t>(kBrickLookCount); ++look) {
-        CreateBrick(static_cast<BrickLook>(look), VirtualToScreenX(80 + 25 * (look % 20)),
-                    VirtualToScreenY(410 + 14 * (look / 20)), -1);
+        CreateBrick(static_cast<BrickLook>(look), VirtualToScreenX(kLookPaletteX + kCellWidth * (look % kLooksPerRow)),
+                    VirtualToScreenY(kLookPaletteY + kCellHeight * (look / kLooksPerRow)), -1);
     }
     for (int32_t kind = 0; kind < kPowerItemKindCount; ++kind) {
         AnimatedObject* item = new (std::nothrow) AnimatedObject;
@@ -132,9 +134,8 @@ void CreatePalettes() {
         item->kind = static_cast<uint32_t>(kind);
         item->layer = kItemPaletteLayer;
         SetPowerItemLook(item, static_cast<PowerItemKind>(kind), 4);
-        const bool upperRow = kind < 15;
-        item->x = item->prevX = static_cast<float>(VirtualToScreenX(100 + 32 * (upperRow ? kind : kind - 15)));
-        item->y = item->prevY = static_cast<float>(VirtualToScreenY(upperRow ? 140 : 100));
+        item->x = item->prevX = static_cast<float>(VirtualToScreenX(ItemPaletteX(kind)));
+        item->y = item->prevY = static_cast<float>(VirtualToScreenY(ItemPaletteY(kind)));
         objectList.Insert(item);
     }
 }
@@ -160,9 +161,6 @@ void EnterLevelEditor() {
 
 namespace {
 
-int32_t ItemPaletteX(int32_t kind) { return 100 + 32 * (kind < 15 ? kind : kind - 15); }
-int32_t ItemPaletteY(int32_t kind) { return kind < 15 ? 140 : 100; }
-
 bool DragWillPlace() {
     return selectedLook >= 0 && pointerButtons[2] == 0 && !IsKeyHeld(GetActionKey(ControlAction::Action));
 }
@@ -171,11 +169,11 @@ void DrawFieldAndObjects() {
     backBuffer.Fill(0x0008);
     Image* buttons = nullptr;
     if (GetImage(kButtonBarImage, &buttons) && buttons != nullptr)
-        backBuffer.Blit(*buttons, VirtualToScreenX(260), VirtualToScreenY(430));
+        backBuffer.Blit(*buttons, VirtualToScreenX(kButtonBarX), VirtualToScreenY(kButtonBarY));
     // The right and top edges take the plain scale: they meet the grid lines only when the layout
     // fills the screen.
-    backBuffer.FillRect(VirtualToScreenX(69), screenHeight - ScaleToScreenY(392), ScaleToScreenX(569),
-                        screenHeight - VirtualToScreenY(196), 0, 255);
+    backBuffer.FillRect(VirtualToScreenX(kGridLeft), screenHeight - ScaleToScreenY(kGridTop),
+                        ScaleToScreenX(kGridRight), screenHeight - VirtualToScreenY(kGridBottom), 0, 255);
     GameObject* object = objectList.First();
     while (object != nullptr) {
         GameObject* following = object->next;
@@ -187,17 +185,17 @@ void DrawFieldAndObjects() {
 
 void DrawGrid() {
     if (!gridVisible) return;
-    for (int32_t x = 69; x <= 569; x += 25) DrawVirtualLine(x, 196, x, 392, 0xC618);
-    for (int32_t y = 196; y <= 392; y += 14) DrawVirtualLine(69, y, 569, y, 0xC618);
+    for (int32_t x = kGridLeft; x <= kGridRight; x += kCellWidth) DrawVirtualLine(x, kGridBottom, x, kGridTop, 0xC618);
+    for (int32_t y = kGridBottom; y <= kGridTop; y += kCellHeight) DrawVirtualLine(kGridLeft, y, kGridRight, y, 0xC618);
     DrawVirtualRect(94, 210, 544, 350, 0xFFE0);
-    DrawVirtualLine(319, 196, 319, 392, 0x07FF);
-    DrawVirtualLine(69, 294, 569, 294, 0x07FF);
+    DrawVirtualLine(319, kGridBottom, 319, kGridTop, 0x07FF);
+    DrawVirtualLine(kGridLeft, 294, kGridRight, 294, 0x07FF);
 }
 
 void DrawSelection() {
     if (selectedLook >= 0) {
-        const int32_t cx = VirtualToScreenX(80 + 25 * (selectedLook % 20));
-        const int32_t cy = screenHeight - VirtualToScreenY(410 + 14 * (selectedLook / 20));
+        const int32_t cx = VirtualToScreenX(kLookPaletteX + kCellWidth * (selectedLook % kLooksPerRow));
+        const int32_t cy = screenHeight - VirtualToScreenY(kLookPaletteY + kCellHeight * (selectedLook / kLooksPerRow));
         const int32_t hw = ScaleToScreenX(12), hh = ScaleToScreenY(7);
         backBuffer.FrameRect(cx - hw - 1, cy - hh - 1, cx + hw + 1, cy + hh + 1, 0xFFFF, 255);
         backBuffer.FrameRect(cx - hw - 2, cy - hh - 2, cx + hw + 2, cy + hh + 2, 0x0000, 255);
@@ -215,37 +213,38 @@ void DrawItemCounts() {
     char text[16];
     for (int32_t kind = 0; kind < kPowerItemKindCount; ++kind) {
         std::snprintf(text, sizeof text, "%d", static_cast<int8_t>(currentLevel->itemCounts[kind]));
-        DrawTextFromBottom(1, text, VirtualToScreenX(ItemPaletteX(kind)), VirtualToScreenY(ItemPaletteY(kind)), 1);
+        DrawTextFromBottom(GameFont::Text, text, VirtualToScreenX(ItemPaletteX(kind)),
+                           VirtualToScreenY(ItemPaletteY(kind)), kTextCentre);
     }
 }
 
 // The statistics, from the bottom up; the y of the line after the last.
 int32_t DrawStatistics(const Level& level) {
     const int32_t x = VirtualToScreenX(10);
-    const int32_t h = GetFontHeight(2);
+    const int32_t h = GetFontHeight(GameFont::Small);
     int32_t y = VirtualToScreenY(5);
     char text[256];
     if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
         std::snprintf(text, sizeof text, "%d/%d %s", editedLevelIndex + 1, gameState.levelNames.Count(),
                       gameState.levelNames[editedLevelIndex].c_str());
-        DrawTextFromBottom(2, text, x, y, 0);
+        DrawTextFromBottom(GameFont::Small, text, x, y, 0);
         y += h;
     }
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
-        std::snprintf(text, sizeof text, languageTable.GetText(kTextLevelStats), cells, breakable,
+        std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
                       static_cast<double>(breakable) / cells * 100.0);
-        DrawTextFromBottom(2, text, x, y, 0);
+        DrawTextFromBottom(GameFont::Small, text, x, y, 0);
         y += h;
     }
     if (breakable > 0) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
                                    level.CountItems(12, 14), level.CountItems(15, 17), level.CountItems(18, 20)};
         for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, languageTable.GetText(kTextItemStats + i), counts[i],
+            std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
-            DrawTextFromBottom(2, text, x, y, 0);
+            DrawTextFromBottom(GameFont::Small, text, x, y, 0);
             y += h;
         }
     }
@@ -278,12 +277,12 @@ void RunLevelEditorFrame(float /*dt*/) {
     char text[64];
     if (gameState.debugOverlay) {
         std::snprintf(text, sizeof text, "brick %d  x %d  y %d", selectedLook, editorCursorX, editorCursorY);
-        DrawTextFromBottom(2, text, VirtualToScreenX(20), VirtualToScreenY(460), 1);
+        DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(20), VirtualToScreenY(460), kTextCentre);
     }
     const int32_t nextLine = currentLevel != nullptr ? DrawStatistics(*currentLevel) : VirtualToScreenY(5);
-    DrawTextFromBottom(2, languageTable.GetText(kTextEditorCaption), screenWidth - ScaleToScreenX(10),
+    DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::EditorCaption), screenWidth - ScaleToScreenX(10),
                        VirtualToScreenY(5), 2);
     if (currentLevel != nullptr && currentLevel->modified)
-        DrawTextFromBottom(2, languageTable.GetText(kTextNotSaved), VirtualToScreenX(10), nextLine, 0);
+        DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::NotSaved), VirtualToScreenX(10), nextLine, 0);
     ShowEditorHints();
 }

@@ -5,14 +5,7 @@
 #include "engine/core/text_encoding.h"
 #include "engine/system/file_dialog.h"
 #include "engine/ui/language_table.h"
-
-namespace {
-
-constexpr int kTextOpenLevel = 369;
-constexpr int kTextLevelFiles = 370;
-constexpr int kTextSaveLevel = 371;
-
-}  // namespace
+#include "game/world/text_names.h"
 
 const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, const char* filterDescription,
                            const char* pattern, const char* initialFolder, const char* defaultName) {
@@ -34,6 +27,6 @@ const char* ChooseLevelFile(sys::WindowId owner, bool open) {
     // Nothing is told to ignore the next pen-up here: the dialog is a program of its own, so the
     // clicks made in it never reach the game's window, and the next pen-up the game sees is the
     // player's own, which must act.
-    return ShowFileDialog(owner, languageTable.GetText(open ? kTextOpenLevel : kTextSaveLevel), open,
-                          languageTable.GetText(kTextLevelFiles), "*.lvl", "", "");
+    return ShowFileDialog(owner, languageTable.GetText(open ? Text::OpenLevel : Text::SaveLevelAs), open,
+                          languageTable.GetText(Text::LevelFiles), "*.lvl", "", "");
 }

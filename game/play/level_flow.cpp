@@ -25,6 +25,7 @@
 #include "game/world/playfield.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 int32_t levelOverride = -1;
 uint32_t levelTransitionState = 0;
@@ -222,12 +223,12 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     const bool won = bricksLeft == 0;
     if (won) {
         if (gameState.cheatUsed) {
-            DrawCentred(1, languageTable.GetText(423), 300);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::LoadedLevelNotKept), 300);
         } else {
-            DrawCentred(1, languageTable.GetText(422), 320);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::PressSpaceToContinue), 320);
             DrawPackageTrophies();
         }
-        DrawCentred(0, languageTable.GetText(424), 350);
+        DrawCentred(GameFont::Title, languageTable.GetText(Text::LevelComplete), 350);
         if (gameState.levelResultsStored == 0) {
             gameState.levelResultsStored = 1;
             gameState.levelOutcome = 2;
@@ -249,10 +250,10 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     const float cost = static_cast<float>(gameState.ballCost);
     const bool lost = !won && CountBalls() == 0 && (TankLevel(leftTank) < cost || TankLevel(rightTank) < cost);
     if (lost) {
-        DrawCentred(0, languageTable.GetText(434), 150);
+        DrawCentred(GameFont::Title, languageTable.GetText(Text::OutOfEnergy), 150);
         char text[256];
-        FormatText(text, languageTable.GetText(440), gameState.ballCost);
-        DrawCentred(1, text, 120);
+        FormatText(text, languageTable.GetText(Text::BallCost), gameState.ballCost);
+        DrawCentred(GameFont::Text, text, 120);
         if (gameState.levelEndTimer == 0.0f) {
             gameState.levelOutcome = 1;
             RemoveFallingItems();
@@ -266,8 +267,8 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     } else if (!won && gameState.levelAge < 10.0f && CountBalls() == 0) {
         const int32_t index = GetDisplayedLevelIndex();
         if (index != 0 && index < gameState.levelNames.Count()) {
-            DrawCentred(1, languageTable.GetText(443), 170);
-            DrawCentred(0, gameState.levelTitle.c_str(), 140);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::GetReadyFor), 170);
+            DrawCentred(GameFont::Title, gameState.levelTitle.c_str(), 140);
         }
     }
     gameState.levelAge += dt;
@@ -294,7 +295,8 @@ bool UpdateLevelTransition() {
     switch (levelTransitionState) {
         case 1:
             backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
-            DrawTextFromBottom(2, languageTable.GetText(240), screenWidth / 2, screenHeight / 2, kTextCentre);
+            DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::Loading), screenWidth / 2, screenHeight / 2,
+                               kTextCentre);
             levelTransitionState = 2;
             return false;
         case 2: {

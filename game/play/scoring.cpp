@@ -21,6 +21,7 @@
 #include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Array<FloatingMessage> floatingMessages;
 float floatingMessageTimer = 0.0f;
@@ -29,8 +30,6 @@ FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, c
     : value(value), delay(delay), text(text != nullptr ? text : ""), sound(sound != nullptr ? sound : "") {}
 
 namespace {
-
-constexpr int32_t kTextFont = 1;
 
 void QueueMessage(int32_t value, const char* text, float delay, const char* sound) {
     floatingMessages.Add(FloatingMessage(value, text, delay, sound));
@@ -94,7 +93,7 @@ void ResetFloatingMessages() {
 
 void TextToParticles(int32_t value, const char* text) {
     // The small font: the message line is one of its lines high (game set-up), so no glyph is cut.
-    BitmapFont* font = TheFrontEnd().Font(2);
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
     if (font == nullptr || messageLineImage.IsEmpty() || text == nullptr) return;
     const int32_t h = messageLineImage.height;
     if (value == 0) {
@@ -210,7 +209,7 @@ void AnnounceSkillUp(const char* skillName) {
     ShowHint(HintCategory::General, 16, -1, -1, true);
     QueueMessage(0, skillName, 0.7f, "majoropening.wav");
     // The word rises letter by letter, each at its place in a letter-spaced line.
-    const char* word = languageTable.GetText(503);
+    const char* word = languageTable.GetText(Text::Mastered);
     const int n = static_cast<int>(std::strlen(word));
     for (int i = 0; i < n; ++i) {
         char piece[256];
@@ -223,13 +222,13 @@ void AnnounceSkillUp(const char* skillName) {
         piece[k] = '\0';
         QueueMessage(0, piece, i == n - 1 ? 0.4f : 0.1f, "");
     }
-    QueueMessage(0, languageTable.GetText(324), 0.7f, "");
+    QueueMessage(0, languageTable.GetText(Text::SkillComplete), 0.7f, "");
     char banner[kBannerTextSize];
-    FormatText(banner, sizeof banner, languageTable.GetText(325), skillName);
+    FormatText(banner, sizeof banner, languageTable.GetText(Text::SkillCompleteNamed), skillName);
     SetBanner(banner, 15.0f);
     if (rankReached) {
         const float delays[4] = {0.1f, 0.1f, 0.1f, 0.7f};
-        for (float d : delays) QueueMessage(0, languageTable.GetText(326), d, "");
+        for (float d : delays) QueueMessage(0, languageTable.GetText(Text::DoublePoints), d, "");
     }
 }
 
@@ -243,16 +242,16 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
     if (progress > step) progress = step;
 
     if (IsPauseMenuShown()) {
-        const int32_t line = GetFontHeight(kTextFont);
+        const int32_t line = GetFontHeight(GameFont::Text);
         const int32_t top = VirtualToScreenY(30) + y;
-        DrawTextFromBottom(kTextFont, label, x + w / 2, screenHeight - line - top, kTextCentre);
+        DrawTextFromBottom(GameFont::Text, label, x + w / 2, screenHeight - line - top, kTextCentre);
         char text[32];
         if (step > 0 && value < max)
             std::snprintf(text, sizeof text, "%d.%d/%d", static_cast<int>(value),
                           static_cast<int>(static_cast<float>(progress) / static_cast<float>(step) * 10.0f),
                           static_cast<int>(max));
         else std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(value), static_cast<int>(max));
-        DrawTextFromBottom(kTextFont, text, x + w / 2, screenHeight - 2 * line - top, kTextCentre);
+        DrawTextFromBottom(GameFont::Text, text, x + w / 2, screenHeight - 2 * line - top, kTextCentre);
     }
 
     uint16_t colour = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

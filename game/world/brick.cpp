@@ -14,6 +14,7 @@
 #include "game/play/scoring.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 float timeSinceBrickHit = 0.0f;
 int32_t brickSoundSet = 0;
@@ -455,7 +456,7 @@ void Brick::UpdateSlot(float dt) {
         if (b->GetFrame() != frame || b->slotSpins != 0) allMatch = false;
     });
     if (allMatch) {
-        AwardPoints(languageTable.GetText(337), 1000, 0.7f, "squarepickup1.wav", true, count);
+        AwardPoints(languageTable.GetText(Text::Jackpot), 1000, 0.7f, "squarepickup1.wav", true, count);
         AddRecordEvent(kEventSlotJackpot, count);
     }
 }
@@ -567,7 +568,8 @@ void Brick::Draw(int32_t alpha) {
     if (kind == static_cast<uint32_t>(BrickKind::Sequence)) {
         char number[8];
         std::snprintf(number, sizeof number, "%d", sequenceNumber);
-        DrawTextFromBottom(2, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1), kTextCentre);
+        DrawTextFromBottom(GameFont::Small, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1),
+                           kTextCentre);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 Paddle* paddle = nullptr;
 
@@ -117,7 +118,7 @@ void Paddle::Update(float dt) {
             if (xpBallTimer < 0.0f) {
                 xpBallTimer = kXpBallPeriod;
                 ApplyBallPowerItem(PowerItemKind::MultiBall);
-                AwardPoints(languageTable.GetText(358), 0, 0.7f, "", true, 1);
+                AwardPoints(languageTable.GetText(Text::FreeMultiBall), 0, 0.7f, "", true, 1);
             }
         }
     }

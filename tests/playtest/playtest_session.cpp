@@ -187,7 +187,6 @@ PlaytestSession::PlaytestSession(const std::string& packagePath) {
     backBuffer.Free();
     if (!backBuffer.Create(kScreenWidth, kScreenHeight)) error_ = "no back buffer";
     if (error_.empty() && !app.LoadFonts()) error_ = "the fonts did not load: " + std::string(app.fatalError.c_str());
-    gameFont = &app.fonts[2];
     app.SetDefaultControls();
 }
 
@@ -195,7 +194,6 @@ PlaytestSession::~PlaytestSession() {
     ClearGameObjects();
     gameMode = GameMode::None;
     for (BitmapFont& font : app.fonts) font.Free();
-    gameFont = nullptr;
     soundManager.Shutdown();
     soundManager.effects.ResetForTesting();
     soundManager.music.ResetForTesting();
