@@ -19,10 +19,10 @@
 #include "engine/platform/application.h"
 #include "engine/system/messages.h"
 #include "engine/ui/option_menu.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/program.h"
 
-class PackageProgress;  // game/play/saved_game.h
+class PackageProgress;  // game/base/saved_game.h
 struct LevelRecord;
 
 // The front end's application object: the screen modes of the program, one frame of the current
@@ -76,7 +76,7 @@ struct PointerState {
 class App : public Serializable, public Application {
 public:
     // The four fonts by their roles: fonts[kTitleFont]... Gameplay reaches the title, text and
-    // small ones by its own numbers (GameFont in game/play/front_end.h); the large one is loaded
+    // small ones by its own numbers (GameFont in game/base/front_end.h); the large one is loaded
     // and styled with the others, and nothing draws with it.
     enum FontRole : int32_t { kTitleFont = 0, kTextFont = 1, kLargeFont = 2, kSmallFont = 3 };
     static constexpr int kFontCount = 4;
@@ -328,7 +328,7 @@ public:
 
 extern App app;
 
-// Installs the front end's answers to what gameplay asks of it (game/play/front_end.h); the App's
+// Installs the front end's answers to what gameplay asks of it (game/base/front_end.h); the App's
 // constructor calls it.
 void InstallAppFrontEnd();
 

@@ -1,10 +1,10 @@
-// What gameplay asks of the front end (game/play/front_end.h), answered by the application object.
+// What gameplay asks of the front end (game/base/front_end.h), answered by the application object.
 #include "app/app.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/text_line_cache.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/program.h"
 
 namespace {

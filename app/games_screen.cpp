@@ -10,12 +10,12 @@
 #include "engine/system/date_format.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
 #include "game/play/level.h"
-#include "game/play/level_package.h"
 #include "game/play/results.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/text_names.h"
 
 namespace {
@@ -300,8 +300,8 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
         // While typing, the name shows the typed text and a blinking cursor after it.
         char line[256];
         FormatText(line, languageTable.GetText(Text::NameLine), typedName.c_str());
-        const int32_t width = font.DrawText(x, y, 0, line);
-        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + width, y, 0, "_");
+        const int32_t typedWidth = font.DrawText(x, y, 0, line);
+        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + typedWidth, y, 0, "_");
     } else {
         DrawLine(font, x, y, Text::NameLine, gameState.savedGameName.c_str());
     }

@@ -5,10 +5,10 @@
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/text_names.h"
 
 namespace {

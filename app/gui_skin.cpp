@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/text_names.h"
 
 const char* GuiSkinFolder(bool large) { return large ? "gui\\blue\\" : "gui\\small\\"; }

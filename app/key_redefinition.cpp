@@ -3,7 +3,7 @@
 #include "engine/core/text_format.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/text_names.h"
 
 namespace {

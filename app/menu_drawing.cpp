@@ -5,10 +5,10 @@
 #include "app/app.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/arc_effect.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/text_names.h"
 
 uint8_t arcSoundPlaying = 0;

@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/menu_page.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/world/text_names.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/sound_library.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/text_names.h"
 
 String MusicCaptionName(const char* file) {

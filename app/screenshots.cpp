@@ -8,7 +8,7 @@
 #include "engine/resources/bmp_codec.h"
 #include "engine/resources/jpeg_codec.h"
 #include "engine/system/files.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 bool App::SaveScreenshot(bool bmp) {
     std::vector<uint8_t> bytes;

@@ -9,8 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
-#include "game/play/game_state.h"
-#include "game/play/level_package.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
 #include "game/play/save_notices.h"
 
 namespace {

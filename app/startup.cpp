@@ -27,8 +27,8 @@
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/text_names.h"
 
 namespace {

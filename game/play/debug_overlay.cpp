@@ -6,13 +6,13 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 
 namespace {

@@ -2,15 +2,15 @@
 // and the button bar.
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/level.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_file_dialog.h"
 #include "game/play/level_flow.h"
 #include "game/play/program.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/text_names.h"
 
 using namespace EditorLayout;

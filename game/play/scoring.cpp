@@ -9,16 +9,16 @@
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/blend565.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
-#include "game/play/front_end.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/hud.h"
-#include "game/play/saved_game.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
 #include "game/world/text_names.h"
@@ -26,8 +26,11 @@
 Array<FloatingMessage> floatingMessages;
 float floatingMessageTimer = 0.0f;
 
-FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, const char* sound)
-    : value(value), delay(delay), text(text != nullptr ? text : ""), sound(sound != nullptr ? sound : "") {}
+FloatingMessage::FloatingMessage(int32_t points, const char* message, float wait, const char* soundName)
+    : value(points),
+      delay(wait),
+      text(message != nullptr ? message : ""),
+      sound(soundName != nullptr ? soundName : "") {}
 
 namespace {
 

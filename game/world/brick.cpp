@@ -7,12 +7,12 @@
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
 #include "game/world/text_names.h"
 
@@ -260,8 +260,8 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
 }
 
 void Brick::BreakEffect(float pushX, float pushY) {
-    Sprite* look = GetCurrentSprite();
-    const Image* image = look != nullptr ? look->GetLiveImage() : nullptr;
+    Sprite* shown = GetCurrentSprite();
+    const Image* image = shown != nullptr ? shown->GetLiveImage() : nullptr;
     if (image != nullptr) {
         ShatterImage(bonusParticles, *image, static_cast<int32_t>(x),
                      static_cast<int32_t>(static_cast<float>(screenHeight) - y), 1, 0.0f, 25.0f, 3.0f, 0, pushX, pushY,

@@ -5,13 +5,13 @@
 #include "engine/core/random.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/guns.h"
@@ -85,18 +85,18 @@ void CatchOtherItem(bool playSound) {
     RaiseXpSkill(XpSkill::ItemStreak, languageTable.GetText(Text::ItemStreakSkill));
 }
 
-void Paddle::SelectWeapon(PowerItemKind kind) {
-    if (kind == PowerItemKind::Cannon) {
+void Paddle::SelectWeapon(PowerItemKind weapon) {
+    if (weapon == PowerItemKind::Cannon) {
         weaponTimer = kCannonSeconds;
         weaponKind = static_cast<uint32_t>(PowerItemKind::Cannon);
         return;
     }
-    const int gun = GunOfKind(static_cast<uint32_t>(kind));
+    const int gun = GunOfKind(static_cast<uint32_t>(weapon));
     if (gun < 0) return;
     if (gameState.ammo[gun] >= ammoCost[gun] && ballCount > 0) {
-        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(kind)) RefillAmmo(gun);
+        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(weapon)) RefillAmmo(gun);
         weaponTimer = kGunSeconds;
-        weaponKind = static_cast<uint32_t>(kind);
+        weaponKind = static_cast<uint32_t>(weapon);
     } else {
         RefillAmmo(gun);
     }

@@ -3,8 +3,8 @@
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/ui/language_table.h"
-#include "game/play/front_end.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/front_end.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/text_names.h"
 
 ScoreDisplay* scoreDisplay = nullptr;

@@ -13,7 +13,7 @@
 #include "engine/graphics/image.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

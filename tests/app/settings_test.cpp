@@ -17,7 +17,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
