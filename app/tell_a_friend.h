@@ -32,6 +32,9 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview);
 // when it is one http or https address without a query) with the form's fields. Empty when the
 // address cannot be used.
 String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& fields, bool preview);
+// The request as the log keeps it, after the tag "KV17 TAF": the address and every key, with the
+// values of the names and e-mail addresses left out ("toname=..."): they do not go into a log.
+String TellAFriendLogLine(const String& url);
 // Waits for a running send to end (quitting stops it).
 void StopTellAFriend();
 bool IsTellAFriendRunning();

@@ -1,6 +1,7 @@
 #include "engine/system/single_instance.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -60,13 +61,15 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
     char* end = std::strchr(newline + 1, '\n');
     if (end != nullptr) *end = '\0';
     char* parsedEnd = nullptr;
+    errno = 0;
     const long pid = std::strtol(text, &parsedEnd, 10);
-    if (parsedEnd == text || *parsedEnd != '\0' || pid <= 0) return 0;
+    // A number beyond a process number's range would come out as another process (1, or every one).
+    if (parsedEnd == text || *parsedEnd != '\0' || errno == ERANGE || pid <= 0 || pid > INT_MAX) return 0;
     if (title != nullptr && std::strcmp(title, heldTitle) != 0) return 0;
     return static_cast<int>(pid);
 }
 
-bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
+LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
     // A holder that ends removes the file while it still holds the lock. A copy that opened the
     // file just before that and locks it after holds a file nobody else will ever open: it starts
@@ -74,16 +77,24 @@ bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     // few are plenty.
     for (int round = 0; round < 16; ++round) {
         const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            // A folder in its place refuses to open for writing; it is no lock file either.
+            struct stat info {};
+            const int reason = errno;
+            const bool there = stat(lockPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+            errno = reason;
+            return there ? LockOutcome::NotAFile : LockOutcome::CannotOpen;
+        }
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             close(fd);
-            return false;
+            return LockOutcome::NotAFile;
         }
         if (lockRaceHook != nullptr) lockRaceHook(lockPath);
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
             close(fd);
-            return false;
+            return held ? LockOutcome::HeldByAnother : LockOutcome::CannotOpen;
         }
         struct stat named {};
         if (stat(lockPath.c_str(), &named) != 0 || named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
@@ -96,9 +107,9 @@ bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
         }
         fd_ = fd;
         path_ = lockPath;
-        return true;
+        return LockOutcome::Taken;
     }
-    return false;
+    return LockOutcome::HeldByAnother;  // copies kept ending and starting under it
 }
 
 void InstanceLock::Release() {

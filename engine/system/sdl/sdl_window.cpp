@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,11 +126,22 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
     ListenForComeForwardRequests();
     if (EnsureSaveFolder()) {
         const std::string lockPath = InstanceLockPath(SaveFolder(), className);
-        if (!lock_.Acquire(lockPath, title)) {
-            std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
-        } else {
-            // No other copy can be writing now: what interrupted saves left behind goes.
-            RemoveStaleTemporaries(SaveFolder());
+        switch (lock_.Acquire(lockPath, title)) {
+            case LockOutcome::Taken:
+                // No other copy can be writing now: what interrupted saves left behind goes.
+                RemoveStaleTemporaries(SaveFolder());
+                break;
+            case LockOutcome::HeldByAnother:
+                std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
+                break;
+            case LockOutcome::NotAFile:
+                std::fprintf(stderr, "%s: not a regular file, so no lock can be taken; this one runs without\n",
+                             lockPath.c_str());
+                break;
+            case LockOutcome::CannotOpen:
+                std::fprintf(stderr, "%s: cannot be made (%s); this one runs without a lock\n", lockPath.c_str(),
+                             std::strerror(errno));
+                break;
         }
     }
 
