@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -166,6 +167,12 @@ public:
     void HandleScreenKey(int16_t key);
     bool RoutePointer();
     bool OnPopupTap(const Point& point);
+    // While a popup of the main queue is shown where it takes taps (play and the GAMES screen) it
+    // takes every key too, and the release of each key it took.
+    bool PopupTakesKeys() const;
+    void OnPopupKey(int16_t key);
+    // After a tap or a key closed a popup: its click, and play resumes when it was the last one.
+    void OnPopupClosed();
 
     // ---- key map (app/controls_setup.cpp) ----
     void SetDefaultControls();
@@ -299,10 +306,11 @@ public:
     uint8_t runFailed = 0;              // the start failed or a fatal error ended the run: exit status 1
     uint8_t nameEditing = 0;            // the player name is being typed
     uint8_t controlsScreenShown = 0;
-    uint8_t menuRebuildPending = 0;   // a command asked for the menus to be built again
-    uint8_t messagesSwitch = 0;       // the byte the messages item edits (see SyncMessagesSwitch)
-    String typedName;                 // the player name being typed on the GAMES screen
-    float gamesDividerScroll = 0.0f;  // the GAMES screen's divider, pixels
+    std::array<uint8_t, 256> keyTakenByPopup{};  // keys a popup took when pressed: their releases are its too
+    uint8_t menuRebuildPending = 0;              // a command asked for the menus to be built again
+    uint8_t messagesSwitch = 0;                  // the byte the messages item edits (see SyncMessagesSwitch)
+    String typedName;                            // the player name being typed on the GAMES screen
+    float gamesDividerScroll = 0.0f;             // the GAMES screen's divider, pixels
     String fatalError;
     String commandLine;                  // what the run options left of the program's command line
     int32_t packageToolExitStatus = -1;  // a package tool ran: 0 it did its work, 1 it failed

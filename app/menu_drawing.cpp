@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/effects/arc_effect.h"
@@ -124,6 +125,12 @@ void App::DrawMenu(bool titleMenu) {
 }
 
 void App::NavigateMenuByKey(int key) {
+    // A desktop player reaches for Return to take a menu row, as in any other program's menus.
+    // (Unless the player has bound Return to a move of its own.)
+    const bool enterMoves = key == PrimaryKey(ControlAction::Up) || key == PrimaryKey(ControlAction::Down) ||
+                            key == PrimaryKey(ControlAction::Left) || key == PrimaryKey(ControlAction::Right);
+    if (key == sys::key::Enter && !enterMoves && PrimaryKey(ControlAction::Action) != KeyBindings::kNoKey)
+        key = PrimaryKey(ControlAction::Action);
     if (key == PrimaryKey(ControlAction::Up)) {
         menu.SelectPrevious();
         PlayMenuSound(1);

@@ -293,6 +293,14 @@ TEST_F(MenusTest, KeysSelectBeforeTheyActivate) {
     EXPECT_EQ(PlayCount("sounds\\menu.wav"), 1);
     app.NavigateMenuByKey('Z');
     EXPECT_EQ(app.menu.selection, -1) << "other keys do nothing";
+
+    // Return does what the action key does.
+    app.menu.GoToPage(0);
+    app.NavigateMenuByKey(sys::key::Enter);
+    EXPECT_EQ(app.menu.selection, 0);
+    app.NavigateMenuByKey(controls.primaryKeys[ControlAction::Down]);
+    app.NavigateMenuByKey(sys::key::Enter);
+    EXPECT_EQ(app.menu.currentPage, static_cast<int>(MenuPage::Options));
 }
 
 // The command table, case by case: the label the item carries, the page and mode it is reported
