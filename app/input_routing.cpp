@@ -11,6 +11,7 @@
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
+#include "game/play/game_state.h"
 #include "game/play/level_editor.h"
 
 void PointerState::Update(int32_t newX, int32_t newY) {
@@ -166,11 +167,14 @@ void App::OnPopupKey(int16_t key) {
 
 void App::OnPopupClosed() {
     PlaySound("brick popup\\click1.wav", false, 0, false, 100);
-    // Closing the last message resumes play; the editor was never paused by it.
-    if (mode == AppMode::Playing && gameMode != GameMode::LevelEditor && popups.GetCount() == 0) {
-        ShowGameCursor(false);
-        BeginResume();
+    // Closing the last message resumes play; the editor has nothing to resume and keeps its pointer.
+    if (mode != AppMode::Playing || popups.GetCount() != 0) return;
+    if (gameMode == GameMode::LevelEditor) {
+        gameState.paused = 0;
+        return;
     }
+    ShowGameCursor(false);
+    BeginResume();
 }
 
 bool App::RoutePointer() {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/files/file_system.h"
 #include "engine/graphics/image.h"
+#include "engine/system/file_dialog.h"
 #include "engine/system/message_box.h"
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
@@ -50,6 +51,7 @@ constexpr int kTextReplaceFile = 486;
 constexpr int kTextSaveCaption = 487;
 constexpr int kTextSaveFailed = 488;
 constexpr int kTextEditorCaption = 566;
+constexpr int kTextNoFileDialog = 577;
 
 }  // namespace
 
@@ -88,6 +90,13 @@ int32_t CountBreakableCells(const Level& level) {
 
 LevelSaveResult SaveLevelAs() {
     if (currentLevel == nullptr) return LevelSaveResult::Cancelled;
+    if (!sys::CanShowFileDialog()) {
+        // Nothing could ask where to save: the author hears why, and the level stays unsaved in
+        // the editor (leaving waits too).
+        Log("Level not saved: no file dialog program\n");
+        TheFrontEnd().TellPlayer(languageTable.GetText(kTextNoFileDialog));
+        return LevelSaveResult::Failed;
+    }
     const char* chosen = ChooseLevelFile(MainWindow(), false);
     if (chosen == nullptr) return LevelSaveResult::Cancelled;
     const String path(chosen);  // the dialog's text lives only until its next call

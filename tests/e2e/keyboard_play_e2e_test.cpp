@@ -35,18 +35,18 @@ public:
 };
 
 // Frames of the run.
-constexpr int kQuestionShown = 30;   // the GAMES screen's first-visit question, YES ringed
-constexpr int kNoChosen = 40;        // Right rings NO
-constexpr int kAnswered = 44;        // the action key answers it
-constexpr int kStillGames = 56;      // and started nothing
-constexpr int kStart = 60;           // the action key starts the game
-constexpr int kIntroEnd = 130;       // and ends the intro
-constexpr int kNewBall = 710;        // the action key makes the first ball
-constexpr int kLastReturn = 1380;    // Return every 20 frames closes whatever popup is up
-constexpr int kSkip = 1400;          // "skip" clears the level
-constexpr int kResults = 1480;       // the results, with no balloon over them
-constexpr int kContinue = 1500;      // the action key goes on
-constexpr int kNextLevel = 1600;     // the next level stands ready
+constexpr int kQuestionShown = 30;  // the GAMES screen's first-visit question, YES ringed
+constexpr int kNoChosen = 40;       // Right rings NO
+constexpr int kAnswered = 44;       // the action key answers it
+constexpr int kStillGames = 56;     // and started nothing
+constexpr int kStart = 60;          // the action key starts the game
+constexpr int kIntroEnd = 130;      // and ends the intro
+constexpr int kNewBall = 710;       // the action key makes the first ball
+constexpr int kLastReturn = 1380;   // Return every 20 frames closes whatever popup is up
+constexpr int kSkip = 1400;         // "skip" clears the level
+constexpr int kResults = 1480;      // the results, with no balloon over them
+constexpr int kContinue = 1500;     // the action key goes on
+constexpr int kNextLevel = 1600;    // the next level stands ready
 constexpr int kLastFrame = 1620;
 
 // The centred question's box on the default device, and the GAMES screen's Start button.
@@ -167,7 +167,8 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
 
     const std::string log = e2e::ReadText(folder_ / "save" / "log.txt");
     size_t levels = 0;
-    for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos; at = log.find("INIT GAME LEVEL in ", at + 1))
+    for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos;
+         at = log.find("INIT GAME LEVEL in ", at + 1))
         ++levels;
     EXPECT_EQ(levels, 2u) << "the first level and then the next one\n" << log;
 

@@ -236,6 +236,24 @@ TEST_F(LevelEditorTest, AFailedSaveKeepsTheFlagAndTheOldFileAndSaysSo) {
     sys::SetProgramFolderForTesting("");
 }
 
+// A desktop without a dialog program cannot ask where to save: the author is told so, and the
+// level stays in the editor, unsaved, also when leaving asked to save it.
+TEST_F(LevelEditorTest, WithoutADialogProgramTheEditorSaysSoAndKeepsTheLevel) {
+    dialogs.canShow = false;
+    currentLevel->SetCell(1, 81, 203);
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Failed);
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(frontEnd.told.size(), 1u);
+    EXPECT_EQ(frontEnd.told[0], languageTable.GetText(577));
+    EXPECT_EQ(currentLevel->modified, 1);
+
+    boxes.answers = {sys::Answer::Yes};  // save before leaving?
+    PressButton(5);
+    EXPECT_EQ(gameMode, GameMode::LevelEditor);
+    EXPECT_EQ(frontEnd.told.size(), 2u);
+    EXPECT_EQ(currentLevel->cells.Count(), 1);
+}
+
 TEST_F(LevelEditorTest, LeavingAsksOnlyAboutAChangedLevel) {
     const struct {
         bool changed;
