@@ -204,6 +204,7 @@ void App::UpdateFrame() {
         default: break;
     }
 
+    ReportTellAFriend();
     if (mode != AppMode::Ready) DrawDebugStats();
     if ((mode == AppMode::TitleMenu || mode == AppMode::Playing || mode == AppMode::PauseMenu) && !controlsScreenShown)
         DrawMusicInfo();

@@ -46,6 +46,10 @@ constexpr int32_t kGamesLayout = 1;
 constexpr const char* kTellAFriendLabel = "Tell a friend";
 // The product number the tell-a-friend service knows the game by.
 constexpr int32_t kTellAFriendProduct = 18;
+
+constexpr int kTextNoStatsServer = 578;
+constexpr int kTextTellAFriendSent = 579;
+constexpr int kTextTellAFriendNotSent = 580;
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
 
 const char* DifficultyName(uint32_t difficulty) {
@@ -198,15 +202,23 @@ void App::OnStatsButton() {
         }
     }
     const uint32_t boxStyle = msgStylePlain | sys::mb::IconQuestion;
+    // Without a server neither the upload nor the page can go anywhere: the player hears where the
+    // server is set instead of seeing nothing happen.
+    const bool noServer = GetStatsHostAddress().IsEmpty();
     if (anyUnsent) {
         if (sys::ShowMessageBox(mainWindow, languageTable.GetText(186), languageTable.GetText(187),
                                 boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
-            SubmitOnlineStats();
+            if (noServer) ShowNotice(languageTable.GetText(kTextNoStatsServer));
+            else SubmitOnlineStats();
             return;
         }
     } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(190), languageTable.GetText(191),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
+        return;
+    }
+    if (noServer) {
+        ShowNotice(languageTable.GetText(kTextNoStatsServer));
         return;
     }
     RequestSuspend();
@@ -217,6 +229,12 @@ void App::OnStatsButton() {
     }
     UrlAddParam(page, "pid", "qzp");
     ShellOpen(mainWindow, page.c_str(), 5, true);
+}
+
+void App::ReportTellAFriend() {
+    const TellAFriendReport report = TakeTellAFriendReport();
+    if (report == TellAFriendReport::Sent) ShowNotice(languageTable.GetText(kTextTellAFriendSent));
+    else if (report == TellAFriendReport::NotSent) ShowNotice(languageTable.GetText(kTextTellAFriendNotSent));
 }
 
 void App::DrawUploadLines(const GamesPage& page, int32_t y) {

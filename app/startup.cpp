@@ -465,6 +465,8 @@ Result App::Exit() {
         backBuffer.Free();
     }
     screenCache.Free();
+    // From here a popup would never be drawn: what the saves have to tell goes into boxes.
+    runEnding = 1;
     SaveCurrentGameIfAny();
     SaveSettings();
     return kOk;

@@ -390,7 +390,12 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     refused.At(kDismissed).Capture();
     output = Run(refused, "refused", kDismissed + 2);
     ASSERT_EQ(exitStatus_, 0) << output;
-    EXPECT_EQ(output.find("[message box]"), std::string::npos) << "a popup tells it, not a box\n" << output;
+    EXPECT_EQ(output.find("[message box] Glimmerball Demo: Your progress"), std::string::npos)
+        << "a popup tells it, not a box\n"
+        << output;
+    // The settings cannot be written at the end either: a popup then would never be drawn.
+    EXPECT_NE(output.find("[message box] Glimmerball Demo: Your settings could not be saved"), std::string::npos)
+        << output;
 
     const std::string log = Log();
     EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
