@@ -607,4 +607,46 @@ TEST_F(GamesScreenRun, MinimiseIconifiesTheWindowAndTheRestoredGameTakesKeysAgai
     EXPECT_FALSE(moved == back) << "the restored game did not take the key";
 }
 
+// A player far into the package: 106 levels won with silver medals, and a 107th won now. The
+// results draw the counted rows with the trophies that fit the screen, each with its count on a
+// line of its own below it. The screen is kept as a look.
+TEST_F(GamesScreenRun, TheResultsOfAHundredAndSevenMedalsShowWhatFitsAndTheCounts) {
+    std::string output = Run(Script(), "first", 8);  // the new player's saved game
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    {
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        PackageProgress* demo = game.FindEntry("Demo");
+        ASSERT_NE(demo, nullptr);
+        ASSERT_GT(demo->levelCount, 107) << "the package is shorter than this test needs";
+        ASSERT_TRUE(demo->records.SetCapacity(107, true) && demo->records.SetCount(107));
+        for (int i = 0; i < 106; ++i) {
+            LevelRecord& record = demo->records[i];
+            ClearLevelRecord(&record);
+            record.timeTenths = 1200;  // two minutes, without a 500-points item: silver
+            record.paddleHits = 1;
+        }
+        ClearLevelRecord(&demo->records[106]);
+        demo->levelIndex = 106;
+        for (uint8_t& flag : game.hintShown) flag = 1;  // no questions, no tour, no hints
+        ASSERT_GT(game.SaveToFile(files[0].c_str()), 0);
+    }
+    constexpr int kResults = 330;
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(30).Key(kAction);   // start level 107
+    script.At(100).Key(kAction);  // end the intro
+    script.At(200).Console("skip");
+    script.At(kResults).Capture();
+    output = Run(script, "results", kResults + 2);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    e2e::Picture results;
+    ASSERT_TRUE(ReadFrame("results", kResults, results));
+    KeepLook("results", kResults, "results-107-silver-640x480");
+    // The silver row stands across the rows' width between the gold and silver count lines.
+    EXPECT_GT(LitPixels(results, {80, 305, 560, 330}), 2000) << "no row of trophies";
+}
+
 }  // namespace
