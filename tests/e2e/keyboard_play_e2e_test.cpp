@@ -23,7 +23,7 @@ const fs::path kExecutable = GLIMMERBALL_PATH;
 const fs::path kBuildFolder = kExecutable.parent_path();
 
 // Keys as the script names them: the arrows as the player presses them, the action key (Space).
-constexpr int kLeft = 37, kRight = 39, kDown = 40, kAction = 193;
+constexpr int kLeft = 37, kRight = 39, kDown = 40, kAction = 193, kBack = 196;
 
 class Script : public e2e::ScriptSteps<Script> {
 public:
@@ -47,7 +47,8 @@ constexpr int kSkip = 1400;         // "skip" clears the level
 constexpr int kResults = 1480;      // the results, with no balloon over them
 constexpr int kContinue = 1500;     // the action key goes on
 constexpr int kNextLevel = 1600;    // the next level stands ready
-constexpr int kLastFrame = 1620;
+constexpr int kPaused = 1630;       // Escape pauses it: the XP bars name their skills
+constexpr int kLastFrame = 1640;
 
 // The centred question's box on the default device, and the GAMES screen's Start button.
 struct Area {
@@ -107,6 +108,15 @@ protected:
             << frame << ": " << SDL_GetError();
         return picture;
     }
+    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
+    void KeepLook(int frame, const std::string& name) const {
+        const fs::path looks = kBuildFolder / "looks";
+        std::error_code error;
+        fs::create_directories(looks, error);
+        fs::copy_file(folder_ / "capture" / e2e::CaptureName(frame), looks / (name + ".bmp"),
+                      fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << name << ": " << error.message();
+    }
     bool ReadSavedGame(SavedGame* out) const {
         for (const auto& file : fs::directory_iterator(folder_ / "save"))
             if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
@@ -140,6 +150,8 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     script.At(kResults).Capture();
     script.At(kContinue).Key(kAction);
     script.At(kNextLevel).Capture();
+    script.At(kPaused - 10).Key(kBack);
+    script.At(kPaused).Capture();
 
     const std::string output = Run(script, kLastFrame);
     ASSERT_EQ(exitStatus_, 0) << output;
@@ -177,6 +189,12 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     // The results' lines are light too, a box far more.
     EXPECT_LT(LightPixels(results, {64, 82, 576, 448}), 8000) << "a popup stands over the results";
     EXPECT_GT(Differing(results, next, {64, 82, 576, 448}), 5000) << "the next level did not begin";
+
+    // Paused on level 2: the XP bars' captions lie on the bars, above the field and its top bricks.
+    const e2e::Picture paused = Read(kPaused);
+    ASSERT_FALSE(paused.pixels.empty());
+    EXPECT_GT(Differing(next, paused, {50, 52, 590, 74}), 300) << "no captions on the XP bars";
+    KeepLook(kPaused, "pause-level-2-640x480");
 }
 
 }  // namespace
