@@ -228,25 +228,34 @@ void DrawItemCounts() {
     }
 }
 
-// The statistics, from the bottom up; the y of the line after the last.
-int32_t DrawStatistics(const Level& level) {
-    const int32_t x = VirtualToScreenX(10);
+// The statistics and the caption, from the bottom up. Below the lower item row there is room for
+// five lines only: in one column from the left they reached its first icons. The five item lines
+// stand there; the brick counts, the package level and the unsaved mark stand on the right, over
+// the caption.
+void DrawStatistics(const Level& level) {
+    const int32_t left = VirtualToScreenX(10);
+    const int32_t right = screenWidth - ScaleToScreenX(10);
     const int32_t h = GetFontHeight(2);
-    int32_t y = VirtualToScreenY(5);
+    int32_t leftY = VirtualToScreenY(5);
+    int32_t rightY = VirtualToScreenY(5);
+    auto rightLine = [&](const char* text) {
+        DrawTextFromBottom(2, text, right, rightY, 2);
+        rightY += h;
+    };
+    rightLine(languageTable.GetText(kTextEditorCaption));
+    if (level.modified) rightLine(languageTable.GetText(kTextNotSaved));
     char text[256];
-    if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
-        std::snprintf(text, sizeof text, "%d/%d %s", editedLevelIndex + 1, gameState.levelNames.Count(),
-                      gameState.levelNames[editedLevelIndex].c_str());
-        DrawTextFromBottom(2, text, x, y, 0);
-        y += h;
-    }
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
         std::snprintf(text, sizeof text, languageTable.GetText(kTextLevelStats), cells, breakable,
                       static_cast<double>(breakable) / cells * 100.0);
-        DrawTextFromBottom(2, text, x, y, 0);
-        y += h;
+        rightLine(text);
+    }
+    if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
+        std::snprintf(text, sizeof text, "%d/%d %s", editedLevelIndex + 1, gameState.levelNames.Count(),
+                      gameState.levelNames[editedLevelIndex].c_str());
+        rightLine(text);
     }
     if (breakable > 0) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
@@ -254,11 +263,10 @@ int32_t DrawStatistics(const Level& level) {
         for (int i = 0; i < 5; ++i) {
             std::snprintf(text, sizeof text, languageTable.GetText(kTextItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
-            DrawTextFromBottom(2, text, x, y, 0);
-            y += h;
+            DrawTextFromBottom(2, text, left, leftY, 0);
+            leftY += h;
         }
     }
-    return y;
 }
 
 void ShowEditorHints() {
@@ -289,10 +297,11 @@ void RunLevelEditorFrame(float /*dt*/) {
         std::snprintf(text, sizeof text, "brick %d  x %d  y %d", selectedLook, editorCursorX, editorCursorY);
         DrawTextFromBottom(2, text, VirtualToScreenX(20), VirtualToScreenY(460), 1);
     }
-    const int32_t nextLine = currentLevel != nullptr ? DrawStatistics(*currentLevel) : VirtualToScreenY(5);
-    DrawTextFromBottom(2, languageTable.GetText(kTextEditorCaption), screenWidth - ScaleToScreenX(10),
-                       VirtualToScreenY(5), 2);
-    if (currentLevel != nullptr && currentLevel->modified)
-        DrawTextFromBottom(2, languageTable.GetText(kTextNotSaved), VirtualToScreenX(10), nextLine, 0);
+    if (currentLevel != nullptr) {
+        DrawStatistics(*currentLevel);
+    } else {
+        DrawTextFromBottom(2, languageTable.GetText(kTextEditorCaption), screenWidth - ScaleToScreenX(10),
+                           VirtualToScreenY(5), 2);
+    }
     ShowEditorHints();
 }

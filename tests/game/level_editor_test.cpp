@@ -331,6 +331,24 @@ TEST_F(LevelEditorTest, TheFrameDrawsTheStatisticsAndTheCaption) {
     // The item counts, the cells line (but no item lines without breakable cells), the caption
     // and the not-saved line.
     EXPECT_EQ(frontEnd.drawnTexts.size(), empty.size() + 2);
+
+    // With every statistics line, none reaches up to the lower item row (icons about 11 units
+    // around y 100): the lines beyond the five item lines stand on the right, over the caption.
+    frontEnd.drawnTexts.clear();
+    frontEnd.drawnYsFromBottom.clear();
+    frontEnd.fontHeight = 15;            // the small font's line on this screen
+    currentLevel->SetCell(2, 106, 203);  // a brick to clear
+    currentLevel->itemCounts[8] = 3;
+    RunLevelEditorFrame(0.01f);
+    size_t statistics = 0;
+    for (size_t i = 0; i < frontEnd.drawnTexts.size(); ++i) {
+        const std::string& text = frontEnd.drawnTexts[i];
+        if (text.find_first_not_of("0123456789") == std::string::npos) continue;  // an item's count
+        ++statistics;
+        SCOPED_TRACE(text);
+        EXPECT_LE(frontEnd.drawnYsFromBottom[i] + frontEnd.fontHeight, VirtualToScreenY(100 - 11));
+    }
+    EXPECT_EQ(statistics, 5u + 3u) << "five item lines, the cells, the caption and the not-saved mark";
 }
 
 }  // namespace
