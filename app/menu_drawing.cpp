@@ -37,6 +37,9 @@ MenuLayout ComputeLayout(const App& self) {
     layout.top = 2 * layout.lineHeight - (layout.count * layout.lineHeight) / 2 + self.height / 2 + self.menuTopOffset;
     layout.bottomLine =
         self.mode == AppMode::TitleMenu ? self.height - layout.h1 / 2 - layout.h1 : self.height - layout.h1;
+    // In our item font, pages of six items and more ran their last row (BACK) onto the help line:
+    // the rows rise until they end, with the pause menu's panel around them, half a row above it.
+    layout.top = std::min(layout.top, layout.bottomLine - layout.lineHeight / 2 - layout.count * layout.lineHeight);
     return layout;
 }
 
