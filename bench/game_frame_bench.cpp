@@ -48,7 +48,7 @@
 #include "engine/resources/image_loader.h"
 #include "engine/system/clock.h"
 #include "engine/system/paths.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_window.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"

@@ -17,7 +17,7 @@
 #include "bench/headless_display.h"
 #include "bench/interleaved.h"
 #include "engine/platform/application.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_window.h"
 
 namespace {
 

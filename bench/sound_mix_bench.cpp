@@ -18,7 +18,7 @@
 
 #include "bench/interleaved.h"
 #include "engine/files/file_system.h"
-#include "engine/system/sdl_sound_library.h"
+#include "engine/system/sdl/sdl_sound_library.h"
 #include "tests/support/sound_files.h"
 
 namespace {

@@ -193,6 +193,84 @@ Result Application::OnButtonUp(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::OnDoubleClick(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::ReservedHook() { return kOk; }
 
+namespace {
+
+// The window's size changed: a minimised window goes to the background and stops drawing.
+void OnSizeMessage(Application& app, uint64_t kind) {
+    switch (kind) {
+        case sys::sizeKind::Restored: app.OnRestored(); break;
+        case sys::sizeKind::Maximized: app.OnMaximized(); break;
+        case sys::sizeKind::Minimized:
+        case sys::sizeKind::MaxHide:
+            app.OnMinimized();
+            sys::Windows().PostMessage(app.window, sys::msg::Suspend, 0, 0);
+            app.active = 0;
+            break;
+        case sys::sizeKind::MaxShow:
+            app.OnMinimized();
+            app.active = 0;
+            break;
+        default: break;
+    }
+}
+
+// The window was activated or deactivated; `other` is the window on the other side of the change.
+void OnActivateMessage(Application& app, uint64_t wParam, sys::WindowId other) {
+    GapiDisplay& display = app.gapiDisplay;
+    // Focus moving to one of our own boxes or children is not a change of activation.
+    const bool ours = sys::Windows().IsChildOrOwned(other, app.window);
+    if ((wParam & 0xFFFF) != sys::activation::Inactive) {
+        if (!app.active) {
+            app.active = 1;
+            SetFullScreen(&app, app.window, true);
+            if (display.GXOpenInput != nullptr) display.GXOpenInput();
+            if (display.open && display.GXResume != nullptr) display.GXResume();
+        }
+        if (!ours) app.OnActivate();
+    } else if (!ours) {
+        if (app.descriptor.flags & AppFlag::SuspendOnFocusLoss) app.RequestSuspend();
+        app.OnDeactivate();
+    }
+}
+
+// Once the first frame step has ended, a paint draws a frame; on the direct display's road an
+// inactive window only fills what needs painting with the frame colour.
+void OnPaintMessage(Application& app) {
+    if (!app.paintAllowed) return;
+    if (app.active || (app.descriptor.flags & AppFlag::UseGapi) == 0) {
+        app.RenderFrame();
+        return;
+    }
+    sys::WindowSystem& windows = sys::Windows();
+    sys::WindowRect rect;
+    if (windows.GetUpdateRect(app.window, rect)) windows.FillWithFrameColour(app.window, rect);
+}
+
+// A key the filter passes goes to the application; of the system keys, only F10 does.
+void OnKeyMessage(Application& app, uint32_t message, uint64_t wParam) {
+    namespace msg = sys::msg;
+    int16_t key = static_cast<int16_t>(wParam & 0xFFFF);
+    const bool systemKey = message == msg::SysKeyDown || message == msg::SysKeyUp;
+    if (systemKey && key != sys::key::F10) return;
+    if (app.FilterKey(key)) return;
+    if (systemKey) key = sys::key::F10;
+    if (message == msg::KeyDown || message == msg::SysKeyDown) app.OnKeyDown(key);
+    else app.OnKeyUp(key);
+}
+
+// The game goes to the background: out of full screen, minimised, its display and input let go.
+void OnSuspendMessage(Application& app) {
+    if (!app.active) return;
+    GapiDisplay& display = app.gapiDisplay;
+    SetFullScreen(&app, app.window, false);
+    sys::Windows().ShowWindow(app.window, sys::ShowCommand::Minimize);
+    app.active = 0;
+    if (display.GXCloseInput != nullptr) display.GXCloseInput();
+    if (display.open && display.GXSuspend != nullptr) display.GXSuspend();
+}
+
+}  // namespace
+
 int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, int64_t lParam) {
     namespace msg = sys::msg;
     sys::WindowSystem& windows = sys::Windows();
@@ -210,71 +288,15 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
     switch (message) {
         case msg::Create: return 0;
         case msg::Destroy: OnDestroy(); return 0;
-        case msg::Size:
-            switch (wParam) {
-                case sys::sizeKind::Restored: OnRestored(); break;
-                case sys::sizeKind::Maximized: OnMaximized(); break;
-                case sys::sizeKind::Minimized:
-                case sys::sizeKind::MaxHide:
-                    OnMinimized();
-                    windows.PostMessage(window, msg::Suspend, 0, 0);
-                    active = 0;
-                    break;
-                case sys::sizeKind::MaxShow:
-                    OnMinimized();
-                    active = 0;
-                    break;
-                default: break;
-            }
-            return 0;
-        case msg::Activate: {
-            const sys::WindowId other = static_cast<sys::WindowId>(lParam);
-            // Focus moving to one of our own boxes or children is not a change of activation.
-            const bool ours = windows.IsChildOrOwned(other, window);
-            if ((wParam & 0xFFFF) != sys::activation::Inactive) {
-                if (!active) {
-                    active = 1;
-                    SetFullScreen(this, window, true);
-                    if (gapiDisplay.GXOpenInput != nullptr) gapiDisplay.GXOpenInput();
-                    if (gapiDisplay.open && gapiDisplay.GXResume != nullptr) gapiDisplay.GXResume();
-                }
-                if (!ours) OnActivate();
-            } else if (!ours) {
-                if (descriptor.flags & AppFlag::SuspendOnFocusLoss) RequestSuspend();
-                OnDeactivate();
-            }
-            return 0;
-        }
-        case msg::Paint:
-            if (paintAllowed) {
-                if (active || (descriptor.flags & AppFlag::UseGapi) == 0) {
-                    RenderFrame();
-                } else {
-                    sys::WindowRect rect;
-                    if (windows.GetUpdateRect(window, rect)) windows.FillWithFrameColour(window, rect);
-                }
-            }
-            return windows.DefWindowProc(hwnd, message, wParam, lParam);
+        case msg::Size: OnSizeMessage(*this, wParam); return 0;
+        case msg::Activate: OnActivateMessage(*this, wParam, static_cast<sys::WindowId>(lParam)); return 0;
+        case msg::Paint: OnPaintMessage(*this); return windows.DefWindowProc(hwnd, message, wParam, lParam);
         case msg::Close: return 0;
         case msg::EraseBackground: return 1;
         case msg::KeyDown:
-        case msg::KeyUp: {
-            int16_t key = static_cast<int16_t>(wParam & 0xFFFF);
-            if (!FilterKey(key)) {
-                if (message == msg::KeyDown) OnKeyDown(key);
-                else OnKeyUp(key);
-            }
-            return 0;
-        }
+        case msg::KeyUp:
         case msg::SysKeyDown:
-        case msg::SysKeyUp: {
-            int16_t key = static_cast<int16_t>(wParam & 0xFFFF);
-            if (key == sys::key::F10 && !FilterKey(key)) {
-                if (message == msg::SysKeyDown) OnKeyDown(sys::key::F10);
-                else OnKeyUp(sys::key::F10);
-            }
-            return 0;
-        }
+        case msg::SysKeyUp: OnKeyMessage(*this, message, wParam); return 0;
         case msg::MouseMove:
             if (!active) return windows.DefWindowProc(hwnd, message, wParam, lParam);
             {
@@ -291,15 +313,7 @@ int64_t Application::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t w
         case msg::MButtonDown: return button(2, &Application::OnButtonDown);
         case msg::MButtonUp: return button(2, &Application::OnButtonUp);
         case msg::MButtonDoubleClick: return button(2, &Application::OnDoubleClick);
-        case msg::Suspend:
-            if (active) {
-                SetFullScreen(this, window, false);
-                windows.ShowWindow(window, sys::ShowCommand::Minimize);
-                active = 0;
-                if (gapiDisplay.GXCloseInput != nullptr) gapiDisplay.GXCloseInput();
-                if (gapiDisplay.open && gapiDisplay.GXSuspend != nullptr) gapiDisplay.GXSuspend();
-            }
-            return 0;
+        case msg::Suspend: OnSuspendMessage(*this); return 0;
         default: return windows.DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -28,6 +28,7 @@ struct FrameTarget {
     ptrdiff_t xStep = 0;
     ptrdiff_t yStep = 0;
     bool usedRaw = false;
+    bool upright = false;  // origin is the picture as the library shows it, W by H
 };
 
 // The lowest and highest pixel offset from the origin that a geometry covers.
@@ -140,6 +141,274 @@ FrameArea FrameAreaOf(const TurnedArea& area, int32_t frameWidth, int32_t frameH
     place(area.left, area.top, x0, y0);
     place(area.right - 1, area.bottom - 1, x1, y1);
     return {x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, (x0 > x1 ? x0 : x1) + 1, (y0 > y1 ? y0 : y1) + 1};
+}
+
+// One present's back buffer and what it asks for.
+struct PresentJob {
+    const uint16_t* pixels = nullptr;
+    int32_t W = 0;
+    int32_t H = 0;
+    uint32_t flags = 0;
+    uint16_t* shadow = nullptr;  // null, or the picture last presented, brought up to date
+    bool compare = false;        // the changed-pixel test against the shadow
+    bool flip = false;
+};
+
+// A half-open rectangle of the back buffer.
+struct BackRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What writing the frame changed, in back-buffer pixels, and whether the rectangle went to its own
+// frame coordinates (the plain walk), flipped or not.
+struct FrameWrite {
+    TurnedArea changed;
+    bool plainPlacement = false;
+};
+
+// The raw frame buffer, as the system describes it; false when it has none.
+bool TakeRawFrameBuffer(FrameTarget& target) {
+    sys::RawFrameBufferInfo raw;
+    if (sys::QueryRawFrameBuffer(raw) <= 0 || raw.pFramePointer == nullptr) return false;
+    target.origin = static_cast<uint16_t*>(raw.pFramePointer);
+    target.width = raw.cxPixels;
+    target.height = raw.cyPixels;
+    target.xStep = raw.cxStride / 2;
+    target.yStep = raw.cyStride / 2;
+    target.usedRaw = true;
+    return true;
+}
+
+// Where the library shows the frame buffer turned straight back, the picture goes to it unturned:
+// the turn here and the library's turn back would only cancel. The pixel loops' own variants
+// (PlainCopy, PerPixel) keep the frame buffer. Sets target.upright when the library agreed.
+void TryUprightDraw(const GapiDisplay& display, const PresentJob& job, FrameTarget& target) {
+    const uint32_t ownLoops = PresentFlag::PlainCopy | PresentFlag::PerPixel;
+    if (display.GXBeginUprightDraw == nullptr || display.overrideActive || target.xStep != 1 ||
+        target.yStep != target.width || (job.flags & ownLoops) != 0)
+        return;
+    const bool same = target.width == job.W && target.height == job.H;
+    if (!same && !(target.width == job.H && target.height == job.W)) return;
+    using sys::FramePlacement;
+    const FramePlacement placement = same ? (job.flip ? FramePlacement::HalfTurn : FramePlacement::Same)
+                                          : (job.flip ? FramePlacement::QuarterTurnBack : FramePlacement::QuarterTurn);
+    target.origin = static_cast<uint16_t*>(display.GXBeginUprightDraw(placement, job.W, job.H));
+    target.upright = target.origin != nullptr;
+}
+
+// The frame buffer for this frame. A buffer address from the device table or the registry is
+// deliberately not used: on this system it names no memory of ours, so the library's pointer is
+// taken instead and the override only reshapes the geometry (FitGeometryOverride). False when
+// there is no frame buffer to write.
+bool BeginFrame(const GapiDisplay& display, const PresentJob& job, FrameTarget& target) {
+    if (display.useRawFrameBuffer) return TakeRawFrameBuffer(target);
+    const sys::DisplayProperties current =
+        display.GXGetDisplayProperties != nullptr ? display.GXGetDisplayProperties() : display.properties;
+    target.width = static_cast<int32_t>(current.cxWidth);
+    target.height = static_cast<int32_t>(current.cyHeight);
+    target.xStep = current.cbxPitch / 2;
+    target.yStep = current.cbyPitch / 2;
+    TryUprightDraw(display, job, target);
+    if (!target.upright)
+        target.origin = display.GXBeginDraw != nullptr ? static_cast<uint16_t*>(display.GXBeginDraw()) : nullptr;
+    return target.origin != nullptr;
+}
+
+// Overridden sizes and steps may only rearrange the buffer the library handed out, never reach
+// beyond it: false when they would.
+bool FitGeometryOverride(const GapiDisplay& display, FrameTarget& target) {
+    if (!display.overrideActive ||
+        (display.width == 0 && display.height == 0 && display.xPitch == 0 && display.yPitch == 0))
+        return true;
+    const Extent library = ExtentOf(target.width, target.height, target.xStep, target.yStep);
+    if (display.width != 0) target.width = display.width;
+    if (display.height != 0) target.height = display.height;
+    if (display.xPitch != 0) target.xStep = display.xPitch / 2;
+    if (display.yPitch != 0) target.yStep = display.yPitch / 2;
+    const Extent wanted = ExtentOf(target.width, target.height, target.xStep, target.yStep);
+    return target.width > 0 && target.height > 0 && wanted.low >= library.low && wanted.high <= library.high;
+}
+
+// The rectangle asked for, -1 meaning that image edge, within the back buffer.
+BackRect ClampedRectangle(uint32_t flags, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t W,
+                          int32_t H) {
+    if (flags & PresentFlag::WholeImage) left = top = right = bottom = -1;
+    if (left == -1) left = 0;
+    if (right == -1) right = W;
+    if (top == -1) top = 0;
+    if (bottom == -1) bottom = H;
+    auto clamp = [](int32_t v, int32_t high) { return v < 0 ? 0 : (v > high ? high : v); };
+    return {clamp(left, W), clamp(top, H), clamp(right, W), clamp(bottom, H)};
+}
+
+// The same pixels as the placements of WriteTurned, written unturned. Where those loops move whole
+// pixel pairs, the rectangle is widened as they widen it.
+TurnedArea WriteUpright(const PresentJob& job, BackRect rect, uint16_t* frame, bool sameShape) {
+    const int32_t W = job.W;
+    int32_t left = rect.left, right = rect.right;
+    const int32_t top = rect.top, bottom = rect.bottom;
+    if (job.compare || !sameShape || job.flip) {
+        if ((left & 1) && left > 0) --left;
+        if ((right & 1) && right < W) ++right;
+    }
+    // Without the shadow, the rows that differ from what is shown are the change.
+    if (!job.compare) return CopyDifferentRows(frame, job.pixels, W, left, top, right, bottom);
+    const uint16_t* const pixels = job.pixels;
+    uint16_t* const shadow = job.shadow;
+    TurnedArea changedRows;
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+    for (int32_t r = top; r < bottom; ++r) {
+        const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
+        if (std::memcmp(pixels + s, shadow + s, bytes) == 0) continue;
+        CopyChangedPairs(frame + s, pixels + s, shadow + s, right - left);
+        changedRows.Add(left, r, right, r + 1);
+    }
+    return changedRows;
+}
+
+// The plain walk places the rectangle at its own frame coordinates, which only exist on a frame
+// buffer of the back buffer's shape.
+void WritePlainWalk(const PresentJob& job, BackRect rect, const FrameTarget& target) {
+    const int32_t W = job.W;
+    const int32_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    const int32_t span = right - left;
+    const uint16_t* const pixels = job.pixels;
+    uint16_t* const shadow = job.shadow;
+    const bool compare = job.compare, flip = job.flip;
+    const ptrdiff_t xs = target.xStep, ys = target.yStep;
+    for (int32_t i = 0; i < bottom - top; ++i) {
+        uint16_t* d = target.origin + (top + i) * ys + left * xs;
+        const ptrdiff_t row = flip ? bottom - 1 - i : top + i;
+        const ptrdiff_t start = row * W + (flip ? right - 1 : left);
+        const ptrdiff_t step = flip ? -1 : 1;
+        for (int32_t j = 0; j < span; ++j, d += xs) {
+            const ptrdiff_t s = start + j * step;
+            if (compare) {
+                CopyPixel<true>(d, pixels + s, shadow + s);
+            } else {
+                *d = pixels[s];
+            }
+        }
+    }
+}
+
+// The placements by pixel pairs (or single pixels with PerPixel), turned or flipped as the frame
+// buffer lies; returns what changed, widened to whole pairs.
+TurnedArea WriteTurned(const PresentJob& job, BackRect rect, const FrameTarget& target, bool sameShape,
+                       bool turnedShape) {
+    const int32_t W = job.W;
+    int32_t left = rect.left, right = rect.right;
+    const int32_t top = rect.top, bottom = rect.bottom;
+    const uint16_t* const pixels = job.pixels;
+    uint16_t* const shadow = job.shadow;
+    const bool compare = job.compare, flip = job.flip;
+    uint16_t* const frame = target.origin;
+    const ptrdiff_t xs = target.xStep, ys = target.yStep;
+    const bool perPixel = (job.flags & PresentFlag::PerPixel) != 0;
+    if (!perPixel) {
+        // Pairs start on even columns; a span ending at an odd image edge keeps an odd last pixel,
+        // which the pair loop copies on its own.
+        if ((left & 1) && left > 0) --left;
+        if ((right & 1) && right < W) ++right;
+    }
+    const int32_t count = right - left;
+    ptrdiff_t start, pixelStep, rowStep;
+    if (sameShape && !flip) {
+        start = top * ys + left * xs;
+        pixelStep = xs;
+        rowStep = ys;
+    } else if (sameShape) {
+        start = (target.height - top - 1) * ys + (target.width - left - 1) * xs;
+        pixelStep = -xs;
+        rowStep = -ys;
+    } else if (!flip) {
+        start = (target.height - left - 1) * ys + top * xs;
+        pixelStep = -ys;
+        rowStep = xs;
+    } else {
+        start = (target.width - top - 1) * xs + left * ys;
+        pixelStep = ys;
+        rowStep = -xs;
+    }
+    const ptrdiff_t origin = static_cast<ptrdiff_t>(W) * top + left;
+    const TurnedArea widened{left, top, right, bottom};
+    if (!perPixel && turnedShape && (rowStep == 1 || rowStep == -1)) {
+        // A quarter turn, in tiles: the same pixels as the row walk below, in a cache-friendly order.
+        if (!compare) {
+            TurnQuarter(frame + start, pixelStep, rowStep, pixels + origin, W, count, bottom - top);
+            return widened;
+        }
+        const TurnedArea area = TurnQuarterChanged(frame + start, pixelStep, rowStep, pixels + origin, shadow + origin,
+                                                   W, count, bottom - top);
+        return area.IsEmpty() ? TurnedArea{}
+                              : TurnedArea{left + area.left, top + area.top, left + area.right, top + area.bottom};
+    }
+    TurnedArea changedRows;
+    for (int32_t r = top; r < bottom; ++r) {
+        uint16_t* d = frame + start + (r - top) * rowStep;
+        const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
+        const uint16_t* source = pixels + s;
+        uint16_t* shadowRow = compare ? shadow + s : nullptr;
+        // A row equal to its shadow writes nothing; the rows that differ are the change.
+        if (compare) {
+            if (std::memcmp(source, shadowRow, static_cast<size_t>(count) * sizeof(uint16_t)) == 0) continue;
+            changedRows.Add(left, r, right, r + 1);
+        }
+        if (perPixel) {
+            if (compare) CopyRowPerPixel<true>(d, pixelStep, source, shadowRow, count);
+            else CopyRowPerPixel<false>(d, pixelStep, source, shadowRow, count);
+        } else {
+            if (compare) CopyRowPairs<true>(d, pixelStep, source, shadowRow, count);
+            else CopyRowPairs<false>(d, pixelStep, source, shadowRow, count);
+        }
+    }
+    return compare ? changedRows : widened;
+}
+
+// Writes the rectangle into the frame buffer by the fastest placement that fits it. An empty or
+// inverted rectangle, or a frame buffer of neither shape, receives nothing.
+FrameWrite WriteFrame(const PresentJob& job, const BackRect& rect, const FrameTarget& target) {
+    const int32_t W = job.W, H = job.H;
+    const bool sameShape = target.width == W && target.height == H;
+    const bool turnedShape = !sameShape && target.width == H && target.height == W;
+    FrameWrite write;
+    if (rect.left >= rect.right || rect.top >= rect.bottom || !(sameShape || turnedShape)) return write;
+    write.changed = TurnedArea{rect.left, rect.top, rect.right, rect.bottom};
+    const int32_t left = rect.left, top = rect.top, bottom = rect.bottom;
+    const int32_t span = rect.right - left;
+    uint16_t* const frame = target.origin;
+    const uint16_t* const pixels = job.pixels;
+    const ptrdiff_t xs = target.xStep, ys = target.yStep;
+    if (target.upright) {
+        write.changed = WriteUpright(job, rect, frame, sameShape);
+    } else if (!job.flip && !job.compare && sameShape && xs == 1 && ys == W) {
+        for (int32_t r = top; r < bottom; ++r)
+            std::memcpy(frame + ys * r + left, pixels + static_cast<ptrdiff_t>(W) * r + left, span * sizeof(uint16_t));
+    } else if (!job.flip && !job.compare && turnedShape && xs == W && ys == -1) {
+        for (int32_t r = top; r < bottom; ++r)
+            std::memcpy(frame + xs * r - target.height + left + 1, pixels + static_cast<ptrdiff_t>(W) * r + left,
+                        span * sizeof(uint16_t));
+    } else if ((job.flags & PresentFlag::PlainCopy) && sameShape) {
+        // A turned frame buffer takes WriteTurned's loops instead.
+        write.plainPlacement = true;
+        WritePlainWalk(job, rect, target);
+    } else {
+        write.changed = WriteTurned(job, rect, target, sameShape, turnedShape);
+    }
+    return write;
+}
+
+// Tells the library what changed, where its frame buffer has rows one pixel step apart, and ends
+// the draw.
+void EndFrame(const GapiDisplay& display, const PresentJob& job, const FrameTarget& target, const FrameWrite& write) {
+    if (target.usedRaw) return;
+    if (display.GXMarkChanged != nullptr && target.xStep == 1 && target.yStep == target.width) {
+        const bool sameShape = target.width == job.W && target.height == job.H;
+        const FrameArea area =
+            FrameAreaOf(write.changed, target.width, target.height, sameShape, job.flip && !write.plainPlacement);
+        display.GXMarkChanged(area.left, area.top, area.right, area.bottom);
+    }
+    if (display.GXEndDraw != nullptr) display.GXEndDraw();
 }
 
 }  // namespace
@@ -280,206 +549,21 @@ bool GapiDisplay::Present(const uint16_t* pixels, int32_t W, int32_t H, uint32_t
                           int32_t right, int32_t bottom, uint16_t* shadow) {
     if (!open) return false;
     if (pixels == nullptr || W <= 0 || H <= 0) return false;
+    PresentJob job;
+    job.pixels = pixels;
+    job.W = W;
+    job.H = H;
+    job.flags = flags;
+    job.shadow = shadow;
+    job.compare = (flags & PresentFlag::NoCompare) == 0 && shadow != nullptr;
+    job.flip = (flags & PresentFlag::Flip) != 0;
 
-    // The frame buffer for this frame. A buffer address from the device table or the registry is
-    // deliberately not used: on this system it names no memory of ours, so the library's pointer
-    // is taken instead and the override only reshapes the geometry, checked below.
     FrameTarget target;
-    bool upright = false;  // target.origin is the picture as the library shows it, W by H
-    if (useRawFrameBuffer) {
-        sys::RawFrameBufferInfo raw;
-        if (sys::QueryRawFrameBuffer(raw) <= 0 || raw.pFramePointer == nullptr) return false;
-        target.origin = static_cast<uint16_t*>(raw.pFramePointer);
-        target.width = raw.cxPixels;
-        target.height = raw.cyPixels;
-        target.xStep = raw.cxStride / 2;
-        target.yStep = raw.cyStride / 2;
-        target.usedRaw = true;
-    } else {
-        const sys::DisplayProperties current =
-            GXGetDisplayProperties != nullptr ? GXGetDisplayProperties() : properties;
-        target.width = static_cast<int32_t>(current.cxWidth);
-        target.height = static_cast<int32_t>(current.cyHeight);
-        target.xStep = current.cbxPitch / 2;
-        target.yStep = current.cbyPitch / 2;
-        // Where the library shows the frame buffer turned straight back, the picture goes to it
-        // unturned: the turn here and the library's turn back would only cancel. The pixel loops'
-        // own variants (PlainCopy, PerPixel) keep the frame buffer.
-        const uint32_t ownLoops = PresentFlag::PlainCopy | PresentFlag::PerPixel;
-        if (GXBeginUprightDraw != nullptr && !overrideActive && target.xStep == 1 && target.yStep == target.width &&
-            (flags & ownLoops) == 0) {
-            const bool flipped = (flags & PresentFlag::Flip) != 0;
-            const bool same = target.width == W && target.height == H;
-            if (same || (target.width == H && target.height == W)) {
-                using sys::FramePlacement;
-                const FramePlacement placement =
-                    same ? (flipped ? FramePlacement::HalfTurn : FramePlacement::Same)
-                         : (flipped ? FramePlacement::QuarterTurnBack : FramePlacement::QuarterTurn);
-                target.origin = static_cast<uint16_t*>(GXBeginUprightDraw(placement, W, H));
-                upright = target.origin != nullptr;
-            }
-        }
-        if (!upright) target.origin = GXBeginDraw != nullptr ? static_cast<uint16_t*>(GXBeginDraw()) : nullptr;
-        if (target.origin == nullptr) return false;
-    }
-
-    bool geometryFits = true;
-    if (overrideActive && (width != 0 || height != 0 || xPitch != 0 || yPitch != 0)) {
-        // Overridden sizes and steps may only rearrange the buffer the library handed out, never
-        // reach beyond it.
-        const Extent library = ExtentOf(target.width, target.height, target.xStep, target.yStep);
-        if (width != 0) target.width = width;
-        if (height != 0) target.height = height;
-        if (xPitch != 0) target.xStep = xPitch / 2;
-        if (yPitch != 0) target.yStep = yPitch / 2;
-        const Extent wanted = ExtentOf(target.width, target.height, target.xStep, target.yStep);
-        geometryFits =
-            target.width > 0 && target.height > 0 && wanted.low >= library.low && wanted.high <= library.high;
-    }
-
-    if (flags & PresentFlag::WholeImage) left = top = right = bottom = -1;
-    if (left == -1) left = 0;
-    if (right == -1) right = W;
-    if (top == -1) top = 0;
-    if (bottom == -1) bottom = H;
-    auto clamp = [](int32_t v, int32_t high) { return v < 0 ? 0 : (v > high ? high : v); };
-    left = clamp(left, W);
-    right = clamp(right, W);
-    top = clamp(top, H);
-    bottom = clamp(bottom, H);
-
-    const bool compare = (flags & PresentFlag::NoCompare) == 0 && shadow != nullptr;
-    const bool flip = (flags & PresentFlag::Flip) != 0;
-    const bool sameShape = target.width == W && target.height == H;
-    const bool turnedShape = !sameShape && target.width == H && target.height == W;
-    uint16_t* const frame = target.origin;
-    const ptrdiff_t xs = target.xStep, ys = target.yStep;
-
-    // What this present changed, in back-buffer pixels: the library shows only that part anew.
-    TurnedArea changed;
-    bool plainPlacement = false;  // the rectangle at its own coordinates, also when flipped
-    // An empty or inverted rectangle, or a frame buffer of neither shape, receives nothing.
-    if (geometryFits && left < right && top < bottom && (sameShape || turnedShape)) {
-        changed = TurnedArea{left, top, right, bottom};
-        const int32_t span = right - left;
-        if (upright) {
-            // The same pixels as the placements below, written unturned. Where those loops move
-            // whole pixel pairs, the rectangle is widened as they widen it.
-            if (compare || !sameShape || flip) {
-                if ((left & 1) && left > 0) --left;
-                if ((right & 1) && right < W) ++right;
-            }
-            if (compare) {
-                TurnedArea changedRows;
-                const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
-                for (int32_t r = top; r < bottom; ++r) {
-                    const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
-                    if (std::memcmp(pixels + s, shadow + s, bytes) == 0) continue;
-                    CopyChangedPairs(frame + s, pixels + s, shadow + s, right - left);
-                    changedRows.Add(left, r, right, r + 1);
-                }
-                changed = changedRows;
-            } else {
-                // Without the shadow, the rows that differ from what is shown are the change.
-                changed = CopyDifferentRows(frame, pixels, W, left, top, right, bottom);
-            }
-        } else if (!flip && !compare && sameShape && xs == 1 && ys == W) {
-            for (int32_t r = top; r < bottom; ++r)
-                std::memcpy(frame + ys * r + left, pixels + static_cast<ptrdiff_t>(W) * r + left,
-                            span * sizeof(uint16_t));
-        } else if (!flip && !compare && turnedShape && xs == W && ys == -1) {
-            for (int32_t r = top; r < bottom; ++r)
-                std::memcpy(frame + xs * r - target.height + left + 1, pixels + static_cast<ptrdiff_t>(W) * r + left,
-                            span * sizeof(uint16_t));
-        } else if ((flags & PresentFlag::PlainCopy) && sameShape) {
-            // The plain walk places the rectangle at its own frame coordinates, which only exist
-            // on a frame buffer of the back buffer's shape; a turned one takes the loops below.
-            plainPlacement = true;
-            for (int32_t i = 0; i < bottom - top; ++i) {
-                uint16_t* d = frame + (top + i) * ys + left * xs;
-                const ptrdiff_t row = flip ? bottom - 1 - i : top + i;
-                const ptrdiff_t start = row * W + (flip ? right - 1 : left);
-                const ptrdiff_t step = flip ? -1 : 1;
-                for (int32_t j = 0; j < span; ++j, d += xs) {
-                    const ptrdiff_t s = start + j * step;
-                    if (compare) {
-                        CopyPixel<true>(d, pixels + s, shadow + s);
-                    } else {
-                        *d = pixels[s];
-                    }
-                }
-            }
-        } else {
-            const bool perPixel = (flags & PresentFlag::PerPixel) != 0;
-            if (!perPixel) {
-                // Pairs start on even columns; a span ending at an odd image edge keeps an odd
-                // last pixel, which the pair loop copies on its own.
-                if ((left & 1) && left > 0) --left;
-                if ((right & 1) && right < W) ++right;
-            }
-            const int32_t count = right - left;
-            ptrdiff_t start, pixelStep, rowStep;
-            if (sameShape && !flip) {
-                start = top * ys + left * xs;
-                pixelStep = xs;
-                rowStep = ys;
-            } else if (sameShape) {
-                start = (target.height - top - 1) * ys + (target.width - left - 1) * xs;
-                pixelStep = -xs;
-                rowStep = -ys;
-            } else if (!flip) {
-                start = (target.height - left - 1) * ys + top * xs;
-                pixelStep = -ys;
-                rowStep = xs;
-            } else {
-                start = (target.width - top - 1) * xs + left * ys;
-                pixelStep = ys;
-                rowStep = -xs;
-            }
-            const ptrdiff_t origin = static_cast<ptrdiff_t>(W) * top + left;
-            changed = TurnedArea{left, top, right, bottom};  // widened to whole pairs
-            if (!perPixel && turnedShape && (rowStep == 1 || rowStep == -1)) {
-                // A quarter turn, in tiles: the same pixels as the row walk below, in a cache-friendly order.
-                if (compare) {
-                    const TurnedArea area = TurnQuarterChanged(frame + start, pixelStep, rowStep, pixels + origin,
-                                                               shadow + origin, W, count, bottom - top);
-                    changed = area.IsEmpty()
-                                  ? TurnedArea{}
-                                  : TurnedArea{left + area.left, top + area.top, left + area.right, top + area.bottom};
-                } else {
-                    TurnQuarter(frame + start, pixelStep, rowStep, pixels + origin, W, count, bottom - top);
-                }
-            } else {
-                TurnedArea changedRows;
-                for (int32_t r = top; r < bottom; ++r) {
-                    uint16_t* d = frame + start + (r - top) * rowStep;
-                    const ptrdiff_t s = static_cast<ptrdiff_t>(W) * r + left;
-                    const uint16_t* source = pixels + s;
-                    uint16_t* shadowRow = compare ? shadow + s : nullptr;
-                    // A row equal to its shadow writes nothing; the rows that differ are the change.
-                    if (compare) {
-                        if (std::memcmp(source, shadowRow, static_cast<size_t>(count) * sizeof(uint16_t)) == 0)
-                            continue;
-                        changedRows.Add(left, r, right, r + 1);
-                    }
-                    if (perPixel) {
-                        if (compare) CopyRowPerPixel<true>(d, pixelStep, source, shadowRow, count);
-                        else CopyRowPerPixel<false>(d, pixelStep, source, shadowRow, count);
-                    } else {
-                        if (compare) CopyRowPairs<true>(d, pixelStep, source, shadowRow, count);
-                        else CopyRowPairs<false>(d, pixelStep, source, shadowRow, count);
-                    }
-                }
-                if (compare) changed = changedRows;
-            }
-        }
-    }
-
-    if (!target.usedRaw && GXMarkChanged != nullptr && xs == 1 && ys == target.width) {
-        const FrameArea area = FrameAreaOf(changed, target.width, target.height, sameShape, flip && !plainPlacement);
-        GXMarkChanged(area.left, area.top, area.right, area.bottom);
-    }
-    if (!target.usedRaw && GXEndDraw != nullptr) GXEndDraw();
+    if (!BeginFrame(*this, job, target)) return false;
+    const bool geometryFits = FitGeometryOverride(*this, target);
+    FrameWrite write;
+    if (geometryFits) write = WriteFrame(job, ClampedRectangle(flags, left, top, right, bottom, W, H), target);
+    EndFrame(*this, job, target, write);
     return geometryFits;
 }
 

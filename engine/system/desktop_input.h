@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The one road from what the player does at the desktop to the window's messages, taken by SDL's
-// events and by scripts alike: keys by the game's code (sdl_desktop_keys.h) and points of the logical
+// events and by scripts alike: keys by the game's code (sdl/sdl_desktop_keys.h) and points of the logical
 // picture go in; device keys and device points come out (device.h), as the framework expects them.
 namespace sys {
 

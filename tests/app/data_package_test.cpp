@@ -11,7 +11,7 @@
 #include "app/data_package_constants.h"
 #include "engine/core/crc32_mpeg2.h"
 #include "engine/system/clock.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "tests/support/scratch_folder.h"

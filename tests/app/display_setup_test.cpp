@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_window.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_window.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"

@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "engine/system/clock.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/service.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_state.h"

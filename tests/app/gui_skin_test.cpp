@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/button_panel.h"
-#include "engine/system/fake_machine.h"
+#include "engine/system/fake/fake_machine.h"
 #include "tests/app/front_end_fixture.h"
 
 namespace {

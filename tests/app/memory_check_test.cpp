@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/service.h"
 #include "engine/ui/language_table.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/web_requests.h"
-#include "engine/system/fake_web.h"
+#include "engine/system/fake/fake_web.h"
 #include "tests/app/stats_fixture.h"
 
 namespace {

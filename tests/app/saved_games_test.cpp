@@ -9,8 +9,8 @@
 
 #include "app/app.h"
 #include "app/guid.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
 #include "game/play/current_saved_game.h"

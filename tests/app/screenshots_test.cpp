@@ -11,7 +11,7 @@
 #include "app/app.h"
 #include "engine/files/numbered_name.h"
 #include "engine/graphics/image.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"

@@ -15,7 +15,7 @@
 #include "app/menu_page.h"
 #include "app/settings.h"
 #include "engine/sound/sound_manager.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"

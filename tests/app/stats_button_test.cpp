@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "engine/system/fake_message_boxes.h"
-#include "engine/system/fake_web.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/fake/fake_web.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
 #include "tests/app/stats_fixture.h"

@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_machine.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_machine.h"
 #include "engine/system/memory_registry.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/tell_a_friend.h"
-#include "engine/system/fake_message_boxes.h"
-#include "engine/system/fake_web.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/fake/fake_web.h"
 #include "engine/system/form_dialog.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"

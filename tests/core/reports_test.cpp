@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_machine.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_machine.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/text_format.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
 #include "tests/datagen/generated_files.h"

@@ -12,7 +12,7 @@
 #include "engine/files/file_system.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/sound_wav.h"
 #include "engine/ui/language_table.h"
 #include "tests/datagen/generated_files.h"

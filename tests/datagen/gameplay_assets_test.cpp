@@ -15,7 +15,7 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
 #include "game/play/virtual_screen.h"
 #include "game/world/brick.h"

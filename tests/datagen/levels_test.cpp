@@ -10,7 +10,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/string.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/service.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "tests/support/scratch_folder.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/system/sdl_sound_library.h"
+#include "engine/system/sdl/sdl_sound_library.h"
 #include "engine/system/sound_wav.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_window.h"
+#include "engine/system/fake/fake_window.h"
 #include "engine/system/files.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/current_saved_game.h"

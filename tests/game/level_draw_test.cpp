@@ -14,7 +14,7 @@
 #include "engine/resources/bmp_codec.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/service.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/system/fake_file_dialogs.h"
+#include "engine/system/fake/fake_file_dialogs.h"
 #include "engine/ui/popup_queue.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
 #include "engine/system/paths.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_file_dialogs.h"
+#include "engine/system/fake/fake_file_dialogs.h"
 #include "engine/system/file_dialog.h"
 #include "engine/ui/language_table.h"
 #include "tests/game/level_files_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/service.h"
 #include "engine/ui/language_table.h"
 #include "game/play/game_state.h"

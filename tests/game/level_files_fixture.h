@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/files/file_system.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
 #include "game/play/virtual_screen.h"
 #include "tests/support/zip_builder.h"

@@ -7,7 +7,7 @@
 
 #include "engine/resources/image_cache.h"
 #include "engine/resources/image_loader.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/ui/language_table.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"

@@ -8,11 +8,11 @@
 
 #include "engine/platform/application.h"
 #include "engine/system/device.h"
-#include "engine/system/fake_bitmap_buffers.h"
-#include "engine/system/fake_frame_buffer.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_message_boxes.h"
-#include "engine/system/fake_window.h"
+#include "engine/system/fake/fake_bitmap_buffers.h"
+#include "engine/system/fake/fake_frame_buffer.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/fake/fake_window.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/service.h"
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_sound_library.h"
-#include "engine/system/fake_window.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_sound_library.h"
+#include "engine/system/fake/fake_window.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/service.h"
 

@@ -9,7 +9,7 @@
 #include "engine/files/file_system.h"
 #include "engine/resources/image_cache.h"
 #include "engine/resources/text_loader.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "tests/support/scratch_folder.h"

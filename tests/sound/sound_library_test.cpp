@@ -1,7 +1,7 @@
 // The real sound library on SDL's dummy audio driver, with libopenmpt and libvorbisfile. The
 // device stays paused: every buffer is mixed by the test's own Render calls, so nothing depends
 // on real time.
-#include "engine/system/sdl_sound_library.h"
+#include "engine/system/sdl/sdl_sound_library.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/files/file_system.h"
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_sound_library.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_sound_library.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
 #include "tests/support/zip_builder.h"

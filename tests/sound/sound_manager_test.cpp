@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_sound_library.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_sound_library.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/service.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/sound/sound.h"
-#include "engine/system/fake_clock.h"
-#include "engine/system/fake_sound_library.h"
+#include "engine/system/fake/fake_clock.h"
+#include "engine/system/fake/fake_sound_library.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/service.h"
 

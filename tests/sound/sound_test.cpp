@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/fake_sound_library.h"
+#include "engine/system/fake/fake_sound_library.h"
 #include "engine/system/service.h"
 
 namespace {

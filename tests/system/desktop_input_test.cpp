@@ -7,7 +7,7 @@
 
 #include "engine/system/device.h"
 #include "engine/system/messages.h"
-#include "engine/system/sdl_desktop_keys.h"
+#include "engine/system/sdl/sdl_desktop_keys.h"
 
 namespace sys {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
-#include "engine/system/fake_machine.h"
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_machine.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/paths.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/timer.h"
 #include "engine/graphics/blend565.h"
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 #include "tests/support/block_font.h"
 
 namespace {

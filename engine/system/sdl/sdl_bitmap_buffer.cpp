@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/system/device.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_window.h"
 
 namespace sys {
 

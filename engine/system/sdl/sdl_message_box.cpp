@@ -7,7 +7,7 @@
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/scripted_run.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_window.h"
 
 namespace sys {
 namespace {

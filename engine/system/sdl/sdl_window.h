@@ -6,8 +6,9 @@
 
 struct SDL_Window;
 
-// What the frame buffer, the bitmap buffers and the message boxes need of the SDL window; only
-// engine/system uses it.
+// What the frame buffer, the bitmap buffers, the message boxes and the POSIX dialogs need of the SDL
+// window; beyond engine/system only the benchmarks use it, to time the present apart from SDL's
+// drawing.
 namespace sys::sdl {
 
 // The main window, or kNoWindow while none exists.

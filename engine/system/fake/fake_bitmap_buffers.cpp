@@ -1,4 +1,4 @@
-#include "engine/system/fake_bitmap_buffers.h"
+#include "engine/system/fake/fake_bitmap_buffers.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "engine/graphics/quarter_turn.h"
 #include "engine/system/device.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/sdl/sdl_window.h"
 
 // The frame-buffer library of the simulated handheld: a device-size RGB 565 buffer in memory that
 // EndDraw turns back upright and shows in the window.

@@ -1,4 +1,4 @@
-#include "engine/system/fake_clock.h"
+#include "engine/system/fake/fake_clock.h"
 
 #include <cmath>
 

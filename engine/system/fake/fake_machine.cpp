@@ -1,4 +1,4 @@
-#include "engine/system/fake_machine.h"
+#include "engine/system/fake/fake_machine.h"
 
 namespace sys {
 

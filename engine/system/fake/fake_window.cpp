@@ -1,4 +1,4 @@
-#include "engine/system/fake_window.h"
+#include "engine/system/fake/fake_window.h"
 
 namespace sys {
 

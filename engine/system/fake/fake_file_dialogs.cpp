@@ -1,4 +1,4 @@
-#include "engine/system/fake_file_dialogs.h"
+#include "engine/system/fake/fake_file_dialogs.h"
 
 namespace sys {
 

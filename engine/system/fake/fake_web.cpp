@@ -1,4 +1,4 @@
-#include "engine/system/fake_web.h"
+#include "engine/system/fake/fake_web.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "engine/system/fake_message_boxes.h"
+#include "engine/system/fake/fake_message_boxes.h"
 
 namespace sys {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/form_dialog.h"
-#include "engine/system/posix_process.h"
-#include "engine/system/sdl_window.h"
+#include "engine/system/posix/posix_process.h"
+#include "engine/system/sdl/sdl_window.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "engine/system/fake_frame_buffer.h"
+#include "engine/system/fake/fake_frame_buffer.h"
 
 namespace sys {
 

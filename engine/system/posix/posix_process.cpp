@@ -1,4 +1,4 @@
-#include "engine/system/posix_process.h"
+#include "engine/system/posix/posix_process.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

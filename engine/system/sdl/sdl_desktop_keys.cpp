@@ -1,4 +1,4 @@
-#include "engine/system/sdl_desktop_keys.h"
+#include "engine/system/sdl/sdl_desktop_keys.h"
 
 #include <SDL.h>
 

@@ -9,7 +9,7 @@
 
 #include "engine/audio/sound_module_player.h"
 #include "engine/audio/sound_stream.h"
-#include "engine/system/sdl_sound_library.h"
+#include "engine/system/sdl/sdl_sound_library.h"
 #include "engine/system/sound_wav.h"
 
 namespace sys {

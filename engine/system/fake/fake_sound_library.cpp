@@ -1,4 +1,4 @@
-#include "engine/system/fake_sound_library.h"
+#include "engine/system/fake/fake_sound_library.h"
 
 #include <cstdio>
 

@@ -1,0 +1,164 @@
+// What reaches the SDL window from outside: the desktop's events and, frame by frame, what a
+// script plays in their place. Both go through DesktopInput, which maps them onto the handheld.
+#include "engine/system/sdl/sdl_window_system.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/script.h"
+#include "engine/core/text_encoding.h"
+#include "engine/system/clock.h"
+#include "engine/system/file_dialog.h"
+#include "engine/system/files.h"
+#include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_desktop_keys.h"
+#include "engine/system/sdl/sdl_window.h"
+#include "engine/system/single_instance.h"
+
+namespace sys::sdl {
+
+void SdlWindowSystem::WaitForInput(uint32_t timeoutMs) {
+    // Scripted and headless runs never wait: the wait's time passes at once on the fixed-step
+    // clock, and the idle turn counts as a frame so that the script goes on and a game in the
+    // background can be brought back (or the frame limit still ends the run).
+    if (sdl::IsHeadlessRun() || IsFixedStep()) {
+        if (IsFixedStep()) Clocks().Sleep(timeoutMs);
+        if (main_ != kNoWindow) FrameEnded();
+        return;
+    }
+    if (!queue_.empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : timeoutMs));
+}
+
+void SdlWindowSystem::SetCursorPos(int x, int y) {
+    if (main_ == kNoWindow || sdl::IsHeadlessRun() || renderer_ == nullptr) return;
+    int windowX = 0, windowY = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &windowX,
+                              &windowY);
+    SDL_WarpMouseInWindow(window_, windowX, windowY);
+}
+
+void SdlWindowSystem::ShowCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindowSystem::FrameEnded() {
+    if (quitPosted_) return;
+    ScriptedRun& run = TheScriptedRun();
+    if (run.CountFrame()) {
+        Post(main_, msg::Quit, 0, 0);
+        quitPosted_ = true;
+        return;
+    }
+    PlayScript(run.FramesShown());
+}
+
+void SdlWindowSystem::PlayScript(int64_t frame) {
+    std::vector<ScriptEvent> due;
+    TheScriptedRun().TakeDueEvents(frame, due);
+    for (const ScriptEvent& event : due) {
+        switch (event.action) {
+            case ScriptAction::KeyDown: input_.Key(static_cast<int16_t>(event.key), true); break;
+            case ScriptAction::KeyUp: input_.Key(static_cast<int16_t>(event.key), false); break;
+            case ScriptAction::Text: input_.Text(event.text); break;
+            case ScriptAction::Move: input_.PointerMove(event.x, event.y); break;
+            case ScriptAction::Press: input_.Button(event.x, event.y, event.button, true, false); break;
+            case ScriptAction::Release: input_.Button(event.x, event.y, event.button, false, false); break;
+            case ScriptAction::Wheel: input_.Wheel(event.amount); break;
+            case ScriptAction::Close: Post(main_, msg::Close, 0, 0); break;
+            case ScriptAction::Restore: Restore(); break;
+            case ScriptAction::FocusOn: SetFocusState(true); break;
+            case ScriptAction::FocusOff: SetFocusState(false); break;
+            case ScriptAction::SaveFolderReadOnly: SetSaveFolderReadOnly(true); break;
+            case ScriptAction::SaveFolderFull: SetSaveFolderFull(true); break;
+            case ScriptAction::SaveFolderWritable:
+                SetSaveFolderReadOnly(false);
+                SetSaveFolderFull(false);
+                break;
+            case ScriptAction::ChooseFile: QueueFileDialogAnswer(event.text); break;
+            case ScriptAction::Capture:
+            case ScriptAction::Answer:
+            case ScriptAction::Form: break;  // kept by the scripted run itself
+        }
+    }
+}
+
+void SdlWindowSystem::PumpDesktopEvents() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (TakeComeForwardRequest() && main_ != kNoWindow) Restore();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (main_ != kNoWindow) HandleDesktopEvent(event);
+    }
+}
+
+void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.type == SDL_KEYDOWN) WakeIfAsleep();
+            input_.Key(DesktopKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT: input_.Text(Utf8ToWindows1252(event.text.text)); break;
+        case SDL_MOUSEMOTION: input_.PointerMove(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = 0;
+            if (event.button.button == SDL_BUTTON_LEFT) button = 1;
+            else if (event.button.button == SDL_BUTTON_MIDDLE) button = 2;
+            else if (event.button.button == SDL_BUTTON_RIGHT) button = 3;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) WakeIfAsleep();
+            // Every second click of a run counts as a double click, as on the handheld.
+            const bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+            input_.Button(event.button.x, event.button.y, button, down, doubleClick);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (notches > 273) notches = 273;
+            if (notches < -273) notches = -273;
+            input_.Wheel(notches);
+            break;
+        }
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
+        case SDL_QUIT:
+            // The window's close button comes as a window event too; one close is enough.
+            if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            CatchUpShown();
+            if (texture_ != nullptr) SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
+            ShowCurrentPicture();
+            break;
+        default: break;
+    }
+}
+
+void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
+    const int64_t size = MakePointParam(viewWidth_, viewHeight_);
+    switch (kind) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocusState(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocusState(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Post(main_, msg::Size, sizeKind::Minimized, size); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: Post(main_, msg::Size, sizeKind::Maximized, size); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Post(main_, msg::Size, sizeKind::Restored, size);
+            WakeIfAsleep();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ShowCurrentPicture();
+            needsPaint_ = true;
+            if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: ShowCurrentPicture(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace sys::sdl

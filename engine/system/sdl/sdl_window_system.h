@@ -1,0 +1,214 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/system/desktop_input.h"
+#include "engine/system/frame_pacer.h"
+#include "engine/system/single_instance.h"
+#include "engine/system/window.h"
+
+// The SDL window behind sys::Windows() and sdl_window.h; only engine/system/sdl uses this header.
+// One window system, its work in three files: the window itself and its message queue
+// (sdl_window.cpp), what the desktop and a script put in (sdl_window_input.cpp), and the picture
+// with the pace of the frames (sdl_window_presentation.cpp).
+namespace sys::sdl {
+
+constexpr WindowId kMainWindowId = 0x100;
+// Message boxes count up from here.
+constexpr WindowId kFirstOwnedWindowId = 0x1000;
+
+struct RegisteredClass {
+    std::string name;
+    WindowProcedure procedure = nullptr;
+    bool doubleClicks = false;
+    uint32_t iconId = 0;
+};
+
+class SdlWindowSystem final : public WindowSystem {
+public:
+    SdlWindowSystem()
+        : input_([this](uint32_t message, uint64_t wParam, int64_t lParam) {
+              if (main_ != kNoWindow) Post(main_, message, wParam, lParam);
+          }) {}
+
+    // --- single instance ---
+
+    WindowId FindWindow(const char* className, const char* title) override;
+    bool SetForegroundWindow(WindowId window) override;
+
+    // --- the window's life ---
+
+    bool RegisterWindowClass(const WindowClass& windowClass) override;
+
+    // The class's icon is the picture "icon.bmp" beside the program (the data generator writes it,
+    // 32-bit with alpha); a missing one leaves the desktop's default icon.
+    void SetIconFromProgramFolder();
+    WindowId CreateMainWindow(const char* className, const char* title, void* createParam) override;
+    bool DestroyWindow(WindowId window) override;
+
+    // --- the queue ---
+
+    bool PeekMessage(Message& out, WindowId filter) override;
+
+    // The characters go with their keys already where the keys come in (desktop_input.h), so
+    // there is nothing left to add here.
+    void TranslateMessage(const Message&) override {}
+
+    int64_t DispatchMessage(const Message& message) override;
+    bool PostMessage(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override;
+    int64_t SendMessage(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override;
+    int64_t DefWindowProc(WindowId window, uint32_t message, uint64_t, int64_t) override;
+    void WaitForNextFrame(double atLeastSeconds) override;
+    void WaitForInput(uint32_t timeoutMs) override;
+
+    // --- the window's shape and state ---
+
+    int GetSystemMetric(SystemMetric metric) override;
+
+    // The game minimises itself when it goes to the background. A window that lost the focus to
+    // another program stays on the desktop as it is (the game just stops drawing); but when the
+    // window still has the focus, the player asked from the game itself (its Minimise), and the
+    // window is iconified, as a full-screen game always is.
+    bool ShowWindow(WindowId window, ShowCommand command) override;
+    void UpdateWindow(WindowId window) override;
+    void SetFocus(WindowId) override {}
+
+    // The window always covers the whole simulated screen.
+    bool MoveWindow(WindowId window, int, int, int, int, bool) override;
+    WindowId GetActiveWindow() override;
+    bool IsChildOrOwned(WindowId window, WindowId of) override;
+    bool GetClientRect(WindowId window, WindowRect& out) override;
+    bool GetUpdateRect(WindowId window, WindowRect& out) override;
+    void FillWithFrameColour(WindowId window, const WindowRect& rect) override;
+
+    // There is no task bar on the desktop; the state is only kept.
+    void SetShellFullScreen(WindowId window, bool on) override;
+
+    // The window's client area is the whole simulated screen, so client and screen points agree.
+    void ClientToScreen(WindowId, int&, int&) override {}
+
+    // (x, y) is a point of the picture the window shows.
+    void SetCursorPos(int x, int y) override;
+    void ShowCursor(bool show) override;
+
+    // --- for the presenters and the message boxes (sdl_window.h) ---
+
+    WindowId Main() const { return main_; }
+    SDL_Window* MainSdl() const { return main_ != kNoWindow ? window_ : nullptr; }
+
+    bool Present(const uint16_t* view, int left, int top, int right, int bottom);
+
+    // The presenter says what changed: no row is compared and the window keeps no copy; the
+    // texture is filled straight from the view.
+    bool PresentChanges(const uint16_t* view, int left, int top, int right, int bottom);
+
+    // The presenter is about to change `view` without PresentChanges, or to free it.
+    void ReleaseView(const uint16_t* view);
+    bool FinishPresent(bool changed);
+    void SetPictureDrawing(bool on) { pictureDrawing_ = on; }
+    void ShowPicture() { ShowCurrentPicture(); }
+
+    WindowId OpenOwned();
+    void CloseOwned(WindowId box);
+
+private:
+    // --- the window itself (sdl_window.cpp) ---
+
+    void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
+    bool Waiting(uint32_t message) const;
+    static bool StartVideo();
+
+    // The largest integer scale at which the window and its title bar fit the desktop's usable
+    // area (the screen less the panels); --scale asks for one, but never more than fits, or the
+    // title bar would lie off the screen where the window cannot be moved back.
+    int ChooseScale(int width, int height) const;
+
+    // SDL's dummy driver has no window manager to iconify or restore the window: there the
+    // window plays its part and reports what a desktop would.
+    void Iconify();
+    void Restore();
+
+    // The game went to the background while its window kept the focus (a desktop without a window
+    // manager ignores the iconify, and a restore need not move the focus): then no focus change
+    // will come to wake it, so the window's coming back, or the player's key or click on it, does.
+    void WakeIfAsleep();
+    void SetFocusState(bool focused);
+    void CloseSdlWindow();
+
+    // --- the desktop's and the script's input (sdl_window_input.cpp) ---
+
+    // After a frame was shown (or an idle turn passed in a scripted run): the run ends at its
+    // frame limit, else what the script holds for the next frame comes in.
+    void FrameEnded();
+    void PlayScript(int64_t frame);
+    void PumpDesktopEvents();
+    void HandleDesktopEvent(const SDL_Event& event);
+    void HandleWindowEvent(Uint8 kind);
+
+    // --- the picture and the frame's pace (sdl_window_presentation.cpp) ---
+
+    // shown_ takes the picture that the last view's changes left in the texture.
+    void CatchUpShown();
+    void ForgetLastView();
+    static double Seconds();
+
+    // The frame loop keeps to the display's refresh rate unless the presents wait for it.
+    void ConfigurePacing(bool vsyncAsked);
+
+    // The picture follows the device's rotation, which the framework may set after the window
+    // opened: a new size gets a new texture and logical size, and the window its shape again.
+    bool FollowViewSize(bool opening);
+    void DrawPicture();
+
+    // Draws the last picture again (after an expose or a resize); not a frame of the game.
+    void ShowCurrentPicture();
+
+    // Writes what the renderer holds, the picture as the window shows it, as BMP.
+    void Capture(const std::string& path);
+
+    // --- state ---
+
+    std::vector<RegisteredClass> classes_;
+    DesktopInput input_;
+    std::deque<Message> queue_;
+    WindowId main_ = kNoWindow;
+    WindowProcedure procedure_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint16_t> shown_;  // the picture the window shows
+    // The buffer whose picture shown_ holds, so that its next present may send only what changed;
+    // null once shown_ was changed by anything else.
+    const uint16_t* lastView_ = nullptr;
+    // The texture holds lastView_'s picture, shown_ an older one (PresentChanges keeps no copy);
+    // whoever reads shown_ catches it up first. lastView_'s presenter keeps the buffer unchanged
+    // until it presents again or releases it.
+    bool shownBehind_ = false;
+    bool pictureDrawing_ = true;
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
+    int scale_ = 1;
+    bool fullScreen_ = false;
+    bool shellFullScreen_ = false;
+    bool hasFocus_ = false;
+    bool asleep_ = false;     // the game minimised itself (sys::msg::Suspend) and has not woken
+    bool iconified_ = false;  // headless runs: the iconified state a desktop would keep
+    bool needsPaint_ = false;
+    bool quitPosted_ = false;
+    WindowId ownedWindow_ = kNoWindow;
+    WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
+    InstanceLock lock_;
+    int otherInstancePid_ = 0;
+    std::string otherInstanceTitle_;
+    FramePacer pacer_;
+};
+
+// The program's one SDL window system (made on first use).
+SdlWindowSystem& TheSdlWindows();
+
+}  // namespace sys::sdl
