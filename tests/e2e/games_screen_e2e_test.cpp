@@ -376,19 +376,21 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
 
     // Then, after a restart, the folder turns read-only on the GAMES screen, before level 2 is
     // started (which saves) and won (which saves its result).
-    constexpr int kWon = 240, kOkTapped = 250, kDismissed = 270;
+    // The level's start already fails to save and tells it; the action key closes the popup (and
+    // does nothing else), and the won level's save fails silently then: the player knows.
+    constexpr int kTold = 96, kClosed = 104, kWon = 240;
     Script refused;
     refused.At(6).OpenGamesScreen();
     refused.At(20).Line("savefolder readonly");
     refused.At(30).Tap(device.startX, device.startY);
+    refused.At(kTold).Capture();
     refused.At(100).Key(kAction);
+    refused.At(kClosed).Capture();
+    refused.At(120).Key(kAction);
     refused.At(140).Key(kAction);
     refused.At(160).Console("skip");
     refused.At(kWon).Capture();
-    // The popup's OK button, read off the capture: the box lies centred.
-    refused.At(kOkTapped).Tap(318, 251);
-    refused.At(kDismissed).Capture();
-    output = Run(refused, "refused", kDismissed + 2);
+    output = Run(refused, "refused", kWon + 2);
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box] Glimmerball Demo: Your progress"), std::string::npos)
         << "a popup tells it, not a box\n"
@@ -411,12 +413,13 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->levelIndex, 1) << "level 1 won, level 2 not recorded";
 
-    // The popup stands over the results until its OK is tapped.
+    // The popup stands over the level until a key closes it.
     e2e::Picture withPopup, without;
-    ASSERT_TRUE(ReadFrame("refused", kWon, withPopup));
-    ASSERT_TRUE(ReadFrame("refused", kDismissed, without));
-    EXPECT_FALSE(SameIn(withPopup, without, {200, 210, 440, 270})) << "no popup over the results";
-    KeepLook("refused", kWon, "save-failed-640x480");
+    ASSERT_TRUE(ReadFrame("refused", kTold, withPopup));
+    ASSERT_TRUE(ReadFrame("refused", kClosed, without));
+    EXPECT_GT(LitPixels(withPopup, {200, 220, 440, 260}), 5000) << "no popup over the level";
+    EXPECT_LT(LitPixels(without, {200, 220, 440, 260}), 2000) << "the key did not close it";
+    KeepLook("refused", kTold, "save-failed-640x480");
 }
 
 // A level of explosive bricks played from a saved game whose progress holds a run of nine bricks
