@@ -30,7 +30,6 @@ FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, c
 
 namespace {
 
-constexpr int32_t kTextFont = 1;
 constexpr int32_t kSmallFont = 2;
 constexpr int32_t kXpCaptionWidth = 106;  // virtual units: the bars' spacing less a gap
 
