@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 120
 # The whole suite once more under the address and undefined-behaviour sanitizers.
 ASAN_BUILD ?= $(BUILD)/asan
 
-.PHONY: all deps configure build game play test check-format format playtest bench fuzz clang-configure clang-build \
+.PHONY: all deps configure build game play test check-format check-includes format playtest bench fuzz clang-configure clang-build \
 	fuzz-build kill-test asan-configure asan-build asan-test clean
 
 all: build
@@ -31,9 +31,10 @@ play: game
 	@if [ -x $(BUILD)/glimmerball ]; then cd $(BUILD) && ./glimmerball $(ARGS); \
 	else echo "The build did not produce $(BUILD)/glimmerball: see the build log above."; exit 1; fi
 
-# The style check comes first, so that an unformatted file fails in seconds. The clang build runs
-# every test too, the fuzzers briefly among them: that adds well under a minute.
-test: check-format build clang-build asan-build
+# The style and include checks come first, so that an unformatted file or an include that runs up
+# the layers fails in seconds. The clang build runs every test too, the fuzzers briefly among them:
+# that adds well under a minute.
+test: check-format check-includes build clang-build asan-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory asan-test
@@ -55,6 +56,10 @@ check-format: deps
 
 format: deps
 	@scripts/format
+
+# No source includes a header of a layer above its own (engine < game < app < tools < bench).
+check-includes:
+	@scripts/check-includes
 
 # Every level of the built-in packages played to its end (`make test` plays every tenth).
 playtest: build

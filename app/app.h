@@ -20,10 +20,10 @@
 #include "engine/platform/application.h"
 #include "engine/system/messages.h"
 #include "engine/ui/option_menu.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/program.h"
 
-class PackageProgress;  // game/play/saved_game.h
+class PackageProgress;  // game/base/saved_game.h
 struct LevelRecord;
 
 // The front end's application object: the screen modes of the program, one frame of the current
@@ -76,7 +76,10 @@ struct PointerState {
 // Serializable comes first: the settings file is the image of the application object.
 class App : public Serializable, public Application {
 public:
-    // The four fonts: title, text, large (handed to gameplay as gameFont), small.
+    // The four fonts by their roles: fonts[kTitleFont]... Gameplay reaches the title, text and
+    // small ones by its own numbers (GameFont in game/base/front_end.h); the large one is loaded
+    // and styled with the others, and nothing draws with it.
+    enum FontRole : int32_t { kTitleFont = 0, kTextFont = 1, kLargeFont = 2, kSmallFont = 3 };
     static constexpr int kFontCount = 4;
 
     App();
@@ -341,12 +344,11 @@ public:
     Array<String> soundThrottleNames;
     Array<Timer> soundThrottleTimers;
     UsageStats usageStats;
-    // Not yet here: screenshots add their members with their code.
 };
 
 extern App app;
 
-// Installs the front end's answers to what gameplay asks of it (game/play/front_end.h); the App's
+// Installs the front end's answers to what gameplay asks of it (game/base/front_end.h); the App's
 // constructor calls it.
 void InstallAppFrontEnd();
 
@@ -377,9 +379,8 @@ void SetDefaultSettings();
 // ---- globals of the front end (defined in app/globals.cpp) ----
 // The main window, owner of the front end's boxes once the one-time initialisation has run.
 extern sys::WindowId mainWindow;
-extern BitmapFont* gameFont;  // fonts[2], for gameplay
-extern bool largeScreen;      // the logical screen is wider than 320 pixels
-extern bool keypadDevice;     // a device without a touch screen
+extern bool largeScreen;   // the logical screen is wider than 320 pixels
+extern bool keypadDevice;  // a device without a touch screen
 // Frame figures.
 extern float appFrameRate;          // copy of App::frameRate, which gameplay reads
 extern uint8_t playfieldOnlyFrame;  // this frame presents only the play field

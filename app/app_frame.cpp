@@ -9,14 +9,15 @@
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/level_flow.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
+#include "game/world/text_names.h"
 
 bool App::IsPlayfieldOnlyFrame() const {
     if (mode != AppMode::Playing || !gameState.playfieldUpdateOnly || gameState.fullFrameInterval == 0) return false;
@@ -142,7 +143,8 @@ void App::UpdateFrame() {
     Timer musicTimer;
     if (soundManager.Update(false) == kOk) {
         musicInfoTime = 5.0f;
-        if (musicTimer.GetSeconds() > 0.1f) popups.Add(&backBuffer, languageTable.GetText(227), -1, -1, 2, 0, -1, -1);
+        if (musicTimer.GetSeconds() > 0.1f)
+            popups.Add(&backBuffer, languageTable.GetText(Text::MusicLoadedLate), -1, -1, 2, 0, -1, -1);
     }
 
     switch (mode) {
@@ -171,13 +173,13 @@ void App::UpdateFrame() {
             DrawBackground();
             Image* divider = nullptr;
             GetImage("gui\\div_metal_short.bmp", &divider);
-            const int32_t margin = static_cast<int32_t>(playAreaWidth * 40.0f * 0.0015625f);
-            fonts[0].DrawText(margin, VirtualToScreenY(30), 0, languageTable.GetText(237));
-            const int32_t h1 = fonts[1].GetLineHeight();
+            const int32_t margin = ScaleToScreenX(40);
+            fonts[kTitleFont].DrawText(margin, VirtualToScreenY(30), 0, languageTable.GetText(Text::InfoHeading));
+            const int32_t h1 = fonts[kTextFont].GetLineHeight();
             const int32_t y = VirtualToScreenY(60) + h1 / 2;
             DrawDivider(divider, y, 0);
-            fonts[1].DrawWrapped(&backBuffer, margin, y + h1, width - 2 * margin, height - 2 * margin, 0,
-                                 languageTable.GetText(238), nullptr, nullptr, -1);
+            fonts[kTextFont].DrawWrapped(&backBuffer, margin, y + h1, width - 2 * margin, height - 2 * margin, 0,
+                                         languageTable.GetText(Text::InfoBody), nullptr, nullptr, -1);
             break;
         }
         case AppMode::Loading: RunLoadingScreen(); break;
@@ -235,9 +237,9 @@ void App::RunLoadingScreen() {
     DrawBackground();
     if (loadingStep == 0) {
         loadingStep = 1;
-        fonts[0].DrawText(width / 2, height / 3, kTextCentre, languageTable.GetText(490));
-        fonts[1].DrawText(width / 2, height / 2, kTextCentre, languageTable.GetText(419));
-        fonts[1].DrawText(width / 2, 3 * height / 4, kTextCentre, languageTable.GetText(240));
+        fonts[kTitleFont].DrawText(width / 2, height / 3, kTextCentre, languageTable.GetText(Text::GetReady));
+        fonts[kTextFont].DrawText(width / 2, height / 2, kTextCentre, languageTable.GetText(Text::PolishingBricks));
+        fonts[kTextFont].DrawText(width / 2, 3 * height / 4, kTextCentre, languageTable.GetText(Text::Loading));
         return;
     }
     sys::Clocks().Sleep(2000);

@@ -1,10 +1,10 @@
-// What gameplay asks of the front end (game/play/front_end.h), answered by the application object.
+// What gameplay asks of the front end (game/base/front_end.h), answered by the application object.
 #include "app/app.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/text_line_cache.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/program.h"
 
 namespace {
@@ -46,13 +46,12 @@ public:
     void CountMinutePlayed() override { minutesPlayed += 1; }
 
 private:
-    // Gameplay numbers the fonts its own way: 0 and 3 the title font, 1 the text font, 2 the small one.
+    // Gameplay numbers the fonts its own way (GameFont).
     static BitmapFont* FontByNumber(int32_t font) {
         switch (font) {
-            case 0:
-            case 3: return &app.fonts[0];
-            case 1: return &app.fonts[1];
-            case 2: return &app.fonts[3];
+            case GameFont::Title: return &app.fonts[App::kTitleFont];
+            case GameFont::Text: return &app.fonts[App::kTextFont];
+            case GameFont::Small: return &app.fonts[App::kSmallFont];
             default: return nullptr;
         }
     }

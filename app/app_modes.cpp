@@ -9,11 +9,11 @@
 #include "engine/system/keys.h"
 #include "engine/system/window.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/arc_effect.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 
 namespace {
 constexpr const char* kTitleArcSound = "arc_weld.wav";

@@ -1,8 +1,8 @@
 // The key map's defaults for this device, and "controls.dat" in the save folder.
 #include "app/app.h"
 #include "engine/ui/key_bindings.h"
+#include "game/base/game_state.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
 #include "game/play/save_notices.h"
 
 void App::SetDefaultControls() { BindDefaultControls(keypadDevice); }

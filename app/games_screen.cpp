@@ -10,12 +10,13 @@
 #include "engine/system/date_format.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
 #include "game/play/level.h"
-#include "game/play/level_package.h"
 #include "game/play/results.h"
-#include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -47,13 +48,15 @@ constexpr const char* kTellAFriendLabel = "Tell a friend";
 // The product number the tell-a-friend service knows the game by.
 constexpr int32_t kTellAFriendProduct = 18;
 
-constexpr int kTextNoStatsServer = 578;
-constexpr int kTextTellAFriendSent = 579;
-constexpr int kTextTellAFriendNotSent = 580;
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
+// The screen's layout in the virtual screen: the lines' column on a large and on a small screen,
+// the row of the first divider, and the three columns of buttons right of the lines.
+constexpr int32_t kLinesX = 120, kNarrowLinesX = 60;
+constexpr int32_t kFirstDividerY = 60;
+constexpr int32_t kLeftButtonsX = 390, kMiddleButtonsX = 440, kRightButtonsX = 490;
 
 const char* DifficultyName(uint32_t difficulty) {
-    return difficulty <= 3 ? languageTable.GetText(193 + static_cast<int32_t>(difficulty)) : "";
+    return difficulty <= 3 ? languageTable.GetText(Text::Difficulties + static_cast<int32_t>(difficulty)) : "";
 }
 
 bool AskYesNo(int32_t text, int32_t caption) {
@@ -75,7 +78,7 @@ int32_t DrawLine(BitmapFont& font, int32_t x, int32_t y, int32_t text, const T& 
 
 // What every part of the GAMES screen's picture draws with.
 struct App::GamesPage {
-    BitmapFont& font;  // the lines' font, fonts[1]
+    BitmapFont& font;  // the lines' font, fonts[kTextFont]
     int32_t x;         // the lines' left edge
     int32_t lineHeight;
     bool compact;    // the shorter list (see RunGamesScreen)
@@ -94,16 +97,16 @@ bool App::RunGamesScreen(bool act) {
 }
 
 void App::LayOutGamesButtons(bool compact) {
-    const int32_t lineHeight = fonts[1].GetLineHeight();
-    const int32_t gap = largeScreen ? static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f) : 0;
+    const int32_t lineHeight = fonts[kTextFont].GetLineHeight();
+    const int32_t gap = largeScreen ? ScaleToScreenX(4) : 0;
     buttonPanel.ClearLayout(16);
     buttonPanel.layoutId = kGamesLayout;
     const Image* small = buttonPanel.GetPicture(ButtonPanel::kSmallImage);
     const int32_t smallWidth = small != nullptr ? small->width : 0;
-    const int32_t x0 =
-        largeScreen ? VirtualToScreenX(120) - 2 * smallWidth - 4 * gap : VirtualToScreenX(60) - 2 * (smallWidth + 1);
+    const int32_t x0 = largeScreen ? VirtualToScreenX(kLinesX) - 2 * smallWidth - 4 * gap
+                                   : VirtualToScreenX(kNarrowLinesX) - 2 * (smallWidth + 1);
     const int32_t x1 = x0 + smallWidth + gap;
-    const int32_t y0 = VirtualToScreenY(60) + lineHeight;
+    const int32_t y0 = VirtualToScreenY(kFirstDividerY) + lineHeight;
     const int32_t y1 = y0 + (compact ? 1 : 3) * lineHeight;
     const int32_t y2 = y0 + (compact ? 3 : 5) * lineHeight;
     const int32_t y3 = y2 + (compact ? 7 : 9) * lineHeight;
@@ -113,24 +116,31 @@ void App::LayOutGamesButtons(bool compact) {
     buttonPanel.Add(kPreviousGame, x0, y0, small_, "<");
     buttonPanel.Add(kNextGame, x1, y0, small_, ">");
     // The player renames their saved game by typing: a tap starts the editing, the next ends it.
-    buttonPanel.Add(kEditName, VirtualToScreenX(390), y0, medium, languageTable.GetText(172));
-    buttonPanel.Add(kNewGame, VirtualToScreenX(440), y0, medium, languageTable.GetText(173));
-    buttonPanel.Add(kDeleteGame, VirtualToScreenX(490), y0, medium, languageTable.GetText(174));
+    buttonPanel.Add(kEditName, VirtualToScreenX(kLeftButtonsX), y0, medium,
+                    languageTable.GetText(Text::EditNameButton));
+    buttonPanel.Add(kNewGame, VirtualToScreenX(kMiddleButtonsX), y0, medium,
+                    languageTable.GetText(Text::NewGameButton));
+    buttonPanel.Add(kDeleteGame, VirtualToScreenX(kRightButtonsX), y0, medium,
+                    languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kEasier, x0, y1, small_, "<");
     buttonPanel.Add(kHarder, x1, y1, small_, ">");
     buttonPanel.Add(kPreviousPackage, x0, y2, small_, "<");
     buttonPanel.Add(kNextPackage, x1, y2, small_, ">");
-    buttonPanel.Add(kResetPackage, VirtualToScreenX(440), y2, medium, languageTable.GetText(176));
-    buttonPanel.Add(kRemovePackage, VirtualToScreenX(490), y2, medium, languageTable.GetText(174));
+    buttonPanel.Add(kResetPackage, VirtualToScreenX(kMiddleButtonsX), y2, medium,
+                    languageTable.GetText(Text::ResetButton));
+    buttonPanel.Add(kRemovePackage, VirtualToScreenX(kRightButtonsX), y2, medium,
+                    languageTable.GetText(Text::DeleteButton));
     buttonPanel.Add(kLevelDown, x0, y3, small_, "<");
     buttonPanel.Add(kLevelUp, x1, y3, small_, ">");
-    buttonPanel.Add(kStart, VirtualToScreenX(440), y3, large, languageTable.GetText(177));
+    buttonPanel.Add(kStart, VirtualToScreenX(kMiddleButtonsX), y3, large, languageTable.GetText(Text::StartButton));
     buttonPanel.Add(kLevelDown10, x0, y4, small_, "<<");
     buttonPanel.Add(kLevelUp10, x1, y4, small_, ">>");
-    buttonPanel.Add(kStats, VirtualToScreenX(440), y3 + VirtualToScreenY(50), large, languageTable.GetText(56));
+    buttonPanel.Add(kStats, VirtualToScreenX(kMiddleButtonsX), y3 + VirtualToScreenY(50), large,
+                    languageTable.GetText(Text::Stats));
     // The tell-a-friend form has no place of its own: it sits under the statistics button, whose
     // service it shares.
-    buttonPanel.Add(kTellAFriend, VirtualToScreenX(440), y3 + VirtualToScreenY(100), large, kTellAFriendLabel);
+    buttonPanel.Add(kTellAFriend, VirtualToScreenX(kMiddleButtonsX), y3 + VirtualToScreenY(100), large,
+                    kTellAFriendLabel);
     buttonPanel.Add(kClose, VirtualToScreenX(575), VirtualToScreenY(24), medium, "x");
 }
 
@@ -151,14 +161,14 @@ bool App::ActOnGamesTap() {
             PlayMenuSound(1);
             break;
         case kDeleteGame:
-            if (AskYesNo(180, 181)) {
+            if (AskYesNo(Text::DeleteGameQuestion, Text::DeleteGameCaption)) {
                 DeleteCurrentSavedGame();
                 selectedLevel = CurrentPackageLevelIndex();
                 PlayMenuSound(1);
             }
             break;
         case kResetPackage:
-            if (AskYesNo(182, 183)) {
+            if (AskYesNo(Text::ResetPackageQuestion, Text::ResetPackageCaption)) {
                 PackageProgress* entry = GetCurrentPackageProgress();
                 if (entry != nullptr) {
                     entry->SetDefaults();
@@ -168,7 +178,7 @@ bool App::ActOnGamesTap() {
             }
             break;
         case kRemovePackage:
-            if (AskYesNo(184, 185) && RemoveCurrentPackageProgress()) {
+            if (AskYesNo(Text::RemovePackageQuestion, Text::RemovePackageCaption) && RemoveCurrentPackageProgress()) {
                 RefreshCurrentPackageInfo();
                 PlayMenuSound(1);
                 selectedLevel = CurrentPackageLevelIndex();
@@ -206,19 +216,21 @@ void App::OnStatsButton() {
     // server is set instead of seeing nothing happen.
     const bool noServer = GetStatsHostAddress().IsEmpty();
     if (anyUnsent) {
-        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(186), languageTable.GetText(187),
+        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SendResultsQuestion),
+                                languageTable.GetText(Text::SendResultsCaption),
                                 boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
-            if (noServer) ShowNotice(languageTable.GetText(kTextNoStatsServer));
+            if (noServer) ShowNotice(languageTable.GetText(Text::NoStatsServer));
             else SubmitOnlineStats();
             return;
         }
-    } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(190), languageTable.GetText(191),
+    } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::OpenStatsPageQuestion),
+                                   languageTable.GetText(Text::OpenStatsPageCaption),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
         return;
     }
     if (noServer) {
-        ShowNotice(languageTable.GetText(kTextNoStatsServer));
+        ShowNotice(languageTable.GetText(Text::NoStatsServer));
         return;
     }
     RequestSuspend();
@@ -233,8 +245,8 @@ void App::OnStatsButton() {
 
 void App::ReportTellAFriend() {
     const TellAFriendReport report = TakeTellAFriendReport();
-    if (report == TellAFriendReport::Sent) ShowNotice(languageTable.GetText(kTextTellAFriendSent));
-    else if (report == TellAFriendReport::NotSent) ShowNotice(languageTable.GetText(kTextTellAFriendNotSent));
+    if (report == TellAFriendReport::Sent) ShowNotice(languageTable.GetText(Text::TellAFriendSent));
+    else if (report == TellAFriendReport::NotSent) ShowNotice(languageTable.GetText(Text::TellAFriendNotSent));
 }
 
 void App::DrawUploadLines(const GamesPage& page, int32_t y) {
@@ -257,21 +269,21 @@ void App::DrawUploadLines(const GamesPage& page, int32_t y) {
 void App::DrawGamesScreen(bool compact) {
     if (!gameState.zoomActive) PreloadStep();
     DrawBackground();
-    if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
+    if (!keypadDevice) buttonPanel.Draw(&backBuffer, &fonts[kSmallFont], pointer.x, pointer.y);
 
     Image* divider = nullptr;
     GetImage("gui\\div_metal_short.bmp", &divider);
     gamesDividerScroll += frameTime * kDividerSpeed;
     if (divider == nullptr || gamesDividerScroll > static_cast<float>(divider->width)) gamesDividerScroll = 0.0f;
-    const GamesPage page{fonts[1],
-                         largeScreen ? VirtualToScreenX(120) : VirtualToScreenX(60),
-                         fonts[1].GetLineHeight(),
+    const GamesPage page{fonts[kTextFont],
+                         largeScreen ? VirtualToScreenX(kLinesX) : VirtualToScreenX(kNarrowLinesX),
+                         fonts[kTextFont].GetLineHeight(),
                          compact,
                          divider,
                          static_cast<int32_t>(gamesDividerScroll)};
 
-    fonts[0].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(197));
-    int32_t y = DrawGamesDivider(page, VirtualToScreenY(60));
+    fonts[kTitleFont].DrawText(page.x, VirtualToScreenY(30), 0, languageTable.GetText(Text::GamesHeading));
+    int32_t y = DrawGamesDivider(page, VirtualToScreenY(kFirstDividerY));
     y = DrawSavedGameLines(page, y);
     y = DrawGamesDivider(page, y);
 
@@ -284,7 +296,7 @@ void App::DrawGamesScreen(bool compact) {
     if (!compact && !uploading) {
         char line[96];
         std::snprintf(line, sizeof line, "GameID: %s", currentSavedGame.guid.c_str());
-        fonts[3].DrawText(2, height - 2 - fonts[3].GetLineHeight(), 0, line);
+        fonts[kSmallFont].DrawText(2, height - 2 - fonts[kSmallFont].GetLineHeight(), 0, line);
     }
     UpdateGamesButtons(*entry);
 }
@@ -302,18 +314,18 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
     if (nameEditing) {
         // While typing, the name shows the typed text and a blinking cursor after it.
         char line[256];
-        FormatText(line, languageTable.GetText(200), typedName.c_str());
-        const int32_t width = font.DrawText(x, y, 0, line);
-        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + width, y, 0, "_");
+        FormatText(line, languageTable.GetText(Text::NameLine), typedName.c_str());
+        const int32_t typedWidth = font.DrawText(x, y, 0, line);
+        if (static_cast<int32_t>(titleTimer.GetSeconds() * 2.0f) % 2 == 1) font.DrawText(x + typedWidth, y, 0, "_");
     } else {
-        DrawLine(font, x, y, 200, gameState.savedGameName.c_str());
+        DrawLine(font, x, y, Text::NameLine, gameState.savedGameName.c_str());
     }
     y += lineHeight;
     if (!page.compact) {
         const struct {
             int32_t label;
             const sys::TimeRecord* time;
-        } dates[] = {{563, &game.created}, {564, &game.lastPlayed}};
+        } dates[] = {{Text::CreatedLine, &game.created}, {Text::PlayedLine, &game.lastPlayed}};
         // A date that cannot be shown leaves its line empty, so the lines stay beside their buttons.
         for (const auto& line : dates) {
             std::string date, time;
@@ -326,7 +338,7 @@ int32_t App::DrawSavedGameLines(const GamesPage& page, int32_t y) {
             y += lineHeight;
         }
     }
-    DrawLine(font, x, y, 203, DifficultyName(game.difficulty));
+    DrawLine(font, x, y, Text::DifficultyLine, DifficultyName(game.difficulty));
     return y + lineHeight;
 }
 
@@ -334,33 +346,33 @@ int32_t App::DrawPackageLines(const GamesPage& page, int32_t y, const PackagePro
     const int32_t x = page.x, lineHeight = page.lineHeight;
     BitmapFont& font = page.font;
     char packageLine[128];
-    FormatText(packageLine, languageTable.GetText(204), entry.name.c_str());
+    FormatText(packageLine, languageTable.GetText(Text::PackageLine), entry.name.c_str());
     font.DrawText(x, y, 0, packageLine);
     y += lineHeight;
     int32_t gold = 0, silver = 0, bronze = 0, events = 0;
     const char* rating = RatePackage(entry, &gold, &silver, &bronze, &events);
-    DrawLine(font, x, y, 206, static_cast<int32_t>(entry.levelIndex) + 1);
+    DrawLine(font, x, y, Text::LevelReachedLine, static_cast<int32_t>(entry.levelIndex) + 1);
     y += lineHeight;
-    DrawLine(font, x, y, 207, static_cast<int32_t>(entry.completions));
+    DrawLine(font, x, y, Text::TimesCompletedLine, static_cast<int32_t>(entry.completions));
     y += lineHeight;
-    DrawLine(font, x, y, 208, rating != nullptr ? rating : "");
+    DrawLine(font, x, y, Text::RatingLine, rating != nullptr ? rating : "");
     y += lineHeight;
     if (!page.compact) {
         char line[256];
-        FormatText(line, languageTable.GetText(209), static_cast<int32_t>(entry.redTank),
+        FormatText(line, languageTable.GetText(Text::TanksLine), static_cast<int32_t>(entry.redTank),
                    static_cast<int32_t>(entry.blueTank));
         font.DrawText(x, y, 0, line);
         y += lineHeight;
-        FormatText(line, languageTable.GetText(210), static_cast<int32_t>(entry.ammo[0]),
+        FormatText(line, languageTable.GetText(Text::AmmoLine), static_cast<int32_t>(entry.ammo[0]),
                    static_cast<int32_t>(entry.ammo[1]), static_cast<int32_t>(entry.ammo[2]));
         font.DrawText(x, y, 0, line);
         y += lineHeight;
     }
     char medals[256];
-    FormatText(medals, languageTable.GetText(212), gold, silver, bronze);
+    FormatText(medals, languageTable.GetText(Text::MedalsLine), gold, silver, bronze);
     font.DrawText(x, y, 0, medals);
     y += lineHeight;
-    DrawLine(font, x, y, 213, events);
+    DrawLine(font, x, y, Text::BonusEventsLine, events);
     return y + lineHeight;
 }
 
@@ -369,11 +381,11 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
     BitmapFont& font = page.font;
     // A completed level shows its record, when there is one for it.
     const LevelRecord* record = nullptr;
-    int32_t status = 215;
+    int32_t status = Text::NextToPlay;
     if (selectedLevel > entry.levelIndex) {
-        status = 214;
+        status = Text::NotReachedYet;
     } else if (selectedLevel < entry.levelIndex) {
-        status = 216;
+        status = Text::Completed;
         if (selectedLevel < entry.records.Count()) record = &entry.records[selectedLevel];
     }
     int32_t medalIndex = -1;  // gold, silver, bronze
@@ -386,7 +398,7 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
         static const char* const kTrophies[] = {"gui\\trophy gold.bmp", "gui\\trophy silver.bmp",
                                                 "gui\\trophy bronze.bmp"};
         if (GetImage(kTrophies[medalIndex], &trophy) && trophy != nullptr) {
-            const int32_t right = x - static_cast<int32_t>(playAreaWidth * 4 * 0.0015625f);
+            const int32_t right = x - ScaleToScreenX(4);
             backBuffer.BlitKeyed(*trophy, right - trophy->width, VirtualToScreenY(370), 0);
         }
     }
@@ -397,13 +409,13 @@ bool App::DrawLevelLines(const GamesPage& page, int32_t y, const PackageProgress
         DrawUploadLines(page, y);
         return true;
     }
-    DrawLine(font, x, y, 217, selectedLevel + 1);
+    DrawLine(font, x, y, Text::LevelLine, selectedLevel + 1);
     y += lineHeight;
     char baseName[32] = {};
     GetFileBaseName(gameState.levelNames[selectedLevel].c_str(), baseName, sizeof baseName);
-    DrawLine(font, x, y, 200, baseName);
+    DrawLine(font, x, y, Text::NameLine, baseName);
     y += lineHeight;
-    const int32_t statusWidth = DrawLine(font, x, y, 218, languageTable.GetText(status));
+    const int32_t statusWidth = DrawLine(font, x, y, Text::StatusLine, languageTable.GetText(status));
     if (medalIndex >= 0 && !largeScreen) {
         // On a small screen the big trophy's place is taken by the level buttons: the small one
         // follows the status.
@@ -426,13 +438,13 @@ void App::DrawLevelRecord(const GamesPage& page, int32_t y, const LevelRecord& r
                       DifficultyName(record.difficulty));
         font.DrawText(x, y, 0, line);
     } else {
-        DrawLine(font, x, y, 219, points);
+        DrawLine(font, x, y, Text::PointsLine, points);
         y += lineHeight;
-        DrawLine(font, x, y, 220, seconds);
+        DrawLine(font, x, y, Text::TimeLine, seconds);
         y += lineHeight;
-        if (record.difficulty <= 3) DrawLine(font, x, y, 203, DifficultyName(record.difficulty));
+        if (record.difficulty <= 3) DrawLine(font, x, y, Text::DifficultyLine, DifficultyName(record.difficulty));
         y += lineHeight;
-        DrawLine(font, x, y, 221, record.submitted == 0 ? "No" : languageTable.GetText(222));
+        DrawLine(font, x, y, Text::SentOnlineLine, record.submitted == 0 ? "No" : languageTable.GetText(Text::SentYes));
     }
 }
 
@@ -449,6 +461,8 @@ void App::UpdateGamesButtons(const PackageProgress& entry) {
     buttonPanel.SetButtonEnabled(kLevelUp, entry.levelIndex != 0);
     buttonPanel.SetButtonEnabled(kLevelDown10, entry.levelIndex > 10);
     buttonPanel.SetButtonEnabled(kLevelUp10, entry.levelIndex > 10);
-    const int32_t startLabel = !entry.available ? 224 : selectedLevel == entry.levelIndex ? 177 : 225;
+    const int32_t startLabel = !entry.available                    ? Text::MissingButton
+                               : selectedLevel == entry.levelIndex ? Text::StartButton
+                                                                   : Text::ReplayButton;
     buttonPanel.SetButtonText(kStart, languageTable.GetText(startLabel));
 }

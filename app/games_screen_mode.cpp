@@ -5,10 +5,11 @@
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -20,14 +21,15 @@ constexpr int kTourDeclinedFlag = 7;
 
 bool App::EnterGamesScreen() {
     if (currentSavedGame.currentPackage < 0) {
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(152), languageTable.GetText(1), msgStyleError);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::NoLevelPackage),
+                            languageTable.GetText(Text::GameName), msgStyleError);
         quitPending = 1;
         PrepareToQuit();
         return false;
     }
     popups.Clear();
     if (currentSavedGame.hintShown[kTourDeclinedFlag] == 0)
-        popups.AddYesNo(&backBuffer, languageTable.GetText(153), kTourQuestionId, -1, -1);
+        popups.AddYesNo(&backBuffer, languageTable.GetText(Text::GamesTourQuestion), kTourQuestionId, -1, -1);
     SetBackground("panels\\player.jpg");
     const PackageProgress* entry = GetCurrentPackageProgress();
     selectedLevel = entry != nullptr ? entry->levelIndex : 0;

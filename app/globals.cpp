@@ -3,12 +3,11 @@
 // table) are defined with their code in the engine.
 #include "app/app.h"
 
-// The game state lives with gameplay (game/play/game_state.cpp); the App's constructor leaves it
+// The game state lives with gameplay (game/base/game_state.cpp); the App's constructor leaves it
 // alone, so the two may be built in either order.
 App app;
 
 sys::WindowId mainWindow = sys::kNoWindow;
-BitmapFont* gameFont = nullptr;
 bool largeScreen = false;
 bool keypadDevice = false;
 

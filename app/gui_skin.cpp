@@ -5,7 +5,8 @@
 #include "app/app.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
+#include "game/world/text_names.h"
 
 const char* GuiSkinFolder(bool large) { return large ? "gui\\blue\\" : "gui\\small\\"; }
 
@@ -42,9 +43,10 @@ bool App::LoadGuiSkin() {
     const int32_t margin = static_cast<int32_t>(static_cast<float>(width + height) * 0.007142857f);
     for (PopupQueue* queue : {&popups, &hintPopups}) {
         queue->Clear();
-        if (!queue->SetSkin(&fonts[3], dialog, button, arrowUp, arrowDown, 80, widestBox, margin, nullptr))
+        if (!queue->SetSkin(&fonts[kSmallFont], dialog, button, arrowUp, arrowDown, 80, widestBox, margin, nullptr))
             return false;
-        queue->SetButtonTexts(languageTable.GetText(500), languageTable.GetText(501), languageTable.GetText(502));
+        queue->SetButtonTexts(languageTable.GetText(Text::BoxYes), languageTable.GetText(Text::BoxNo),
+                              languageTable.GetText(Text::BoxOk));
         queue->SetTextStyle(style);
     }
 

@@ -11,7 +11,7 @@
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level_editor.h"
 
 void PointerState::Update(int32_t newX, int32_t newY) {

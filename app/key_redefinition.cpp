@@ -3,7 +3,8 @@
 #include "engine/core/text_format.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ App::ControlsPage App::MeasureControlsPage() {
     const Image* large = buttonPanel.GetPicture(ButtonPanel::kLargeImage);
     return ControlsPage{static_cast<int32_t>(playAreaWidth * 16.0f / 640.0f),
                         static_cast<int32_t>(playAreaWidth * 12.0f / 640.0f),
-                        fonts[0].GetLineHeight(),
-                        fonts[3].GetLineHeight(),
+                        fonts[kTitleFont].GetLineHeight(),
+                        fonts[kSmallFont].GetLineHeight(),
                         large != nullptr ? large->width : 0,
                         large != nullptr ? large->height : 0};
 }
@@ -88,24 +89,25 @@ void App::LayOutControlsButtons(const ControlsPage& page) {
     buttonPanel.ClearLayout(16);
     buttonPanel.layoutId = kControlsLayout;
     const int32_t row = static_cast<int32_t>((430.0f / 480.0f - 0.5f) * playAreaHeight + static_cast<float>(H / 2));
-    buttonPanel.Add(kCloseButton, 2 * m, row, ButtonPanel::kLargeImage, languageTable.GetText(58));
-    buttonPanel.Add(kRebindButton, 3 * m + bw, row, ButtonPanel::kLargeImage, languageTable.GetText(154));
-    buttonPanel.Add(kDefaultsButton, 4 * m + 2 * bw, row, ButtonPanel::kLargeImage, languageTable.GetText(155));
+    buttonPanel.Add(kCloseButton, 2 * m, row, ButtonPanel::kLargeImage, languageTable.GetText(Text::Back));
+    buttonPanel.Add(kRebindButton, 3 * m + bw, row, ButtonPanel::kLargeImage, languageTable.GetText(Text::SetKeys));
+    buttonPanel.Add(kDefaultsButton, 4 * m + 2 * bw, row, ButtonPanel::kLargeImage,
+                    languageTable.GetText(Text::DefaultKeys));
 }
 
 void App::DrawControlsScreen(const ControlsPage& page) {
     int32_t y = DrawControlsPanel(page);
     y = DrawActionLines(page, y);
     if (redefineIndex >= 0 && redefineIndex < controls.actionNames.Count()) DrawRebindPrompt(page, y);
-    buttonPanel.Draw(&backBuffer, &fonts[3], pointer.x, pointer.y);
+    buttonPanel.Draw(&backBuffer, &fonts[kSmallFont], pointer.x, pointer.y);
 }
 
 int32_t App::DrawControlsPanel(const ControlsPage& page) {
     const int32_t W = width, H = height, m = page.margin, g = page.gap, h = page.lineHeight;
-    const BitmapFont& titleFont = fonts[0];
-    BitmapFont& textFont = fonts[3];
+    const BitmapFont& titleFont = fonts[kTitleFont];
+    BitmapFont& textFont = fonts[kSmallFont];
     backBuffer.Fill(0x8410);
-    titleFont.DrawTextTo(&backBuffer, W / 2, h, kTextCentre, languageTable.GetText(109));
+    titleFont.DrawTextTo(&backBuffer, W / 2, h, kTextCentre, languageTable.GetText(Text::RedefineKeys));
 
     const int32_t panelTop = g + h + page.titleHeight;
     backBuffer.FillRect(m, panelTop, W - m, H - 2 * m - page.buttonHeight - g, 0x0000, 145);
@@ -113,8 +115,8 @@ int32_t App::DrawControlsPanel(const ControlsPage& page) {
 
     const int32_t left = m + h / 2, right = W - m - h / 2;
     int32_t y = panelTop + h / 2;
-    textFont.DrawTextTo(&backBuffer, left, y, 0, languageTable.GetText(157));
-    textFont.DrawTextTo(&backBuffer, right, y, kTextRight, languageTable.GetText(158));
+    textFont.DrawTextTo(&backBuffer, left, y, 0, languageTable.GetText(Text::ActionColumn));
+    textFont.DrawTextTo(&backBuffer, right, y, kTextRight, languageTable.GetText(Text::KeyColumn));
     y += h;
     backBuffer.FillRect(left, y, right, y + 1, 0xFFFF, 255);
     return y + h / 2;
@@ -123,7 +125,7 @@ int32_t App::DrawControlsPanel(const ControlsPage& page) {
 int32_t App::DrawActionLines(const ControlsPage& page, int32_t y) {
     const int32_t h = page.lineHeight;
     const int32_t left = page.margin + h / 2, right = width - page.margin - h / 2;
-    BitmapFont& textFont = fonts[3];
+    BitmapFont& textFont = fonts[kSmallFont];
     for (int32_t action = 0; action < controls.actionNames.Count(); ++action) {
         if (IsFixed(action)) continue;
         const int32_t* key = controls.primaryKeys.At(action);
@@ -139,12 +141,12 @@ int32_t App::DrawActionLines(const ControlsPage& page, int32_t y) {
 
 void App::DrawRebindPrompt(const ControlsPage& page, int32_t y) {
     const int32_t W = width, h = page.lineHeight;
-    BitmapFont& textFont = fonts[3];
+    BitmapFont& textFont = fonts[kSmallFont];
     // The prompt names the action through its "%s"; a file whose text asks for something
     // else is shown as it stands.
     char prompt[512];
-    FormatText(prompt, languageTable.GetText(159), controls.actionNames[redefineIndex]);
+    FormatText(prompt, languageTable.GetText(Text::PressKeyFor), controls.actionNames[redefineIndex]);
     y += h / 2;
     textFont.DrawTextTo(&backBuffer, W / 2, y, kTextCentre, prompt);
-    textFont.DrawTextTo(&backBuffer, W / 2, y + h, kTextCentre, languageTable.GetText(160));
+    textFont.DrawTextTo(&backBuffer, W / 2, y + h, kTextCentre, languageTable.GetText(Text::ReadyWhenYouAre));
 }

@@ -6,8 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr KeyName kKeyNames[] = {
     {193, 520}, {194, 521}, {195, 522}, {196, 523}, {197, 524}, {134, 525}, {37, 8},  {38, 506}, {39, 9},   {40, 10},
     {46, 526},  {34, 527},  {32, 528},  {13, 529},  {27, 530},  {8, 531},   {9, 532}, {20, 533}, {16, 534}, {17, 535},
 };
-constexpr int32_t kNoKeyText = 536;
 
 bool ItemShown(MenuItemCondition condition) {
     switch (condition) {
@@ -32,10 +32,10 @@ bool ItemShown(MenuItemCondition condition) {
     }
 }
 
-// One of the farewell texts 37..46, each as likely as the others.
+// One of the ten farewell texts, each as likely as the others.
 int32_t RandomFarewellText() {
     const int32_t r = Random() % 10;
-    return r <= 8 ? 38 + r : 37;
+    return r <= 8 ? Text::Farewells + 1 + r : Text::Farewells;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool App::BuildMenus() {
             menu.AddItem(desc);
         }
     }
-    menu.SetOnOffTexts(languageTable.GetText(504), languageTable.GetText(505));
+    menu.SetOnOffTexts(languageTable.GetText(Text::SwitchOn), languageTable.GetText(Text::SwitchOff));
     Log("Initialized menu system.\n");
 
     if (!LoadGuiSkin()) return false;
@@ -88,7 +88,7 @@ bool App::BuildMenus() {
     static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                 "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int32_t i = 0; i < 12; ++i) controls.AddKeyName(112 + i, kFunctionKeys[i]);
-    controls.AddKeyName(KeyBindings::kNoKey, languageTable.GetText(kNoKeyText));
+    controls.AddKeyName(KeyBindings::kNoKey, languageTable.GetText(Text::NoKey));
     Log("Setup button map.\n");
     return true;
 }

@@ -7,11 +7,12 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_flow.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -21,15 +22,24 @@ constexpr int32_t kOptionsPage = static_cast<int32_t>(MenuPage::Options);
 
 // When two rows with different commands read the same on a page, that label acts as neither.
 constexpr MenuCommandRow kRows[] = {
-    {14, "", kTitlePage, MenuCommand::Quit},        {89, "", kAnyPage, MenuCommand::ExitGame},
-    {85, "", kAnyPage, MenuCommand::Resume},        {16, "", kAnyPage, MenuCommand::Suspend},
-    {28, "", kAnyPage, MenuCommand::OpenOptions},   {26, "", kAnyPage, MenuCommand::GamesScreen},
-    {32, "", kAnyPage, MenuCommand::InfoScreen},    {146, "", kAnyPage, MenuCommand::ScreenCache},
-    {91, "", kAnyPage, MenuCommand::LevelEditor},   {-1, "Language", kAnyPage, MenuCommand::Language},
-    {138, "", kAnyPage, MenuCommand::ResetHints},   {136, "", kAnyPage, MenuCommand::ResendResults},
-    {77, "", kAnyPage, MenuCommand::EffectsVolume}, {516, "", kAnyPage, MenuCommand::RestartSound},
-    {518, "", kAnyPage, MenuCommand::RestartSound}, {109, "", kAnyPage, MenuCommand::RedefineKeys},
-    {79, "", kAnyPage, MenuCommand::MusicVolume},   {58, "", kOptionsPage, MenuCommand::OptionsBack},
+    {Text::Exit, "", kTitlePage, MenuCommand::Quit},
+    {Text::EndGame, "", kAnyPage, MenuCommand::ExitGame},
+    {Text::Resume, "", kAnyPage, MenuCommand::Resume},
+    {Text::Minimise, "", kAnyPage, MenuCommand::Suspend},
+    {Text::Options, "", kAnyPage, MenuCommand::OpenOptions},
+    {Text::Play, "", kAnyPage, MenuCommand::GamesScreen},
+    {Text::Info, "", kAnyPage, MenuCommand::InfoScreen},
+    {Text::CompareFrames, "", kAnyPage, MenuCommand::ScreenCache},
+    {Text::LevelEditor, "", kAnyPage, MenuCommand::LevelEditor},
+    {-1, "Language", kAnyPage, MenuCommand::Language},
+    {Text::ResetHints, "", kAnyPage, MenuCommand::ResetHints},
+    {Text::SendAgain, "", kAnyPage, MenuCommand::ResendResults},
+    {Text::EffectsVolume, "", kAnyPage, MenuCommand::EffectsVolume},
+    {Text::Stereo, "", kAnyPage, MenuCommand::RestartSound},
+    {Text::SampleRate, "", kAnyPage, MenuCommand::RestartSound},
+    {Text::RedefineKeys, "", kAnyPage, MenuCommand::RedefineKeys},
+    {Text::MusicVolume, "", kAnyPage, MenuCommand::MusicVolume},
+    {Text::Back, "", kOptionsPage, MenuCommand::OptionsBack},
 };
 
 bool IsMenuInputCode(int inputCode) {

@@ -6,10 +6,11 @@
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/arc_effect.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 uint8_t arcSoundPlaying = 0;
 
@@ -30,9 +31,9 @@ MenuLayout ComputeLayout(const App& self) {
     MenuLayout layout;
     // The second font reads better on a large screen for the longer words of other languages.
     const bool english = languageTable.name == "English";
-    layout.itemFont = largeScreen && !english ? &self.fonts[1] : &self.fonts[0];
+    layout.itemFont = largeScreen && !english ? &self.fonts[App::kTextFont] : &self.fonts[App::kTitleFont];
     layout.lineHeight = layout.itemFont->GetLineHeight();
-    layout.h1 = self.fonts[1].GetLineHeight();
+    layout.h1 = self.fonts[App::kTextFont].GetLineHeight();
     layout.count = self.menu.GetItemCount(self.menu.currentPage);
     layout.top = 2 * layout.lineHeight - (layout.count * layout.lineHeight) / 2 + self.height / 2 + self.menuTopOffset;
     layout.bottomLine =
@@ -60,7 +61,7 @@ void App::DrawMenu(bool titleMenu) {
 
     const MenuLayout layout = ComputeLayout(*this);
     const int32_t L = layout.lineHeight;
-    const BitmapFont& font1 = fonts[1];
+    const BitmapFont& font1 = fonts[kTextFont];
 
     if (titleMenu) {
         if (!gameState.zoomActive) PreloadStep();
@@ -83,10 +84,12 @@ void App::DrawMenu(bool titleMenu) {
         if (GetImage("gui\\tolmar.bmp", &logo) && logo != nullptr)
             backBuffer.BlitBlend(*logo, width - logo->width - layout.h1 / 2, height - layout.h1 / 2 - logo->height,
                                  BlendMode::Add);
-        font1.DrawTextTo(&backBuffer, width / 2, layout.h1 / 2, kTextCentre, languageTable.GetText(160));
+        font1.DrawTextTo(&backBuffer, width / 2, layout.h1 / 2, kTextCentre,
+                         languageTable.GetText(Text::ReadyWhenYouAre));
         font1.DrawTextTo(&backBuffer, layout.h1 / 2, layout.bottomLine, 0, "v3.1");
         if (menu.selection < 0)
-            font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre, languageTable.GetText(162));
+            font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre,
+                             languageTable.GetText(Text::MenuFooter));
     } else {
         const int32_t left = menuMargin - L / 2, right = width - menuMargin + L / 2;
         const int32_t top = layout.top - L / 2, bottom = layout.top + layout.count * L + L / 2;

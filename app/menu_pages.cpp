@@ -5,7 +5,8 @@
 #include "app/app.h"
 #include "app/menu_page.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -77,82 +78,85 @@ const char* const kLanguages[] = {"System", "English", "German", "Dutch", "Spani
 const char* const kRestart = "*** Requires Restart ***";
 
 const MenuItemSpec kTitle[] = {
-    Command(26, S(27)), Link(28, 29, MenuPage::Options),     Link(30, 31, MenuPage::Extras),
-    Command(32, S(33)), Command(14, S(kRandomFarewellHelp)),
+    Command(Text::Play, S(Text::PlayHelp)),
+    Link(Text::Options, Text::OptionsHelp, MenuPage::Options),
+    Link(Text::Extras, Text::ExtrasHelp, MenuPage::Extras),
+    Command(Text::Info, S(Text::InfoHelp)),
+    Command(Text::Exit, S(kRandomFarewellHelp)),
 };
 const MenuItemSpec kOptions[] = {
-    Link(48, 49, MenuPage::Controls),
-    Link(50, 51, MenuPage::Display),
-    Link(54, 55, MenuPage::Sound),
-    Link(52, 53, MenuPage::Gameplay),
-    Link(56, 57, MenuPage::Misc, C::NotOnKeypad),
-    Command(58, S(59)),  // Back is a command here: it leads to the pause menu or the title
+    Link(Text::Controls, Text::ControlsHelp, MenuPage::Controls),
+    Link(Text::Display, Text::DisplayHelp, MenuPage::Display),
+    Link(Text::Sound, Text::SoundHelp, MenuPage::Sound),
+    Link(Text::Gameplay, Text::GameplayHelp, MenuPage::Gameplay),
+    Link(Text::Stats, Text::StatsHelp, MenuPage::Misc, C::NotOnKeypad),
+    Command(Text::Back, S(Text::BackHelp)),  // Back is a command here: it leads to the pause menu or the title
 };
 const MenuItemSpec kDisplay[] = {
     Pick(F("Screen Rotation"), F(kRestart), &gameState.displayMode, 4, kRotations),
     Switch(F("Zoom Play Area"), F(kRestart), &gameState.zoomPlayArea, C::NarrowScreen),
-    Switch(S(512), S(513), &gameState.ballOutline),
-    Link(514, 515, MenuPage::Effects),
-    Link(68, 69, MenuPage::Performance),
-    Link(58, 72, MenuPage::Options),
+    Switch(S(Text::BallOutline), S(Text::BallOutlineHelp), &gameState.ballOutline),
+    Link(Text::Effects, Text::EffectsHelp, MenuPage::Effects),
+    Link(Text::Performance, Text::PerformanceHelp, MenuPage::Performance),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Options),
 };
 const MenuItemSpec kSound[] = {
-    Switch(S(73), S(74), &gameState.metalHitSounds),
-    Switch(S(75), S(76), &gameState.showMusicInfo, C::NotOnKeypad),
-    Whole(77, 78, &gameState.effectsVolume, 0, 100, 10, "%d%%"),
-    Whole(79, 80, &gameState.musicVolume, 0, 100, 10, "%d%%"),
-    Switch(S(516), S(517), &gameState.stereo),
-    Pick(S(518), S(519), &gameState.sampleRateIndex, 6, kSampleRates),
-    Link(58, 72, MenuPage::Options),
+    Switch(S(Text::MetalSounds), S(Text::MetalSoundsHelp), &gameState.metalHitSounds),
+    Switch(S(Text::MusicCaption), S(Text::MusicCaptionHelp), &gameState.showMusicInfo, C::NotOnKeypad),
+    Whole(Text::EffectsVolume, Text::EffectsVolumeHelp, &gameState.effectsVolume, 0, 100, 10, "%d%%"),
+    Whole(Text::MusicVolume, Text::MusicVolumeHelp, &gameState.musicVolume, 0, 100, 10, "%d%%"),
+    Switch(S(Text::Stereo), S(Text::StereoHelp), &gameState.stereo),
+    Pick(S(Text::SampleRate), S(Text::SampleRateHelp), &gameState.sampleRateIndex, 6, kSampleRates),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Options),
 };
 const MenuItemSpec kMisc[] = {
-    Switch(S(132), S(133), &gameState.showLevelStats),
-    Switch(S(134), S(135), &gameState.onlineStatsEnabled),
-    Command(136, S(137)),
-    Link(58, 72, MenuPage::Options),
+    Switch(S(Text::LevelStats), S(Text::LevelStatsHelp), &gameState.showLevelStats),
+    Switch(S(Text::OnlineStats), S(Text::OnlineStatsHelp), &gameState.onlineStatsEnabled),
+    Command(Text::SendAgain, S(Text::SendAgainHelp)),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Options),
 };
 const MenuItemSpec kPause[] = {
-    Command(85, S(86)),
-    Command(16, S(87)),
-    Command(28, S(88)),
-    Command(89, S(90)),
+    Command(Text::Resume, S(Text::ResumeHelp)),
+    Command(Text::Minimise, S(Text::MinimiseHelp)),
+    Command(Text::Options, S(Text::PauseOptionsHelp)),
+    Command(Text::EndGame, S(Text::EndGameHelp)),
 };
 const MenuItemSpec kExtras[] = {
-    Command(91, S(92)),
-    Link(58, 72, MenuPage::Title),
+    Command(Text::LevelEditor, S(Text::LevelEditorHelp)),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Title),
 };
 const MenuItemSpec kControls[] = {
-    Command(109, S(110)),
-    Real(111, 112, &gameState.keySteerSpeed, 0.1f, 2.0f, 0.1f, "%.1f X"),
-    Real(113, 100, &gameState.keySteerRampSeconds, 0.0f, 0.5f, 0.05f, "%.2f s"),
-    Link(58, 72, MenuPage::Options),
+    Command(Text::RedefineKeys, S(Text::RedefineKeysHelp)),
+    Real(Text::SteerSpeed, Text::SteerSpeedHelp, &gameState.keySteerSpeed, 0.1f, 2.0f, 0.1f, "%.1f X"),
+    Real(Text::SteerRamp, Text::SteerRampHelp, &gameState.keySteerRampSeconds, 0.0f, 0.5f, 0.05f, "%.2f s"),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Options),
 };
 const MenuItemSpec kEffects[] = {
-    Switch(S(115), S(116), &gameState.starField),
-    Switch(S(117), S(118), &gameState.spaceGas),
-    Switch(S(119), S(120), &gameState.itemMorph),
-    Switch(S(121), S(122), &gameState.shatterEnabled),
-    Switch(S(64), S(65), &gameState.itemBadges),
+    Switch(S(Text::StarField), S(Text::StarFieldHelp), &gameState.starField),
+    Switch(S(Text::SpaceGas), S(Text::SpaceGasHelp), &gameState.spaceGas),
+    Switch(S(Text::ItemMorph), S(Text::ItemMorphHelp), &gameState.itemMorph),
+    Switch(S(Text::Shatter), S(Text::ShatterHelp), &gameState.shatterEnabled),
+    Switch(S(Text::ItemBadges), S(Text::ItemBadgesHelp), &gameState.itemBadges),
     // The option is 32 bits wide and a switch edits one byte: the switch edits the App's byte,
     // which App::SyncMessagesSwitch copies into the whole option.
-    Switch(S(66), S(67), &app.messagesSwitch),
-    Link(58, 125, MenuPage::Display),
+    Switch(S(Text::BonusMessages), S(Text::BonusMessagesHelp), &app.messagesSwitch),
+    Link(Text::Back, Text::BackToDisplay, MenuPage::Display),
 };
 const MenuItemSpec kGameplay[] = {
-    Switch(S(126), S(127), &gameState.newBallAtPaddle),
-    Switch(S(128), S(129), &gameState.ballCollisions),
-    Switch(S(571), S(572), &gameState.hintsEnabled),
+    Switch(S(Text::BallAtPaddle), S(Text::BallAtPaddleHelp), &gameState.newBallAtPaddle),
+    Switch(S(Text::BallCollisions), S(Text::BallCollisionsHelp), &gameState.ballCollisions),
+    Switch(S(Text::Hints), S(Text::HintsHelp), &gameState.hintsEnabled),
     Pick(F("Language"), F("Change the language the game is played in."), &gameState.language, 8, kLanguages),
-    Command(138, S(139)),
-    Link(58, 72, MenuPage::Options),
+    Command(Text::ResetHints, S(Text::ResetHintsHelp)),
+    Link(Text::Back, Text::GoBackOneMenu, MenuPage::Options),
 };
 const MenuItemSpec kPerformance[] = {
-    Switch(S(146), S(147), &gameState.compareFrames),
-    Switch(S(142), S(143), &gameState.playfieldUpdateOnly),
-    Whole(144, 145, &gameState.fullFrameInterval, 0, 10, 1, "%d"),
-    Switch(S(130), S(131), &gameState.showFrameRate),
-    Real(123, 124, &gameState.frameRateCap, 0.0f, 100.0f, 10.0f, "%.0f"),
-    Link(58, 125, MenuPage::Display),
+    Switch(S(Text::CompareFrames), S(Text::CompareFramesHelp), &gameState.compareFrames),
+    Switch(S(Text::PlayfieldOnly), S(Text::PlayfieldOnlyHelp), &gameState.playfieldUpdateOnly),
+    Whole(Text::FullRedraw, Text::FullRedrawHelp, &gameState.fullFrameInterval, 0, 10, 1, "%d"),
+    Switch(S(Text::ShowFrameRate), S(Text::ShowFrameRateHelp), &gameState.showFrameRate),
+    Real(Text::FrameRateCap, Text::FrameRateCapHelp, &gameState.frameRateCap, 0.0f, 100.0f, 10.0f, "%.0f"),
+    Link(Text::Back, Text::BackToDisplay, MenuPage::Display),
 };
 
 template <size_t N>
@@ -164,10 +168,17 @@ MenuPageSpec Page(MenuText name, MenuText title, const MenuItemSpec (&items)[N])
 
 const MenuPageSpec* GetMenuPageSpecs(int32_t* count) {
     static const MenuPageSpec kPages[] = {
-        Page(S(24), S(25), kTitle),    Page(S(28), S(47), kOptions),     Page(S(50), F(""), kDisplay),
-        Page(S(54), F(""), kSound),    Page(S(56), F(""), kMisc),        Page(S(83), S(84), kPause),
-        Page(S(30), S(31), kExtras),   Page(S(48), F(""), kControls),    Page(S(514), F(""), kEffects),
-        Page(S(52), F(""), kGameplay), Page(S(68), F(""), kPerformance),
+        Page(S(Text::TitlePage), S(Text::TitlePageTitle), kTitle),
+        Page(S(Text::Options), S(Text::OptionsPageTitle), kOptions),
+        Page(S(Text::Display), F(""), kDisplay),
+        Page(S(Text::Sound), F(""), kSound),
+        Page(S(Text::Stats), F(""), kMisc),
+        Page(S(Text::PausePage), S(Text::PausePageTitle), kPause),
+        Page(S(Text::Extras), S(Text::ExtrasHelp), kExtras),
+        Page(S(Text::Controls), F(""), kControls),
+        Page(S(Text::Effects), F(""), kEffects),
+        Page(S(Text::Gameplay), F(""), kGameplay),
+        Page(S(Text::Performance), F(""), kPerformance),
     };
     *count = static_cast<int32_t>(sizeof kPages / sizeof kPages[0]);
     return kPages;

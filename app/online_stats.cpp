@@ -10,9 +10,9 @@
 #include "app/web_worker.h"
 #include "engine/core/random.h"
 #include "engine/system/web.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
-#include "game/play/saved_game.h"
 #include "game/world/object_links.h"
 
 Array<StatsRequest*> pendingStatsRequests;

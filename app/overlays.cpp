@@ -13,8 +13,9 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/system/sound_library.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
+#include "game/world/text_names.h"
 
 String MusicCaptionName(const char* file) {
     if (file == nullptr) return String();
@@ -54,9 +55,9 @@ void App::DrawMusicInfo() {
     const String name = MusicCaptionName(file);
 
     char line[512];
-    FormatMusicCaption(line, sizeof line, languageTable.GetText(239), track, count, soundPositionMs, soundLengthMs,
-                       name.c_str());
-    fonts[3].DrawTextTo(&backBuffer, width / 2, VirtualToScreenY(2), kTextCentre, line);
+    FormatMusicCaption(line, sizeof line, languageTable.GetText(Text::MusicLabel), track, count, soundPositionMs,
+                       soundLengthMs, name.c_str());
+    fonts[kSmallFont].DrawTextTo(&backBuffer, width / 2, VirtualToScreenY(2), kTextCentre, line);
     musicInfoTime -= frameTime;
 }
 
@@ -76,12 +77,12 @@ void App::DrawDebugStats() {
         x = VirtualToScreenX(63);
         y = VirtualToScreenY(82);
     }
-    const int32_t lineHeight = fonts[1].GetLineHeight();
+    const int32_t lineHeight = fonts[kTextFont].GetLineHeight();
     sys::SoundLibrary& library = sys::SoundLib();
 
-    fonts[1].PrintfTo(&backBuffer, x, y, 0, "%d fps swap %.1f %.2f snd %.0f draw %.1f", static_cast<int32_t>(frameRate),
-                      presentSeconds * 1000.0, averagePresentSeconds * 1000.0,
-                      static_cast<double>(library.GetCpuUsage()), static_cast<double>(updateSeconds) * 1000.0);
+    fonts[kTextFont].PrintfTo(&backBuffer, x, y, 0, "%d fps swap %.1f %.2f snd %.0f draw %.1f",
+                              static_cast<int32_t>(frameRate), presentSeconds * 1000.0, averagePresentSeconds * 1000.0,
+                              static_cast<double>(library.GetCpuUsage()), static_cast<double>(updateSeconds) * 1000.0);
 
     // Pictures: the cached images, the fonts and the two frames.
     uint32_t pictureBytes = (PictureBytes(screenCache) + PictureBytes(backBuffer));
@@ -95,8 +96,8 @@ void App::DrawDebugStats() {
     uint32_t textBytes = 0;
     for (const String& text : languageTable.strings) textBytes += text.Length();
 
-    fonts[1].PrintfTo(&backBuffer, x, y + lineHeight, 0, "mem bmp %uK snd %uK tmp %uK str %uK", pictureBytes / 1024,
-                      soundBytes / 1024, bufferBytes / 1024, textBytes / 1024);
+    fonts[kTextFont].PrintfTo(&backBuffer, x, y + lineHeight, 0, "mem bmp %uK snd %uK tmp %uK str %uK",
+                              pictureBytes / 1024, soundBytes / 1024, bufferBytes / 1024, textBytes / 1024);
 }
 
 void App::UpdateScreenCache() {

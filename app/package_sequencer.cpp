@@ -8,9 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
 #include "game/play/level.h"
-#include "game/play/level_package.h"
 #include "game/world/brick_looks.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/jpeg_codec.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/level.h"
-#include "game/play/level_package.h"
-#include "game/play/virtual_screen.h"
 
 namespace {
 

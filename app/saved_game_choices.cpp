@@ -4,8 +4,8 @@
 #include "app/saved_games.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
 
 namespace {
 

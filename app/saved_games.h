@@ -5,17 +5,10 @@
 #include "engine/core/array.h"
 #include "engine/core/string.h"
 
-// The saved-game files of the save folder and the current saved game: listing, loading with its
-// fallbacks, creating, renaming, deleting, and the level packages a game holds. The GAMES screen
-// drives these; start-up lists the games and loads the last player's.
-
-// The names of the entries of folder (a program path) matching pattern ("*.ext", the extension
-// compared without regard to case) that are not folders, in byte order, as single-byte text, cut
-// at their last '.' when stripExtension. out is emptied first; false when the folder cannot be read.
-bool ListFiles(const char* folder, Array<String>* out, const char* pattern, bool stripExtension);
-
-// Where saved games of an older format are moved to, inside the save folder: they stay readable.
-inline constexpr const char* kObsoleteSavedGameFolder = "obsolete";
+// The choices around saved games: which game is current (loading with its fallbacks, creating,
+// renaming, deleting) and the level packages a game holds. The files themselves are
+// game/play/saved_game_store.h's. The GAMES screen drives these; start-up lists the games and
+// loads the last player's.
 
 // Lists the saved games and the user packages ("Main" and "Demo" left out). A saved game of a format
 // older than version 3, or one with an empty name, is moved aside into the obsolete folder and

@@ -9,19 +9,14 @@
 #include "engine/resources/jpeg_codec.h"
 #include "engine/system/files.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
-
-namespace {
-
-constexpr int kTextScreenshotFailed = 581;
-
-}  // namespace
+#include "game/base/game_state.h"
+#include "game/world/text_names.h"
 
 bool App::SaveScreenshot(bool bmp) {
     // The player pressed a key for it: a picture that could not be written is said, not only
     // missing from the folder.
     if (WriteScreenshot(bmp)) return true;
-    ShowNotice(languageTable.GetText(kTextScreenshotFailed));
+    ShowNotice(languageTable.GetText(Text::ScreenshotNotSaved));
     return false;
 }
 

@@ -11,13 +11,12 @@
 #include "engine/system/clock.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
-#include "game/play/level_package.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
 #include "game/play/save_notices.h"
+#include "game/world/text_names.h"
 
 namespace {
-
-constexpr int kTextSettingsLostAtExit = 582;
 
 // One pass over the record. Reading stops at the first value the file does not hold whole: the
 // values after it keep what they had, instead of being read from the wrong bytes.
@@ -287,6 +286,6 @@ void App::SaveSettings() {
     const bool saved = !path.IsEmpty() && SaveToFile(path.c_str()) >= 1;
     Log(saved ? "Saved settings.\n" : "Error saving settings.\n");
     if (!saved)
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(kTextSettingsLostAtExit), kAppTitle, msgStyleError);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SettingsLostAtExit), kAppTitle, msgStyleError);
     Log("Done.\n");
 }

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/sound_library.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 
 PreloadProgress preloadProgress;
 

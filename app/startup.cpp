@@ -28,8 +28,9 @@
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ Result App::Init() {
     GetSystemLanguageName(&systemLanguage);
     if (systemLanguage != "English") {
         LoadLanguage(commandLine.c_str(), gameState.language, sys::kNoWindow);
-        sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(511), languageTable.GetText(510), msgStylePlain);
+        sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(Text::LanguageNotice),
+                            languageTable.GetText(Text::LanguageNoticeCaption), msgStylePlain);
     }
 
     LoadSettings();
@@ -149,7 +151,8 @@ Result App::Init() {
         const Result loaded = LoadLanguage(commandLine.c_str(), gameState.language, mainWindow);
         if (Failed(loaded)) return loaded;
         Log("Data file [%s] was not found.\n", packagePath.c_str());
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(0), languageTable.GetText(1), msgStyleError);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::DataPackageMissing),
+                            languageTable.GetText(Text::GameName), msgStyleError);
         return kFail;
     }
 
@@ -324,19 +327,21 @@ bool App::CheckMemoryAndStorage() {
     if (megabytes < 5.0) {
         // Text 3 comes from the language file: it is formatted only when its conversions match.
         char question[257];
-        FormatText(question, languageTable.GetText(3), megabytes, 5.0);
+        FormatText(question, languageTable.GetText(Text::LowMemoryQuestion), megabytes, 5.0);
         String text = question;
-        text += languageTable.GetText(4);
+        text += languageTable.GetText(Text::StartAnyway);
         const sys::Answer answer =
-            sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(5),
+            sys::ShowMessageBox(mainWindow, text.c_str(), languageTable.GetText(Text::LowMemoryCaption),
                                 msgStyleYesNo | sys::mb::IconExclamation | sys::mb::DefaultButton2);
         if (answer != sys::Answer::Yes) return false;
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::LowMemoryWarning),
+                            languageTable.GetText(Text::LowMemoryCaption), msgStyleWarning);
         return true;
     }
     char* block = new (std::nothrow) char[0x500000];
     if (block == nullptr) {
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(6), languageTable.GetText(5), msgStyleWarning);
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::LowMemoryWarning),
+                            languageTable.GetText(Text::LowMemoryCaption), msgStyleWarning);
         return true;
     }
     delete[] block;
@@ -348,16 +353,17 @@ bool App::LoadFonts() {
     const char* names[kFontCount];
     bool titleStyled = false;
     if (largeScreen) {
-        names[0] = english ? "fonts\\BreakawayCapsSSK 24.bmp" : "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        names[kTitleFont] = english ? "fonts\\BreakawayCapsSSK 24.bmp" : "fonts\\Trebuchet MS 14 bold outlined.bmp";
         titleStyled = english;
-        names[1] = "fonts\\Trebuchet MS 14 bold outlined.bmp";
-        names[2] = "fonts\\Arial Black 34 bold outlined.bmp";
-        names[3] = "fonts\\Trebuchet MS 12 bold.bmp";
+        names[kTextFont] = "fonts\\Trebuchet MS 14 bold outlined.bmp";
+        names[kLargeFont] = "fonts\\Arial Black 34 bold outlined.bmp";
+        names[kSmallFont] = "fonts\\Trebuchet MS 12 bold.bmp";
     } else {
-        names[0] = width < 240 ? "fonts\\UPF Silkscreen ReMix 8 outlined.bmp" : "fonts\\Verdana 10 bold outlined.bmp";
-        names[1] = "fonts\\UPF Silkscreen ReMix 8 outlined.bmp";
-        names[2] = "fonts\\MagCardExtendedSSK 24 bold outlined.bmp";
-        names[3] = "fonts\\UPF Silkscreen ReMix 8.bmp";
+        names[kTitleFont] =
+            width < 240 ? "fonts\\UPF Silkscreen ReMix 8 outlined.bmp" : "fonts\\Verdana 10 bold outlined.bmp";
+        names[kTextFont] = "fonts\\UPF Silkscreen ReMix 8 outlined.bmp";
+        names[kLargeFont] = "fonts\\MagCardExtendedSSK 24 bold outlined.bmp";
+        names[kSmallFont] = "fonts\\UPF Silkscreen ReMix 8.bmp";
     }
 
     TextStyle styleS;
@@ -384,24 +390,24 @@ bool App::LoadFonts() {
         font.SetTarget(&backBuffer);
         font.style = TextStyle{};
     }
-    if (titleStyled) fonts[0].style = styleS;
+    if (titleStyled) fonts[kTitleFont].style = styleS;
     TextStyle small = styleS;
     small.shadowDx = 1;
     small.shadowDy = 1;
-    fonts[3].style = small;
+    fonts[kSmallFont].style = small;
     small.mode = GlyphMode::Opaque;
-    fonts[2].style = small;
+    fonts[kLargeFont].style = small;
 
     if (largeScreen) {
-        fonts[0].SetCharSpacing(3);
-        fonts[0].SetLineSpacing(3);
+        fonts[kTitleFont].SetCharSpacing(3);
+        fonts[kTitleFont].SetLineSpacing(3);
     } else {
-        fonts[0].SetCharSpacing(-1);
-        fonts[0].SetLineSpacing(-1);
-        fonts[1].SetCharSpacing(-1);
+        fonts[kTitleFont].SetCharSpacing(-1);
+        fonts[kTitleFont].SetLineSpacing(-1);
+        fonts[kTextFont].SetCharSpacing(-1);
     }
-    fonts[1].SetLineSpacing(-3);
-    fonts[3].SetLineSpacing(-2);
+    fonts[kTextFont].SetLineSpacing(-3);
+    fonts[kSmallFont].SetLineSpacing(-2);
     return true;
 }
 
@@ -439,7 +445,6 @@ bool App::OneTimeInit() {
     logFile.Write("Loaded fonts.\n");
 
     menu.SetCallbacks(ForwardMenuEvent, this, nullptr);
-    gameFont = &fonts[2];
     ApplySoundSettings();
 
     String packagePath;

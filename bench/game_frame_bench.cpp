@@ -49,16 +49,16 @@
 #include "engine/system/clock.h"
 #include "engine/system/paths.h"
 #include "engine/system/sdl/sdl_window.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
+#include "game/base/virtual_screen.h"
+#include "game/effects/particle_pools.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
-#include "game/play/saved_game.h"
-#include "game/effects/particle_pools.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/playfield.h"
@@ -427,7 +427,6 @@ std::string SetUpGame(const fs::path& package, const fs::path& folder) {
     appFrameRate = 60.0f;
     if (!UseScreen(kWidth, kHeight) || !shadowImage.Create(kWidth, kHeight)) return "no back buffer";
     if (!app.LoadFonts()) return std::string("the fonts did not load: ") + app.fatalError.c_str();
-    gameFont = &app.fonts[2];
     app.SetDefaultControls();
     SavedGame fresh;
     currentSavedGame.Swap(fresh);

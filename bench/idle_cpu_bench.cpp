@@ -48,7 +48,7 @@
 
 #include "app/app.h"
 #include "bench/wait_meter/wait_meter.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // describe its arguments wrongly:
 //
 //   char line[32];
-//   FormatText(line, languageTable.GetText(335), score);
+//   FormatText(line, languageTable.GetText(scoreText), score);
 //
 // Accepted conversions, each with flags, a width and a precision of at most three digits:
 //   d i u x X o   an integer argument (int, unsigned and the smaller integer types);

@@ -13,6 +13,32 @@ bool SquareMisses(const ClipBox& box, int64_t cx, int64_t cy, int64_t r) {
     return box.IsEmpty() || cx + r < box.left || cx - r >= box.right || cy + r < box.top || cy - r >= box.bottom;
 }
 
+// Steps the midpoint circle of radius r through its first octant, x from 0 up to y, calling
+// visit(x, y, yStepsNext) at each point: yStepsNext is true where y moves down after the point.
+template <class Visit>
+void StepMidpointCircle(int64_t r, Visit visit) {
+    int64_t x = 0;
+    int64_t y = r;
+    int64_t d = 1 - r;
+    int64_t dE = 3;
+    int64_t dSE = 5 - 2 * r;
+    while (x <= y) {
+        const bool yStepsNext = d >= 0;
+        visit(x, y, yStepsNext);
+        if (!yStepsNext) {
+            d += dE;
+            dE += 2;
+            dSE += 2;
+        } else {
+            d += dSE;
+            dE += 2;
+            dSE += 4;
+            --y;
+        }
+        ++x;
+    }
+}
+
 }  // namespace
 
 void Image::DrawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8_t alpha) {
@@ -29,12 +55,7 @@ void Image::DrawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8
         }
     };
 
-    int64_t x = 0;
-    int64_t y = r;
-    int64_t d = 1 - int64_t{r};
-    int64_t dE = 3;
-    int64_t dSE = 5 - 2 * int64_t{r};
-    while (x <= y) {
+    StepMidpointCircle(r, [&](int64_t x, int64_t y, bool) {
         // Each of the eight mirror images once: the conditions keep points on the axes and on the
         // diagonal from being drawn twice.
         plot(cx + x, cy + y);
@@ -47,45 +68,18 @@ void Image::DrawCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8
             if (y != 0) plot(cx - y, cy + x);
             if (x != 0 && y != 0) plot(cx - y, cy - x);
         }
-        if (d < 0) {
-            d += dE;
-            dE += 2;
-            dSE += 2;
-        } else {
-            d += dSE;
-            dE += 2;
-            dSE += 4;
-            --y;
-        }
-        ++x;
-    }
+    });
 }
 
 void Image::FillCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour, uint8_t alpha) {
     if (r < 0 || SquareMisses(BoundsOf(*this), cx, cy, r)) return;
-    int64_t x = 0;
-    int64_t y = r;
-    int64_t d = 1 - int64_t{r};
-    int64_t dE = 3;
-    int64_t dSE = 5 - 2 * int64_t{r};
-    while (x <= y) {
+    StepMidpointCircle(r, [&](int64_t x, int64_t y, bool yStepsNext) {
         DrawSpan(*this, cy - x, cx - y, cx + y + 1, colour, alpha);
         if (x != 0) DrawSpan(*this, cy + x, cx - y, cx + y + 1, colour, alpha);
-        if (d < 0) {
-            dSE += 2;
-            d += dE;
-            dE += 2;
-        } else {
-            // The rows at distance y are finished before y moves on; each row is drawn exactly once.
-            if (x != y) {
-                DrawSpan(*this, cy - y, cx - x, cx + x + 1, colour, alpha);
-                if (y != 0) DrawSpan(*this, cy + y, cx - x, cx + x + 1, colour, alpha);
-            }
-            d += dSE;
-            dSE += 4;
-            dE += 2;
-            --y;
+        // The rows at distance y are finished before y moves on; each row is drawn exactly once.
+        if (yStepsNext && x != y) {
+            DrawSpan(*this, cy - y, cx - x, cx + x + 1, colour, alpha);
+            if (y != 0) DrawSpan(*this, cy + y, cx - x, cx + x + 1, colour, alpha);
         }
-        ++x;
-    }
+    });
 }

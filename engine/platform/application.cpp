@@ -191,7 +191,6 @@ Result Application::OnMouseMove(int32_t, int32_t) { return kOk; }
 Result Application::OnButtonDown(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::OnButtonUp(int32_t, int32_t, int32_t) { return kOk; }
 Result Application::OnDoubleClick(int32_t, int32_t, int32_t) { return kOk; }
-Result Application::ReservedHook() { return kOk; }
 
 namespace {
 

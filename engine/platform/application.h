@@ -88,7 +88,6 @@ public:
     virtual Result OnButtonDown(int32_t x, int32_t y, int32_t button);
     virtual Result OnButtonUp(int32_t x, int32_t y, int32_t button);
     virtual Result OnDoubleClick(int32_t x, int32_t y, int32_t button);
-    virtual Result ReservedHook();  // nothing calls it
     virtual int64_t WindowProc(sys::WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
     virtual ~Application();
 

@@ -114,8 +114,8 @@ Result LanguageTable::LoadText(const char* text, const char* path) {
         char close[16];
         std::snprintf(open, sizeof open, "<%d>", n);
         std::snprintf(close, sizeof close, "</%d>", n);
-        String text;
-        if (!FindTaggedText(&cursor, open, close, &text)) break;
+        String entry;
+        if (!FindTaggedText(&cursor, open, close, &entry)) break;
         // A file with more texts than its hint said would otherwise grow the table by the hint
         // (possibly 1) again and again, moving it whole every time.
         if (texts.Count() == texts.Capacity() && texts.Count() >= hint) texts.SetGrowBy(texts.Count());
@@ -124,7 +124,7 @@ Result LanguageTable::LoadText(const char* text, const char* path) {
             Log("Out of memory reading the language file %s at text %d.\n", path, n);
             return kFail;
         }
-        texts[slot] = std::move(text);
+        texts[slot] = std::move(entry);
     }
     texts.SetGrowBy(1);
     strings = std::move(texts);

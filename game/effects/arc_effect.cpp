@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/random.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 ArcEffect titleArcsA;
 ArcEffect titleArcsB;

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "engine/graphics/image.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
-#include "game/play/front_end.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 
 float layerSpeed = 1.0f;

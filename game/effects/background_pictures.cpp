@@ -5,9 +5,9 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/wide_blend_blit.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/playfield.h"
 
 int32_t backgroundPictureIndex = 0;

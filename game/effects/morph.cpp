@@ -2,8 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/blend565.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
 
 namespace {

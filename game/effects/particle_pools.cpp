@@ -1,7 +1,7 @@
 #include "game/effects/particle_pools.h"
 
+#include "game/base/virtual_screen.h"
 #include "game/effects/space_gas.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 
 FixedParticleSystem bonusParticles;

@@ -6,9 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/graphics/blend565.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 
 namespace {
 

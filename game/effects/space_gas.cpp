@@ -5,9 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/core/rect.h"
 #include "engine/graphics/wide_blend_blit.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/colour.h"
 #include "game/effects/star_field.h"
-#include "game/play/virtual_screen.h"
 
 SpaceGasLayer spaceGas;
 

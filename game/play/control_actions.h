@@ -18,7 +18,9 @@ inline constexpr int32_t GameInput9 = 9;
 inline constexpr int32_t Minimise = 10;
 inline constexpr int32_t ScreenshotJpeg = 11;
 inline constexpr int32_t ScreenshotBmp = 12;
-inline constexpr int32_t Unused13 = 13;  // nothing reads its key
+// "Spare key 1" on the controls screen: no action reads its key. controls.dat stores a key for
+// every index, so the slot stays where the file has it.
+inline constexpr int32_t SpareSlot = 13;
 inline constexpr int32_t Help = 14;
 inline constexpr int32_t MusicOnOff = 15;
 inline constexpr int32_t Swallowed = 16;  // its key does nothing and goes no further

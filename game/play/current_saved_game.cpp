@@ -1,6 +1,6 @@
 #include "game/play/current_saved_game.h"
 
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 
@@ -11,7 +11,7 @@ const char* const kProgressNotSaved = "Your progress could not be saved.";
 Result SaveCurrentGame() {
     const Result result = SaveSavedGame(GetCurrentSavedGame(), gameState.savedGameName);
     String file = gameState.savedGameName;
-    file.Append(".savedgame");
+    file.Append(kSavedGameExtension);
     NoteSaveOutcome(file.c_str(), Succeeded(result), kProgressNotSaved);
     return result;
 }

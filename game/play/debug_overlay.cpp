@@ -7,13 +7,13 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr uint16_t kConsoleBarColour = 0xF800;
 int32_t ToScreenRow(int32_t virtualY) { return screenHeight - VirtualToScreenY(virtualY); }
 
 void DrawPoolLines() {
-    const int32_t h = GetFontHeight(1);
+    const int32_t h = GetFontHeight(GameFont::Text);
     const int32_t x = playfieldRight;
     int32_t yb = screenHeight - playfieldTop - h;  // the first line at the top of the play field
     Timer timer;                                   // constructed and started here: the overlay's own cost
@@ -35,12 +35,12 @@ void DrawPoolLines() {
     char text[256];
     for (const auto& [format, count] : lines) {
         std::snprintf(text, sizeof text, format, count);
-        DrawTextFromBottom(1, text, x, yb, 2);
+        DrawTextFromBottom(GameFont::Text, text, x, yb, kTextRight);
         yb -= h;
     }
     yb -= h;
     std::snprintf(text, sizeof text, "dbg drw %.1f", static_cast<double>(timer.GetSeconds() * 1000.0f));
-    DrawTextFromBottom(1, text, x, yb, 2);
+    DrawTextFromBottom(GameFont::Text, text, x, yb, kTextRight);
 }
 
 }  // namespace
@@ -50,13 +50,13 @@ void DrawDebugOverlay() {
     // The console's line belongs to play: the editor and the ending show nothing of it.
     if (gameState.consoleOpen && gameMode == GameMode::Playing) {
         // On a dark field of its own: over the HUD's stripes the typed letters were hard to see.
-        const int32_t h = GetFontHeight(2);
+        const int32_t h = GetFontHeight(GameFont::Small);
         const int32_t left = VirtualToScreenX(4);
         const int32_t top = screenHeight - VirtualToScreenY(445) - h;
-        const int32_t width = DrawTextFromBottom(2, consoleLine, 0, 0, kTextMeasureOnly);
+        const int32_t width = DrawTextFromBottom(GameFont::Small, consoleLine, 0, 0, kTextMeasureOnly);
         backBuffer.FillRect(left - 1, top - 1, left + std::max(width, h) + 3, top + h + 1, 0x0000, 192);
         DrawVirtualLine(4, 445, 4, 445 + ScreenToVirtualY(h), kConsoleBarColour);
-        DrawTextFromBottom(2, consoleLine, left + 2, VirtualToScreenY(445), 0);
+        DrawTextFromBottom(GameFont::Small, consoleLine, left + 2, VirtualToScreenY(445), 0);
     }
 }
 

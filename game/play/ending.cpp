@@ -5,13 +5,13 @@
 #include "engine/core/random.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
 #include "game/play/game_mode.h"
 #include "game/play/level_flow.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/game_object.h"
 
 float endingBurstTimer = 0.0f;
@@ -69,7 +69,7 @@ void DrawPage(int32_t page) {
     const int32_t y0 = VirtualToScreenY(300);
     for (int32_t i = 0; i < kPages[page].count; ++i) {
         const PageLine& line = kPages[page].lines[i];
-        DrawTextFromBottom(1, languageTable.GetText(line.text), x, y0 - line.offset, kCentred);
+        DrawTextFromBottom(GameFont::Text, languageTable.GetText(line.text), x, y0 - line.offset, kCentred);
     }
 }
 

@@ -4,8 +4,12 @@
 #include <cstdio>
 
 #include "engine/core/random.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/background_layers.h"
 #include "game/effects/morph.h"
 #include "game/effects/particle_pools.h"
@@ -15,18 +19,15 @@
 #include "game/play/current_saved_game.h"
 #include "game/play/debug_overlay.h"
 #include "game/play/ending.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/hud.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"
@@ -37,6 +38,7 @@
 #include "game/world/playfield.h"
 #include "game/world/saucer.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Timer frameTimer;
 Timer fpsTimer;
@@ -125,7 +127,8 @@ void UpdateLevelClocks(float dt) {
             if (seconds > 0 && seconds % kMultiBallBonusPeriod == 0 && seconds != multiBallLastBonus) {
                 multiBallLastBonus = seconds;
                 record.events[kEventMultiBallBonus] += 1;
-                AwardPoints(languageTable.GetText(414), ballCount * seconds * 10, 0.7f, "squarepickup7.wav", true, 1);
+                AwardPoints(languageTable.GetText(Text::MultiBallBonus), ballCount * seconds * 10, 0.7f,
+                            "squarepickup7.wav", true, 1);
                 ShowHint(HintCategory::Event, 6, -1, -1, true);
             }
         }
@@ -157,7 +160,7 @@ void UpdateDoublePoints() {
     if (gameState.xpRank > 0) {
         gameState.scoreMultiplier = 2;
         gameState.levelRecord.doublePoints = 1;
-        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(415), 100.0f);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::SkillsDoublePoints), 100.0f);
     } else {
         gameState.scoreMultiplier = 1;
     }
@@ -221,7 +224,7 @@ void UpdateResumeCountdown(float dt) {
     }
     char text[64];
     std::snprintf(text, sizeof text, "Resuming in %d...", static_cast<int32_t>(gameState.resumeCountdown) + 1);
-    DrawTextFromBottom(1, text, screenWidth / 2, VirtualToScreenY(80), 1);
+    DrawTextFromBottom(GameFont::Text, text, screenWidth / 2, VirtualToScreenY(80), kTextCentre);
 }
 
 // False when the frame ended early: the next-level text stands alone, or a retry was asked for.

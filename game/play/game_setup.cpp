@@ -7,21 +7,21 @@
 #include "engine/core/timer.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/background_pictures.h"
 #include "game/effects/morph.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/space_gas.h"
 #include "game/play/banner.h"
-#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
 #include "game/play/level.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"
 #include "game/world/creature.h"
@@ -168,14 +168,10 @@ void ClearGameScreenImages() {
     badItemHighlight = nullptr;
 }
 
-bool InitGameObjects() {
-    consoleLine[0] = '\0';
-    SetPlayfieldBounds();
-    SetEffectLimits(IsLargeScreen());
-    InstallPowerItemEffects();
+namespace {
 
-    ShowGameCursor(false);
-    Timer timer;
+// The new level's counters and timers, the random numbers seeded afresh, and silence.
+void ResetPlayState() {
     SeedRandom(sys::Clocks().GetTickCount());
 
     newBallHoldTime = newBallDelay;
@@ -194,13 +190,19 @@ bool InitGameObjects() {
     brickBlasterTimer = 0.0f;
     timeSinceBrickHit = 0.0f;
     creatureTimer = 60.0f + 300.0f * RandomUnit();
+}
 
+// The particle pools and the message line's picture, one small-font line high.
+void ResetEffectPools(Timer& timer) {
     ResetParticlePools(gameState.playfieldUpdateOnly != 0);
-    const int32_t lineHeight = GetFontHeight(2);
+    const int32_t lineHeight = GetFontHeight(GameFont::Small);
     const int32_t lineWidth = playfieldRight - playfieldLeft;
     if (lineHeight <= 0 || lineWidth <= 0 || !messageLineImage.Create(lineWidth, lineHeight)) messageLineImage.Free();
     LogStep(timer, "Init particle systems in %f seconds.\n");
+}
 
+// Clears the objects of the last level and makes the background of the next; its index.
+int32_t ClearForLevel() {
     RemoveAllObjectLinks();
     ResetFloatingMessages();
     ClearGameObjects();
@@ -209,7 +211,11 @@ bool InitGameObjects() {
     TakeLevelOverride();
     const int32_t levelIndex = LevelIndexToPlay();
     CreateBackgroundObjects(levelIndex);
+    return levelIndex;
+}
 
+// The HUD's own pictures: the brick star, the danger eye and the borders.
+void LoadHudPictures() {
     const char* star = "gui\\brick star.bmp";
     if (screenWidth < 240) star = "gui\\smaller brick star.bmp";
     else if (screenWidth <= 320) star = "gui\\small brick star.bmp";
@@ -222,7 +228,11 @@ bool InitGameObjects() {
     eyeIndicator.y = static_cast<float>(VirtualToScreenY(screenHeight - 311));
 
     LoadBorders();
+}
 
+// The paddle, the tanks and their liquids, the score display, the saucer and the empty level;
+// the creature and the game input start afresh.
+void CreatePlayObjects() {
     paddle = new (std::nothrow) Paddle;
     if (paddle != nullptr) {
         paddle->LoadImages("gui\\pad2.bmp");
@@ -259,7 +269,10 @@ bool InitGameObjects() {
         currentLevel->InitPrototypes();
         objectList.Insert(currentLevel);
     }
+}
 
+// The debris and item templates and the HUD pictures kept for the level.
+void LoadEffectPictures(Timer& timer) {
     debrisTemplates[0].LoadFrames("effects\\aspark500.bmp", 7, 25.0f, 1, 0.0f, true);
     debrisTemplates[1].LoadFrames("effects\\abrspark00.bmp", 5, 25.0f, 1, 0.0f, true);
     debrisTemplates[2].LoadFrames("effects\\aspark00.bmp", 7, 25.0f, 1, 0.0f, true);
@@ -277,7 +290,10 @@ bool InitGameObjects() {
         SetPowerItemLook(&powerItemTemplates[kind], static_cast<PowerItemKind>(kind), 4);
     }
     LogStep(timer, "Loaded power items in %f seconds.\n");
+}
 
+// The level's space gas, the sounds and the next music track.
+void LoadLevelMedia(int32_t levelIndex, Timer& timer) {
     spaceGas.Load(levelIndex);
     LogStep(timer, "Loaded spacegases in %f seconds.\n");
 
@@ -285,5 +301,24 @@ bool InitGameObjects() {
     LogStep(timer, "Preloaded sounds in %f seconds.\n");
 
     if (soundManager.Update(true) == 0) LogStep(timer, "New track loaded in %f seconds.\n");
+}
+
+}  // namespace
+
+bool InitGameObjects() {
+    consoleLine[0] = '\0';
+    SetPlayfieldBounds();
+    SetEffectLimits(IsLargeScreen());
+    InstallPowerItemEffects();
+
+    ShowGameCursor(false);
+    Timer timer;
+    ResetPlayState();
+    ResetEffectPools(timer);
+    const int32_t levelIndex = ClearForLevel();
+    LoadHudPictures();
+    CreatePlayObjects();
+    LoadEffectPictures(timer);
+    LoadLevelMedia(levelIndex, timer);
     return true;
 }

@@ -7,17 +7,18 @@
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
-#include "game/play/game_state.h"
 #include "game/play/new_ball.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"
 #include "game/world/saucer.h"
+#include "game/world/text_names.h"
 
 float levelStartHintTimer = 0.0f;
 uint8_t levelStartHintsShown = 0;
@@ -39,14 +40,8 @@ constexpr int kGeneralTexts[] = {257,     258,     259,     260,     261, 262,  
 // By BrickKind; kinds that share a text share their flags too.
 constexpr int kBrickTexts[] = {267, 268, 269, 270, 271, 271, 272, 273, 274, 274, 274, 274, 275, 275, 276, 277,
                                278, 279, 280, 281, 281, 281, 281, 282, 283, 284, 285, 285, 286, 286, 287};
-constexpr int kEventFirstText = 290;
 constexpr int kEventCount = 7;
-constexpr int kPowerItemFirstText = 298;
 constexpr int kPowerItemCount = 26;
-
-constexpr int kTextEventIntro = 288;    // before the first event hint
-constexpr int kTextEventHeading = 289;  // before a one-time event hint
-constexpr int kTextEventFooter = 297;
 
 // The hint flags of the first 16 events (the events of the level records).
 constexpr int kRecordedEvents = 16;
@@ -69,8 +64,8 @@ int TextOf(HintCategory category, int index, bool once) {
             if (index >= static_cast<int>(std::size(kBrickTexts))) return kNotAHint;
             // A plain brick is explained when pointed at, but never announced.
             return index == static_cast<int>(BrickKind::Plain) && once ? kNoText : kBrickTexts[index];
-        case HintCategory::Event: return index < kEventCount ? kEventFirstText + index : kNotAHint;
-        case HintCategory::PowerItem: return index < kPowerItemCount ? kPowerItemFirstText + index : kNotAHint;
+        case HintCategory::Event: return index < kEventCount ? Text::EventHints + index : kNotAHint;
+        case HintCategory::PowerItem: return index < kPowerItemCount ? Text::PowerItemHints + index : kNotAHint;
     }
     return kNotAHint;
 }
@@ -94,6 +89,10 @@ void AddPopup(PopupQueue& queue, const char* text, int32_t x, int32_t y, uint32_
 // The results of a won or lost level are on the screen (or about to be): what the level showed
 // is over.
 bool LevelHasEnded() { return gameState.levelOutcome != 0 || gameState.levelResultsStored != 0; }
+
+// The tour's popups on the top row point at the score, the bricks counter and the strip a tap
+// pauses in (virtual y from the top).
+constexpr int32_t kTourTopRowY = 29;
 
 void AddPopupAtVirtual(int text, int32_t x, int32_t y) {
     AddPopup(popups, languageTable.GetText(text), VirtualToScreenX(x), VirtualToScreenY(y));
@@ -128,26 +127,26 @@ void AddPopupAtBrick(int text, const Brick* brick) {
 }
 
 void QueueTour() {
-    AddPopup(popups, languageTable.GetText(403), -1, -1);
+    AddPopup(popups, languageTable.GetText(Text::TourWelcome), -1, -1);
     const String paddleText = BuildHintText();
     if (paddle != nullptr) {
         AddPopup(popups, paddleText.c_str(), static_cast<int32_t>(paddle->x), ScreenY(*paddle));
     } else {
         AddPopup(popups, paddleText.c_str(), -1, -1);
     }
-    AddPopupAtBrick(404, LastBrickToClear(false));
-    AddPopupAtBrick(405, LastBrickToClear(true));
-    AddPopupAtVirtual(406, 322, 29);
-    AddPopupAtVirtual(407, 540, 29);
-    AddPopupAtVirtual(408, 180, 360);
-    AddPopupAtVirtual(409, 23, 150);
+    AddPopupAtBrick(Text::TourBricksToBreak, LastBrickToClear(false));
+    AddPopupAtBrick(Text::TourItemBricks, LastBrickToClear(true));
+    AddPopupAtVirtual(Text::TourScore, 322, kTourTopRowY);
+    AddPopupAtVirtual(Text::TourBricksLeft, 540, kTourTopRowY);
+    AddPopupAtVirtual(Text::TourBallLost, 180, 360);
+    AddPopupAtVirtual(Text::TourTanks, 23, 150);
     ShowBrickHints();
-    AddPopupAtVirtual(507, 320, 29);
-    AddPopup(popups, languageTable.GetText(508), VirtualToScreenX(320),
+    AddPopupAtVirtual(Text::TourPause, 320, kTourTopRowY);
+    AddPopup(popups, languageTable.GetText(Text::FirstBallPrompt), VirtualToScreenX(320),
              paddle != nullptr ? ScreenY(*paddle) : screenHeight / 2);
-    String last = languageTable.GetText(410);
-    last.Append(languageTable.GetText(411));
-    last.Append(languageTable.GetText(413));
+    String last = languageTable.GetText(Text::TourEnd);
+    last.Append(languageTable.GetText(Text::TourAdvice));
+    last.Append(languageTable.GetText(Text::TourGoodLuck));
     AddPopup(popups, last.c_str(), -1, -1);
 }
 
@@ -177,7 +176,7 @@ Rect PointedHelpArea(int area) {
     const HotArea& a = kHotAreas[area];
     Rect rect;
     if (area == kMessageStripArea) {
-        rect.Set(VirtualToScreenX(a.left), screenHeight - GetFontHeight(2) - 4, VirtualToScreenX(a.right),
+        rect.Set(VirtualToScreenX(a.left), screenHeight - GetFontHeight(GameFont::Small) - 4, VirtualToScreenX(a.right),
                  screenHeight - 4);
     } else {
         rect.Set(VirtualToScreenX(a.left), VirtualToScreenY(a.top), VirtualToScreenX(a.right),
@@ -221,7 +220,7 @@ bool ShowHint(HintCategory category, int index, int32_t x, int32_t y, bool once)
     PopupQueue& queue = once ? popups : hintPopups;
     const uint32_t id = once ? kOnceHintPopupIds + static_cast<uint32_t>(HintByte(category, index)) : 0;
     if (once && category == HintCategory::Event && CountSetFlags(HintCategory::Event, kRecordedEvents) == 0) {
-        AddPopup(queue, languageTable.GetText(kTextEventIntro), x, y, id);
+        AddPopup(queue, languageTable.GetText(Text::EventIntro), x, y, id);
     }
     if (once && category == HintCategory::PowerItem) {
         // The first item a player meets brings the general word on items, the second the warning
@@ -235,9 +234,9 @@ bool ShowHint(HintCategory category, int index, int32_t x, int32_t y, bool once)
     if (text == kBuiltText) {
         shown = BuildHintText();
     } else if (text != kNoText && category == HintCategory::Event) {
-        if (once) shown = languageTable.GetText(kTextEventHeading);
+        if (once) shown = languageTable.GetText(Text::EventHeading);
         shown.Append(languageTable.GetText(text));
-        shown.Append(languageTable.GetText(kTextEventFooter));
+        shown.Append(languageTable.GetText(Text::EventFooter));
     } else if (text != kNoText) {
         shown = languageTable.GetText(text);
     }
@@ -261,11 +260,11 @@ void ShowHintAtObject(HintCategory category, int index, const GameObject& object
 }
 
 String BuildHintText() {
-    String text = languageTable.GetText(252);
+    String text = languageTable.GetText(Text::PaddleHint);
     text.Append("  ");
-    text.Append(languageTable.GetText(253));
+    text.Append(languageTable.GetText(Text::LaunchHint));
     text.Append("  ");
-    text.Append(languageTable.GetText(255));
+    text.Append(languageTable.GetText(Text::PauseHint));
     return text;
 }
 
@@ -324,10 +323,10 @@ void UpdateLevelIntro(float dt) {
     if (levelStartHintTimer <= 1.0f || levelStartHintsShown) return;
     levelStartHintsShown = 1;
     if (!IsHintShown(HintCategory::General, kHintNoTourQuestion)) {
-        popups.AddYesNo(&backBuffer, languageTable.GetText(416), kTourQuestionPopupId, -1, -1);
+        popups.AddYesNo(&backBuffer, languageTable.GetText(Text::TourQuestion), kTourQuestionPopupId, -1, -1);
     }
     if (!IsHintShown(HintCategory::General, kHintNoHintsQuestion)) {
-        popups.AddYesNo(&backBuffer, languageTable.GetText(417), kHintsQuestionPopupId, -1, -1);
+        popups.AddYesNo(&backBuffer, languageTable.GetText(Text::HintsQuestion), kHintsQuestionPopupId, -1, -1);
     } else {
         ShowBrickHints();
     }

@@ -6,30 +6,33 @@
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/banner.h"
-#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/new_ball.h"
 #include "game/play/results.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/game_object.h"
 #include "game/world/guns.h"
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 float hudPulseTime = 0.0f;
 uint8_t hudPulseAlpha = 0;
 
 namespace {
 
-// The fonts as DrawTextFromBottom numbers them.
-constexpr int32_t kTextFont = 1;
-constexpr int32_t kSmallFont = 2;
+// The bottom row, in the virtual layout: the tanks' percentages stand kEdge in from the sides, and
+// the message strip runs between kStripMargin from either side; both kBottom above the bottom.
+constexpr int32_t kBottom = 4;
+constexpr int32_t kEdge = 4;
+constexpr int32_t kStripMargin = 60;
 constexpr int32_t kStripGap = 12;  // virtual pixels between the banner and the statistics
 
 // Gauge geometry in the virtual layout: three columns in the gem tank.
@@ -62,22 +65,24 @@ void DrawTankTexts() {
     if (leftTank == nullptr || rightTank == nullptr) return;
     char text[32];
     std::snprintf(text, sizeof text, "%.0f%%", static_cast<double>(leftTank->shownLevel));
-    DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(4), VirtualToScreenY(4), 0);
+    DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(kEdge), VirtualToScreenY(kBottom), 0);
     std::snprintf(text, sizeof text, "%.0f%%", static_cast<double>(rightTank->shownLevel));
-    DrawTextFromBottom(kSmallFont, text, screenWidth - VirtualToScreenX(4), VirtualToScreenY(4), kTextRight);
+    DrawTextFromBottom(GameFont::Small, text, screenWidth - VirtualToScreenX(kEdge), VirtualToScreenY(kBottom),
+                       kTextRight);
     if (static_cast<int32_t>(playAreaWidth) != screenWidth) {
         std::snprintf(text, sizeof text, "Red %.0f%%", static_cast<double>(leftTank->shownLevel));
-        DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(68), VirtualToScreenY(22), 0);
+        DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(68), VirtualToScreenY(22), 0);
         std::snprintf(text, sizeof text, "Blue %.0f%%", static_cast<double>(rightTank->shownLevel));
-        DrawTextFromBottom(kSmallFont, text, VirtualToScreenX(570), VirtualToScreenY(22), kTextRight);
+        DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(570), VirtualToScreenY(22), kTextRight);
     }
 }
 
 void DrawMessageStrip() {
-    const int32_t stripY = VirtualToScreenY(4);
-    const int32_t left = VirtualToScreenX(60);
+    const int32_t stripY = VirtualToScreenY(kBottom);
+    const int32_t left = VirtualToScreenX(kStripMargin);
     if (IsPauseMenuShown() && hintPopups.GetCount() == 0) {
-        DrawTextFromBottom(kTextFont, languageTable.GetText(332), VirtualToScreenX(320), stripY, kTextCentre);
+        DrawTextFromBottom(GameFont::Text, languageTable.GetText(Text::PausedHelpStrip), VirtualToScreenX(320), stripY,
+                           kTextCentre);
         return;
     }
     const bool stats = gameState.showLevelStats != 0 && gameMode == GameMode::Playing;
@@ -87,36 +92,36 @@ void DrawMessageStrip() {
     if (stats) {
         char line[256];
         if (wide) {
-            FormatText(line, languageTable.GetText(241), static_cast<float>(live.timeTenths) * 0.1f,
+            FormatText(line, languageTable.GetText(Text::HudStats), static_cast<float>(live.timeTenths) * 0.1f,
                        static_cast<int32_t>(live.levelPoints), multiBallTime);
             // Side by side with the banner, unless the banner is too long to end before the centred
             // line begins: then the statistics give way to it, as they always do on narrow screens.
             bool fits = true;
             if (bannerShown) {
                 const int32_t statsLeft =
-                    screenWidth / 2 - DrawTextFromBottom(kSmallFont, line, 0, stripY, kTextMeasureOnly) / 2;
+                    screenWidth / 2 - DrawTextFromBottom(GameFont::Small, line, 0, stripY, kTextMeasureOnly) / 2;
                 const int32_t bannerRight =
-                    left + DrawTextFromBottom(kSmallFont, bannerText, 0, stripY, kTextMeasureOnly);
+                    left + DrawTextFromBottom(GameFont::Small, bannerText, 0, stripY, kTextMeasureOnly);
                 fits = bannerRight + VirtualToScreenX(kStripGap) <= statsLeft;
             }
-            if (fits) DrawTextFromBottom(kSmallFont, line, screenWidth / 2, stripY, kTextCentre);
+            if (fits) DrawTextFromBottom(GameFont::Small, line, screenWidth / 2, stripY, kTextCentre);
         } else if (!bannerShown) {
-            FormatText(line, languageTable.GetText(242), static_cast<int32_t>(live.timeTenths / 10),
+            FormatText(line, languageTable.GetText(Text::HudStatsShort), static_cast<int32_t>(live.timeTenths / 10),
                        static_cast<int32_t>(live.levelPoints), static_cast<int32_t>(multiBallTime));
-            DrawTextFromBottom(kSmallFont, line, left, stripY, 0);
+            DrawTextFromBottom(GameFont::Small, line, left, stripY, 0);
         }
     }
     if (bannerShown) {
-        DrawTextFromBottom(kSmallFont, bannerText, left, stripY, 0);
+        DrawTextFromBottom(GameFont::Small, bannerText, left, stripY, 0);
     } else {
         if (bannerTimer <= 0.0f) {
             bannerTimer = 0.0f;
             bannerText[0] = '\0';
         }
-        if (!(stats && !wide)) DrawTextFromBottom(kSmallFont, kHudCaption, left, stripY, 0);
+        if (!(stats && !wide)) DrawTextFromBottom(GameFont::Small, kHudCaption, left, stripY, 0);
     }
-    DrawTextFromBottom(kSmallFont, gameState.levelTitle.c_str(), screenWidth - VirtualToScreenX(60), stripY,
-                       kTextRight);
+    DrawTextFromBottom(GameFont::Small, gameState.levelTitle.c_str(), screenWidth - VirtualToScreenX(kStripMargin),
+                       stripY, kTextRight);
 }
 
 void DrawGemTank() {
@@ -171,13 +176,14 @@ void DrawHud(float dt) {
     DrawAutoWall();
     DrawDangerEye();
     // The close sign: a tap there pauses the game.
-    const int32_t small = GetFontHeight(kSmallFont);
-    DrawTextFromBottom(kSmallFont, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small,
+    const int32_t small = GetFontHeight(GameFont::Small);
+    DrawTextFromBottom(GameFont::Small, "x", screenWidth - ScaleToScreenX(4), screenHeight - ScaleToScreenY(4) - small,
                        kTextRight);
     DrawTankTexts();
     if (CanFireBrickBlaster()) {
-        ShowHint(HintCategory::General, 18, VirtualToScreenX(60), screenHeight - VirtualToScreenY(4), true);
-        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(573), 5.0f);
+        ShowHint(HintCategory::General, 18, VirtualToScreenX(kStripMargin), screenHeight - VirtualToScreenY(kBottom),
+                 true);
+        if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::BlasterReady), 5.0f);
     }
     DrawMessageStrip();
 

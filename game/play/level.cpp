@@ -9,24 +9,21 @@
 #include "engine/files/file_system.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/hints.h"
-#include "game/play/level_package.h"
 #include "game/play/new_ball.h"
 #include "game/play/program.h"
-#include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
 
 Level* currentLevel = nullptr;
 
 namespace {
 
-constexpr int kTextNotALevel = 338;
-constexpr int kTextLevelCaption = 339;
-constexpr int kTextUnknownVersion = 340;
-
 void ShowLevelError(int text) {
-    sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(kTextLevelCaption),
+    sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(Text::LevelFileCaption),
                         msgStylePlain);
 }
 
@@ -54,15 +51,15 @@ void Level::Clear() {
     modified = 1;
 }
 
-void Level::SetCell(uint16_t look, uint16_t x, uint16_t y) {
+void Level::SetCell(uint16_t look, uint16_t cellX, uint16_t cellY) {
     modified = 1;
     for (LevelCell& cell : cells) {
-        if (cell.x == x && cell.y == y) {
+        if (cell.x == cellX && cell.y == cellY) {
             cell.look = look;
             return;
         }
     }
-    cells.Add(LevelCell{x, y, look});
+    cells.Add(LevelCell{cellX, cellY, look});
 }
 
 uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
@@ -70,11 +67,11 @@ uint32_t Level::Parse(const uint8_t* data, uint32_t size) {
     LevelFileContents contents;
     const LevelParseStatus status = ParseLevelFile(data, size, &contents);
     switch (status) {
-        case LevelParseStatus::BadVersion: ShowLevelError(kTextUnknownVersion); return 0;
+        case LevelParseStatus::BadVersion: ShowLevelError(Text::UnknownLevelVersion); return 0;
         case LevelParseStatus::BadMagic:
         case LevelParseStatus::Truncated:
             Log("Not a level file (%s)\r\n", status == LevelParseStatus::BadMagic ? "magic" : "too short");
-            ShowLevelError(kTextNotALevel);
+            ShowLevelError(Text::NotALevel);
             return 0;
         case LevelParseStatus::CellsCut:
             Log("Level file cut short: %d of %u cells\r\n", contents.cells.Count(), contents.declaredCells);
@@ -127,9 +124,9 @@ void Level::BuildBricks() {
 
     Array<int32_t> bag;
     bag.SetGrowBy(64);
-    for (int kind = 0; kind < kPowerItemKindCount; ++kind) {
-        const int count = static_cast<int8_t>(itemCounts[kind]);
-        for (int k = 0; k < count; ++k) bag.Add(kind);
+    for (int itemKind = 0; itemKind < kPowerItemKindCount; ++itemKind) {
+        const int count = static_cast<int8_t>(itemCounts[itemKind]);
+        for (int k = 0; k < count; ++k) bag.Add(itemKind);
     }
     Array<Brick*> candidates;
     candidates.SetGrowBy(64);
@@ -149,8 +146,8 @@ void Level::BuildBricks() {
 
 int32_t Level::CountItems(int32_t first, int32_t last) const {
     int32_t sum = 0;
-    for (int32_t kind = first < 0 ? 0 : first; kind <= last && kind < kPowerItemKindCount; ++kind)
-        sum += static_cast<int8_t>(itemCounts[kind]);
+    for (int32_t itemKind = first < 0 ? 0 : first; itemKind <= last && itemKind < kPowerItemKindCount; ++itemKind)
+        sum += static_cast<int8_t>(itemCounts[itemKind]);
     return sum;
 }
 

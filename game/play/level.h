@@ -22,7 +22,7 @@ public:
     // No cells, no items; counts as a change.
     void Clear();
     // Replaces the look of the cell at exactly (x, y), else appends a cell.
-    void SetCell(uint16_t look, uint16_t x, uint16_t y);
+    void SetCell(uint16_t look, uint16_t cellX, uint16_t cellY);
     // Parses a level file image of size bytes: 72 + 6 x cells on success, 0 on failure (with a
     // message box for a file that is not a level or is of an unknown version). Never reads past
     // size; a file cut inside its cells keeps the cells it holds.

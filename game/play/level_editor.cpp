@@ -8,28 +8,32 @@
 
 #include "engine/core/log.h"
 #include "engine/files/file_system.h"
+#include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/system/file_dialog.h"
 #include "engine/system/message_box.h"
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
 #include "game/play/debug_overlay.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/level_file_dialog.h"
 #include "game/play/level_serialize.h"
 #include "game/play/program.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
+
+using namespace EditorLayout;
 
 int32_t selectedLook = -1;
 int32_t editorCursorX = 106;
@@ -44,14 +48,11 @@ namespace {
 constexpr const char* kButtonBarImage = "gui\\build buttons.bmp";
 constexpr int32_t kItemPaletteLayer = 190;
 
-constexpr int kTextLevelStats = 460;
-constexpr int kTextItemStats = 461;  // 461 all items, 462 energy, 463 points, 464 guns, 465 gems
-constexpr int kTextNotSaved = 466;
-constexpr int kTextReplaceFile = 486;
-constexpr int kTextSaveCaption = 487;
-constexpr int kTextSaveFailed = 488;
-constexpr int kTextEditorCaption = 566;
-constexpr int kTextNoFileDialog = 577;
+// An item's centre in the item palette.
+int32_t ItemPaletteX(int32_t kind) {
+    return kItemPaletteX + kItemStep * (kind < kItemsPerRow ? kind : kind - kItemsPerRow);
+}
+int32_t ItemPaletteY(int32_t kind) { return kind < kItemsPerRow ? kUpperItemRowY : kLowerItemRowY; }
 
 }  // namespace
 
@@ -94,7 +95,7 @@ LevelSaveResult SaveLevelAs() {
         // Nothing could ask where to save: the author hears why, and the level stays unsaved in
         // the editor (leaving waits too).
         Log("Level not saved: no file dialog program\n");
-        TheFrontEnd().TellPlayer(languageTable.GetText(kTextNoFileDialog));
+        TheFrontEnd().TellPlayer(languageTable.GetText(Text::NoFileDialog));
         return LevelSaveResult::Failed;
     }
     const char* chosen = ChooseLevelFile(MainWindow(), false);
@@ -102,8 +103,8 @@ LevelSaveResult SaveLevelAs() {
     const String path(chosen);  // the dialog's text lives only until its next call
     if (FileExists(path.c_str())) {
         const uint32_t style = msgStyleYesNo | sys::mb::IconQuestion | sys::mb::DefaultButton2;
-        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextReplaceFile),
-                                languageTable.GetText(kTextSaveCaption), style) != sys::Answer::Yes)
+        if (sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::ReplaceFile),
+                                languageTable.GetText(Text::SaveLevelCaption), style) != sys::Answer::Yes)
             return LevelSaveResult::Cancelled;
     }
     std::vector<uint8_t> buffer(SerializedLevelSize(*currentLevel));
@@ -112,8 +113,8 @@ LevelSaveResult SaveLevelAs() {
     if (written != 0) {
         // The author's work stays in the editor, marked as not saved, and any old file is whole.
         Log("Level not saved to %s (%d)\n", path.c_str(), written);
-        sys::ShowMessageBox(MainWindow(), languageTable.GetText(kTextSaveFailed),
-                            languageTable.GetText(kTextSaveCaption), msgStyleWarning);
+        sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::SaveFailed),
+                            languageTable.GetText(Text::SaveLevelCaption), msgStyleWarning);
         return LevelSaveResult::Failed;
     }
     currentLevel->modified = 0;
@@ -131,8 +132,8 @@ namespace {
 
 void CreatePalettes() {
     for (int32_t look = 0; look < static_cast<int32_t>(kBrickLookCount); ++look) {
-        CreateBrick(static_cast<BrickLook>(look), VirtualToScreenX(80 + 25 * (look % 20)),
-                    VirtualToScreenY(410 + 14 * (look / 20)), -1);
+        CreateBrick(static_cast<BrickLook>(look), VirtualToScreenX(kLookPaletteX + kCellWidth * (look % kLooksPerRow)),
+                    VirtualToScreenY(kLookPaletteY + kCellHeight * (look / kLooksPerRow)), -1);
     }
     for (int32_t kind = 0; kind < kPowerItemKindCount; ++kind) {
         AnimatedObject* item = new (std::nothrow) AnimatedObject;
@@ -141,9 +142,8 @@ void CreatePalettes() {
         item->kind = static_cast<uint32_t>(kind);
         item->layer = kItemPaletteLayer;
         SetPowerItemLook(item, static_cast<PowerItemKind>(kind), 4);
-        const bool upperRow = kind < 15;
-        item->x = item->prevX = static_cast<float>(VirtualToScreenX(100 + 32 * (upperRow ? kind : kind - 15)));
-        item->y = item->prevY = static_cast<float>(VirtualToScreenY(upperRow ? 140 : 100));
+        item->x = item->prevX = static_cast<float>(VirtualToScreenX(ItemPaletteX(kind)));
+        item->y = item->prevY = static_cast<float>(VirtualToScreenY(ItemPaletteY(kind)));
         objectList.Insert(item);
     }
 }
@@ -169,9 +169,6 @@ void EnterLevelEditor() {
 
 namespace {
 
-int32_t ItemPaletteX(int32_t kind) { return 100 + 32 * (kind < 15 ? kind : kind - 15); }
-int32_t ItemPaletteY(int32_t kind) { return kind < 15 ? 140 : 100; }
-
 bool DragWillPlace() {
     return selectedLook >= 0 && pointerButtons[2] == 0 && !IsKeyHeld(GetActionKey(ControlAction::Action));
 }
@@ -180,11 +177,11 @@ void DrawFieldAndObjects() {
     backBuffer.Fill(0x0008);
     Image* buttons = nullptr;
     if (GetImage(kButtonBarImage, &buttons) && buttons != nullptr)
-        backBuffer.Blit(*buttons, VirtualToScreenX(260), VirtualToScreenY(430));
+        backBuffer.Blit(*buttons, VirtualToScreenX(kButtonBarX), VirtualToScreenY(kButtonBarY));
     // The right and top edges take the plain scale: they meet the grid lines only when the layout
     // fills the screen.
-    backBuffer.FillRect(VirtualToScreenX(69), screenHeight - ScaleToScreenY(392), ScaleToScreenX(569),
-                        screenHeight - VirtualToScreenY(196), 0, 255);
+    backBuffer.FillRect(VirtualToScreenX(kGridLeft), screenHeight - ScaleToScreenY(kGridTop),
+                        ScaleToScreenX(kGridRight), screenHeight - VirtualToScreenY(kGridBottom), 0, 255);
     GameObject* object = objectList.First();
     while (object != nullptr) {
         GameObject* following = object->next;
@@ -196,17 +193,17 @@ void DrawFieldAndObjects() {
 
 void DrawGrid() {
     if (!gridVisible) return;
-    for (int32_t x = 69; x <= 569; x += 25) DrawVirtualLine(x, 196, x, 392, 0xC618);
-    for (int32_t y = 196; y <= 392; y += 14) DrawVirtualLine(69, y, 569, y, 0xC618);
+    for (int32_t x = kGridLeft; x <= kGridRight; x += kCellWidth) DrawVirtualLine(x, kGridBottom, x, kGridTop, 0xC618);
+    for (int32_t y = kGridBottom; y <= kGridTop; y += kCellHeight) DrawVirtualLine(kGridLeft, y, kGridRight, y, 0xC618);
     DrawVirtualRect(94, 210, 544, 350, 0xFFE0);
-    DrawVirtualLine(319, 196, 319, 392, 0x07FF);
-    DrawVirtualLine(69, 294, 569, 294, 0x07FF);
+    DrawVirtualLine(319, kGridBottom, 319, kGridTop, 0x07FF);
+    DrawVirtualLine(kGridLeft, 294, kGridRight, 294, 0x07FF);
 }
 
 void DrawSelection() {
     if (selectedLook >= 0) {
-        const int32_t cx = VirtualToScreenX(80 + 25 * (selectedLook % 20));
-        const int32_t cy = screenHeight - VirtualToScreenY(410 + 14 * (selectedLook / 20));
+        const int32_t cx = VirtualToScreenX(kLookPaletteX + kCellWidth * (selectedLook % kLooksPerRow));
+        const int32_t cy = screenHeight - VirtualToScreenY(kLookPaletteY + kCellHeight * (selectedLook / kLooksPerRow));
         const int32_t hw = ScaleToScreenX(12), hh = ScaleToScreenY(7);
         backBuffer.FrameRect(cx - hw - 1, cy - hh - 1, cx + hw + 1, cy + hh + 1, 0xFFFF, 255);
         backBuffer.FrameRect(cx - hw - 2, cy - hh - 2, cx + hw + 2, cy + hh + 2, 0x0000, 255);
@@ -224,7 +221,8 @@ void DrawItemCounts() {
     char text[16];
     for (int32_t kind = 0; kind < kPowerItemKindCount; ++kind) {
         std::snprintf(text, sizeof text, "%d", static_cast<int8_t>(currentLevel->itemCounts[kind]));
-        DrawTextFromBottom(1, text, VirtualToScreenX(ItemPaletteX(kind)), VirtualToScreenY(ItemPaletteY(kind)), 1);
+        DrawTextFromBottom(GameFont::Text, text, VirtualToScreenX(ItemPaletteX(kind)),
+                           VirtualToScreenY(ItemPaletteY(kind)), kTextCentre);
     }
 }
 
@@ -235,20 +233,20 @@ void DrawItemCounts() {
 void DrawStatistics(const Level& level) {
     const int32_t left = VirtualToScreenX(10);
     const int32_t right = screenWidth - ScaleToScreenX(10);
-    const int32_t h = GetFontHeight(2);
+    const int32_t h = GetFontHeight(GameFont::Small);
     int32_t leftY = VirtualToScreenY(5);
     int32_t rightY = VirtualToScreenY(5);
-    auto rightLine = [&](const char* text) {
-        DrawTextFromBottom(2, text, right, rightY, 2);
+    auto rightLine = [&](const char* line) {
+        DrawTextFromBottom(GameFont::Small, line, right, rightY, 2);
         rightY += h;
     };
-    rightLine(languageTable.GetText(kTextEditorCaption));
-    if (level.modified) rightLine(languageTable.GetText(kTextNotSaved));
+    rightLine(languageTable.GetText(Text::EditorCaption));
+    if (level.modified) rightLine(languageTable.GetText(Text::NotSaved));
     char text[256];
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
-        std::snprintf(text, sizeof text, languageTable.GetText(kTextLevelStats), cells, breakable,
+        std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
                       static_cast<double>(breakable) / cells * 100.0);
         rightLine(text);
     }
@@ -261,9 +259,9 @@ void DrawStatistics(const Level& level) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
                                    level.CountItems(12, 14), level.CountItems(15, 17), level.CountItems(18, 20)};
         for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, languageTable.GetText(kTextItemStats + i), counts[i],
+            std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
-            DrawTextFromBottom(2, text, left, leftY, 0);
+            DrawTextFromBottom(GameFont::Small, text, left, leftY, 0);
             leftY += h;
         }
     }
@@ -295,13 +293,13 @@ void RunLevelEditorFrame(float /*dt*/) {
     char text[64];
     if (gameState.debugOverlay) {
         std::snprintf(text, sizeof text, "brick %d  x %d  y %d", selectedLook, editorCursorX, editorCursorY);
-        DrawTextFromBottom(2, text, VirtualToScreenX(20), VirtualToScreenY(460), 1);
+        DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(20), VirtualToScreenY(460), kTextCentre);
     }
     if (currentLevel != nullptr) {
         DrawStatistics(*currentLevel);
     } else {
-        DrawTextFromBottom(2, languageTable.GetText(kTextEditorCaption), screenWidth - ScaleToScreenX(10),
-                           VirtualToScreenY(5), 2);
+        DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::EditorCaption),
+                           screenWidth - ScaleToScreenX(10), VirtualToScreenY(5), 2);
     }
     ShowEditorHints();
 }

@@ -15,6 +15,26 @@ struct GamePointerEvent;
 // x = 100 + 32 i, y 140 for kinds 0..14 and y 100 for 15..25; the button bar (load, save, mirror
 // bottom to top, mirror left to right, grid, leave) has its top left at (260, 430) from the top.
 
+// The layout above by name, in virtual units (y up from the bottom unless it says otherwise).
+namespace EditorLayout {
+inline constexpr int32_t kCellWidth = 25;  // a grid cell, also the look palette's step
+inline constexpr int32_t kCellHeight = 14;
+inline constexpr int32_t kGridLeft = 69;
+inline constexpr int32_t kGridRight = 569;
+inline constexpr int32_t kGridBottom = 196;
+inline constexpr int32_t kGridTop = 392;
+inline constexpr int32_t kLooksPerRow = 20;
+inline constexpr int32_t kLookPaletteX = 80;  // the centre of look 0
+inline constexpr int32_t kLookPaletteY = 410;
+inline constexpr int32_t kItemsPerRow = 15;
+inline constexpr int32_t kItemStep = 32;
+inline constexpr int32_t kItemPaletteX = 100;  // the centre of the first item of a row
+inline constexpr int32_t kUpperItemRowY = 140;
+inline constexpr int32_t kLowerItemRowY = 100;
+inline constexpr int32_t kButtonBarX = 260;  // its top left, y from the top
+inline constexpr int32_t kButtonBarY = 430;
+}  // namespace EditorLayout
+
 inline constexpr int32_t kEditorItemCountLimit = 127;  // an item count is a signed byte in the file
 
 // ---- the editor's state ----

@@ -2,24 +2,22 @@
 // and the button bar.
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
 #include "game/play/level.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_file_dialog.h"
 #include "game/play/level_flow.h"
 #include "game/play/program.h"
-#include "game/play/virtual_screen.h"
+#include "game/world/text_names.h"
+
+using namespace EditorLayout;
 
 namespace {
 
 constexpr int32_t kLeftDown = 0, kLeftUp = 1, kRightDown = 4, kRightUp = 5;
-
-constexpr int kTextLoadQuestion = 495;
-constexpr int kTextLoadCaption = 496;
-constexpr int kTextLeaveQuestion = 497;
-constexpr int kTextLeaveCaption = 498;
 
 enum EditorButton : int32_t {
     kLoad = 0,
@@ -30,13 +28,21 @@ enum EditorButton : int32_t {
     kLeave = 5
 };
 
-bool InGrid(int32_t vx, int32_t vy) { return vx > 69 && vx < 569 && vy > 196 && vy < 392; }
-bool InLookPalette(int32_t vx, int32_t vy) { return vx > 68 && vx < 568 && vy > 403 && vy < 459; }
-bool InItemPalette(int32_t vx, int32_t vy) { return vy > 84 && vy < 156 && vx > 84 && vx < 576; }
+bool InGrid(int32_t vx, int32_t vy) { return vx > kGridLeft && vx < kGridRight && vy > kGridBottom && vy < kGridTop; }
+// The look palette's corner: half a cell left of and below look 0's centre.
+constexpr int32_t kLooksLeft = kLookPaletteX - kCellWidth / 2, kLooksBottom = kLookPaletteY - kCellHeight / 2;
+bool InLookPalette(int32_t vx, int32_t vy) {
+    return vx > kLooksLeft && vx < kLooksLeft + kLooksPerRow * kCellWidth && vy > kLooksBottom && vy < 459;
+}
+// The item palette's corner: half a step left of and below the lower row's first centre.
+constexpr int32_t kItemsLeft = kItemPaletteX - kItemStep / 2, kItemsBottom = kLowerItemRowY - kItemStep / 2;
+bool InItemPalette(int32_t vx, int32_t vy) {
+    return vy > kItemsBottom && vy < kUpperItemRowY + kItemStep / 2 && vx > kItemsLeft && vx < 576;
+}
 
 // The item under the pointer, -1 past the end of the lower row.
 int32_t ItemAt(int32_t vx, int32_t vy) {
-    const int32_t item = (vx - 84) / 32 + (vy < 116 ? 15 : 0);
+    const int32_t item = (vx - kItemsLeft) / kItemStep + (vy < kLowerItemRowY + kItemStep / 2 ? kItemsPerRow : 0);
     return item < kPowerItemKindCount ? item : -1;
 }
 
@@ -46,8 +52,8 @@ bool PrimaryKeyHeld() { return IsKeyHeld(GetActionKey(ControlAction::Action)); }
 template <typename Visit>
 void ForEachDraggedCell(Visit visit) {
     const DraggedCells cells = GetDraggedCells();
-    for (int32_t y = cells.bottom; y <= cells.top; y += 14) {
-        for (int32_t x = cells.left; x <= cells.right; x += 25) visit(x, y);
+    for (int32_t y = cells.bottom; y <= cells.top; y += kCellHeight) {
+        for (int32_t x = cells.left; x <= cells.right; x += kCellWidth) visit(x, y);
     }
 }
 
@@ -57,7 +63,7 @@ bool AskYesNo(int text, int caption, uint32_t extraStyle) {
 }
 
 void LoadFromDialog() {
-    if (currentLevel->modified && !AskYesNo(kTextLoadQuestion, kTextLoadCaption, sys::mb::DefaultButton2)) return;
+    if (currentLevel->modified && !AskYesNo(Text::LoadQuestion, Text::LoadCaption, sys::mb::DefaultButton2)) return;
     const char* path = ChooseLevelFile(MainWindow(), true);
     if (path == nullptr) return;
     // A file that cannot be read leaves the level as it was, unsaved changes and all.
@@ -67,7 +73,7 @@ void LoadFromDialog() {
 }  // namespace
 
 void LeaveLevelEditor() {
-    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(kTextLeaveQuestion, kTextLeaveCaption, 0)) {
+    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(Text::LeaveQuestion, Text::LeaveCaption, 0)) {
         // A write that failed has told the author so: the editor stays open with the work in it
         // rather than throwing the level away. A cancelled dialog leaves as asked.
         if (SaveLevelAs() == LevelSaveResult::Failed) return;
@@ -105,7 +111,7 @@ void ChangeItemCount(int32_t item, int32_t change) {
 void OnLeftUp(const GamePointerEvent& event, int32_t vx, int32_t vy) {
     if (InLookPalette(vx, vy)) {
         PlayMenuSound(1);
-        selectedLook = ((vy - 403) / 14) * 20 + (vx - 68) / 25;
+        selectedLook = ((vy - kLooksBottom) / kCellHeight) * kLooksPerRow + (vx - kLooksLeft) / kCellWidth;
     } else if (InGrid(vx, vy) && dragStartX > 0) {
         const bool place = selectedLook >= 0 && !PrimaryKeyHeld();
         ForEachDraggedCell([&](int32_t x, int32_t y) {
@@ -114,8 +120,9 @@ void OnLeftUp(const GamePointerEvent& event, int32_t vx, int32_t vy) {
                                       static_cast<uint16_t>(y));
             else RemoveBrickAt(*currentLevel, x, y);
         });
-    } else if (event.y >= VirtualToScreenY(430) && event.y <= VirtualToScreenY(448) && vx > 260 && vx < 378) {
-        PressButton((vx - 259) / 20);
+    } else if (event.y >= VirtualToScreenY(kButtonBarY) && event.y <= VirtualToScreenY(kButtonBarY + 18) &&
+               vx > kButtonBarX && vx < 378) {
+        PressButton((vx - (kButtonBarX - 1)) / 20);
     } else if (InItemPalette(vx, vy)) {
         ChangeItemCount(ItemAt(vx, vy), PrimaryKeyHeld() ? -1 : 1);
     }
@@ -139,8 +146,9 @@ bool HandleEditorStylus(const GamePointerEvent& event) {
     const int32_t vy = ScreenToVirtualY(screenHeight - event.y);
     const int32_t kind = event.kind;
     if (InGrid(vx, vy)) {
-        editorCursorX = 81 + 25 * ((vx - 69) / 25);
-        editorCursorY = 203 + 14 * ((vy - 196) / 14);
+        // The cursor keeps the centre of the cell under the pointer.
+        editorCursorX = kGridLeft + kCellWidth / 2 + kCellWidth * ((vx - kGridLeft) / kCellWidth);
+        editorCursorY = kGridBottom + kCellHeight / 2 + kCellHeight * ((vy - kGridBottom) / kCellHeight);
     }
     if ((kind == kLeftDown || kind == kRightDown) && InGrid(vx, vy)) {
         dragStartX = editorCursorX;

@@ -5,14 +5,7 @@
 #include "engine/core/text_encoding.h"
 #include "engine/system/file_dialog.h"
 #include "engine/ui/language_table.h"
-
-namespace {
-
-constexpr int kTextOpenLevel = 369;
-constexpr int kTextLevelFiles = 370;
-constexpr int kTextSaveLevel = 371;
-
-}  // namespace
+#include "game/world/text_names.h"
 
 const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, const char* filterDescription,
                            const char* pattern, const char* initialFolder, const char* defaultName) {
@@ -33,6 +26,6 @@ const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, co
 const char* ChooseLevelFile(sys::WindowId owner, bool open) {
     // The tap that opened the dialog must not also act on the game when it returns; the game's
     // stylus handler learns of that with the game input.
-    return ShowFileDialog(owner, languageTable.GetText(open ? kTextOpenLevel : kTextSaveLevel), open,
-                          languageTable.GetText(kTextLevelFiles), "*.lvl", "", "");
+    return ShowFileDialog(owner, languageTable.GetText(open ? Text::OpenLevel : Text::SaveLevelAs), open,
+                          languageTable.GetText(Text::LevelFiles), "*.lvl", "", "");
 }

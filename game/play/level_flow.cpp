@@ -9,25 +9,26 @@
 #include "engine/system/clock.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/front_end.h"
-#include "game/play/game_input.h"
 #include "game/play/ending.h"
+#include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
 #include "game/play/game_frame.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/new_ball.h"
 #include "game/play/results.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/guns.h"
 #include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 int32_t levelOverride = -1;
 uint32_t levelTransitionState = 0;
@@ -237,12 +238,12 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     const bool won = bricksLeft == 0;
     if (won) {
         if (gameState.cheatUsed) {
-            DrawCentred(1, languageTable.GetText(423), 300);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::LoadedLevelNotKept), 300);
         } else {
-            DrawCentred(1, languageTable.GetText(422), 320);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::PressSpaceToContinue), 320);
             DrawPackageTrophies();
         }
-        DrawCentred(0, languageTable.GetText(424), 350);
+        DrawCentred(GameFont::Title, languageTable.GetText(Text::LevelComplete), 350);
         if (gameState.levelResultsStored == 0) {
             gameState.levelResultsStored = 1;
             gameState.levelOutcome = 2;
@@ -265,10 +266,10 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     const float cost = static_cast<float>(gameState.ballCost);
     const bool lost = !won && CountBalls() == 0 && (TankLevel(leftTank) < cost || TankLevel(rightTank) < cost);
     if (lost) {
-        DrawCentred(0, languageTable.GetText(434), 150);
+        DrawCentred(GameFont::Title, languageTable.GetText(Text::OutOfEnergy), 150);
         char text[256];
-        FormatText(text, languageTable.GetText(440), gameState.ballCost);
-        DrawCentred(1, text, 120);
+        FormatText(text, languageTable.GetText(Text::BallCost), gameState.ballCost);
+        DrawCentred(GameFont::Text, text, 120);
         if (gameState.levelEndTimer == 0.0f) {
             gameState.levelOutcome = 1;
             EndLevelHints();
@@ -283,8 +284,8 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     } else if (!won && gameState.levelAge < 10.0f && CountBalls() == 0) {
         const int32_t index = GetDisplayedLevelIndex();
         if (index != 0 && index < gameState.levelNames.Count()) {
-            DrawCentred(1, languageTable.GetText(443), 170);
-            DrawCentred(0, gameState.levelTitle.c_str(), 140);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::FirstBallOf), 170);
+            DrawCentred(GameFont::Title, gameState.levelTitle.c_str(), 140);
         }
     }
     gameState.levelAge += dt;
@@ -311,7 +312,8 @@ bool UpdateLevelTransition() {
     switch (levelTransitionState) {
         case 1:
             backBuffer.FillRect(playfieldLeft, playfieldTop, playfieldRight, playfieldBottom, 0, 255);
-            DrawTextFromBottom(2, languageTable.GetText(240), screenWidth / 2, screenHeight / 2, kTextCentre);
+            DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::Loading), screenWidth / 2, screenHeight / 2,
+                               kTextCentre);
             levelTransitionState = 2;
             return false;
         case 2: {

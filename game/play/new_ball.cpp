@@ -6,14 +6,14 @@
 #include "engine/core/random.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level_flow.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
@@ -21,6 +21,7 @@
 #include "game/world/paddle.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 Ball* newBall = nullptr;
 uint32_t ballCreationState = 0;
@@ -39,16 +40,6 @@ constexpr float kChargeSeconds = 1.5f;
 constexpr float kShortBannerSeconds = 5.0f;
 constexpr float kLongBannerSeconds = 15.0f;
 constexpr int32_t kMaxBlasterHits = 100;
-
-// Texts of the language table.
-constexpr int kTextCancelled = 361;
-constexpr int kTextWaitSeconds = 362;  // a format: the seconds still to wait
-constexpr int kTextBothTanksLow = 363;
-constexpr int kTextLeftTankLow = 364;
-constexpr int kTextRightTankLow = 365;
-constexpr int kTextWaitPrefix = 366;
-constexpr int kTextBallReady = 367;
-constexpr int kTextTanksNowLow = 368;
 
 // The ball being made and the blaster's target are held by pointer; they drop it when that
 // object is destroyed by anyone (a cleared level, a ball or explosion destroying the target).
@@ -113,7 +104,7 @@ void OnActionButton() {
             ballCreationState = kCreate;
         } else {
             char text[kBannerTextSize];
-            FormatText(text, languageTable.GetText(kTextWaitSeconds),
+            FormatText(text, languageTable.GetText(Text::WaitSeconds),
                        static_cast<double>(newBallDelay - newBallHoldTime));
             SetBanner(text, kShortBannerSeconds);
             PlayWorldSound("panel3.wav", -1.0f);
@@ -123,11 +114,11 @@ void OnActionButton() {
 
     const bool leftLow = leftTank == nullptr || leftTank->level < cost;
     const bool rightLow = rightTank == nullptr || rightTank->level < cost;
-    int text = kTextRightTankLow;
+    int text = Text::RightTankLow;
     if (leftLow && rightLow) {
-        text = kTextBothTanksLow;
+        text = Text::BothTanksLow;
     } else if (leftLow) {
-        text = kTextLeftTankLow;
+        text = Text::LeftTankLow;
     }
     ShowBanner(text, kLongBannerSeconds);
     PlayWorldSound("panel3.wav", -1.0f);
@@ -139,8 +130,8 @@ void UpdateBallCreation(float dt) {
 
     newBallHoldTime += dt;
     if (newBallHoldTime > newBallDelay && TanksHold(cost) &&
-        std::strncmp(bannerText, languageTable.GetText(kTextWaitPrefix), 5) == 0) {
-        ShowBanner(kTextBallReady, kShortBannerSeconds);
+        std::strncmp(bannerText, languageTable.GetText(Text::WaitPrefix), 5) == 0) {
+        ShowBanner(Text::BallReady, kShortBannerSeconds);
     }
 
     switch (ballCreationState) {
@@ -164,7 +155,7 @@ void UpdateBallCreation(float dt) {
             if (rightTank != nullptr) rightTank->SetLevel(rightTank->level - cost);
             if (!TanksHold(cost)) {
                 PlayWorldSound("ziren.wav", -1.0f);
-                ShowBanner(kTextTanksNowLow, kLongBannerSeconds);
+                ShowBanner(Text::TanksNowLow, kLongBannerSeconds);
             }
             ShowHintAtObject(HintCategory::General, 9, *ball, true);
             if (ballCount > 1) ShowHintAtObject(HintCategory::General, 17, *ball, true);
@@ -254,7 +245,7 @@ bool CancelBallCreation() {
     if (rightTank != nullptr) rightTank->AddLevel(cost);
     StopSoundByName("electricity.wav");
     PlayWorldSound("panel3.wav", -1.0f);
-    ShowBanner(kTextCancelled, kLongBannerSeconds);
+    ShowBanner(Text::NewBallCancelled, kLongBannerSeconds);
     return true;
 }
 

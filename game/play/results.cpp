@@ -8,19 +8,20 @@
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/front_end.h"
 #include "game/play/game_input.h"
-#include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/program.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/power_item.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Image* GetTrophy(Medal medal) {
 }
 
 void DrawCentredAt(const char* text, int32_t x, int32_t yFromBottom) {
-    DrawTextFromBottom(1, text, x, yFromBottom, kTextCentre);
+    DrawTextFromBottom(GameFont::Text, text, x, yFromBottom, kTextCentre);
 }
 
 // Leftover balls become energy: one ball's cost per ball made from the tanks, or points when both
@@ -65,7 +66,7 @@ void ConvertBallsToEnergy() {
         const bool full = leftTank != nullptr && rightTank != nullptr && leftTank->level >= Tank::kFull &&
                           rightTank->level >= Tank::kFull;
         if (full) {
-            AwardPoints(languageTable.GetText(429), 500, 0.7f, "", true, 1);
+            AwardPoints(languageTable.GetText(Text::SpareBallBonus), 500, 0.7f, "", true, 1);
             gameState.levelRecord.events[kEventBallToEnergy] =
                 static_cast<uint16_t>(gameState.levelRecord.events[kEventBallToEnergy] + 1);
         } else {
@@ -95,8 +96,8 @@ void OfferReplayRecord(PackageProgress* progress) {
 
     ShowGameCursor(true);
     gameState.paused = 1;
-    const sys::Answer answer =
-        sys::ShowMessageBox(MainWindow(), languageTable.GetText(text), languageTable.GetText(433), msgStyleYesNo);
+    const sys::Answer answer = sys::ShowMessageBox(MainWindow(), languageTable.GetText(text),
+                                                   languageTable.GetText(Text::LevelRecordCaption), msgStyleYesNo);
     if (answer == sys::Answer::Yes) {
         if (EnsureLevelRecord(progress, index)) progress->records[index] = live;
         else Log("Out of memory for the result of level %d\n", index);
@@ -190,14 +191,14 @@ void StoreLevelResults() {
     }
     const uint32_t seconds = gameState.levelRecord.timeTenths / 10;
     if (seconds < 180)
-        AwardPoints(languageTable.GetText(425), static_cast<int32_t>(GetTimeBonus(gameState.levelRecord.timeTenths)),
-                    1.5f, "", true, 1);
+        AwardPoints(languageTable.GetText(Text::TimeBonus),
+                    static_cast<int32_t>(GetTimeBonus(gameState.levelRecord.timeTenths)), 1.5f, "", true, 1);
     const int32_t balls = CountBalls();
     if (gameState.ballLost == 0 && balls > 0)
-        AwardPoints(languageTable.GetText(426), balls * static_cast<int32_t>(seconds), 1.5f, "", true, 1);
+        AwardPoints(languageTable.GetText(Text::NoBallLost), balls * static_cast<int32_t>(seconds), 1.5f, "", true, 1);
     const Medal medal = GetLevelMedal(gameState.levelRecord);
-    if (medal == Medal::Gold) AwardPoints(languageTable.GetText(427), 300, 1.5f, "", true, 1);
-    if (medal == Medal::Silver) AwardPoints(languageTable.GetText(428), 200, 1.5f, "", true, 1);
+    if (medal == Medal::Gold) AwardPoints(languageTable.GetText(Text::GoldMedalBonus), 300, 1.5f, "", true, 1);
+    if (medal == Medal::Silver) AwardPoints(languageTable.GetText(Text::SilverMedalBonus), 200, 1.5f, "", true, 1);
     gameState.ballLost = 0;
     if (scoreDisplay != nullptr) {
         gameState.levelRecord.points = scoreDisplay->score;
@@ -229,7 +230,7 @@ int32_t DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, i
     }
     char text[64];
     FormatText(text, "%d %s", count, label);
-    const int32_t lineHeight = GetFontHeight(1);
+    const int32_t lineHeight = GetFontHeight(GameFont::Text);
     DrawCentredAt(text, VirtualToScreenX(320), screenHeight - lineHeight - labelTop);
     // Half a line apart, the three kinds read as three groups.
     return labelTop + lineHeight + lineHeight / 2 - top;
@@ -244,9 +245,9 @@ void DrawPackageTrophies() {
     int gold = 0, silver = 0, bronze = 0;
     const char* title = RatePackage(*progress, &gold, &silver, &bronze, nullptr);
     char text[256];
-    FormatText(text, languageTable.GetText(396), title);
+    FormatText(text, languageTable.GetText(Text::PackageRating), title);
     DrawCentredAt(text, screenWidth / 2, screenHeight / 2);
-    DrawCentredAt(languageTable.GetText(397), VirtualToScreenX(320), VirtualToScreenY(205));
+    DrawCentredAt(languageTable.GetText(Text::RatingAdvice), VirtualToScreenX(320), VirtualToScreenY(205));
 
     const int32_t rowWidth = screenWidth - 2 * margin;
     if (progress->levelIndex > 90) {
@@ -254,7 +255,7 @@ void DrawPackageTrophies() {
         int32_t y = top;
         for (int m = 0; m < 3; ++m) {
             Image* trophy = GetTrophy(static_cast<Medal>(m + 1));
-            y += DrawTrophyRow(trophy, margin, y, rowWidth, counts[m], languageTable.GetText(398 + m));
+            y += DrawTrophyRow(trophy, margin, y, rowWidth, counts[m], languageTable.GetText(Text::MedalNames + m));
         }
         return;
     }
@@ -278,6 +279,6 @@ void DrawPackageTrophies() {
             }
         }
     }
-    FormatText(text, languageTable.GetText(401), gold, silver, bronze);
+    FormatText(text, languageTable.GetText(Text::MedalCounts), gold, silver, bronze);
     DrawCentredAt(text, VirtualToScreenX(320), VirtualToScreenY(35));
 }

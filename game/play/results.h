@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/graphics/image.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 // Results of a won level, medals and the package rating.
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 
 namespace {
 

@@ -1,10 +1,46 @@
 #include "game/play/saved_game_store.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
-#include "game/play/game_state.h"
-#include "game/play/level_package.h"
+#include "engine/core/text_encoding.h"
+#include "engine/files/folder_listing.h"
+#include "engine/system/files.h"
+#include "game/base/game_state.h"
+#include "game/base/level_package.h"
+
+namespace {
+
+constexpr int kFreeNameTries = 100000;
+
+// The native path of a saved game's file; empty when the name cannot be a file name.
+std::string SavedGameFile(const String& name) {
+    String path;
+    if (!GetSavedGamePath(&path, name)) return std::string();
+    return sys::NativePath(path.c_str());
+}
+
+// A free path in the obsolete folder for a saved game called name (with the words after it), the
+// folder made when missing; empty when it cannot be made.
+std::string FreeObsoletePath(const String& name, const char* words) {
+    String saveFolder;
+    GetSaveFolder(&saveFolder);
+    if (saveFolder.IsEmpty()) return std::string();
+    const std::string folder = sys::NativePath(saveFolder.c_str()) + kObsoleteSavedGameFolder;
+    if (!sys::MakeFolder(folder)) {
+        Log("Cannot make the folder for obsolete saved games\r\n");
+        return std::string();
+    }
+    const std::string base = folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words;
+    std::string to = base + kSavedGameExtension;
+    for (int n = 2; sys::Exists(to) && n < kFreeNameTries; ++n)
+        to = base + " " + std::to_string(n) + kSavedGameExtension;
+    return to;
+}
+
+}  // namespace
 
 bool GetSavedGamePath(String* out, const String& name) {
     if (out == nullptr) return false;
@@ -16,7 +52,65 @@ bool GetSavedGamePath(String* out, const String& name) {
     GetSaveFolder(out);
     if (out->IsEmpty()) return false;
     out->Append(name);
-    out->Append(".savedgame");
+    out->Append(kSavedGameExtension);
+    return true;
+}
+
+void ListSavedGameNames(Array<String>* out) {
+    String saveFolder;
+    GetSaveFolder(&saveFolder);
+    const std::string pattern = std::string("*") + kSavedGameExtension;
+    ListFiles(saveFolder.c_str(), out, pattern.c_str(), true);
+}
+
+int32_t LoadSavedGameFile(SavedGame* game, const String& name) {
+    String path;
+    if (!GetSavedGamePath(&path, name)) return kInvalidArgument;
+    return LoadSavedGame(game, path.c_str());
+}
+
+void MoveObsoleteSavedGameAside(const String& name) {
+    const std::string from = SavedGameFile(name);
+    if (from.empty()) return;
+    const std::string to = FreeObsoletePath(name, "");
+    if (to.empty()) return;
+    if (sys::MoveWithoutReplacing(from, to)) {
+        Log("Moved obsolete saved game %s aside\r\n", name.c_str());
+    } else {
+        Log("Cannot move obsolete saved game %s aside\r\n", name.c_str());
+    }
+}
+
+bool KeepDamagedSavedGameCopy(const String& name) {
+    constexpr uint64_t kMostBytes = 16u << 20;
+    const std::string from = SavedGameFile(name);
+    std::vector<uint8_t> bytes;
+    const std::string to = FreeObsoletePath(name, " damaged");
+    const bool kept = !from.empty() && !to.empty() &&
+                      sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok &&
+                      sys::WriteFileAtomically(to, bytes.data(), bytes.size()) == sys::WriteStatus::Ok;
+    Log(kept ? "Kept the damaged saved game %s aside\r\n" : "Cannot keep the damaged saved game %s aside\r\n",
+        name.c_str());
+    return kept;
+}
+
+Result RenameSavedGameFile(const String& from, const String& to) {
+    const std::string fromPath = SavedGameFile(from);
+    const std::string toPath = SavedGameFile(to);
+    if (fromPath.empty() || toPath.empty()) return kInvalidArgument;
+    if (!sys::MoveWithoutReplacing(fromPath, toPath)) {
+        Log("Cannot rename saved game %s to %s\r\n", from.c_str(), to.c_str());
+        return kFail;
+    }
+    return kOk;
+}
+
+bool DeleteSavedGameFile(const String& name) {
+    const std::string path = SavedGameFile(name);
+    if (path.empty() || !sys::DeleteFile(path)) {
+        Log("Cannot delete saved game %s\r\n", name.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -3,14 +3,37 @@
 #include "engine/core/array.h"
 #include "engine/core/result.h"
 #include "engine/core/string.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
-// Where saved games live and the upkeep around saving them. Each call takes the saved game it
-// works on; the game's own copies (current_saved_game.h) pass the current one.
+// The files of saved games, the one place that knows where they live and what they are called,
+// and the upkeep around saving them. Each call takes the saved game or the name it works on; the
+// game's own copies (current_saved_game.h) pass the current one, and the GAMES screen's choices
+// (app/saved_games.h) decide which game is current.
+
+// The extension of a saved game's file, after its name.
+inline constexpr const char* kSavedGameExtension = ".savedgame";
+// Where saved games of an older format are moved to, inside the save folder: they stay readable.
+inline constexpr const char* kObsoleteSavedGameFolder = "obsolete";
 
 // The save folder + name + ".savedgame". False with out empty when name is not a plain name: a
 // name read from the settings or typed by a player is never used as a path.
 bool GetSavedGamePath(String* out, const String& name);
+
+// The names of the saved games in the save folder, in byte order; out is emptied first.
+void ListSavedGameNames(Array<String>* out);
+// Reads the saved game called name into game (LoadSavedGame of saved_game.h): the version read, or
+// a value below 0 when the name is no plain name or the file cannot be read.
+int32_t LoadSavedGameFile(SavedGame* game, const String& name);
+// Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
+void MoveObsoleteSavedGameAside(const String& name);
+// Copies the file of the saved game called name, as it is, into the obsolete folder as
+// "<name> damaged" (numbered when taken); false when it could not be kept. Logged either way.
+bool KeepDamagedSavedGameCopy(const String& name);
+// Renames the file of a saved game, never over another file: kInvalidArgument when either name is
+// no plain name, kFail (logged) when the file could not be moved.
+Result RenameSavedGameFile(const String& from, const String& to);
+// Deletes the file of the saved game called name; false (logged) when it could not be deleted.
+bool DeleteSavedGameFile(const String& name);
 
 // Fills in the level checksums the game's records still lack, from the package files.
 void UpdateLevelChecksums(SavedGame* game);

@@ -9,28 +9,31 @@
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/blend565.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
-#include "game/play/front_end.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/hud.h"
-#include "game/play/saved_game.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 
 Array<FloatingMessage> floatingMessages;
 float floatingMessageTimer = 0.0f;
 
-FloatingMessage::FloatingMessage(int32_t value, const char* text, float delay, const char* sound)
-    : value(value), delay(delay), text(text != nullptr ? text : ""), sound(sound != nullptr ? sound : "") {}
+FloatingMessage::FloatingMessage(int32_t points, const char* message, float wait, const char* soundName)
+    : value(points),
+      delay(wait),
+      text(message != nullptr ? message : ""),
+      sound(soundName != nullptr ? soundName : "") {}
 
 namespace {
 
-constexpr int32_t kSmallFont = 2;
 constexpr int32_t kXpCaptionWidth = 106;  // virtual units: the bars' spacing less a gap
 
 // The pause menu's captions on the XP bars show the values alone (set by DrawXpPanel).
@@ -98,7 +101,7 @@ void ResetFloatingMessages() {
 
 void TextToParticles(int32_t value, const char* text) {
     // The small font: the message line is one of its lines high (game set-up), so no glyph is cut.
-    BitmapFont* font = TheFrontEnd().Font(2);
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
     if (font == nullptr || messageLineImage.IsEmpty() || text == nullptr) return;
     const int32_t h = messageLineImage.height;
     if (value == 0) {
@@ -214,7 +217,7 @@ void AnnounceSkillUp(const char* skillName) {
     ShowHint(HintCategory::General, 16, -1, -1, true);
     QueueMessage(0, skillName, 0.7f, "majoropening.wav");
     // The word rises letter by letter, each at its place in a letter-spaced line.
-    const char* word = languageTable.GetText(503);
+    const char* word = languageTable.GetText(Text::Mastered);
     const int n = static_cast<int>(std::strlen(word));
     for (int i = 0; i < n; ++i) {
         char piece[256];
@@ -227,13 +230,13 @@ void AnnounceSkillUp(const char* skillName) {
         piece[k] = '\0';
         QueueMessage(0, piece, i == n - 1 ? 0.4f : 0.1f, "");
     }
-    QueueMessage(0, languageTable.GetText(324), 0.7f, "");
+    QueueMessage(0, languageTable.GetText(Text::SkillComplete), 0.7f, "");
     char banner[kBannerTextSize];
-    FormatText(banner, sizeof banner, languageTable.GetText(325), skillName);
+    FormatText(banner, sizeof banner, languageTable.GetText(Text::SkillCompleteNamed), skillName);
     SetBanner(banner, 15.0f);
     if (rankReached) {
         const float delays[4] = {0.1f, 0.1f, 0.1f, 0.7f};
-        for (float d : delays) QueueMessage(0, languageTable.GetText(326), d, "");
+        for (float d : delays) QueueMessage(0, languageTable.GetText(Text::DoublePoints), d, "");
     }
 }
 
@@ -289,8 +292,8 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
     }
 
     if (caption[0] != '\0') {
-        const int32_t line = GetFontHeight(kSmallFont);
-        DrawTextFromBottom(kSmallFont, caption, x + w / 2, screenHeight - y - (h + 1 + line) / 2, kTextCentre);
+        const int32_t line = GetFontHeight(GameFont::Small);
+        DrawTextFromBottom(GameFont::Small, caption, x + w / 2, screenHeight - y - (h + 1 + line) / 2, kTextCentre);
     }
 }
 
@@ -319,7 +322,7 @@ void DrawXpPanel() {
         for (const Bar& bar : kBars) {
             char widest[64];
             std::snprintf(widest, sizeof widest, "%s 00.0/20", languageTable.GetText(bar.text));
-            if (DrawTextFromBottom(kSmallFont, widest, 0, 0, kTextMeasureOnly) > ScaleToScreenX(kXpCaptionWidth))
+            if (DrawTextFromBottom(GameFont::Small, widest, 0, 0, kTextMeasureOnly) > ScaleToScreenX(kXpCaptionWidth))
                 xpValuesOnly = true;
         }
     }

@@ -5,10 +5,10 @@
 
 #include "engine/core/fast_math.h"
 #include "engine/core/random.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/collision_grid.h"
 #include "game/world/playfield.h"

@@ -82,7 +82,25 @@ public:
     uint8_t fromTanks = 0;             // made by the new-ball materialisation
 
 private:
+    // Up to kMaxPasses passes, each of them the steps below, until a pass meets nothing.
     void RunCollisionPasses(float dt);
+    // The objects a frame's passes take no more (ball_collisions.cpp).
+    struct PassedObjects;
+    // The nearest object this pass's path crosses, null when none.
+    struct NearestHit {
+        GameObject* object = nullptr;
+        float distance = 0.0f;
+        int side = 0;
+    };
+    // Fills *nearest; true when the path crossed anything, the nearest or not.
+    bool FindNearestHit(const PassedObjects& passed, float halfW, float halfH, NearestHit* nearest);
+    // The response to the nearest object, and what it leaves of the step for the next pass.
+    void RespondToHit(const NearestHit& nearest, float* stepDt, PassedObjects* passed);
+    // Puts the ball back inside the play field and reflects it; true when a wall was hit. Below
+    // the floor the ball is lost, unless the safety floor or the autopilot holds it.
+    bool BounceOffWalls(float halfW, float halfH);
+    // Tips a (nearly) flat path at its speed.
+    void TipFlatPath();
     void ApplyBrickFields(float dt);
     void LoseBall();
     void RespondToBrick(Brick* brick, float dt, float distance, int side);

@@ -8,12 +8,12 @@
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/collision_grid.h"
@@ -22,6 +22,7 @@
 #include "game/world/saucer.h"
 #include "game/world/score_display.h"
 #include "game/world/sound_names.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -69,12 +70,14 @@ float Clamp(float f, float lo, float hi) {
     return f;
 }
 
+}  // namespace
+
 // Objects that are not taken again in the same frame: those whose response left the ball where it
 // was (it passed through, or the response found no real contact), since the same crossing would be
 // found on every remaining pass and hit, sound and score up to 50 times for one contact; and other
-// balls (see the pass loop).
-struct PassedObjects {
-    GameObject* objects[Ball::kMaxPasses];
+// balls (see RespondToHit).
+struct Ball::PassedObjects {
+    GameObject* objects[kMaxPasses];
     int count = 0;
 
     bool Contains(const GameObject* o) const {
@@ -84,9 +87,11 @@ struct PassedObjects {
         return false;
     }
     void Add(GameObject* o) {
-        if (count < Ball::kMaxPasses) objects[count++] = o;
+        if (count < kMaxPasses) objects[count++] = o;
     }
 };
+
+namespace {
 
 // Deeper than this into a brick's contact box counts as inside (the hit points found by the
 // passes lie on the contact edge up to rounding).
@@ -294,8 +299,8 @@ void Ball::ScoreBrickHit(Brick* brick, int32_t pointsIfDestroyed, int32_t points
             if (brick->look == gameState.lastBrickLook) {
                 gameState.sameLookStreak += 1;
                 if (gameState.sameLookStreak % 10 == 0) {
-                    AwardPoints(languageTable.GetText(349), gameState.sameLookStreak * 20, 0.7f, "squarepickup6.wav",
-                                true, 1);
+                    AwardPoints(languageTable.GetText(Text::SameBrickStreak), gameState.sameLookStreak * 20, 0.7f,
+                                "squarepickup6.wav", true, 1);
                     gameState.levelRecord.events[kEventSameLookCombo] += 1;
                     ShowHintAtObject(HintCategory::Event, 5, *brick, true);
                 }
@@ -392,6 +397,140 @@ void Ball::RespondToBrick(Brick* brick, float dt, float distance, int side) {
     }
 }
 
+bool Ball::FindNearestHit(const PassedObjects& passed, float halfW, float halfH, NearestHit* nearest) {
+    const float sweptMinX = (prevX < x ? prevX : x) - halfW;
+    const float sweptMaxX = (prevX < x ? x : prevX) + halfW;
+    const float sweptMinY = (prevY < y ? prevY : y) - halfH;
+    const float sweptMaxY = (prevY < y ? y : prevY) + halfH;
+
+    nearest->distance = kNoHit;
+    nearest->side = 0;
+    nearest->object = nullptr;
+    bool hit = false;
+    // The grid hands over every object the box test below can let through, in list order, so
+    // that the first of equally near hits wins as it did in a walk of the whole list.
+    for (GameObject* o :
+         collisionGrid.SweepCandidates(sweptMinX, sweptMaxX, sweptMinY, sweptMaxY, gameState.ballCollisions != 0)) {
+        if (o == this) continue;
+        if (IsType(o, ObjectType::Ball)) {
+            if (!gameState.ballCollisions) continue;
+        } else if (IsType(o, ObjectType::Brick)) {
+            if (o->dead != 0 || !static_cast<Brick*>(o)->IsSolid()) continue;
+        } else if (IsType(o, ObjectType::Saucer)) {
+            if (!static_cast<Saucer*>(o)->active) continue;
+        } else if (!IsType(o, ObjectType::Paddle)) {
+            continue;
+        }
+        if (passed.Contains(o)) continue;
+        if (o->x - o->width / 2 > sweptMaxX || o->x + o->width / 2 < sweptMinX || o->y - o->height / 2 > sweptMaxY ||
+            o->y + o->height / 2 < sweptMinY) {
+            continue;
+        }
+        float distance = 0.0f;
+        int side = 0;
+        if (!SweepBox(o->x, o->y, o->width, o->height, &distance, &side)) continue;
+        // Any hit asks for another pass. (Keeping only the last candidate's result would end the
+        // passes whenever the last box tested was missed, and the rest of the step after a
+        // bounce would go untested, straight into whatever lies there.)
+        hit = true;
+        if (distance < nearest->distance) {
+            nearest->distance = distance;
+            nearest->side = side;
+            nearest->object = o;
+        }
+    }
+    return hit;
+}
+
+void Ball::RespondToHit(const NearestHit& nearest, float* stepDt, PassedObjects* passed) {
+    GameObject* const object = nearest.object;
+    const float beforeX = x, beforeY = y, beforePrevX = prevX, beforePrevY = prevY;
+    const float frac = StepBeyondHit(this, nearest.distance);
+    if (IsType(object, ObjectType::Ball)) {
+        Ball* other = static_cast<Ball*>(object);
+        CollideWithBall(*stepDt, nearest.distance, other);
+        const bool electroSound = IsElectric(this);
+        if (!electroSound || lastHit != other) {
+            Sound(soundNames[electroSound ? kSoundBallElectro : kSoundBallWall], other->x);
+        }
+    } else if (IsType(object, ObjectType::Brick)) {
+        RespondToBrick(static_cast<Brick*>(object), *stepDt, nearest.distance, nearest.side);
+    } else if (IsType(object, ObjectType::Saucer)) {
+        BounceOffBox(*stepDt, nearest.distance, nearest.side);
+        static_cast<Saucer*>(object)->Deactivate(false, vx * 0.1f, vy * -0.1f);
+    } else {
+        static_cast<Paddle*>(object)->BounceBall(this, false, true);
+    }
+    lastHit = object;
+    // Another ball is met once per frame: it is not moved by the exchange, and a ball that
+    // gets its own speed back can run into it again on every pass, until the passes run out
+    // and whatever lies behind is never tested.
+    const bool unmoved = x == beforeX && y == beforeY && prevX == beforePrevX && prevY == beforePrevY;
+    if (unmoved || IsType(object, ObjectType::Ball)) passed->Add(object);
+    if (!unmoved && !IsType(object, ObjectType::Paddle)) *stepDt *= frac;
+}
+
+bool Ball::BounceOffWalls(float halfW, float halfH) {
+    const float left = static_cast<float>(playfieldLeft) + halfW;
+    const float right = static_cast<float>(playfieldRight) - halfW;
+    const float top = static_cast<float>(screenHeight - playfieldTop) - halfH;
+    const float bottom = static_cast<float>(screenHeight - playfieldBottom) + halfH;
+    // A wall puts the ball back on one axis only, so what is left of the path (along the wall)
+    // has not been tested yet: a wall hit asks for another pass as a hit does.
+    bool hit = false;
+    if (x < left) {
+        x = prevX = left;
+        OnWallHit();
+        vx = -vx;
+        hit = true;
+    }
+    if (x > right) {
+        x = prevX = right;
+        OnWallHit();
+        vx = -vx;
+        hit = true;
+    }
+    if (y > top) {
+        y = prevY = top;
+        OnWallHit();
+        vy = -vy;
+        hit = true;
+    }
+    if (y < bottom) {
+        if (gameState.safetyFloor || gameState.autoPlay) {
+            y = prevY = bottom;
+            OnWallHit();
+            vy = -vy;
+            hit = true;
+        } else if (dead != 1) {
+            // Lost once: the remaining passes of the frame must not lose it again.
+            LoseBall();
+        }
+    }
+    return hit;
+}
+
+void Ball::TipFlatPath() {
+    // A ball moving (nearly) flat would cross the field for ever: it is tipped by a tenth of its
+    // speed, keeping the speed.
+    const float s = FastSqrt(vx * vx + vy * vy);
+    const float m = kFlatAngleShare * s;
+    if (-m < vy && vy < m) {
+        if (vy > 0.0f) {
+            vy += m;
+            vx -= m;
+        } else {
+            vy -= m;
+            vx += m;
+        }
+        const float now = FastSqrt(vx * vx + vy * vy);
+        if (now > 0.0f) {
+            vx *= s / now;
+            vy *= s / now;
+        }
+    }
+}
+
 void Ball::RunCollisionPasses(float dt) {
     const float startX = prevX, startY = prevY, startVx = vx, startVy = vy;
     PassedObjects passed;
@@ -403,131 +542,15 @@ void Ball::RunCollisionPasses(float dt) {
     do {
         const float halfW = width / 2;
         const float halfH = height / 2;
-        const float sweptMinX = (prevX < x ? prevX : x) - halfW;
-        const float sweptMaxX = (prevX < x ? x : prevX) + halfW;
-        const float sweptMinY = (prevY < y ? prevY : y) - halfH;
-        const float sweptMaxY = (prevY < y ? y : prevY) + halfH;
-
-        float best = kNoHit;
-        int bestSide = 0;
-        GameObject* bestObject = nullptr;
-        hit = false;
-        // The grid hands over every object the box test below can let through, in list order, so
-        // that the first of equally near hits wins as it did in a walk of the whole list.
-        for (GameObject* o :
-             collisionGrid.SweepCandidates(sweptMinX, sweptMaxX, sweptMinY, sweptMaxY, gameState.ballCollisions != 0)) {
-            if (o == this) continue;
-            if (IsType(o, ObjectType::Ball)) {
-                if (!gameState.ballCollisions) continue;
-            } else if (IsType(o, ObjectType::Brick)) {
-                if (o->dead != 0 || !static_cast<Brick*>(o)->IsSolid()) continue;
-            } else if (IsType(o, ObjectType::Saucer)) {
-                if (!static_cast<Saucer*>(o)->active) continue;
-            } else if (!IsType(o, ObjectType::Paddle)) {
-                continue;
-            }
-            if (passed.Contains(o)) continue;
-            if (o->x - o->width / 2 > sweptMaxX || o->x + o->width / 2 < sweptMinX ||
-                o->y - o->height / 2 > sweptMaxY || o->y + o->height / 2 < sweptMinY) {
-                continue;
-            }
-            float distance = 0.0f;
-            int side = 0;
-            if (!SweepBox(o->x, o->y, o->width, o->height, &distance, &side)) continue;
-            // Any hit asks for another pass. (Keeping only the last candidate's result would end the
-            // passes whenever the last box tested was missed, and the rest of the step after a
-            // bounce would go untested, straight into whatever lies there.)
-            hit = true;
-            if (distance < best) {
-                best = distance;
-                bestSide = side;
-                bestObject = o;
-            }
-        }
-
-        if (bestObject == nullptr) {
+        NearestHit nearest;
+        hit = FindNearestHit(passed, halfW, halfH, &nearest);
+        if (nearest.object == nullptr) {
             lastHit = nullptr;
         } else {
-            const float beforeX = x, beforeY = y, beforePrevX = prevX, beforePrevY = prevY;
-            const float frac = StepBeyondHit(this, best);
-            if (IsType(bestObject, ObjectType::Ball)) {
-                Ball* other = static_cast<Ball*>(bestObject);
-                CollideWithBall(stepDt, best, other);
-                const bool electroSound = IsElectric(this);
-                if (!electroSound || lastHit != other) {
-                    Sound(soundNames[electroSound ? kSoundBallElectro : kSoundBallWall], other->x);
-                }
-            } else if (IsType(bestObject, ObjectType::Brick)) {
-                RespondToBrick(static_cast<Brick*>(bestObject), stepDt, best, bestSide);
-            } else if (IsType(bestObject, ObjectType::Saucer)) {
-                BounceOffBox(stepDt, best, bestSide);
-                static_cast<Saucer*>(bestObject)->Deactivate(false, vx * 0.1f, vy * -0.1f);
-            } else {
-                static_cast<Paddle*>(bestObject)->BounceBall(this, false, true);
-            }
-            lastHit = bestObject;
-            // Another ball is met once per frame: it is not moved by the exchange, and a ball that
-            // gets its own speed back can run into it again on every pass, until the passes run out
-            // and whatever lies behind is never tested.
-            const bool unmoved = x == beforeX && y == beforeY && prevX == beforePrevX && prevY == beforePrevY;
-            if (unmoved || IsType(bestObject, ObjectType::Ball)) passed.Add(bestObject);
-            if (!unmoved && !IsType(bestObject, ObjectType::Paddle)) stepDt *= frac;
+            RespondToHit(nearest, &stepDt, &passed);
         }
-
-        const float left = static_cast<float>(playfieldLeft) + halfW;
-        const float right = static_cast<float>(playfieldRight) - halfW;
-        const float top = static_cast<float>(screenHeight - playfieldTop) - halfH;
-        const float bottom = static_cast<float>(screenHeight - playfieldBottom) + halfH;
-        // A wall puts the ball back on one axis only, so what is left of the path (along the wall)
-        // has not been tested yet: a wall hit asks for another pass as a hit does.
-        if (x < left) {
-            x = prevX = left;
-            OnWallHit();
-            vx = -vx;
-            hit = true;
-        }
-        if (x > right) {
-            x = prevX = right;
-            OnWallHit();
-            vx = -vx;
-            hit = true;
-        }
-        if (y > top) {
-            y = prevY = top;
-            OnWallHit();
-            vy = -vy;
-            hit = true;
-        }
-        if (y < bottom) {
-            if (gameState.safetyFloor || gameState.autoPlay) {
-                y = prevY = bottom;
-                OnWallHit();
-                vy = -vy;
-                hit = true;
-            } else if (dead != 1) {
-                // Lost once: the remaining passes of the frame must not lose it again.
-                LoseBall();
-            }
-        }
-
-        // A ball moving (nearly) flat would cross the field for ever: it is tipped by a tenth of its
-        // speed, keeping the speed.
-        const float s = FastSqrt(vx * vx + vy * vy);
-        const float m = kFlatAngleShare * s;
-        if (-m < vy && vy < m) {
-            if (vy > 0.0f) {
-                vy += m;
-                vx -= m;
-            } else {
-                vy -= m;
-                vx += m;
-            }
-            const float now = FastSqrt(vx * vx + vy * vy);
-            if (now > 0.0f) {
-                vx *= s / now;
-                vy *= s / now;
-            }
-        }
+        if (BounceOffWalls(halfW, halfH)) hit = true;
+        TipFlatPath();
         ++passes;
     } while (hit && passes < kMaxPasses);
 

@@ -1,7 +1,7 @@
 #include "game/world/ball_draw_queue.h"
 
-#include "game/play/front_end.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/front_end.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/ball.h"
 
 Array<QueuedBall> queuedBalls;

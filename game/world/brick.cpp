@@ -7,13 +7,14 @@
 #include "engine/core/random.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 float timeSinceBrickHit = 0.0f;
 int32_t brickSoundSet = 0;
@@ -259,8 +260,8 @@ void Brick::Hit(bool breakEffect, float pushX, float pushY) {
 }
 
 void Brick::BreakEffect(float pushX, float pushY) {
-    Sprite* look = GetCurrentSprite();
-    const Image* image = look != nullptr ? look->GetLiveImage() : nullptr;
+    Sprite* shown = GetCurrentSprite();
+    const Image* image = shown != nullptr ? shown->GetLiveImage() : nullptr;
     if (image != nullptr) {
         ShatterImage(bonusParticles, *image, static_cast<int32_t>(x),
                      static_cast<int32_t>(static_cast<float>(screenHeight) - y), 1, 0.0f, 25.0f, 3.0f, 0, pushX, pushY,
@@ -455,7 +456,7 @@ void Brick::UpdateSlot(float dt) {
         if (b->GetFrame() != frame || b->slotSpins != 0) allMatch = false;
     });
     if (allMatch) {
-        AwardPoints(languageTable.GetText(337), 1000, 0.7f, "squarepickup1.wav", true, count);
+        AwardPoints(languageTable.GetText(Text::Jackpot), 1000, 0.7f, "squarepickup1.wav", true, count);
         AddRecordEvent(kEventSlotJackpot, count);
     }
 }
@@ -567,7 +568,8 @@ void Brick::Draw(int32_t alpha) {
     if (kind == static_cast<uint32_t>(BrickKind::Sequence)) {
         char number[8];
         std::snprintf(number, sizeof number, "%d", sequenceNumber);
-        DrawTextFromBottom(2, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1), kTextCentre);
+        DrawTextFromBottom(GameFont::Small, number, static_cast<int32_t>(x), static_cast<int32_t>(y - height / 2 + 1),
+                           kTextCentre);
     }
 }
 

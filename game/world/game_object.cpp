@@ -7,15 +7,15 @@
 #include "engine/core/random.h"
 #include "engine/core/rect.h"
 #include "engine/resources/image_cache.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/level.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/power_item.h"
@@ -261,9 +261,8 @@ void AnimatedObject::ResetAnimation() {
     holdTime = 0.0f;
 }
 
-void AnimatedObject::LoadFrames(const char* pattern, int32_t frames, float fps, uint32_t loops, float hold,
-                                bool keyed) {
-    if (pattern == nullptr || frames >= kMaxFrames) return;
+void AnimatedObject::LoadFrames(const char* pattern, int32_t count, float fps, uint32_t loops, float hold, bool keyed) {
+    if (pattern == nullptr || count >= kMaxFrames) return;
     char name[512];
     const size_t length = std::strlen(pattern);
     if (length >= sizeof name) return;
@@ -277,18 +276,18 @@ void AnimatedObject::LoadFrames(const char* pattern, int32_t frames, float fps, 
     if (digits == nullptr) return;
 
     secondsPerFrame = 1.0f / fps;
-    frameCount = static_cast<float>(frames);
+    frameCount = static_cast<float>(count);
     loopLimit = loops;
     holdTime = hold;
-    for (int32_t i = 0; i < frames; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         char number[4];
         std::snprintf(number, sizeof number, "%02d", i);
         digits[0] = number[0];
         digits[1] = number[1];
-        if (!this->frames[i].LoadImage(name, keyed)) return;
+        if (!frames[i].LoadImage(name, keyed)) return;
     }
-    width = this->frames[0].width;
-    height = this->frames[0].height;
+    width = frames[0].width;
+    height = frames[0].height;
 }
 
 void AnimatedObject::CopyFrom(const AnimatedObject* source) {

@@ -135,7 +135,7 @@ public:
     void ResetAnimation();
     // Frames 0 .. frames - 1 from numbered files: the two characters two after the first "0000" of
     // the pattern (else at the first "00") become the frame number. 32 frames or more load nothing.
-    void LoadFrames(const char* pattern, int32_t frames, float fps, uint32_t loops, float hold, bool keyed);
+    void LoadFrames(const char* pattern, int32_t count, float fps, uint32_t loops, float hold, bool keyed);
     // Shares the template's frames and timing. Null is ignored.
     void CopyFrom(const AnimatedObject* source);
     // The next frame, wrapping to 0 after the last.

@@ -1,8 +1,8 @@
 #include "game/world/guns.h"
 
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
 #include "game/play/banner.h"
-#include "game/play/game_state.h"
 #include "game/play/new_ball.h"
 #include "game/world/brick.h"
 #include "game/world/paddle.h"

@@ -5,19 +5,20 @@
 #include "engine/core/random.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
 #include "game/play/banner.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/guns.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ constexpr float kBonusDelay = 0.7f;
 constexpr float kFastPaddle = 1.4f;
 constexpr float kSlowPaddle = 0.7f;
 
-// Texts of the language table.
-constexpr int kTextPointStreak = 350;
-constexpr int kTextPointStreakSkill = 351;
-constexpr int kTextItemStreak = 352;
-constexpr int kTextItemStreakSkill = 353;
-constexpr int kTextAmmoRefilled = 357;
-constexpr int kTextTankFull = 359;
-constexpr int kTextRandomBonus = 360;  // a format: the points won (without the multiplier)
-
 bool IsKind(const AnimatedObject* item, PowerItemKind kind) { return item->kind == static_cast<uint32_t>(kind); }
 
 // An energy item pours into its tank; a full tank pays 200 points instead. Without the tank (the
@@ -50,7 +42,7 @@ void CatchEnergy(AnimatedObject* item, Tank* tank, float panX, int fullEvent, in
         if (tank->level < Tank::kFull) {
             PlayWorldSound("liquidflow.wav", panX);
         } else {
-            AwardPoints(languageTable.GetText(kTextTankFull), 200, kBonusDelay, "squarepickup8.wav", true, 1);
+            AwardPoints(languageTable.GetText(Text::TankFull), 200, kBonusDelay, "squarepickup8.wav", true, 1);
             gameState.levelRecord.events[fullEvent] += 1;
         }
         // A refill that would pass full fills the tank rather than being refused.
@@ -76,9 +68,9 @@ void CatchPointItem() {
     const int32_t streak = gameState.pointItemStreak;
     if (streak % 5 != 0) return;
     gameState.levelRecord.events[kEventPointItemStreak] += 1;
-    AwardPoints(languageTable.GetText(kTextPointStreak), streak * 20, kBonusDelay, "squarepickup4.wav", true, 1);
+    AwardPoints(languageTable.GetText(Text::PointStreak), streak * 20, kBonusDelay, "squarepickup4.wav", true, 1);
     ShowHint(HintCategory::Event, 2, VirtualToScreenX(320), VirtualToScreenY(60), true);
-    RaiseXpSkill(XpSkill::PointStreak, languageTable.GetText(kTextPointStreakSkill));
+    RaiseXpSkill(XpSkill::PointStreak, languageTable.GetText(Text::PointStreakSkill));
 }
 
 void CatchOtherItem(bool playSound) {
@@ -88,23 +80,23 @@ void CatchOtherItem(bool playSound) {
     const int32_t streak = gameState.otherItemStreak;
     if (streak % 10 != 0) return;
     gameState.levelRecord.events[kEventOtherItemStreak] += 1;
-    AwardPoints(languageTable.GetText(kTextItemStreak), streak * 15, kBonusDelay, "squarepickup5.wav", true, 1);
+    AwardPoints(languageTable.GetText(Text::ItemStreak), streak * 15, kBonusDelay, "squarepickup5.wav", true, 1);
     ShowHint(HintCategory::Event, 3, VirtualToScreenX(435), VirtualToScreenY(62), true);
-    RaiseXpSkill(XpSkill::ItemStreak, languageTable.GetText(kTextItemStreakSkill));
+    RaiseXpSkill(XpSkill::ItemStreak, languageTable.GetText(Text::ItemStreakSkill));
 }
 
-void Paddle::SelectWeapon(PowerItemKind kind) {
-    if (kind == PowerItemKind::Cannon) {
+void Paddle::SelectWeapon(PowerItemKind weapon) {
+    if (weapon == PowerItemKind::Cannon) {
         weaponTimer = kCannonSeconds;
         weaponKind = static_cast<uint32_t>(PowerItemKind::Cannon);
         return;
     }
-    const int gun = GunOfKind(static_cast<uint32_t>(kind));
+    const int gun = GunOfKind(static_cast<uint32_t>(weapon));
     if (gun < 0) return;
     if (gameState.ammo[gun] >= ammoCost[gun] && ballCount > 0) {
-        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(kind)) RefillAmmo(gun);
+        if (weaponTimer > 0.0f && weaponKind == static_cast<uint32_t>(weapon)) RefillAmmo(gun);
         weaponTimer = kGunSeconds;
-        weaponKind = static_cast<uint32_t>(kind);
+        weaponKind = static_cast<uint32_t>(weapon);
     } else {
         RefillAmmo(gun);
     }
@@ -113,7 +105,7 @@ void Paddle::SelectWeapon(PowerItemKind kind) {
 void Paddle::RefillAmmo(int gun) {
     if (gun < 0 || gun >= kGunCount) return;
     AddAmmo(gun, ammoPickup[gun]);
-    SetBanner(languageTable.GetText(kTextAmmoRefilled), kBannerSeconds);
+    SetBanner(languageTable.GetText(Text::AmmoRefilled), kBannerSeconds);
 }
 
 void Paddle::CatchGem(int gun, AnimatedObject* item) {
@@ -197,7 +189,7 @@ void Paddle::CatchItem(AnimatedObject* item) {
             const int32_t points = (Random() % 6 + 1) * 50;
             AddScore(points);
             char text[kBannerTextSize];
-            FormatText(text, languageTable.GetText(kTextRandomBonus), points);
+            FormatText(text, languageTable.GetText(Text::RandomBonus), points);
             SetBanner(text, kBannerSeconds);
             PlayWorldSound("powerup1.wav", -1.0f);
             CatchPointItem();

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/graphics/image.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/game_object.h"
 
 ObjectLinkArray objectLinks;

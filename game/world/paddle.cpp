@@ -7,20 +7,21 @@
 #include "engine/core/vec2.h"
 #include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/colour.h"
 #include "game/effects/particle_pools.h"
-#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
-#include "game/play/game_state.h"
 #include "game/play/new_ball.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/creature.h"
 #include "game/world/object_links.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 Paddle* paddle = nullptr;
 
@@ -117,7 +118,7 @@ void Paddle::Update(float dt) {
             if (xpBallTimer < 0.0f) {
                 xpBallTimer = kXpBallPeriod;
                 ApplyBallPowerItem(PowerItemKind::MultiBall);
-                AwardPoints(languageTable.GetText(358), 0, 0.7f, "", true, 1);
+                AwardPoints(languageTable.GetText(Text::FreeMultiBall), 0, 0.7f, "", true, 1);
             }
         }
     }

@@ -44,7 +44,7 @@ public:
     void CatchItem(AnimatedObject* item);
     // Mounts the cannon, or a gun when it has a shot's worth of ammunition and a ball is in play
     // (the mounted gun caught again also refills); otherwise the gun item only adds ammunition.
-    void SelectWeapon(PowerItemKind kind);
+    void SelectWeapon(PowerItemKind weapon);
     // Adds a gun item's ammunition to the gun (0 zapper, 1 gluon, 2 laser) and says so.
     void RefillAmmo(int gun);
     // A gem pours into its gun's gauge: five more shots' worth of ammunition for it.

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/vec2.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/world/ball.h"
 #include "game/world/game_object.h"
 #include "game/world/paddle.h"

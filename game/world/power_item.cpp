@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 AnimatedObject powerItemTemplates[kPowerItemKinds];
 PowerItemEffects powerItemEffects;

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "engine/core/random.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/paddle.h"
 #include "game/world/playfield.h"
@@ -135,14 +135,14 @@ void Projectile::Draw(int32_t /*alpha*/) {
     animation.DrawBlended(static_cast<int32_t>(BlendMode::Add));
 }
 
-Projectile* SpawnProjectile(Paddle* paddle, const char* pattern, float speed, float xOffset, PowerItemKind kind,
+Projectile* SpawnProjectile(Paddle* shooter, const char* pattern, float speed, float xOffset, PowerItemKind kind,
                             int32_t frames, float framesPerSecond) {
-    if (paddle == nullptr) return nullptr;
+    if (shooter == nullptr) return nullptr;
     Projectile* shot = new (std::nothrow) Projectile;
     if (shot == nullptr) return nullptr;
     shot->LoadAnimation(pattern, frames, static_cast<int32_t>(framesPerSecond));
-    shot->x = shot->prevX = paddle->x + xOffset;
-    shot->y = shot->prevY = paddle->y + paddle->height;
+    shot->x = shot->prevX = shooter->x + xOffset;
+    shot->y = shot->prevY = shooter->y + shooter->height;
     shot->vx = 0.0f;
     shot->vy = ScaleByScreenSize(speed);
     shot->kind = static_cast<uint32_t>(kind);

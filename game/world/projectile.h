@@ -46,7 +46,7 @@ private:
 
 // A shot of the gun kind from one paddle height above the paddle's centre (xOffset to the side),
 // flying up at the virtual speed scaled to the screen. Null when it could not be made.
-Projectile* SpawnProjectile(Paddle* paddle, const char* pattern, float speed, float xOffset, PowerItemKind kind,
+Projectile* SpawnProjectile(Paddle* shooter, const char* pattern, float speed, float xOffset, PowerItemKind kind,
                             int32_t frames, float framesPerSecond);
 
 // The height (screen pixels, y up) at which a shot of the height ends: the play field's top.

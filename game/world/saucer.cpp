@@ -2,16 +2,17 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/particle_pools.h"
 #include "game/effects/pixel_particles.h"
-#include "game/play/front_end.h"
-#include "game/play/game_state.h"
 #include "game/play/hints.h"
-#include "game/play/saved_game.h"
 #include "game/play/scoring.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 
 Saucer* saucer = nullptr;
 
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* kFlightSound = "flyingsaucersample.wav";
 constexpr float kExhaustPerSecond = 250.0f;
 constexpr int32_t kBonusPoints = 1000;
-constexpr int kTextShotDown = 341;
-constexpr int kTextSaucerSkill = 342;
 
 // The eight white bursts of the explosion, one along each axis and diagonal.
 constexpr float kBurstVelocities[8][2] = {{100.0f, 0.0f},   {-100.0f, 0.0f},   {0.0f, 100.0f},    {0.0f, -100.0f},
@@ -83,8 +82,8 @@ bool Saucer::Deactivate(bool escaped, float pushX, float pushY) {
             SpawnParticles(10 + Random() % 10, static_cast<int32_t>(x), static_cast<int32_t>(y), ScaleToScreenX(16),
                            ScaleToScreenY(16), 1, velocity[0], velocity[1], 25.0f);
         }
-        AwardPoints(languageTable.GetText(kTextShotDown), kBonusPoints, 0.7f, "squarepickup1.wav", true, 1);
-        RaiseXpSkill(XpSkill::Saucers, languageTable.GetText(kTextSaucerSkill));
+        AwardPoints(languageTable.GetText(Text::SaucerShotDown), kBonusPoints, 0.7f, "squarepickup1.wav", true, 1);
+        RaiseXpSkill(XpSkill::Saucers, languageTable.GetText(Text::SaucerSkill));
         gameState.levelRecord.events[kEventSaucerShot] += 1;
         ShowHint(HintCategory::Event, 1, VirtualToScreenX(203), VirtualToScreenY(60), true);
     }

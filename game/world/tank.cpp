@@ -1,6 +1,6 @@
 #include "game/world/tank.h"
 
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 
 Tank* leftTank = nullptr;
 Tank* rightTank = nullptr;

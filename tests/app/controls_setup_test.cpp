@@ -6,8 +6,8 @@
 #include "engine/system/keys.h"
 #include "engine/system/paths.h"
 #include "engine/ui/key_bindings.h"
+#include "game/base/game_state.h"
 #include "game/play/control_actions.h"
-#include "game/play/game_state.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

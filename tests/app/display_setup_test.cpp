@@ -8,8 +8,8 @@
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "engine/system/service.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

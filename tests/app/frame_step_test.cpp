@@ -10,8 +10,8 @@
 #include "engine/system/clock.h"
 #include "engine/system/fake/fake_clock.h"
 #include "engine/system/service.h"
+#include "game/base/game_state.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
 
 namespace {
 

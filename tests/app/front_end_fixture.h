@@ -9,8 +9,8 @@
 #include "app/app.h"
 #include "app/sound_front_end.h"
 #include "engine/ui/key_bindings.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "tests/support/engine_services_fixture.h"
 
 namespace front_end_test {

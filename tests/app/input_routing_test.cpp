@@ -10,7 +10,7 @@
 #include "engine/ui/popup_queue.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "tests/app/front_end_fixture.h"
 #include "tests/support/block_font.h"
 

@@ -17,9 +17,9 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/jpeg_codec.h"
 #include "engine/system/paths.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/level.h"
 #include "game/play/level_file.h"
-#include "game/play/virtual_screen.h"
 #include "tests/support/engine_services_fixture.h"
 #include "tests/support/zip_builder.h"
 

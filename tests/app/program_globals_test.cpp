@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
+#include "game/world/text_names.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenIsTold) {
     sys::SetSaveFolderReadOnly(false);
     EXPECT_EQ(FreeName(".jpg"), "shot0000.jpg") << "nothing was written";
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, languageTable.GetText(581));
+    EXPECT_EQ(boxes.shown[0].text, languageTable.GetText(Text::ScreenshotNotSaved));
 
     EXPECT_TRUE(app.SaveScreenshot(false));
     EXPECT_EQ(boxes.shown.size(), 2u) << "a picture written is not told";

@@ -20,8 +20,9 @@
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/save_notices.h"
+#include "game/world/text_names.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -346,7 +347,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeWrittenAtTheEndAreToldInABox) {
     const size_t toldInRun = boxes.shown.size();
     app.SaveSettings();
     ASSERT_EQ(boxes.shown.size(), toldInRun + 1);
-    EXPECT_EQ(boxes.shown.back().text, languageTable.GetText(582));
+    EXPECT_EQ(boxes.shown.back().text, languageTable.GetText(Text::SettingsLostAtExit));
     EXPECT_FALSE(ScratchFolder::Exists(folder.File("save/settings.dat")));
 
     sys::SetSaveFolderReadOnly(false);

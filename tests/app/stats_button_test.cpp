@@ -14,6 +14,7 @@
 #include "engine/ui/popup_queue.h"
 #include "tests/app/stats_fixture.h"
 #include "tests/support/block_font.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(StatsButtonTest, WithoutAServerEveryAnswerSaysWhereItIsSet) {
         EXPECT_EQ(boxes_.shown.size(), 1u) << "only the question is a box";
         ASSERT_EQ(popups.GetCount(), c.told ? 1 : 0);
         if (c.told) {
-            EXPECT_STREQ(popups.GetMessage(0)->text.c_str(), languageTable.GetText(578));
+            EXPECT_STREQ(popups.GetMessage(0)->text.c_str(), languageTable.GetText(Text::NoStatsServer));
         }
         EXPECT_TRUE(web_.Requested().empty());
         EXPECT_TRUE(web_.Opened().empty());

@@ -117,8 +117,8 @@ TEST_P(FrontEndAssets, EveryListedFileIsWhereTheGameLooksAndLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, FrontEndAssets, ::testing::ValuesIn(kModules),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;

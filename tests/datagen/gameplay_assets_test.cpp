@@ -17,7 +17,7 @@
 #include "engine/resources/image_loader.h"
 #include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/brick_looks.h"
 #include "game/world/game_object.h"
@@ -169,7 +169,9 @@ TEST_P(GameplayManifest, KeyedPicturesAreTransparentAtTheirCornerAndSolidWhereTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, GameplayManifest, ::testing::ValuesIn(kAreas),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
 
 TEST(EnclosedBlack, CountsOnlyBlackThatTheEdgeCannotReach) {
     // 0 = black: a ring closed round one black pixel.

@@ -16,8 +16,8 @@
 #include "engine/platform/program_start.h"
 #include "engine/system/clock.h"
 #include "engine/system/service.h"
+#include "game/base/game_state.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/game_state.h"
 
 namespace {
 

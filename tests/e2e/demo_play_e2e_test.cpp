@@ -16,10 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 #include "game/world/power_item.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -43,11 +42,7 @@ class Script : public e2e::ScriptSteps<Script> {};
 class DemoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path package = kBuildFolder / "demo.zip";
-        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
-        ZipLayout entry;
-        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
-            GTEST_SKIP() << "the Demo package has no levels yet";
+        if (const std::string why = e2e::WhyNoDemoLevels(kBuildFolder); !why.empty()) GTEST_SKIP() << why;
         folder_ = e2e::MakeProgramFolder("glimmerball_demo_play", kPlayApp, "demo_play_app", true);
     }
     void TearDown() override {

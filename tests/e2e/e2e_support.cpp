@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/zip_builder.h"
+
 namespace e2e {
 
 bool ReadCapture(const std::filesystem::path& path, Picture& out) {
@@ -62,6 +64,15 @@ std::filesystem::path MakeProgramFolder(const std::string& name, const std::file
     if (fs::exists(build / "languages"))
         fs::copy(build / "languages", folder / "languages", fs::copy_options::recursive);
     return folder;
+}
+
+std::string WhyNoDemoLevels(const std::filesystem::path& buildFolder) {
+    const std::filesystem::path package = buildFolder / "demo.zip";
+    if (!std::filesystem::exists(package)) return "the data package has not been generated";
+    ZipLayout entry;
+    if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
+        return "the Demo package has no levels yet";
+    return std::string();
 }
 
 std::string RunCommand(const std::string& command, int* exitStatus) {

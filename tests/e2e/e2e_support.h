@@ -31,6 +31,9 @@ void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 // every run gets its own save folder.
 std::filesystem::path MakeProgramFolder(const std::string& name, const std::filesystem::path& program,
                                         const std::string& programName, bool withPackage);
+// Why the runs that play the "Demo" package cannot use the data package of buildFolder (it has not
+// been generated, or holds no Demo levels yet); empty when they can.
+std::string WhyNoDemoLevels(const std::filesystem::path& buildFolder);
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
 

@@ -70,9 +70,9 @@ public:
     Result OnButtonDown(int32_t x, int32_t y, int32_t button) override { return Say("down %d %d %d\n", x, y, button); }
     Result OnButtonUp(int32_t x, int32_t y, int32_t button) override { return Say("up %d %d %d\n", x, y, button); }
 
-    int64_t WindowProc(sys::WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) override {
+    int64_t WindowProc(sys::WindowId id, uint32_t message, uint64_t wParam, int64_t lParam) override {
         if (message == sys::msg::Close) RequestQuit();
-        return Application::WindowProc(window, message, wParam, lParam);
+        return Application::WindowProc(id, message, wParam, lParam);
     }
 
 private:

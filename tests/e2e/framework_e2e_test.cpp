@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(DisplayModes, FrameworkEndToEnd,
                                          RunCase{"Rotate270", 1, true, 640, 480}, RunCase{"Upright", 2, true, 480, 640},
                                          RunCase{"Rotate180", 3, true, 480, 640},
                                          RunCase{"BitmapBufferRoad", 0, false, 480, 640}),
-                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RunCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
+#include "game/base/saved_game.h"
 #include "game/play/results.h"
-#include "game/play/saved_game.h"
 #include "game/play/scoring.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
@@ -91,11 +91,7 @@ void StartPlayAndSweep(Script& script, int from, int until, const Device* firstL
 class GamesScreenRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path package = kBuildFolder / "demo.zip";
-        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
-        ZipLayout entry;
-        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
-            GTEST_SKIP() << "the Demo package has no levels yet";
+        if (const std::string why = e2e::WhyNoDemoLevels(kBuildFolder); !why.empty()) GTEST_SKIP() << why;
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ =
             e2e::MakeProgramFolder("glimmerball_games_" + std::string(test->name()), kExecutable, "glimmerball", true);

@@ -49,6 +49,27 @@ bool LoadPackagePicture(const char* name, Image& out) {
     return Succeeded(LoadImageFile(name, &out, package.c_str()));
 }
 
+// The capture at path is the splash picture on white, fitted to the shorter side of a screen of
+// width x height and centred.
+void ExpectSplashScreen(const fs::path& path, int width, int height) {
+    Image splash;
+    ASSERT_TRUE(LoadPackagePicture("panels\\splash.bmp", splash));
+    if (width > height) {
+        ASSERT_TRUE(splash.Resize(height * splash.width / splash.height, height, 0));
+    } else {
+        ASSERT_TRUE(splash.Resize(width, width * splash.height / splash.width, 0));
+    }
+    Image expected;
+    ASSERT_TRUE(expected.Create(width, height));
+    expected.Fill(0xFFFF);
+    expected.Blit(splash, (width - splash.width) / 2, (height - splash.height) / 2);
+    Picture frame;
+    ASSERT_TRUE(ReadCapture(path, frame)) << SDL_GetError();
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    EXPECT_TRUE(frame.pixels == FromImage(expected).pixels) << "the first frame is not the splash screen";
+}
+
 // Whether every needle occurs in text, each after the one before.
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& needles) {
     size_t at = 0;
@@ -138,18 +159,7 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     EXPECT_EQ(fs::file_size(folder_ / "save" / "settings.dat"), 94u + player.size());
 
     // Frame 0: the splash picture, fitted to the screen's height, centred on white.
-    Image splash;
-    ASSERT_TRUE(LoadPackagePicture("panels\\splash.bmp", splash));
-    ASSERT_TRUE(splash.Resize(480 * splash.width / splash.height, 480, 0));
-    Image expected;
-    ASSERT_TRUE(expected.Create(640, 480));
-    expected.Fill(0xFFFF);
-    expected.Blit(splash, (640 - splash.width) / 2, (480 - splash.height) / 2);
-    Picture frame0;
-    ASSERT_TRUE(ReadCapture(Capture(0), frame0)) << SDL_GetError();
-    ASSERT_EQ(frame0.width, 640);
-    ASSERT_EQ(frame0.height, 480);
-    EXPECT_TRUE(frame0.pixels == FromImage(expected).pixels) << "the first frame is not the splash screen";
+    ASSERT_NO_FATAL_FAILURE(ExpectSplashScreen(Capture(0), 640, 480));
 
     // Frame 4: the title mode over its background picture (the menu rows cover a part of it).
     Image title;
@@ -251,18 +261,7 @@ TEST_F(GameRun, WithoutTheFrameBufferTheGameLaysItselfOutUpright) {
     EXPECT_TRUE(InOrder(Log(), {"Window 640 x 480\n", "Display 480 x 640 rot 2\n", "Window 480 x 640\n",
                                 "Loaded splash screen.\n", "Loaded fonts.\n"}));
 
-    Image splash;
-    ASSERT_TRUE(LoadPackagePicture("panels\\splash.bmp", splash));
-    ASSERT_TRUE(splash.Resize(480, 480 * splash.height / splash.width, 0));
-    Image expected;
-    ASSERT_TRUE(expected.Create(480, 640));
-    expected.Fill(0xFFFF);
-    expected.Blit(splash, (480 - splash.width) / 2, (640 - splash.height) / 2);
-    Picture frame0;
-    ASSERT_TRUE(ReadCapture(Capture(0), frame0)) << SDL_GetError();
-    ASSERT_EQ(frame0.width, 480);
-    ASSERT_EQ(frame0.height, 640);
-    EXPECT_TRUE(frame0.pixels == FromImage(expected).pixels) << "the first frame is not the splash screen";
+    ExpectSplashScreen(Capture(0), 480, 640);
 }
 
 TEST_F(GameRun, SmallDeviceStartsInBothRotations) {

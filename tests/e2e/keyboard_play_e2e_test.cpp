@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 

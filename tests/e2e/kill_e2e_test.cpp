@@ -20,8 +20,8 @@
 
 #include "app/app.h"
 #include "engine/system/files.h"
-#include "game/play/game_state.h"
-#include "game/play/saved_game.h"
+#include "game/base/game_state.h"
+#include "game/base/saved_game.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

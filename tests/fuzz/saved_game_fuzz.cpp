@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/system/paths.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 namespace {
 

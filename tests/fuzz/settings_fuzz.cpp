@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "tests/fuzz/serialized_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

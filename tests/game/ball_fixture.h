@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/fast_math.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/world/ball.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/brick.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/base/saved_game.h"
 #include "game/play/current_saved_game.h"
-#include "game/play/saved_game.h"
 #include "game/world/saucer.h"
 #include "game/world/tank.h"
 #include "paddle_fixture.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/base/virtual_screen.h"
 #include "game/play/game_setup.h"
 #include "game/play/new_ball.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/brick.h"
 #include "game/world/guns.h"
 #include "game/world/projectile.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/banner.h"
 #include "game/play/game_mode.h"
-#include "game/play/game_state.h"
-#include "game/play/virtual_screen.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/whole_screen.h"
 #include "tests/support/engine_services_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
-#include "game/play/game_state.h"
 #include "game/play/scoring.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"

@@ -174,8 +174,8 @@ const KindEffect kKindEffects[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindTest, ::testing::ValuesIn(kKindEffects),
-                         [](const ::testing::TestParamInfo<KindEffect>& info) {
-                             return "Kind" + std::to_string(static_cast<int>(info.param.kind));
+                         [](const ::testing::TestParamInfo<KindEffect>& testInfo) {
+                             return "Kind" + std::to_string(static_cast<int>(testInfo.param.kind));
                          });
 
 TEST(KindTable, CoversEveryKindOnce) {

@@ -25,6 +25,7 @@
 #include "tests/game/game_loop_fixture.h"
 #include "tests/support/block_font.h"
 #include "tests/support/scratch_folder.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST_F(LevelEditorTest, WithoutADialogProgramTheEditorSaysSoAndKeepsTheLevel) {
     EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Failed);
     EXPECT_TRUE(dialogs.shown.empty());
     ASSERT_EQ(frontEnd.told.size(), 1u);
-    EXPECT_EQ(frontEnd.told[0], languageTable.GetText(577));
+    EXPECT_EQ(frontEnd.told[0], languageTable.GetText(Text::NoFileDialog));
     EXPECT_EQ(currentLevel->modified, 1);
 
     boxes.answers = {sys::Answer::Yes};  // save before leaving?

@@ -10,7 +10,7 @@
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/service.h"
 #include "engine/ui/language_table.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/level.h"
 #include "game/world/game_object.h"
 #include "tests/game/level_files_fixture.h"

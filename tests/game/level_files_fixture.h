@@ -10,7 +10,7 @@
 #include "engine/files/file_system.h"
 #include "engine/system/fake/fake_clock.h"
 #include "engine/system/paths.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 #include "tests/support/zip_builder.h"
 
 // A program folder of the test's own for level packages and saved games: loose files under it, and

@@ -1,11 +1,11 @@
-#include "game/play/level_package.h"
+#include "game/base/level_package.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/files/file_system.h"
-#include "game/play/level_checksum.h"
+#include "game/base/level_checksum.h"
 #include "tests/game/level_files_fixture.h"
 
 namespace {

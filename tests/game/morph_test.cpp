@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "engine/core/random.h"
+#include "game/base/game_state.h"
 #include "game/effects/colour.h"
 #include "game/effects/particle_pools.h"
-#include "game/play/game_state.h"
 #include "game/world/brick.h"
 #include "game/world/power_item.h"
 #include "paddle_fixture.h"

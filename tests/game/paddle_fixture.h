@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/fast_math.h"
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 #include "game/play/new_ball.h"
 #include "game/world/ball.h"
 #include "game/world/object_links.h"

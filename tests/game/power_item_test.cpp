@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/play/game_state.h"
+#include "game/base/game_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/graphics/bitmap_font.h"
 #include "engine/system/service.h"
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 #include "game/play/save_notices.h"
 
 namespace gameplay_test {

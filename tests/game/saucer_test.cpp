@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/base/saved_game.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/game_input.h"
-#include "game/play/saved_game.h"
 #include "game/play/scoring.h"
 #include "game/world/creature.h"
 #include "game/world/power_item.h"

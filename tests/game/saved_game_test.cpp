@@ -1,4 +1,4 @@
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/level_checksum.h"
+#include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/support/file_size_limit.h"

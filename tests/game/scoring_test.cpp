@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/ui/language_table.h"
+#include "game/base/saved_game.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
 #include "game/play/game_setup.h"
 #include "game/play/results.h"
-#include "game/play/saved_game.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
 #include "tests/game/recording_front_end.h"

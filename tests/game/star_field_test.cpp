@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/star_field.h"
 #include "game/play/game_setup.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/playfield.h"
 #include "tests/game/whole_screen.h"
 

@@ -1,4 +1,4 @@
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/play/virtual_screen.h"
+#include "game/base/virtual_screen.h"
 
 // The virtual screen over a whole screen of width by height, as the display set-up lays it out
 // without the play-area zoom.

@@ -1,19 +1,19 @@
 // Gameplay with no front end at all. This program links the game and the engine and nothing
 // above them, every object of the game library included: a call from gameplay into the front end
-// that does not go through game/play/front_end.h fails this program's link.
+// that does not go through game/base/front_end.h fails this program's link.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/image.h"
 #include "engine/system/keys.h"
+#include "game/base/front_end.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
-#include "game/play/front_end.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/level_flow.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"

@@ -19,16 +19,16 @@
 #include "engine/system/keys.h"
 #include "engine/system/paths.h"
 #include "engine/ui/key_bindings.h"
+#include "game/base/game_state.h"
+#include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
-#include "game/play/game_state.h"
 #include "game/play/level_flow.h"
 #include "game/play/new_ball.h"
-#include "game/play/virtual_screen.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/game_object.h"
@@ -187,7 +187,6 @@ PlaytestSession::PlaytestSession(const std::string& packagePath) {
     backBuffer.Free();
     if (!backBuffer.Create(kScreenWidth, kScreenHeight)) error_ = "no back buffer";
     if (error_.empty() && !app.LoadFonts()) error_ = "the fonts did not load: " + std::string(app.fatalError.c_str());
-    gameFont = &app.fonts[2];
     app.SetDefaultControls();
 }
 
@@ -195,7 +194,6 @@ PlaytestSession::~PlaytestSession() {
     ClearGameObjects();
     gameMode = GameMode::None;
     for (BitmapFont& font : app.fonts) font.Free();
-    gameFont = nullptr;
     soundManager.Shutdown();
     soundManager.effects.ResetForTesting();
     soundManager.music.ResetForTesting();

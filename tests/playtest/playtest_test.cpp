@@ -91,8 +91,8 @@ TEST_P(PackagePlaytest, EveryLevelIsWonWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, PackagePlaytest, ::testing::Values(PackageCase{"Demo", 0}, PackageCase{"Main", 5}),
-                         [](const ::testing::TestParamInfo<PackageCase>& info) {
-                             return std::string(info.param.package);
+                         [](const ::testing::TestParamInfo<PackageCase>& testInfo) {
+                             return std::string(testInfo.param.package);
                          });
 
 // Fixed steps and seeded play: a level replays frame for frame and point for point, also after

@@ -20,36 +20,38 @@ Canvas Slab(Rgb colour, float bevel = 2.2f) {
     return canvas;
 }
 
+// A curved double arrow: a shaft along the middle of the arc (t from 0.2 to 0.8) and a head at
+// each end, each head a triangle of three corners.
+struct Head {
+    Vec2 a, b, c;
+};
+template <class Arc>
+void PaintCurvedArrow(Canvas& canvas, Arc arc, Head first, Head second) {
+    PaintSymbol(
+        canvas,
+        [&](Vec2 p) {
+            std::vector<Vec2> points;
+            for (int i = 2; i <= 8; ++i) points.push_back(arc(float(i) / 10.0f));
+            const float shaft = SdPolyline(p, points, 0.9f);
+            const float one = SdTriangle(p, first.a, first.b, first.c);
+            const float other = SdTriangle(p, second.a, second.b, second.c);
+            return Union(shaft, Union(one, other));
+        },
+        kInk);
+}
+
 // Swinging bricks carry curved double arrows (they rock to and fro around home); sliding bricks
 // straight arrows with speed lines (they travel until they meet something).
 Canvas Swing(bool horizontal) {
     Canvas canvas = Slab(Hex(0x7A48E0));
     if (horizontal) {
         const auto arc = [](float t) { return Vec2{5.0f + 15.0f * t, 8.8f - 3.2f * std::sin(t * 3.14159f)}; };
-        PaintSymbol(
-            canvas,
-            [&](Vec2 p) {
-                std::vector<Vec2> points;
-                for (int i = 2; i <= 8; ++i) points.push_back(arc(float(i) / 10.0f));
-                const float shaft = SdPolyline(p, points, 0.9f);
-                const float left = SdTriangle(p, {3.2f, 9.6f}, {8.2f, 6.4f}, {8.0f, 11.6f});
-                const float right = SdTriangle(p, {21.8f, 9.6f}, {16.8f, 6.4f}, {17.0f, 11.6f});
-                return Union(shaft, Union(left, right));
-            },
-            kInk);
+        PaintCurvedArrow(canvas, arc, {{3.2f, 9.6f}, {8.2f, 6.4f}, {8.0f, 11.6f}},
+                         {{21.8f, 9.6f}, {16.8f, 6.4f}, {17.0f, 11.6f}});
     } else {
         const auto arc = [](float t) { return Vec2{10.6f + 4.2f * std::sin(t * 3.14159f), 2.0f + 10.0f * t}; };
-        PaintSymbol(
-            canvas,
-            [&](Vec2 p) {
-                std::vector<Vec2> points;
-                for (int i = 2; i <= 8; ++i) points.push_back(arc(float(i) / 10.0f));
-                const float shaft = SdPolyline(p, points, 0.9f);
-                const float up = SdTriangle(p, {10.2f, 0.9f}, {14.6f, 4.6f}, {8.4f, 5.0f});
-                const float down = SdTriangle(p, {10.2f, 13.1f}, {14.6f, 9.4f}, {8.4f, 9.0f});
-                return Union(shaft, Union(up, down));
-            },
-            kInk);
+        PaintCurvedArrow(canvas, arc, {{10.2f, 0.9f}, {14.6f, 4.6f}, {8.4f, 5.0f}},
+                         {{10.2f, 13.1f}, {14.6f, 9.4f}, {8.4f, 9.0f}});
     }
     return canvas;
 }

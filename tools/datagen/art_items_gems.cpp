@@ -23,6 +23,16 @@ struct Stone {
     Rgb dark, base, light;
 };
 
+// Every cut of stone: a narrow bevel without gloss, the facets doing the shining.
+art::Bevel StoneBevel() {
+    art::Bevel bevel;
+    bevel.width = 0.8f;
+    bevel.light = 0.5f;
+    bevel.rim = 0.5f;
+    bevel.gloss = 0.0f;
+    return bevel;
+}
+
 Rgb Ramp(const Stone& stone, float s) {
     s = art::Clamp01(s);
     return s < 0.6f ? art::Mix(stone.dark, stone.base, s / 0.6f) : art::Mix(stone.base, stone.light, (s - 0.6f) / 0.4f);
@@ -35,11 +45,7 @@ void PaintStepCut(art::Canvas& canvas, const Stone& stone, float phase) {
     // The light swings round the stone once per cycle, as if the stone turned under it.
     const float turn = phase * 2.0f * kPi;
     const Vec2 light{-std::cos(turn) * 0.8f - 0.2f, -0.6f + 0.3f * std::sin(turn)};
-    art::Bevel bevel;
-    bevel.width = 0.8f;
-    bevel.light = 0.5f;
-    bevel.rim = 0.5f;
-    bevel.gloss = 0.0f;
+    const art::Bevel bevel = StoneBevel();
     art::PaintBevelled(
         canvas, [&](Vec2 p) { return art::SdPolygon(p, outline); },
         [&](Vec2 p) {
@@ -65,11 +71,7 @@ void PaintStepCut(art::Canvas& canvas, const Stone& stone, float phase) {
 void PaintBrilliant(art::Canvas& canvas, const Stone& stone, Vec2 radii, float phase) {
     constexpr int kFacets = 16;
     const float turn = phase * 2.0f * kPi / float(kFacets);
-    art::Bevel bevel;
-    bevel.width = 0.8f;
-    bevel.light = 0.5f;
-    bevel.rim = 0.5f;
-    bevel.gloss = 0.0f;
+    const art::Bevel bevel = StoneBevel();
     art::PaintBevelled(
         canvas, [=](Vec2 p) { return art::SdEllipse(p, kCentre, radii); },
         [=](Vec2 p) {

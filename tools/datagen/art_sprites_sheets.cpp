@@ -84,14 +84,11 @@ void StampBolt(Image& screen, const SpriteOutput& out, const std::string& stamp,
     }
 }
 
-void MockScreen(SpriteOutput& out) {
-    Image screen;
-    if (!screen.Create(640, 480)) return;
-    screen.Fill(0);
+// The frame and the empty field, and behind the bricks a drifting picture, shrunk and darkened as
+// the game does, and gas.
+void MockBackground(Image& screen, SpriteOutput& out) {
     Place(screen, out, "gui\\border.jpg", 0, 0, Put::Opaque);
     screen.FillRect(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom, 0, 255);
-
-    // Behind the bricks: a drifting picture, shrunk and darkened as the game does, and gas.
     if (const Image* picture = out.Find("background\\06.bmp")) {
         Image copy;
         if (copy.CopyFrom(*picture) && copy.Resize(picture->width * 2 / 5, picture->height * 2 / 5, 0)) {
@@ -101,9 +98,11 @@ void MockScreen(SpriteOutput& out) {
     }
     AddTintedCloud(screen, out, "spacegas\\09.jpg", 90, 260, Hex(0x8040C0));
     AddTintedCloud(screen, out, "spacegas\\04.jpg", 300, 150, Hex(0x2080A0));
+}
 
-    // A few rows of bricks on the level grid: the brick art's own when it is there, else plain
-    // slabs of the same size.
+// A few rows of bricks on the level grid: the brick art's own when it is there, else plain slabs of
+// the same size.
+void MockBricks(Image& screen, SpriteOutput& out) {
     static const char* const kRowLooks[] = {"bricks\\b_red.bmp", "bricks\\b_yellow.bmp", "bricks\\b_green.bmp",
                                             "bricks\\b_blue.bmp"};
     static const uint32_t kRowColours[] = {0xE04040, 0xE0A030, 0x40C060, 0x4080E0};
@@ -124,8 +123,11 @@ void MockScreen(SpriteOutput& out) {
         if (ToImage(bricks, &strip)) screen.BlitKeyed(strip, 0, 480 - (203 + 14 * (8 + row)) - 8, 0);
     }
     PlaceCentred(screen, out, "gui\\brick star.bmp", 81 + 25 * 9, 480 - (203 + 14 * 9), Put::Keyed);
+}
 
-    // HUD: tanks at 70% and 45%, lamps, eye, gem tank with its gauges, XP bars, the medal.
+// The HUD: tanks at 70% and 45% over the item art's tank liquids, lamps, eye, gem tank with its
+// gauges, XP bars, the medal.
+void MockHud(Image& screen, SpriteOutput& out) {
     const int fills[2] = {kTankHeight * 70 / 100, kTankHeight * 45 / 100};
     const char* tanks[2] = {"gui\\tankRed.bmp", "gui\\tankBlue.bmp"};
     const int tankX[2] = {kLeftTankX, kRightTankX};
@@ -134,7 +136,6 @@ void MockScreen(SpriteOutput& out) {
             screen.BlitRect(*tank, 0, tank->height - fills[i], tank->width, fills[i], tankX[i], kTankBottom - fills[i]);
         }
     }
-    // The tank liquids of the item art under the tanks.
     for (const auto& liquid : {std::pair<const char*, int>{"effects\\liqr0000.bmp", kLeftLiquidX},
                                std::pair<const char*, int>{"effects\\liqy0000.bmp", kRightLiquidX}}) {
         Image picture;
@@ -165,9 +166,11 @@ void MockScreen(SpriteOutput& out) {
     }
     Place(screen, out, "gui\\xp bar glow.bmp", kXpBarX[1] - 7, kXpBarY - 6, Put::Added);
     Place(screen, out, "gui\\trophy small gold.bmp", kMedalX, kMedalY, Put::Keyed);
+}
 
-    // The new ball materialising between the two tanks' bolts, the paddle with the zapper, the
-    // saucer crossing, the creature peeking in at the left.
+// The new ball materialising between the two tanks' bolts, the paddle with the zapper, the saucer
+// crossing, the creature peeking in at the left.
+void MockPlayers(Image& screen, SpriteOutput& out) {
     Canvas ballCanvas(16, 16);
     PaintBall(ballCanvas, {8.0f, 8.0f}, 7.0f, Hex(0x80C0FF), 0.0f);
     Image ball;
@@ -193,6 +196,16 @@ void MockScreen(SpriteOutput& out) {
         screen.BlitKeyedRect(*creature, creature->width - shown, 0, shown, creature->height, kCreatureLeftX,
                              kCreatureTop, 0);
     }
+}
+
+void MockScreen(SpriteOutput& out) {
+    Image screen;
+    if (!screen.Create(640, 480)) return;
+    screen.Fill(0);
+    MockBackground(screen, out);
+    MockBricks(screen, out);
+    MockHud(screen, out);
+    MockPlayers(screen, out);
     out.package().AddSheetPicture("gui-play", "mock game screen (640 x 480)", screen);
 
     // The same screen halved, for a first look at how a small screen reads.

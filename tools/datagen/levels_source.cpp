@@ -62,6 +62,123 @@ std::string CellName(int row, int column) {
     return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
 }
 
+// The level in the large, as a ball sees it: what each cell is, what has been cleared, and what
+// the ball has hit so far. Ghosts let balls through half the time and break like bricks the other
+// half.
+enum class ReachCell { Empty, Brick, Sequence, DoorA, DoorB, Key, SwitchA, SwitchB, Wall, PassableBrick };
+struct Reach {
+    ReachCell cells[kLevelRows][kLevelColumns];
+    bool cleared[kLevelRows][kLevelColumns] = {};
+    int nextRank = 1;
+    bool keyHit = false, closedSwitchHit = false;
+
+    bool Passable(int r, int c) const {
+        if (cleared[r][c]) return true;
+        switch (cells[r][c]) {
+            case ReachCell::Empty:
+            case ReachCell::DoorA:  // open until a key is hit
+            case ReachCell::SwitchA:
+            case ReachCell::PassableBrick: return true;
+            case ReachCell::DoorB: return keyHit;
+            case ReachCell::SwitchB: return closedSwitchHit;
+            default: return false;
+        }
+    }
+};
+using OpenSpace = bool[kLevelRows][kLevelColumns];
+
+void ClassifyCells(const LevelSource& level, Reach* reach) {
+    for (int r = 0; r < kLevelRows; ++r) {
+        for (int c = 0; c < kLevelColumns; ++c) {
+            const int look = level.looks[r][c];
+            ReachCell& cell = reach->cells[r][c];
+            if (look < 0) {
+                cell = ReachCell::Empty;
+                continue;
+            }
+            const BrickKind kind = GetBrickLookInfo(static_cast<BrickLook>(look)).kind;
+            switch (kind) {
+                case BrickKind::Sequence: cell = ReachCell::Sequence; break;
+                case BrickKind::DoorA: cell = ReachCell::DoorA; break;
+                case BrickKind::DoorB: cell = ReachCell::DoorB; break;
+                case BrickKind::Key: cell = ReachCell::Key; break;
+                case BrickKind::SwitchA: cell = ReachCell::SwitchA; break;
+                case BrickKind::SwitchB: cell = ReachCell::SwitchB; break;
+                case BrickKind::Ghost: cell = ReachCell::PassableBrick; break;
+                default: cell = MustBeClearedToWin(kind) ? ReachCell::Brick : ReachCell::Wall;
+            }
+        }
+    }
+}
+
+// The space the ball moves in, flooded from below the grid (the bottom row is row 13 here).
+void FloodOpenSpace(const Reach& reach, OpenSpace& open) {
+    std::vector<std::pair<int, int>> stack;
+    for (int c = 0; c < kLevelColumns; ++c) {
+        if (reach.Passable(kLevelRows - 1, c)) stack.push_back({kLevelRows - 1, c});
+    }
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (open[r][c]) continue;
+        open[r][c] = true;
+        const int dr[] = {1, -1, 0, 0}, dc[] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const int nr = r + dr[k], nc = c + dc[k];
+            if (nr < 0 || nr >= kLevelRows || nc < 0 || nc >= kLevelColumns || open[nr][nc] ||
+                !reach.Passable(nr, nc)) {
+                continue;
+            }
+            // A ball is taller than a row: it moves sideways only where the row above or the
+            // row below is free as well (below the bottom row lies the open field).
+            const bool sideways = dc[k] != 0;
+            if (sideways && r != kLevelRows - 1 && !(r > 0 && reach.Passable(r - 1, c) && reach.Passable(r - 1, nc)) &&
+                !(r + 1 < kLevelRows && reach.Passable(r + 1, c) && reach.Passable(r + 1, nc))) {
+                continue;
+            }
+            stack.push_back({nr, nc});
+        }
+    }
+}
+
+// Hits everything that borders the open space, in reading order; true when anything changed.
+bool HitTouchedCells(const OpenSpace& open, const std::vector<int>& sequenceRank, Reach* reach) {
+    auto touched = [&](int r, int c) {
+        if (r == kLevelRows - 1 || open[r][c]) return true;
+        return (r > 0 && open[r - 1][c]) || (r + 1 < kLevelRows && open[r + 1][c]) || (c > 0 && open[r][c - 1]) ||
+               (c + 1 < kLevelColumns && open[r][c + 1]);
+    };
+    bool changed = false;
+    for (int r = 0; r < kLevelRows; ++r) {
+        for (int c = 0; c < kLevelColumns; ++c) {
+            bool& cleared = reach->cleared[r][c];
+            if (cleared || !touched(r, c)) continue;
+            switch (reach->cells[r][c]) {
+                case ReachCell::Key:
+                    if (!reach->keyHit) reach->keyHit = changed = true;
+                    break;
+                case ReachCell::SwitchB:
+                    if (!reach->closedSwitchHit) reach->closedSwitchHit = changed = true;
+                    break;
+                case ReachCell::Brick:
+                case ReachCell::PassableBrick:
+                case ReachCell::DoorB: cleared = changed = true; break;
+                case ReachCell::DoorA:  // solid, so breakable, only after a key hit
+                    if (reach->keyHit) cleared = changed = true;
+                    break;
+                case ReachCell::Sequence:
+                    if (sequenceRank[r * kLevelColumns + c] == reach->nextRank) {
+                        cleared = changed = true;
+                        ++reach->nextRank;
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+    return changed;
+}
+
 // Plays the level through in the large: which bricks that must be cleared a ball can get at. A
 // ball comes from below the grid and moves through empty cells, cleared ones, open doors and open
 // switches; it fits through a gap one cell wide, but not along a passage one row high. It can hit
@@ -69,112 +186,19 @@ std::string CellName(int row, int column) {
 // with any hit on a closed switch, and sequence bricks break only in their order. Returns the
 // first brick it never gets at, in reading order (row -1 when it gets at all of them).
 void FindUnreachableBrick(const LevelSource& level, const std::vector<int>& sequenceRank, int* badRow, int* badColumn) {
-    // Ghosts let balls through half the time and break like bricks the other half.
-    enum class Cell { Empty, Brick, Sequence, DoorA, DoorB, Key, SwitchA, SwitchB, Wall, PassableBrick };
-    Cell cells[kLevelRows][kLevelColumns];
-    bool cleared[kLevelRows][kLevelColumns] = {};
-    for (int r = 0; r < kLevelRows; ++r) {
-        for (int c = 0; c < kLevelColumns; ++c) {
-            const int look = level.looks[r][c];
-            Cell& cell = cells[r][c];
-            if (look < 0) {
-                cell = Cell::Empty;
-                continue;
-            }
-            const BrickKind kind = GetBrickLookInfo(static_cast<BrickLook>(look)).kind;
-            switch (kind) {
-                case BrickKind::Sequence: cell = Cell::Sequence; break;
-                case BrickKind::DoorA: cell = Cell::DoorA; break;
-                case BrickKind::DoorB: cell = Cell::DoorB; break;
-                case BrickKind::Key: cell = Cell::Key; break;
-                case BrickKind::SwitchA: cell = Cell::SwitchA; break;
-                case BrickKind::SwitchB: cell = Cell::SwitchB; break;
-                case BrickKind::Ghost: cell = Cell::PassableBrick; break;
-                default: cell = MustBeClearedToWin(kind) ? Cell::Brick : Cell::Wall;
-            }
-        }
-    }
-    int nextRank = 1;
-    bool keyHit = false, closedSwitchHit = false;
+    Reach reach;
+    ClassifyCells(level, &reach);
     for (bool changed = true; changed;) {
-        changed = false;
-        auto passable = [&](int r, int c) {
-            if (cleared[r][c]) return true;
-            switch (cells[r][c]) {
-                case Cell::Empty:
-                case Cell::DoorA:  // open until a key is hit
-                case Cell::SwitchA:
-                case Cell::PassableBrick: return true;
-                case Cell::DoorB: return keyHit;
-                case Cell::SwitchB: return closedSwitchHit;
-                default: return false;
-            }
-        };
-        // The space the ball moves in, flooded from below the grid (the bottom row is row 13 here).
-        bool open[kLevelRows][kLevelColumns] = {};
-        std::vector<std::pair<int, int>> stack;
-        for (int c = 0; c < kLevelColumns; ++c) {
-            if (passable(kLevelRows - 1, c)) stack.push_back({kLevelRows - 1, c});
-        }
-        while (!stack.empty()) {
-            const auto [r, c] = stack.back();
-            stack.pop_back();
-            if (open[r][c]) continue;
-            open[r][c] = true;
-            const int dr[] = {1, -1, 0, 0}, dc[] = {0, 0, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                const int nr = r + dr[k], nc = c + dc[k];
-                if (nr < 0 || nr >= kLevelRows || nc < 0 || nc >= kLevelColumns || open[nr][nc] || !passable(nr, nc)) {
-                    continue;
-                }
-                // A ball is taller than a row: it moves sideways only where the row above or the
-                // row below is free as well (below the bottom row lies the open field).
-                const bool sideways = dc[k] != 0;
-                if (sideways && r != kLevelRows - 1 && !(r > 0 && passable(r - 1, c) && passable(r - 1, nc)) &&
-                    !(r + 1 < kLevelRows && passable(r + 1, c) && passable(r + 1, nc))) {
-                    continue;
-                }
-                stack.push_back({nr, nc});
-            }
-        }
-        auto touched = [&](int r, int c) {
-            if (r == kLevelRows - 1 || open[r][c]) return true;
-            return (r > 0 && open[r - 1][c]) || (r + 1 < kLevelRows && open[r + 1][c]) || (c > 0 && open[r][c - 1]) ||
-                   (c + 1 < kLevelColumns && open[r][c + 1]);
-        };
-        for (int r = 0; r < kLevelRows; ++r) {
-            for (int c = 0; c < kLevelColumns; ++c) {
-                if (cleared[r][c] || !touched(r, c)) continue;
-                switch (cells[r][c]) {
-                    case Cell::Key:
-                        if (!keyHit) keyHit = changed = true;
-                        break;
-                    case Cell::SwitchB:
-                        if (!closedSwitchHit) closedSwitchHit = changed = true;
-                        break;
-                    case Cell::Brick:
-                    case Cell::PassableBrick:
-                    case Cell::DoorB: cleared[r][c] = changed = true; break;
-                    case Cell::DoorA:  // solid, so breakable, only after a key hit
-                        if (keyHit) cleared[r][c] = changed = true;
-                        break;
-                    case Cell::Sequence:
-                        if (sequenceRank[r * kLevelColumns + c] == nextRank) {
-                            cleared[r][c] = changed = true;
-                            ++nextRank;
-                        }
-                        break;
-                    default: break;
-                }
-            }
-        }
+        OpenSpace open = {};
+        FloodOpenSpace(reach, open);
+        changed = HitTouchedCells(open, sequenceRank, &reach);
     }
     *badRow = -1;
     for (int r = 0; r < kLevelRows && *badRow < 0; ++r) {
         for (int c = 0; c < kLevelColumns; ++c) {
             const int look = level.looks[r][c];
             if (look >= 0 && MustBeClearedToWin(GetBrickLookInfo(static_cast<BrickLook>(look)).kind) &&
-                !cleared[r][c]) {
+                !reach.cleared[r][c]) {
                 *badRow = r;
                 *badColumn = c;
                 break;
@@ -257,6 +281,66 @@ bool ParseLevelLegend(const std::string& path, const std::string& text, LevelLeg
         }
     }
     return true;
+}
+
+// What play needs of the level as a whole: a brick to clear, a brick to carry each item, a key for
+// doors, and every brick that must be cleared within a ball's reach. gridLine is the line of
+// "grid:", for the faults.
+bool CheckWholeLevel(const LevelSource& level, const std::vector<int>& sequenceRank, const std::string& path,
+                     int gridLine, std::string* error) {
+    int toClear = 0, carriers = 0, items = 0;
+    bool doorA = false, doors = false, key = false;
+    for (int row = 0; row < kLevelRows; ++row) {
+        for (int column = 0; column < kLevelColumns; ++column) {
+            const int look = level.looks[row][column];
+            if (look < 0) continue;
+            const BrickKind kind = GetBrickLookInfo(static_cast<BrickLook>(look)).kind;
+            toClear += MustBeClearedToWin(kind) ? 1 : 0;
+            carriers += CanCarryItem(look) ? 1 : 0;
+            doorA = doorA || kind == BrickKind::DoorA;
+            doors = doors || kind == BrickKind::DoorA || kind == BrickKind::DoorB;
+            key = key || kind == BrickKind::Key;
+        }
+    }
+    for (uint8_t count : level.itemCounts) items += count;
+    if (toClear == 0) return Fault(error, path, gridLine, "the level has no brick that must be cleared");
+    if (items > carriers) {
+        return Fault(error, path, gridLine,
+                     std::to_string(items) + " items but only " + std::to_string(carriers) +
+                         " bricks that can carry one: the rest would be lost");
+    }
+    if (doors && !key) {
+        return Fault(error, path, gridLine,
+                     doorA ? "the level has doors that only a key can close, and no key"
+                           : "the level has doors and no key to open them");
+    }
+    int badRow = -1, badColumn = -1;
+    FindUnreachableBrick(level, sequenceRank, &badRow, &badColumn);
+    if (badRow >= 0) {
+        return Fault(error, path, gridLine + 1 + badRow,
+                     "no ball can reach the brick at " + CellName(badRow, badColumn) + ", and it must be cleared");
+    }
+    return true;
+}
+
+// The cells in reading order, the sequence bricks among them in the order of their numbers.
+void ListCells(const std::map<int, std::pair<int, int>>& sequenceCells, LevelSource* out) {
+    std::vector<size_t> sequenceSlots;
+    for (int row = 0; row < kLevelRows; ++row) {
+        for (int column = 0; column < kLevelColumns; ++column) {
+            const int look = out->looks[row][column];
+            if (look < 0) continue;
+            if (look == static_cast<int>(kSequenceLook)) sequenceSlots.push_back(out->cells.size());
+            out->cells.push_back(
+                LevelCell{LevelCellX(column), LevelCellY(kLevelRows - 1 - row), static_cast<uint16_t>(look)});
+        }
+    }
+    size_t slot = 0;
+    for (const auto& [number, place] : sequenceCells) {
+        LevelCell& cell = out->cells[sequenceSlots[slot++]];
+        cell.x = LevelCellX(place.second);
+        cell.y = LevelCellY(kLevelRows - 1 - place.first);
+    }
 }
 
 bool ParseLevelSource(const std::string& path, const std::string& text, const LevelLegend& legend, LevelSource* out,
@@ -348,57 +432,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, const Le
             "the sequence numbers must run from 01 to " + std::to_string(sequenceCells.size()) + " without gaps");
     }
 
-    // What play needs of the level as a whole.
-    int toClear = 0, carriers = 0, items = 0;
-    bool doorA = false, doors = false, key = false;
-    for (int row = 0; row < kLevelRows; ++row) {
-        for (int column = 0; column < kLevelColumns; ++column) {
-            const int look = out->looks[row][column];
-            if (look < 0) continue;
-            const BrickKind kind = GetBrickLookInfo(static_cast<BrickLook>(look)).kind;
-            toClear += MustBeClearedToWin(kind) ? 1 : 0;
-            carriers += CanCarryItem(look) ? 1 : 0;
-            doorA = doorA || kind == BrickKind::DoorA;
-            doors = doors || kind == BrickKind::DoorA || kind == BrickKind::DoorB;
-            key = key || kind == BrickKind::Key;
-        }
-    }
-    for (uint8_t count : out->itemCounts) items += count;
-    if (toClear == 0) return Fault(error, path, gridLine, "the level has no brick that must be cleared");
-    if (items > carriers) {
-        return Fault(error, path, gridLine,
-                     std::to_string(items) + " items but only " + std::to_string(carriers) +
-                         " bricks that can carry one: the rest would be lost");
-    }
-    if (doors && !key) {
-        return Fault(error, path, gridLine,
-                     doorA ? "the level has doors that only a key can close, and no key"
-                           : "the level has doors and no key to open them");
-    }
-    int badRow = -1, badColumn = -1;
-    FindUnreachableBrick(*out, sequenceRank, &badRow, &badColumn);
-    if (badRow >= 0) {
-        return Fault(error, path, gridLine + 1 + badRow,
-                     "no ball can reach the brick at " + CellName(badRow, badColumn) + ", and it must be cleared");
-    }
-
-    // The cells in reading order, the sequence bricks among them in the order of their numbers.
-    std::vector<size_t> sequenceSlots;
-    for (int row = 0; row < kLevelRows; ++row) {
-        for (int column = 0; column < kLevelColumns; ++column) {
-            const int look = out->looks[row][column];
-            if (look < 0) continue;
-            if (look == static_cast<int>(kSequenceLook)) sequenceSlots.push_back(out->cells.size());
-            out->cells.push_back(
-                LevelCell{LevelCellX(column), LevelCellY(kLevelRows - 1 - row), static_cast<uint16_t>(look)});
-        }
-    }
-    size_t slot = 0;
-    for (const auto& [number, place] : sequenceCells) {
-        LevelCell& cell = out->cells[sequenceSlots[slot++]];
-        cell.x = LevelCellX(place.second);
-        cell.y = LevelCellY(kLevelRows - 1 - place.first);
-    }
+    if (!CheckWholeLevel(*out, sequenceRank, path, gridLine, error)) return false;
+    ListCells(sequenceCells, out);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "game/play/front_end.h"
+#include "game/base/front_end.h"
 
 FrontEnd& FrontEnd::Real() {
     static FrontEnd nothing;

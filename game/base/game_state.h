@@ -4,7 +4,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/string.h"
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 // The one game-wide record that gameplay and the front end share: the options that the menus edit
 // and "settings.dat" stores, the state of the level in play, the difficulty values of the current

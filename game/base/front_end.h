@@ -7,6 +7,14 @@
 
 class BitmapFont;
 
+// Gameplay's fonts, by the numbers that DrawTextFromBottom, GetFontHeight and Font take; the front
+// end maps them onto its own four (app/app.h).
+namespace GameFont {
+inline constexpr int32_t Title = 0;
+inline constexpr int32_t Text = 1;
+inline constexpr int32_t Small = 2;
+}  // namespace GameFont
+
 // Everything gameplay asks of the program around it, in one interface that gameplay owns: the
 // menus it switches to, text in the front end's fonts, sounds under the front end's settings, the
 // facts the front end keeps, and the statistics it reports to. The front end installs its
@@ -22,8 +30,8 @@ public:
     virtual bool IsPauseMenuShown() const { return false; }
 
     // ---- text and sounds ----
-    // Font 0 or 3 is the title font, 1 the text font, 2 the small font; the text's top lies one line
-    // height plus yFromBottom above the screen's bottom edge. The width drawn, 0 for other fonts.
+    // In a GameFont; the text's top lies one line height plus yFromBottom above the screen's bottom
+    // edge. The width drawn, 0 for a number that is no GameFont.
     virtual int32_t DrawTextFromBottom(int32_t /*font*/, const char* /*text*/, int32_t /*x*/, int32_t /*yFromBottom*/,
                                        uint32_t /*flags*/) {
         return 0;

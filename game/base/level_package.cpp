@@ -1,12 +1,12 @@
-#include "game/play/level_package.h"
+#include "game/base/level_package.h"
 
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/files/file_system.h"
 #include "engine/resources/text_loader.h"
-#include "game/play/level_checksum.h"
-#include "game/play/virtual_screen.h"
+#include "game/base/level_checksum.h"
+#include "game/base/virtual_screen.h"
 
 namespace {
 

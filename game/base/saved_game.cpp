@@ -1,12 +1,12 @@
-#include "game/play/saved_game.h"
+#include "game/base/saved_game.h"
 
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "engine/core/log.h"
-#include "game/play/level_checksum.h"
-#include "game/play/level_package.h"
+#include "game/base/level_checksum.h"
+#include "game/base/level_package.h"
 
 void ClearLevelRecord(LevelRecord* record) {
     if (record == nullptr) return;
