@@ -223,7 +223,7 @@ TEST_F(LevelEditorTest, AFailedSaveKeepsTheFlagAndTheOldFileAndSaysSo) {
     EXPECT_EQ(currentLevel->modified, 1);
     EXPECT_EQ(ScratchFolder::Read(path), "old");
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, languageTable.GetText(488));
+    EXPECT_EQ(boxes.shown[1].text, languageTable.GetText(Text::SaveFailed));
 
     EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Failed) << "a folder that is not there";
     EXPECT_EQ(currentLevel->modified, 1);
