@@ -89,7 +89,7 @@ fuzz: fuzz-build
 			-artifact_prefix=$(CLANG_BUILD)/fuzz/artifacts/$$r- $(CLANG_BUILD)/fuzz/corpus/$$r $$seeds; \
 	done
 
-# The game killed at random moments while it saves, many more times than `make test` does.
+# The game killed at random steps of its saves, many more times than `make test` does.
 KILLS ?= 300
 kill-test: build
 	@cd $(BUILD)/tests && GLIMMERBALL_KILLS=$(KILLS) ./test_e2e --gtest_filter='KillDuringSaves.*'

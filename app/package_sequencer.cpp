@@ -198,7 +198,7 @@ bool SequencePackage(const char* package) {
     const String statsPath = folder + package + " stats.csv";
     const String sequencePath = folder + package + " sequenced.package";
     if (folder.IsEmpty()) {
-        PrintToolMessage("Failed to open output file %s\n", statsPath.c_str());
+        PrintOutputFailure(-1, statsPath);
         return false;
     }
     Array<String> names;
@@ -250,12 +250,14 @@ bool SequencePackage(const char* package) {
         if (i + 1 < order.Count()) sequenced += "\r\n";
     }
 
-    if (WriteBuffer(stats.data(), static_cast<uint32_t>(stats.size()), statsPath.c_str()) != 0) {
-        PrintToolMessage("Failed to open output file %s\n", statsPath.c_str());
+    int32_t written = WriteBuffer(stats.data(), static_cast<uint32_t>(stats.size()), statsPath.c_str());
+    if (written != 0) {
+        PrintOutputFailure(written, statsPath);
         return false;
     }
-    if (WriteBuffer(sequenced.data(), static_cast<uint32_t>(sequenced.size()), sequencePath.c_str()) != 0) {
-        PrintToolMessage("Failed to open output file %s\n", sequencePath.c_str());
+    written = WriteBuffer(sequenced.data(), static_cast<uint32_t>(sequenced.size()), sequencePath.c_str());
+    if (written != 0) {
+        PrintOutputFailure(written, sequencePath);
         return false;
     }
     PrintToolMessage("Output for package %s done.\r\n", package);

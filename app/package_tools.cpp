@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/files/file_system.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/jpeg_codec.h"
+#include "engine/system/files.h"
 #include "game/base/game_state.h"
 #include "game/base/level_package.h"
 #include "game/base/virtual_screen.h"
@@ -25,6 +29,12 @@ constexpr int32_t kGridLeft = 68, kGridTop = 88, kGridWidth = 502, kGridHeight =
 void PrintToolMessage(const char* format, const char* text) {
     std::printf(format, text);
     std::fflush(stdout);
+}
+
+void PrintOutputFailure(int32_t written, const String& path) {
+    const std::string native = sys::NativePath(path.c_str());
+    PrintToolMessage(written == -1 ? "Failed to open output file %s\n" : "Failed to write output file %s\n",
+                     native.c_str());
 }
 
 bool CheckToolPackageName(const char* package) {
@@ -48,7 +58,7 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
     GetSaveFolder(&folder);
     const String sheetPath = folder + package + " levels.jpg";
     if (folder.IsEmpty()) {
-        PrintToolMessage("Failed to open output file %s\n", sheetPath.c_str());
+        PrintOutputFailure(-1, sheetPath);
         return false;
     }
     delete currentLevel;
@@ -97,8 +107,16 @@ bool ExportLevelThumbnails(const char* package, int32_t columns, int32_t thumbWi
     delete currentLevel;
     currentLevel = nullptr;
     if (!drawn) return false;
-    if (Failed(WriteJpeg(sheetPath.c_str(), sheet.pixels, sheet.width, sheet.height, kJpegWriteQuality))) {
-        PrintToolMessage("Failed to open output file %s\n", sheetPath.c_str());
+    // Coded here and written as a whole, so that a file that could not be made is told from one that
+    // could not be filled (a full disk).
+    std::vector<uint8_t> jpeg;
+    if (Failed(EncodeJpeg(sheet.pixels, sheet.width, sheet.height, kJpegWriteQuality, &jpeg))) {
+        PrintOutputFailure(-2, sheetPath);
+        return false;
+    }
+    const int32_t written = WriteBuffer(jpeg.data(), static_cast<uint32_t>(jpeg.size()), sheetPath.c_str());
+    if (written != 0) {
+        PrintOutputFailure(written, sheetPath);
         return false;
     }
     return true;

@@ -33,6 +33,10 @@ bool SequencePackage(const char* package);
 
 // The tools' messages on the standard output: format holds one "%s" for text.
 void PrintToolMessage(const char* format, const char* text);
+// An output file that was not written, by WriteBuffer's result: "Failed to open output file"
+// when no file could be made (-1), "Failed to write output file" when it could not be filled or
+// put in place (a full disk), with the path as the system spells it.
+void PrintOutputFailure(int32_t written, const String& path);
 // A package name the tools may put into a path (a plain name); otherwise "Invalid package name."
 // is printed and false returned.
 bool CheckToolPackageName(const char* package);

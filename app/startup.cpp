@@ -464,6 +464,10 @@ bool App::OneTimeInit() {
 }
 
 Result App::Exit() {
+    // Every way out passes here, also those that end the message loop without a quit of the game's
+    // own (the frame limit of a scripted run, the system's quit): a running upload is stopped and
+    // its batch dropped as when the player quits.
+    PrepareToQuit();
     if (!fatalError.IsEmpty()) {
         runFailed = 1;
         char text[1025];

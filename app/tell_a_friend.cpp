@@ -1,5 +1,6 @@
 #include "app/tell_a_friend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -103,6 +104,26 @@ String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& 
     return url;
 }
 
+String TellAFriendLogLine(const String& url) {
+    static constexpr const char* kPersonalKeys[] = {"toname", "toemail", "fromname", "fromemail"};
+    const std::string text = url.c_str();
+    const size_t query = text.find('?');
+    std::string line = "KV17 TAF " + text.substr(0, query);
+    if (query == std::string::npos) return line.c_str();
+    size_t at = query;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('&', at + 1), text.size());
+        const std::string parameter = text.substr(at, end - at);  // with its '?' or '&'
+        const size_t equals = parameter.find('=');
+        const std::string key = parameter.substr(1, equals == std::string::npos ? std::string::npos : equals - 1);
+        bool personal = false;
+        for (const char* name : kPersonalKeys) personal = personal || key == name;
+        line += personal ? parameter.substr(0, 1) + key + "=..." : parameter;
+        at = end;
+    }
+    return line.c_str();
+}
+
 bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
     const String host = GetWebHostAddress();
     String addressFile = host;
@@ -131,6 +152,7 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
             fail(std::string(addressFile.c_str()) + " does not name one web page");
             return;
         }
+        Log("%s\n", TellAFriendLogLine(url).c_str());
         if (preview) {
             ShellOpen(sys::kNoWindow, url.c_str(), 5, true);
             return;

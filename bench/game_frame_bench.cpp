@@ -2,18 +2,23 @@
 // package at 640 by 480 with the default settings (every effect switched on as they come), the
 // game's fonts and the front end's own answers, with 32 (and 256) balls in play, updated and drawn
 // by the game frame and presented through the frame-buffer display the way the application
-// presents (the playfield only with the changed-pixel test, the whole screen every tenth frame), up
-// to the upload of the window's texture. As in play, a frame that presents the field alone draws
-// only the field.
+// presents (the playfield only with the changed-pixel test, the whole screen every tenth frame). As
+// in play, a frame that presents the field alone draws only the field.
 //
-// The reference is a memcpy of the 600 KB frame, timed in turns with the game frames round by round;
-// every figure is the median of the rounds. Counters: "frame_ms", "update_draw_ms" and "present_ms"
-// per frame, each also over the memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy");
-// the 256-ball run adds "x_32_balls", its frame over the 32-ball frame of the same run, and
-// "field_only_share" is the share of frames that drew the play field alone. Time runs in
-// fixed steps of 1/60 s, so the balls move as they do in play; a level thinned out by the balls is
-// set up again off the clock. The same frames run once more with the background layers off, the
-// part of update and draw that is not theirs.
+// Every time is the thread's CPU time, which other programs on a loaded machine disturb less than
+// the wall clock. The reference is a memcpy of the 600 KB frame, timed in turns with the game
+// frames round by round; every figure is the median of the rounds. Each round runs its frames
+// twice: up to the upload of the window's texture ("frame_ms", split into "update_draw_ms" and
+// "present_ms"), and whole, with SDL's drawing as the game's headless run does it ("whole_frame_ms":
+// a headless run draws through SDL only the frames that a capture asks for), each also over the
+// memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy", "whole_frame_x_memcpy", printed
+// beside its aim "whole_frame_target_x_memcpy"). "field_only_share" is the share of frames that drew the play
+// field alone. Time runs in fixed steps of 1/60 s, so the balls move as they do in play; a level
+// thinned out by the balls is set up again off the clock. The same frames run once more with the
+// background layers off, the part of update and draw that is not theirs.
+//
+// BM_GameFrameBalls: the update and draw of the frame with 256 balls over that with 32, from rounds
+// of the two taken in turns in one benchmark ("x_32_balls"), with the layers on and off.
 //
 // BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
 // the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
@@ -26,7 +31,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +81,6 @@ Image shadowImage;
 std::string setupError;
 uint32_t presentedFrames = 0;
 uint32_t fieldOnlyFrames = 0;  // of them, those that drew and presented the play field alone
-double thirtyTwoBallFrameSeconds = 0;
 
 // The screen the game believes it has, and a back buffer of its size.
 bool UseScreen(int width, int height) {
@@ -158,27 +161,37 @@ void BM_GameFrame(benchmark::State& state) {
     }
     const int bricksAtStart = CountBricksToClear();
     std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
-    std::vector<double> frameTimes, updateTimes, presentTimes, copyTimes;
+    std::vector<double> frameTimes, updateTimes, presentTimes, wholeTimes, copyTimes;
     const uint32_t framesBefore = presentedFrames, fieldOnlyBefore = fieldOnlyFrames;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             // A level thinned out by the balls (or won) starts again, off the clock.
             if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
-            double update = 0, present = 0;
+            double update = 0, present = 0, whole = 0;
             for (int frame = 0; frame < kFramesPerRound; ++frame) {
                 BeginFrame();
-                const auto start = std::chrono::steady_clock::now();
+                const double start = bench_support::ThreadSeconds();
                 RunGameFrame();
-                const auto drawn = std::chrono::steady_clock::now();
+                const double drawn = bench_support::ThreadSeconds();
                 EndFrame();
-                const auto shown = std::chrono::steady_clock::now();
-                update += std::chrono::duration<double>(drawn - start).count();
-                present += std::chrono::duration<double>(shown - drawn).count();
+                const double shown = bench_support::ThreadSeconds();
+                update += drawn - start;
+                present += shown - drawn;
             }
+            sys::sdl::SetPictureDrawing(true);
+            for (int frame = 0; frame < kFramesPerRound; ++frame) {
+                BeginFrame();
+                const double start = bench_support::ThreadSeconds();
+                RunGameFrame();
+                EndFrame();
+                whole += bench_support::ThreadSeconds() - start;
+            }
+            sys::sdl::SetPictureDrawing(false);
             updateTimes.push_back(update / kFramesPerRound);
             presentTimes.push_back(present / kFramesPerRound);
             frameTimes.push_back((update + present) / kFramesPerRound);
-            copyTimes.push_back(bench_support::SecondsPerRun(
+            wholeTimes.push_back(whole / kFramesPerRound);
+            copyTimes.push_back(bench_support::ThreadSecondsPerRun(
                 [&] {
                     std::memcpy(copyTarget.data(), backBuffer.pixels, copyTarget.size() * sizeof(uint16_t));
                     benchmark::DoNotOptimize(copyTarget.data());
@@ -193,6 +206,7 @@ void BM_GameFrame(benchmark::State& state) {
     const double frame = bench_support::Median(frameTimes);
     const double update = bench_support::Median(updateTimes);
     const double present = bench_support::Median(presentTimes);
+    const double whole = bench_support::Median(wholeTimes);
     const double copy = bench_support::Median(copyTimes);
     state.counters["balls"] = ballCount;
     state.counters["field_only_share"] =
@@ -201,12 +215,12 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["frame_ms"] = frame * 1e3;
     state.counters["update_draw_ms"] = update * 1e3;
     state.counters["present_ms"] = present * 1e3;
+    state.counters["whole_frame_ms"] = whole * 1e3;
     state.counters["memcpy_ms"] = copy * 1e3;
     state.counters["update_draw_x_memcpy"] = update / copy;
     state.counters["present_x_memcpy"] = present / copy;
-    // Each 256-ball run follows the 32-ball run with the same layers.
-    if (balls == 32) thirtyTwoBallFrameSeconds = update;
-    if (balls != 32 && thirtyTwoBallFrameSeconds > 0) state.counters["x_32_balls"] = update / thirtyTwoBallFrameSeconds;
+    state.counters["whole_frame_x_memcpy"] = whole / copy;
+    state.counters["whole_frame_target_x_memcpy"] = 20;
     state.counters["x_memcpy"] = frame / copy;
 }
 
@@ -220,6 +234,57 @@ BENCHMARK(BM_GameFrame)
     ->Args({256, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The update and draw of 256 balls over 32, in rounds taken in turns: each round sets its level up
+// again off the clock, so that both counts start every round from the same picture.
+void BM_GameFrameBalls(benchmark::State& state) {
+    if (display == nullptr || !setupError.empty()) {
+        state.SkipWithError(setupError.empty() ? "the frame-buffer display did not open" : setupError.c_str());
+        return;
+    }
+    const bool layers = state.range(0) != 0;
+    const int32_t savedPictures = gameState.backgroundsEnabled;
+    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    if (!layers) SetLayers(false, false);
+    std::vector<double> fewTimes, manyTimes;
+    auto round = [&](int balls, std::vector<double>& times) {
+        if (!StartLevel(balls)) return false;
+        // The first frames after a set-up fill the caches and the text lines; they are not timed.
+        for (int frame = 0; frame < 3; ++frame) {
+            BeginFrame();
+            RunGameFrame();
+            EndFrame();
+        }
+        double update = 0;
+        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+            BeginFrame();
+            const double start = bench_support::ThreadSeconds();
+            RunGameFrame();
+            update += bench_support::ThreadSeconds() - start;
+            EndFrame();
+        }
+        times.push_back(update / kFramesPerRound);
+        return true;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            if (!round(32, fewTimes) || !round(256, manyTimes)) {
+                state.SkipWithError("the level could not be set up");
+                break;
+            }
+        }
+    }
+    gameState.backgroundsEnabled = savedPictures;
+    gameState.spaceGas = savedGas;
+    gameState.starField = savedStars;
+    const double few = bench_support::Median(fewTimes);
+    const double many = bench_support::Median(manyTimes);
+    state.counters["update_draw_32_ms"] = few * 1e3;
+    state.counters["update_draw_256_ms"] = many * 1e3;
+    state.counters["x_32_balls"] = few > 0 ? many / few : 0;
+}
+
+BENCHMARK(BM_GameFrameBalls)->ArgNames({"layers"})->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Fills a pool to its capacity with slow, long-lived pixels spread over its clip rectangle, so that
 // every one of them is updated and drawn in the frames that follow.
@@ -277,10 +342,10 @@ void BM_GameFrameWithFullPools(benchmark::State& state) {
                 morphParticles.particles.SetCount(0);
             }
             BeginFrame();
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench_support::ThreadSeconds();
             RunGameFrame();
             EndFrame();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += bench_support::ThreadSeconds() - start;
         }
         return seconds / kFramesPerRound;
     };
@@ -346,12 +411,12 @@ void BM_GameFrameLayers(benchmark::State& state) {
         double seconds = 0, drawSeconds = 0;
         for (int frame = 0; frame < kFramesPerRound; ++frame) {
             BeginFrame();
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench_support::ThreadSeconds();
             RunGameFrame();
-            const auto drawn = std::chrono::steady_clock::now();
+            const double drawn = bench_support::ThreadSeconds();
             EndFrame(!small);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            drawSeconds += std::chrono::duration<double>(drawn - start).count();
+            seconds += bench_support::ThreadSeconds() - start;
+            drawSeconds += drawn - start;
         }
         frames.push_back(seconds / kFramesPerRound);
         draws.push_back(drawSeconds / kFramesPerRound);
@@ -360,7 +425,7 @@ void BM_GameFrameLayers(benchmark::State& state) {
         for (int i = 0; i < kRounds; ++i) {
             round(true, onTimes, onDrawTimes);
             round(false, offTimes, offDrawTimes);
-            copyTimes.push_back(bench_support::SecondsPerRun(
+            copyTimes.push_back(bench_support::ThreadSecondsPerRun(
                 [&] {
                     std::memcpy(copyTarget.data(), copyFrom, copyTarget.size() * sizeof(uint16_t));
                     benchmark::DoNotOptimize(copyTarget.data());
@@ -452,7 +517,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setupError = SetUpGame(package, folder);
-    // The present is measured up to the texture upload; SDL's drawing is present_bench's to report.
+    // The present is measured up to the texture upload, and whole where BM_GameFrame says so.
     sys::sdl::SetPictureDrawing(false);
     const int status =
         bench_support::RunBenchmarksWithDisplay(argc, argv, "Game Frame Bench WndCls", "Game Frame Bench", &display);

@@ -47,6 +47,7 @@
 #include <sys/mman.h>
 
 #include "app/app.h"
+#include "bench/first_level_script.h"
 #include "bench/wait_meter/wait_meter.h"
 #include "game/base/game_state.h"
 
@@ -58,23 +59,8 @@ using namespace std::chrono_literals;
 const fs::path kGame = GLIMMERBALL_PATH;
 constexpr auto kMeasured = 10s;
 
-// Title menu to the first level on the default device: the GAMES screen, its first-visit question
-// answered No, Start, the intro ended, the level's two questions answered No.
-constexpr const char* kToTheLevel =
-    "at 6\nkey 40\nwait 2\nkey 193\n"
-    "at 40\ntap 398 251\nat 60\ntap 515 332\n"
-    "at 130\nkey 193\nat 215\ntap 386 258\nat 235\ntap 405 266\n";
-
-// Then the back key: the pause menu.
-const std::string kToThePause = std::string(kToTheLevel) + "at 255\nkey 196\n";
-
-// Then the cheat console (Ctrl+Shift+F12) takes "auto", which keeps the ball in play without the
-// paddle, and the action key makes the first ball. The level lasts well beyond kPlayTo.
-const std::string kIntoPlay = std::string(kToTheLevel) +
-                              "at 255\nkeydown 17\nkeydown 16\nwait 1\nkey 123\nwait 2\nkeyup 16\nkeyup 17\nwait 1\n"
-                              "key 65\nwait 2\nkey 85\nwait 2\nkey 84\nwait 2\nkey 79\nwait 2\nkey 13\nwait 2\n"
-                              "keydown 17\nkeydown 16\nwait 1\nkey 123\nwait 2\nkeyup 16\nkeyup 17\nwait 1\n"
-                              "at 320\nkey 193\n";
+using bench_support::kIntoPlay;
+using bench_support::kToThePause;
 
 // The stretch of play measured: from the capture of the first frame to that of the second (the
 // ball has been at the bricks for a while at the first). Ten seconds at sixty frames a second.

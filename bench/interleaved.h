@@ -3,6 +3,8 @@
 // Timing candidates against a reference in the same run: the candidates take turns round by round,
 // so that every one of them sees the same machine state (other programs, the clock's speed, the
 // caches), and each reports the median of its rounds.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -24,6 +26,23 @@ double SecondsPerRun(Op&& op, int runs) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i) op();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
+// The calling thread's CPU time so far, in seconds: what a loaded machine disturbs less than the
+// wall clock, since time the thread spends waiting for a core does not count.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// As SecondsPerRun, in the thread's CPU time.
+template <typename Op>
+double ThreadSecondsPerRun(Op&& op, int runs) {
+    op();
+    const double start = ThreadSeconds();
+    for (int i = 0; i < runs; ++i) op();
+    return (ThreadSeconds() - start) / runs;
 }
 
 // The median seconds per call of each candidate over `rounds` rounds of `runs` calls each.

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
 
@@ -10,6 +12,8 @@ namespace sys {
 namespace {
 
 constexpr size_t kMaxReportedProblems = 20;
+constexpr const char* kObsoleteFolder = "obsolete";
+constexpr int kFreeNameTries = 1000;
 
 const char* RootName(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? "HKLM" : "HKCU"; }
 
@@ -194,6 +198,16 @@ const std::string& FileRegistry::Path() {
     return path_;
 }
 
+std::string FreeDamagedRegistryPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kObsoleteFolder;
+    const std::string base = folder + "/registry damaged";
+    std::string free = base + ".ini";
+    for (int n = 2; Exists(free) && n < kFreeNameTries; ++n) free = base + " " + std::to_string(n) + ".ini";
+    return free;
+}
+
 void FileRegistry::Load(RegistryData& data) {
     const std::string& path = Path();
     // Read as a regular file only, and without waiting: a named pipe in its place would hold the
@@ -201,23 +215,51 @@ void FileRegistry::Load(RegistryData& data) {
     std::vector<uint8_t> bytes;
     const ReadOutcome read = ReadWholeFile(path, bytes, kMaxFileSize);
     if (read.status == ReadStatus::TooLarge) {
-        std::fprintf(stderr, "%s: larger than %zu bytes; not read, the registry starts empty\n", path.c_str(),
-                     kMaxFileSize);
+        Log("The registry %s is larger than %zu bytes: not read, every key in it is dropped.\n", path.c_str(),
+            kMaxFileSize);
+        damage_ = Damage::Unreadable;
         return;
     }
     if (read.status != ReadStatus::Ok) {
-        if (Exists(path)) std::fprintf(stderr, "%s: not a readable file; the registry starts empty\n", path.c_str());
-        return;  // else no registry yet
+        if (!Exists(path)) return;  // no registry yet
+        Log("The registry %s cannot be read (no permission, or not a file): every key in it is dropped.\n",
+            path.c_str());
+        damage_ = Damage::Unreadable;
+        return;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> problems;
     ParseRegistryFile(text, data, problems);
-    for (size_t i = 0; i < problems.size() && i < kMaxReportedProblems; ++i) {
-        std::fprintf(stderr, "%s: %s: skipped\n", path.c_str(), problems[i].c_str());
+    if (problems.empty()) return;
+    for (size_t i = 0; i < problems.size() && i < kMaxReportedProblems; ++i)
+        Log("The registry %s, %s: dropped.\n", path.c_str(), problems[i].c_str());
+    if (problems.size() > kMaxReportedProblems)
+        Log("The registry %s: %zu more lines dropped.\n", path.c_str(), problems.size() - kMaxReportedProblems);
+    damage_ = Damage::LinesDropped;
+    damagedBytes_ = std::move(text);
+}
+
+bool FileRegistry::KeepDamagedFile() {
+    const std::string& path = Path();
+    const std::string kept = FreeDamagedRegistryPath(path);
+    const size_t slash = kept.rfind('/');
+    bool done = MakeFolder(kept.substr(0, slash));
+    if (done && damage_ == Damage::LinesDropped) {
+        // The file is still there beside the copy until the new one replaces it.
+        done = WriteNewFile(kept, damagedBytes_.data(), damagedBytes_.size()) == NewFileStatus::Ok;
+    } else if (done) {
+        // What cannot be read cannot be copied either: the file itself goes aside, untouched.
+        done = MoveWithoutReplacing(path, kept);
     }
-    if (problems.size() > kMaxReportedProblems) {
-        std::fprintf(stderr, "%s: %zu more lines skipped\n", path.c_str(), problems.size() - kMaxReportedProblems);
+    if (!done) {
+        Log("Cannot keep the damaged registry %s aside: it is not rewritten.\n", path.c_str());
+        return false;
     }
+    Log("Kept the damaged registry as %s.\n", kept.c_str());
+    damage_ = Damage::None;
+    damagedBytes_.clear();
+    damagedBytes_.shrink_to_fit();
+    return true;
 }
 
 bool FileRegistry::Store(const RegistryData& next) {
@@ -225,6 +267,7 @@ bool FileRegistry::Store(const RegistryData& next) {
     if (text.size() > kMaxFileSize) return false;  // it could not be read back
     const std::string& path = Path();
     if (path == SaveFolder() + "registry.ini") EnsureSaveFolder();
+    if (damage_ != Damage::None && !KeepDamagedFile()) return false;
     return WriteFileAtomically(path, text.data(), text.size()) == WriteStatus::Ok;
 }
 

@@ -13,12 +13,18 @@ std::string InstanceLockPath(const std::string& saveFolder, const char* classNam
 // The process that holds the lock with this title (any title for null), or 0.
 int FindInstanceHolder(const std::string& lockPath, const char* title);
 
+enum class LockOutcome {
+    Taken,
+    HeldByAnother,  // another process holds it
+    NotAFile,       // something that is no regular file (a named pipe, a folder) is in its place
+    CannotOpen,     // no file can be made or opened there (errno says why)
+};
+
 class InstanceLock {
 public:
     ~InstanceLock() { Release(); }
-    // Takes the lock and writes our process id and title into the file; false when another
-    // process holds it or the file cannot be made.
-    bool Acquire(const std::string& lockPath, const char* title);
+    // Takes the lock and writes our process id and title into the file.
+    LockOutcome Acquire(const std::string& lockPath, const char* title);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

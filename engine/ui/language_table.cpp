@@ -53,30 +53,47 @@ int SizeHint(const char* rest) {
     return static_cast<int>(hint);
 }
 
-// One try of the fallback chain: folder + name + ".txt".
+// A file cut short or damaged part-way keeps the texts it has; the rest come from the English
+// file, so that no label reads as the fallback (every missing label would read the same, and the
+// menus tell their commands apart by label). False when English cannot make the table whole.
+bool FillFromEnglish(const String& folder, const String& path, LanguageTable& table) {
+    String englishPath = folder;
+    englishPath.Append("English.txt");
+    LanguageTable english;
+    if (english.LoadFile(englishPath.c_str()) != kOk || english.Count() < LanguageTable::kExpectedCount) return false;
+    const int first = table.Count();
+    for (int n = first; n < english.Count(); ++n) {
+        const int slot = table.strings.AddDefault();
+        if (slot < 0) return false;
+        table.strings[slot] = english.strings[n];
+    }
+    Log("The language file %s lacks texts %d to %d: they are the English file's.\n", path.c_str(), first,
+        english.Count() - 1);
+    return true;
+}
+
+// One try of the fallback chain: folder + name + ".txt", into the language table only when it is
+// usable. A file that lacks texts the game needs takes them from English; when that cannot be
+// done (English itself is the damaged file), the file counts as missing: a player could not tell
+// one menu item from another.
 bool TryLanguage(const String& folder, const char* name, String* triedPath = nullptr) {
     String path = folder;
     path.Append(name);
     path.Append(".txt");
     if (triedPath != nullptr) *triedPath = path;
-    return languageTable.LoadFile(path.c_str()) == kOk;
-}
-
-// A file cut short or damaged part-way keeps the texts it has; the rest come from the English
-// file, so that no label reads as the fallback (every missing label would read the same, and the
-// menus tell their commands apart by label).
-void FillFromEnglish(const String& folder) {
-    String path = folder;
-    path.Append("English.txt");
-    LanguageTable english;
-    if (english.LoadFile(path.c_str()) != kOk || english.Count() <= languageTable.Count()) return;
-    const int first = languageTable.Count();
-    for (int n = first; n < english.Count(); ++n) {
-        const int slot = languageTable.strings.AddDefault();
-        if (slot < 0) return;
-        languageTable.strings[slot] = english.strings[n];
+    LanguageTable candidate;
+    if (candidate.LoadFile(path.c_str()) != kOk) return false;
+    if (candidate.Count() < LanguageTable::kExpectedCount) {
+        Log("There should be %d strings in the table, error incountered at string %d.\n", LanguageTable::kExpectedCount,
+            candidate.Count());
+        if (!FillFromEnglish(folder, path, candidate)) {
+            Log("The language file %s lacks texts and cannot be used.\n", path.c_str());
+            return false;
+        }
     }
-    Log("Texts %d to %d are the English file's.\n", first, english.Count() - 1);
+    languageTable.strings = std::move(candidate.strings);
+    languageTable.name = std::move(candidate.name);
+    return true;
 }
 
 }  // namespace
@@ -155,11 +172,6 @@ Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId e
         sys::ShowMessageBox(errorBoxOwner, "The language file was not found or is corrupt, please reinstall.", "Error",
                             sys::mb::TopMost | sys::mb::SetForeground | sys::mb::IconHand);
         return kFail;
-    }
-    if (languageTable.Count() < LanguageTable::kExpectedCount) {
-        Log("There should be %d strings in the table, error incountered at string %d.\n", LanguageTable::kExpectedCount,
-            languageTable.Count());
-        FillFromEnglish(folder);
     }
     return kOk;
 }

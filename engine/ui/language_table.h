@@ -21,7 +21,7 @@
 // never handed to printf directly: a file may not match what the code passes.
 class LanguageTable {
 public:
-    // The numbers 0..572 the game expects; a shorter table is logged at load.
+    // The numbers 0..572 the game expects; LoadLanguage uses no table with fewer.
     static constexpr int kExpectedCount = 573;
     // Language files are a few ten kilobytes; anything this large is not one.
     static constexpr uint32_t kMaxFileSize = 4u << 20;
@@ -52,7 +52,10 @@ const char* LanguageOptionName(int option);
 
 // Chooses the language and loads it into languageTable, trying in turn: the name after
 // "-language " on the command line, the language option (when it is not 0), the user's language,
-// and English. When none can be read: a log line, an "Error" box owned by errorBoxOwner, and kFail.
+// and English. A file with fewer than kExpectedCount texts takes the rest from a whole English
+// file (a log line says which); without one it counts as missing, so a damaged English file is
+// never used. When none can be used: a log line, an "Error" box owned by errorBoxOwner, kFail,
+// and the table as it was.
 // languageOption is the game's language option and errorBoxOwner the main window (kNoWindow before
 // it exists).
 Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId errorBoxOwner);

@@ -32,7 +32,6 @@
 uint8_t keyState[kKeyStateSize] = {};
 char consoleLine[kConsoleLineSize] = {};
 uint8_t pointerButtons[3] = {};
-uint8_t swallowNextPenUp = 0;
 uint8_t cursorShown = 1;
 float pointerIdleTime = 0.0f;
 
@@ -307,10 +306,6 @@ bool HandleGameStylus(const GamePointerEvent& event) {
         case kLeftDown: pointerButtons[0] = 1; break;
         case kLeftUp:
             pointerButtons[0] = 0;
-            if (swallowNextPenUp) {
-                swallowNextPenUp = 0;
-                break;
-            }
             if (!running) break;
             if (event.y < playfieldTop) {
                 ShowPauseMenu();

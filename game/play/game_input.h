@@ -13,7 +13,6 @@ inline constexpr int kConsoleLineSize = 64;  // at most 63 characters and a term
 extern uint8_t keyState[kKeyStateSize];     // 1 while the key with that code is held
 extern char consoleLine[kConsoleLineSize];  // the console's input line
 extern uint8_t pointerButtons[3];           // [0] the stylus (left button) is down, [2] the right button
-extern uint8_t swallowNextPenUp;            // a level file dialog just closed: the next pen-up is ignored
 extern uint8_t cursorShown;                 // the cursor's visibility as last set
 // Seconds since the last pointer event: the game frame counts it up, the front end's pointer
 // handlers set it back to 0.

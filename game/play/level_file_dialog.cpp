@@ -24,8 +24,9 @@ const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, co
 }
 
 const char* ChooseLevelFile(sys::WindowId owner, bool open) {
-    // The tap that opened the dialog must not also act on the game when it returns; the game's
-    // stylus handler learns of that with the game input.
+    // Nothing is told to ignore the next pen-up here: the dialog is a program of its own, so the
+    // clicks made in it never reach the game's window, and the next pen-up the game sees is the
+    // player's own, which must act.
     return ShowFileDialog(owner, languageTable.GetText(open ? Text::OpenLevel : Text::SaveLevelAs), open,
                           languageTable.GetText(Text::LevelFiles), "*.lvl", "", "");
 }

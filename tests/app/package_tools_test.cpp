@@ -14,6 +14,7 @@
 
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
+#include "engine/system/files.h"
 #include "engine/graphics/image.h"
 #include "engine/resources/jpeg_codec.h"
 #include "engine/system/paths.h"
@@ -257,6 +258,32 @@ TEST_F(ThumbnailSheetTest, ARefusedNameOrALevelThatFailsWritesNothingNew) {
     EXPECT_EQ(ReadBinaryFile(SavePath("Two levels.jpg")), sheet);
     EXPECT_EQ(ReadBinaryFile(SavePath("Two stats.csv")), stats);
     EXPECT_EQ(ReadBinaryFile(SavePath("Two sequenced.package")), sequence);
+}
+
+// What the tools print for an output that was not written: a file that could not be made is told
+// from one that could not be filled, and the path is the one the system knows.
+TEST_F(ThumbnailSheetTest, AFullDiskIsToldFromAFolderWithoutRoomForAFile) {
+    WritePackage("Two", 2);
+    fs::create_directories(fs::path(folder_) / "save");
+    const struct {
+        const char* what;
+        void (*set)(bool);
+        const char* words;
+    } cases[] = {
+        {"full", sys::SetSaveFolderFull, "Failed to write output file "},
+        {"read-only", sys::SetSaveFolderReadOnly, "Failed to open output file "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(true);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(ExportLevelThumbnails("Two", 5, 502, 196, nullptr));
+        EXPECT_FALSE(SequencePackage("Two"));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        c.set(false);
+        EXPECT_EQ(printed, c.words + SavePath("Two levels.jpg") + "\n" + c.words + SavePath("Two stats.csv") + "\n");
+        EXPECT_FALSE(fs::exists(SavePath("Two levels.jpg")));
+    }
 }
 
 TEST(PackageToolRun, TheSwitchesAreFoundAnywhereAndSequenceComesFirst) {

@@ -4,19 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/tell_a_friend.h"
+#include "engine/core/log.h"
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/fake/fake_web.h"
 #include "engine/system/form_dialog.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -119,6 +124,21 @@ TEST(TellAFriend, TheDownloadedAddressIsUsedOnlyWhenItIsOnePage) {
     }
 }
 
+TEST(TellAFriend, TheLogKeepsTheRequestWithoutTheNamesAndAddresses) {
+    const struct {
+        const char* url;
+        const char* logged;
+    } cases[] = {
+        {"http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob%20Smith&toemail=bob%40example%2Eorg"
+         "&fromname=&fromemail=me%40example%2Eorg&preview=true",
+         "KV17 TAF http://maker.test/taf.asp?tellafriend=true&product=18&toname=...&toemail=...&fromname=..."
+         "&fromemail=...&preview=true"},
+        {"http://maker.test/taf.asp", "KV17 TAF http://maker.test/taf.asp"},
+        {"http://maker.test/taf.asp?toname", "KV17 TAF http://maker.test/taf.asp?toname=..."},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(TellAFriendLogLine(c.url).c_str(), c.logged) << c.url;
+}
+
 TEST(HostSettings, ABareHostIsReachedOverHttpsAndWhatIsNoAddressIsNotUsed) {
     sys::MemoryRegistry registry;
     sys::ScopedService<sys::Registry> installed(registry);
@@ -153,11 +173,15 @@ protected:
             return target == "/external/tellafriend.txt" ? script : std::string("sent");
         });
         sys::ClearFormAnswers();
+        std::remove(logPath_.c_str());
+        logFile.SetPath(logPath_.c_str());
     }
     void TearDown() override {
         StopTellAFriend();
         TakeTellAFriendReport();  // no report is left for the frames of later tests
         sys::ClearFormAnswers();
+        logFile.SetPath(nullptr);
+        std::remove(logPath_.c_str());
     }
     // The report of the message sent, once its request has ended.
     static TellAFriendReport WaitForReport(std::string* reason = nullptr) {
@@ -176,6 +200,7 @@ protected:
         answer.values = std::move(values);
         return answer;
     }
+    const std::string logPath_ = "/tmp/glimmer-taf-log-" + std::to_string(getpid()) + ".txt";
     test_support::LoopbackHttpServer server_;
     sys::MemoryRegistry registry_;
     sys::ScopedService<sys::Registry> installedRegistry_{registry_};
@@ -196,6 +221,13 @@ TEST_F(TellAFriendFormTest, SendAsksAgainAfterABadFieldThenDeliversOnAWorker) {
     EXPECT_EQ(targets[1],
               "/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=bob%40example%2Eorg&fromname=Me"
               "&fromemail=");
+    ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
+    const std::string log = ReadBinaryFile(logPath_);
+    EXPECT_NE(log.find("KV17 TAF " + server_.BaseAddress() +
+                       "taf.asp?tellafriend=true&product=18&toname=...&toemail=...&fromname=...&fromemail=...\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Bob"), std::string::npos) << log;
 }
 
 // A message that does not go is reported as not sent once its request has ended, with the reason

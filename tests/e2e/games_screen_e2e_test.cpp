@@ -4,7 +4,11 @@
 // game and tells the player; and a run through the screen and several levels on two devices
 // leaves its captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -348,6 +352,52 @@ TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart)
     ASSERT_TRUE(ReadFrame("restart", 50, again));
     const int detailsTop = DetailRowTop(lineHeight, 0);
     EXPECT_TRUE(SameIn(again, shown, {0, detailsTop, 440, bottom})) << "the restart shows other details for level 1";
+}
+
+// A run that its frame limit ends while the statistics upload waits for the service: the upload
+// is ended and its batch dropped as a closed window does it (under the sanitizers, nothing leaks).
+TEST_F(GamesScreenRun, TheFrameLimitEndsARunWithAPendingUploadCleanly) {
+    // A service that takes the connection and never answers: the request stays pending.
+    const int service = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(service, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(service, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(service, 4), 0);
+    ASSERT_EQ(getsockname(service, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    fs::create_directories(folder_ / "save");
+    std::ofstream(folder_ / "save" / "registry.ini")
+        << "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://"
+           "127.0.0.1:"
+        << ntohs(address.sin_port) << "/kv/\n";
+
+    // Level 1 won as above, then the GAMES screen's statistics button sends its result.
+    const Device& device = kDefaultDevice;
+    constexpr int kStatsX = 515, kStatsY = 382, kSend = 1044, kEnd = 1060;
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kNewGame).Tap(device.newX, device.newY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kAutoPlay).Console("auto");
+    StartPlayAndSweep(script, kIntroEnd, kSkip, &device);
+    script.At(kSkip).Console("skip");
+    script.At(kNextLevel).Key(kAction);
+    script.At(kLeave).EndGame();
+    script.At(kBackToGames).OpenGamesScreen();
+    script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kSend).Line("answer yes").Tap(kStatsX, kStatsY);
+    const std::string output = Run(script, "pending", kEnd);
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("[message box] Online Statistics"), std::string::npos) << output;
+    // The upload had reached the service: its connection waits in the queue.
+    const int connection = accept4(service, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_GE(connection, 0) << "no request reached the service";
+    if (connection >= 0) close(connection);
+    close(service);
+    EXPECT_NE(Log().find("Saved settings.\n"), std::string::npos) << Log();
 }
 
 // A level won while the save folder refuses writes: the saved game stays as the last good save

@@ -2,8 +2,8 @@
 // own (the executable and the data linked or copied into a temporary folder), and looks at what a
 // player would see: the log, the message boxes and the captured frames.
 #include <SDL.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/file_system.h"
@@ -200,6 +201,89 @@ TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
     EXPECT_TRUE(NothingCaptured());
 }
 
+// A damaged English file would give a run whose every label reads "Todo": it is refused as a
+// missing one is, before the title menu; a short second language is completed from English.
+TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) {
+    UseRealPackage();
+    const fs::path englishPath = folder_ / "languages" / "English.txt";
+    const std::string english = ReadText(englishPath);
+    // The file with bytes overwritten where each marker begins.
+    auto replaced = [&](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string text = english;
+        for (const auto& [marker, bytes] : changes) text.replace(text.find(marker), bytes.size(), bytes);
+        return text;
+    };
+    const size_t sixth = english.find("<6>");
+    ASSERT_NE(sixth, std::string::npos);
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        {"a few bytes replaced", replaced({{"</6>", "\x7f\x7f\x7f"}})},
+        {"bytes replaced at two places", replaced({{"<6>", "<?>"}, {"<200>", "<##0>"}})},
+        {"texts missing after the 6th", english.substr(0, sixth)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBinaryFile(englishPath.string(), c.contents));
+        const std::string output = Run("at 0\ncapture\nat 10\ncapture\n", "--frames 12");
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << c.what << "\n" << output;
+        EXPECT_NE(output.find("[message box] Error: The language file was not found or is corrupt, please reinstall."),
+                  std::string::npos)
+            << c.what << "\n"
+            << output;
+        const std::string log = Log();
+        EXPECT_TRUE(InOrder(log, {"There should be 573 strings in the table, error incountered at string 6.\n",
+                                  "English.txt lacks texts and cannot be used.\n"}))
+            << c.what;
+        EXPECT_EQ(log.find("Loaded English strings"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_FALSE(fs::exists(Capture(10))) << c.what << ": the title menu came up";
+    }
+
+    ASSERT_TRUE(WriteBinaryFile(englishPath.string(), english));
+    std::string german = english.substr(0, english.find("<100>"));
+    german.replace(german.find("<LANGUAGE>English</LANGUAGE>"), 28, "<LANGUAGE>Deutsch</LANGUAGE>");
+    ASSERT_TRUE(WriteBinaryFile((folder_ / "languages" / "German.txt").string(), german));
+    const std::string output = Run("at 10\ncapture\n", "--frames 12 -language German");
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+    EXPECT_TRUE(InOrder(
+        Log(), {"There should be 573 strings in the table, error incountered at string 100.\n",
+                "German.txt lacks texts 100 to ", ": they are the English file's.\n", "Loaded Deutsch strings in "}));
+    EXPECT_TRUE(fs::exists(Capture(10)));
+}
+
+// The usage record is written into the registry on every run: a damaged registry is kept in the
+// obsolete folder first, and the log says what was dropped.
+TEST_F(GameRun, ADamagedOrUnreadableRegistryIsKeptAsideBeforeTheRunRewritesIt) {
+    UseRealPackage();
+    const fs::path save = folder_ / "save";
+    const fs::path registry = save / "registry.ini";
+    const fs::path kept = save / "obsolete" / "registry damaged.ini";
+    const std::string host = "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://127.0.0.1:9/kv/\n";
+    const std::string damaged = host + "TellAFriendHost=str\x01ng:http://127.0.0.1:9/\n";
+    fs::create_directories(save);
+
+    ASSERT_TRUE(WriteBinaryFile(registry.string(), damaged));
+    std::string output = Run("", "--frames 8");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_EQ(ReadText(kept), damaged);
+    EXPECT_NE(ReadText(registry).find("StatsHost=string:http://127.0.0.1:9/kv/\n"), std::string::npos);
+    EXPECT_NE(ReadText(registry).find("Config=string:"), std::string::npos) << "the usage record";
+    EXPECT_TRUE(InOrder(Log(), {"registry.ini, line 3: unknown value type: dropped.\n",
+                                "Kept the damaged registry as " + kept.string() + ".\n"}));
+
+    fs::remove_all(save);
+    fs::create_directories(save);
+    ASSERT_EQ(mkfifo(registry.c_str(), 0600), 0);
+    output = Run("", "--frames 8");
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_TRUE(fs::is_fifo(kept)) << "moved aside untouched";
+    EXPECT_TRUE(fs::is_regular_file(registry));
+    EXPECT_TRUE(InOrder(Log(), {"registry.ini cannot be read (no permission, or not a file): every key in it is "
+                                "dropped.\n",
+                                "Kept the damaged registry as " + kept.string() + ".\n"}));
+}
+
 TEST_F(GameRun, ChangedByteInASampledKilobyteEndsWithTheCorruptText) {
     std::string bytes = RealPackage();
     ZipLayout splash;
@@ -338,6 +422,18 @@ TEST_F(GameRun, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
     EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the game started";
 }
 
+// A named pipe where the lock file goes: no other copy runs, and the run says what it found.
+TEST_F(GameRun, ANamedPipeInTheLocksPlaceIsToldAsSuch) {
+    UseRealPackage();
+    fs::create_directories(folder_ / "save");
+    const std::string lock = sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls");
+    ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    const std::string output = Run("", "--frames 8");
+    EXPECT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find(lock + ": not a regular file, so no lock can be taken"), std::string::npos) << output;
+    EXPECT_EQ(output.find("held by another instance"), std::string::npos) << output;
+}
+
 // Another copy holds the window's lock: this test process, standing in for it, hears the request
 // to come forward, and the new copy says on stderr why it ends without a window.
 TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
@@ -346,8 +442,9 @@ TEST_F(GameRun, ASecondCopyBringsTheRunningOneForwardAndSaysSo) {
     sys::ListenForComeForwardRequests();
     sys::TakeComeForwardRequest();
     sys::InstanceLock running;
-    ASSERT_TRUE(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
-                                "Glimmerball Demo"));
+    ASSERT_EQ(running.Acquire(sys::InstanceLockPath((folder_ / "save").string() + "/", "Glimmerball Demo WndCls"),
+                              "Glimmerball Demo"),
+              sys::LockOutcome::Taken);
     const std::string output = Run("", "--frames 30");
     const int status = exitStatus_;
     // A package tool cannot run beside the running copy either: it says so and fails.

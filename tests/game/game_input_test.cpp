@@ -257,13 +257,6 @@ TEST_F(GameLoopTest, PenUpAboveTheFieldPausesAndOverTheTanksActs) {
     // In the field nothing is consumed: a tap launches nothing.
     EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 300, 1}));
 
-    // The pen-up that closed a file dialog is swallowed.
-    frontEnd.pauseMenuShown = false;
-    swallowNextPenUp = 1;
-    EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 40, 1}));
-    EXPECT_FALSE(frontEnd.pauseMenuShown);
-    EXPECT_EQ(swallowNextPenUp, 0);
-
     // While paused neither acts.
     gameState.paused = 1;
     EXPECT_FALSE(HandleGameStylus(GamePointerEvent{300, 40, 1}));

@@ -9,7 +9,17 @@ thread_local size_t largest = 0;
 }  // namespace
 
 // Sanitizer builds bring their own allocator, which must not be replaced: nothing is counted there.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// gcc names the sanitizers with macros; clang answers only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ALLOCATOR_OF_A_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ALLOCATOR_OF_A_SANITIZER 1
+#endif
+
+#if !defined(ALLOCATOR_OF_A_SANITIZER)
 
 // glibc's own allocator entry points, which the replacements below hand every request to.
 extern "C" void* __libc_malloc(size_t size) noexcept;

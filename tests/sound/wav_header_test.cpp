@@ -1,7 +1,9 @@
-// WAV files whose chunk sizes lie: a few hundred bytes that claim gigabytes are refused before the
-// decoder allocates anything for them, and honest files with extra chunks still load.
+// WAV files whose chunk sizes lie: a few hundred bytes whose headers claim gigabytes are refused
+// before the decoder allocates anything for them, a data chunk longer than the file is read as far
+// as the file goes, and honest files with extra chunks still load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,33 +22,62 @@ std::unique_ptr<sys::SoundSample> Decode(const std::vector<uint8_t>& bytes) {
     return std::unique_ptr<sys::SoundSample>(sys::DecodeSample(bytes.data(), bytes.size()));
 }
 
-TEST(WavHeader, SizesBeyondTheFileAreRefusedWithoutAllocatingThem) {
+// The largest single allocation decoding the bytes made (0 where it cannot be counted).
+size_t LargestAllocation(const std::vector<uint8_t>& bytes, std::unique_ptr<sys::SoundSample>* sample) {
+    ScopedAllocationCounter counter;
+    *sample = Decode(bytes);
+    return ScopedAllocationCounter::Available() ? counter.Largest() : 0;
+}
+
+TEST(WavHeader, HeadersThatCannotBeRightAreRefusedWithoutAllocatingWhatTheyClaim) {
     // 908 bytes: 44 of header and 432 frames.
     const std::vector<uint8_t> wav = soundfiles::MakeWav(22050, 1, soundfiles::SquareWave(432, 40, 9000));
     ASSERT_EQ(wav.size(), 908u);
     ASSERT_NE(Decode(wav), nullptr);
 
+    std::vector<uint8_t> dataFirst = wav;  // the data chunk before the format
+    std::swap_ranges(dataFirst.begin() + 12, dataFirst.begin() + 16, dataFirst.begin() + 36);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
     };
     const std::vector<Case> cases = {
-        {"data chunk of 4 GB", With32(wav, 40, 0xFFFFFFF0u)},
-        {"data chunk a byte too long", With32(wav, 40, 865)},
         {"fmt chunk of 4 GB", With32(wav, 16, 0xFFFFFF00u)},
+        {"fmt chunk a byte longer than the file", With32(wav, 16, 908 - 20 + 1)},
         {"no data chunk", std::vector<uint8_t>(wav.begin(), wav.begin() + 36)},
+        {"data before the format", dataFirst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        size_t largest = 0;
-        {
-            ScopedAllocationCounter counter;
-            EXPECT_EQ(Decode(c.bytes), nullptr);
-            largest = counter.Largest();
-        }
-        if (ScopedAllocationCounter::Available()) {
-            EXPECT_LT(largest, size_t{1} << 20);
-        }
+        std::unique_ptr<sys::SoundSample> sample;
+        EXPECT_LT(LargestAllocation(c.bytes, &sample), size_t{1} << 20);
+        EXPECT_EQ(sample, nullptr);
+    }
+}
+
+// Other decoders read the sound that is there: a file cut short, or one whose data length was never
+// filled in by the writer that streamed it (0xFFFFFFFF, often with the RIFF size so too).
+TEST(WavHeader, DataClaimingMoreThanTheFileHoldsIsReadToTheFileEnd) {
+    const std::vector<uint8_t> wav = soundfiles::MakeWav(22050, 1, soundfiles::SquareWave(432, 40, 9000));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t frames;
+    } cases[] = {
+        {"one byte short", std::vector<uint8_t>(wav.begin(), wav.end() - 1), 431},
+        {"data length 0xFFFFFFFF", With32(wav, 40, 0xFFFFFFFFu), 432},
+        {"RIFF and data lengths 0xFFFFFFFF", With32(With32(wav, 40, 0xFFFFFFFFu), 4, 0xFFFFFFFFu), 432},
+        {"data a byte longer than the file", With32(wav, 40, 865), 432},
+        {"cut in the middle", With32(std::vector<uint8_t>(wav.begin(), wav.begin() + 44 + 200), 40, 0xFFFFFFFFu), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<sys::SoundSample> sample;
+        EXPECT_LT(LargestAllocation(c.bytes, &sample), size_t{1} << 20);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->frames, c.frames);
+        const std::unique_ptr<sys::SoundSample> whole = Decode(wav);
+        EXPECT_TRUE(std::equal(sample->pcm.begin(), sample->pcm.end(), whole->pcm.begin())) << "the same sound";
     }
 }
 

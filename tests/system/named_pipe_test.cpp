@@ -57,7 +57,7 @@ TEST(NamedPipes, AreRefusedWithoutWaitingOnThem) {
         << "looking for the lock's holder";
     EXPECT_TRUE(ReturnsTrueWithoutBlocking([&] {
         InstanceLock lock;
-        return !lock.Acquire(pipe, "Glimmerball");
+        return lock.Acquire(pipe, "Glimmerball") == LockOutcome::NotAFile;
     })) << "taking the lock";
 }
 

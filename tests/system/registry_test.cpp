@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -153,6 +156,74 @@ TEST_F(FileRegistryTest, FailedWriteKeepsTheOldFileAndTheOldValues) {
     FileRegistry nowhere(folder.Path() + "plain/registry.ini");
     EXPECT_FALSE(nowhere.CreateKey(kHkcu, "Software\\Game"));
     EXPECT_FALSE(nowhere.KeyExists(kHkcu, "Software\\Game"));
+}
+
+// A damaged registry is kept before the first change writes it anew: a copy of one that was read,
+// the file itself when it could not be read. The web host settings may be in it.
+TEST_F(FileRegistryTest, ADamagedFileIsKeptInTheObsoleteFolderBeforeItIsRewritten) {
+    const std::string kept = folder.Path() + "obsolete/registry damaged.ini";
+    const std::string damaged = "[HKLM\\Software\\Web]\nhost=string:stats.example.org\nport=dword:0xZZ\n\x01garbage\n";
+    WriteFile(path, damaged);
+    {
+        FileRegistry registry(path);
+        std::string host;
+        EXPECT_TRUE(registry.ReadString(kHklm, "Software\\Web", "host", host));
+        EXPECT_FALSE(std::filesystem::exists(kept)) << "reading alone keeps nothing";
+        ASSERT_TRUE(registry.CreateKey(kHkcu, "Software\\Game"));
+        EXPECT_EQ(ReadFile(kept), damaged);
+        EXPECT_NE(ReadFile(path).find("host=string:stats.example.org\n"), std::string::npos) << "the good lines stay";
+        EXPECT_EQ(ReadFile(path).find("garbage"), std::string::npos);
+        ASSERT_TRUE(registry.CreateKey(kHkcu, "Software\\Game\\Two"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "obsolete/registry damaged 2.ini")) << "kept once";
+
+    // Files that cannot be read at all go aside whole, under the next free name.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+    } unreadable[] = {
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, std::filesystem::file_type::fifo},
+        {"too large",
+         [&] { WriteFile(path, "[HKLM\\Software\\Big]\n; " + std::string(FileRegistry::kMaxFileSize, 'x')); },
+         std::filesystem::file_type::regular},
+    };
+    int next = 2;
+    for (const auto& c : unreadable) {
+        std::filesystem::remove(path);
+        c.make();
+        FileRegistry registry(path);
+        EXPECT_FALSE(registry.KeyExists(kHkcu, "Software\\Game")) << c.what;
+        ASSERT_TRUE(registry.CreateKey(kHkcu, "Software\\Game")) << c.what;
+        const std::string aside = folder.Path() + "obsolete/registry damaged " + std::to_string(next++) + ".ini";
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), c.type) << c.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << c.what;
+        EXPECT_TRUE(FileRegistry(path).KeyExists(kHkcu, "Software\\Game")) << c.what;
+    }
+}
+
+TEST_F(FileRegistryTest, ADamagedFileThatCannotBeKeptIsNotRewritten) {
+    WriteFile(folder.Path() + "obsolete", "a file where the folder would go");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"lines dropped", [&] { WriteFile(path, "[HKLM\\Software\\Web]\nhost=string:kept\nnonsense\n"); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        c.make();
+        const auto type = std::filesystem::symlink_status(path).type();
+        const std::string before = type == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        FileRegistry registry(path);
+        EXPECT_FALSE(registry.CreateKey(kHkcu, "Software\\Game")) << c.what;
+        EXPECT_FALSE(registry.KeyExists(kHkcu, "Software\\Game")) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.what;
+        if (type == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadFile(path), before) << c.what;
+        }
+    }
 }
 
 TEST(RegistryKey, DelegatesToTheInstalledRegistry) {

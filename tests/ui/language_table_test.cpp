@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -47,8 +48,10 @@ protected:
     void Write(const std::string& name, const std::string& contents) const {
         ASSERT_TRUE(WriteBinaryFile(Language(name), contents));
     }
-    // A file naming its language as the file does.
-    void WriteNamed(const std::string& name) const { Write(name, NamedFile(name, Entries(3))); }
+    // A whole file naming its language as the file does.
+    void WriteNamed(const std::string& name) const {
+        Write(name, NamedFile(name, Entries(LanguageTable::kExpectedCount)));
+    }
     Result Load(const std::string& contents, LanguageTable& table) const {
         Write("Test", contents);
         return table.LoadFile(Language("Test").c_str());
@@ -63,20 +66,20 @@ protected:
 };
 
 TEST_F(LanguageFiles, TheTagsGiveTheNameAndTheTextsAndMissingNumbersGiveTodo) {
-    Write("English",
-          "A comment <before> the name\r\n<LANGUAGE>Test</LANGUAGE>\r\n<0>Zero</0>\r\nnotes between entries\r\n"
-          "<1>One</1>\r\n<3>Three</3>\r\n");
-    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
-    EXPECT_STREQ(languageTable.name.c_str(), "Test");
-    ASSERT_EQ(languageTable.Count(), 2);
-    EXPECT_STREQ(languageTable.GetText(0), "Zero");
-    EXPECT_STREQ(languageTable.GetText(1), "One");
-    for (int missing : {2, 3, 573, -1}) EXPECT_STREQ(languageTable.GetText(missing), "Todo") << missing;
-    EXPECT_EQ(LogText(), "There should be 573 strings in the table, error incountered at string 2.\n");
+    LanguageTable table;
+    ASSERT_EQ(
+        Load("A comment <before> the name\r\n<LANGUAGE>Test</LANGUAGE>\r\n<0>Zero</0>\r\nnotes between entries\r\n"
+             "<1>One</1>\r\n<3>Three</3>\r\n",
+             table),
+        kOk);
+    EXPECT_STREQ(table.name.c_str(), "Test");
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_STREQ(table.GetText(0), "Zero");
+    EXPECT_STREQ(table.GetText(1), "One");
+    for (int missing : {2, 3, 573, -1}) EXPECT_STREQ(table.GetText(missing), "Todo") << missing;
 
     // A whole table is not worth a log line.
     Write("English", NamedFile("English", Entries(LanguageTable::kExpectedCount)));
-    std::filesystem::remove(folder.File("log.txt"));
     ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
     EXPECT_EQ(languageTable.Count(), LanguageTable::kExpectedCount);
     EXPECT_STREQ(languageTable.GetText(572), "t572");
@@ -214,13 +217,64 @@ TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
     EXPECT_STREQ(languageTable.GetText(3), "t3");
     EXPECT_STREQ(languageTable.GetText(572), "t572");
     EXPECT_NE(LogText().find("error incountered at string 3.\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("The language file " + sys::ProgramFolder() +
+                             "languages\\German.txt lacks texts 3 to 572: they are the English file's.\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_TRUE(boxes.shown.empty());
+}
 
-    // A short English file fills what it has; the rest still read as the fallback.
-    Write("English", NamedFile("English", Entries(5)));
-    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
-    EXPECT_EQ(languageTable.Count(), 5);
-    EXPECT_STREQ(languageTable.GetText(4), "t4");
-    EXPECT_STREQ(languageTable.GetText(5), "Todo");
+// English is the last file of the chain and the source of every missing text: when it lacks texts
+// there is nothing to fill them from, and a run on it would show "Todo" for every label.
+TEST_F(LanguageFiles, ADamagedEnglishFileIsRefusedLikeAMissingOne) {
+    const std::string whole = NamedFile("English", Entries(LanguageTable::kExpectedCount));
+    auto replaced = [&](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string text = whole;
+        for (const auto& [from, to] : changes) text.replace(text.find(from), to.size(), to);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string contents;
+        int readTexts;
+    } cases[] = {
+        {"a few bytes replaced in a tag", replaced({{"<6>t6</6>", "<6>t6<#6>"}}), 6},
+        {"bytes replaced at two places", replaced({{"<40>", "\x01\x02\x03\x04"}, {"</300>", "</3xx>"}}), 40},
+        {"the texts after the 6th missing", whole.substr(0, whole.find("<6>")), 6},
+    };
+    for (const auto& c : cases) {
+        // A whole table from an earlier choice stays when the new one is refused.
+        Write("English", whole);
+        ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
+        Write("English", c.contents);
+        std::filesystem::remove(folder.File("log.txt"));
+        boxes.shown.clear();
+
+        EXPECT_EQ(LoadLanguage("", 1, sys::kNoWindow), kFail) << c.what;
+        EXPECT_EQ(languageTable.Count(), LanguageTable::kExpectedCount) << c.what;
+        EXPECT_STREQ(languageTable.GetText(300), "t300") << c.what;
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        EXPECT_EQ(boxes.shown[0].text, "The language file was not found or is corrupt, please reinstall.");
+        const std::string english = sys::ProgramFolder() + "languages\\English.txt";
+        EXPECT_NE(LogText().find("error incountered at string " + std::to_string(c.readTexts) + ".\n"),
+                  std::string::npos)
+            << c.what << "\n"
+            << LogText();
+        EXPECT_NE(LogText().find("The language file " + english + " lacks texts and cannot be used.\n"),
+                  std::string::npos)
+            << c.what << "\n"
+            << LogText();
+    }
+
+    // Nor is a short second language used when English cannot fill it: the chain goes on to English,
+    // which is refused in its turn.
+    Write("German", NamedFile("Deutsch", Entries(10)));
+    machine.userLanguageName = "German";
+    boxes.shown.clear();
+    EXPECT_EQ(LoadLanguage("", 0, sys::kNoWindow), kFail);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(LogText().find("languages\\German.txt lacks texts and cannot be used.\n"), std::string::npos)
+        << LogText();
 }
 
 TEST_F(LanguageFiles, NoUsableFileLogsShowsTheErrorBoxAndFails) {

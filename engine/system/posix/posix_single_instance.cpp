@@ -1,6 +1,7 @@
 #include "engine/system/single_instance.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -58,31 +59,41 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
     char* end = std::strchr(newline + 1, '\n');
     if (end != nullptr) *end = '\0';
     char* parsedEnd = nullptr;
+    errno = 0;
     const long pid = std::strtol(text, &parsedEnd, 10);
-    if (parsedEnd == text || *parsedEnd != '\0' || pid <= 0) return 0;
+    // A number beyond a process number's range would come out as another process (1, or every one).
+    if (parsedEnd == text || *parsedEnd != '\0' || errno == ERANGE || pid <= 0 || pid > INT_MAX) return 0;
     if (title != nullptr && std::strcmp(title, heldTitle) != 0) return 0;
     return static_cast<int>(pid);
 }
 
-bool InstanceLock::Acquire(const std::string& lockPath, const char* title) {
+LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A folder in its place refuses to open for writing; it is no lock file either.
+        struct stat info {};
+        const int reason = errno;
+        const bool there = stat(lockPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        errno = reason;
+        return there ? LockOutcome::NotAFile : LockOutcome::CannotOpen;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        return LockOutcome::NotAFile;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return held ? LockOutcome::HeldByAnother : LockOutcome::CannotOpen;
     }
     std::string text = std::to_string(getpid()) + "\n" + (title != nullptr ? title : "") + "\n";
     if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
         // The lock still keeps a second instance from taking it; it just cannot be found by title.
     }
     fd_ = fd;
-    return true;
+    return LockOutcome::Taken;
 }
 
 void InstanceLock::Release() {

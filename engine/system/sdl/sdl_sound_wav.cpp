@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/audio/sound_vorbis.h"
 
@@ -18,19 +19,39 @@ uint32_t Read32(const uint8_t* at, bool bigEndian) {
     return uint32_t{at[3]} << 24 | uint32_t{at[2]} << 16 | uint32_t{at[1]} << 8 | at[0];
 }
 
+void Write32(uint8_t* at, uint32_t value, bool bigEndian) {
+    for (int i = 0; i < 4; ++i) at[bigEndian ? 3 - i : i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Where the sound data's chunk header lies, and how much of the data the file holds.
+struct DataChunk {
+    size_t lengthAt = 0;     // offset of the chunk's length field
+    uint32_t claimed = 0;    // the length it gives
+    uint32_t available = 0;  // the bytes that follow it in the file, at most the claimed length
+};
+
 // SDL's loader allocates whatever a chunk header claims, so a few hundred bytes could ask for
-// gigabytes: every chunk up to the sound data must lie within the file, and both the format and
-// the data must be there. What follows the data is never read and is not checked.
-bool WavChunksFit(const uint8_t* data, size_t size) {
+// gigabytes: every chunk before the sound data must lie within the file, and the format must come
+// before the data; those are headers that cannot be right. The data chunk may claim more than the
+// file holds: a file cut short, or one from a streaming writer that never went back to fill in the
+// length (0xFFFFFFFF), is read up to the file's end. What follows the data is never read.
+bool FindDataChunk(const uint8_t* data, size_t size, DataChunk* out) {
     if (size < 12 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
     const bool bigEndian = data[3] == 'X';
     bool format = false;
     size_t at = 12;
     while (size - at >= 8) {
         const uint32_t length = Read32(data + at + 4, bigEndian);
-        if (length > size - at - 8) return false;
+        const size_t rest = size - at - 8;
+        if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!format) return false;
+            out->lengthAt = at + 4;
+            out->claimed = length;
+            out->available = length > rest ? static_cast<uint32_t>(rest) : length;
+            return true;
+        }
+        if (length > rest) return false;
         if (std::memcmp(data + at, "fmt ", 4) == 0) format = true;
-        if (std::memcmp(data + at, "data", 4) == 0) return format;
         at += 8 + static_cast<size_t>(length) + (length & 1);
         if (at > size) return false;
     }
@@ -38,7 +59,15 @@ bool WavChunksFit(const uint8_t* data, size_t size) {
 }
 
 SoundSample* DecodeWav(const uint8_t* data, size_t size) {
-    if (size > static_cast<size_t>(INT32_MAX) || !WavChunksFit(data, size)) return nullptr;
+    DataChunk chunk;
+    if (size > static_cast<size_t>(INT32_MAX) || !FindDataChunk(data, size, &chunk)) return nullptr;
+    // A data chunk longer than the file is handed to SDL as long as what is there.
+    std::vector<uint8_t> cut;
+    if (chunk.available < chunk.claimed) {
+        cut.assign(data, data + size);
+        Write32(cut.data() + chunk.lengthAt, chunk.available, data[3] == 'X');
+        data = cut.data();
+    }
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr) return nullptr;
     SDL_AudioSpec spec{};

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,10 +100,12 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
     for (const RegisteredClass& candidate : classes_) {
         if (candidate.name == className) windowClass = &candidate;
     }
-    if (windowClass == nullptr || !StartVideo()) return kNoWindow;
+    if (windowClass == nullptr) return kNoWindow;
+    const bool headless = sdl::IsHeadlessRun();
+    ChoosePictureRoad(headless);
+    if (!StartVideo()) return kNoWindow;
 
     const DeviceSettings& settings = TheDevice().Settings();
-    const bool headless = sdl::IsHeadlessRun();
     viewWidth_ = TheDevice().ViewWidth();
     viewHeight_ = TheDevice().ViewHeight();
     scale_ = ChooseScale(viewWidth_, viewHeight_);
@@ -112,11 +115,22 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
     ListenForComeForwardRequests();
     if (EnsureSaveFolder()) {
         const std::string lockPath = InstanceLockPath(SaveFolder(), className);
-        if (!lock_.Acquire(lockPath, title)) {
-            std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
-        } else {
-            // No other copy can be writing now: what interrupted saves left behind goes.
-            RemoveStaleTemporaries(SaveFolder());
+        switch (lock_.Acquire(lockPath, title)) {
+            case LockOutcome::Taken:
+                // No other copy can be writing now: what interrupted saves left behind goes.
+                RemoveStaleTemporaries(SaveFolder());
+                break;
+            case LockOutcome::HeldByAnother:
+                std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
+                break;
+            case LockOutcome::NotAFile:
+                std::fprintf(stderr, "%s: not a regular file, so no lock can be taken; this one runs without\n",
+                             lockPath.c_str());
+                break;
+            case LockOutcome::CannotOpen:
+                std::fprintf(stderr, "%s: cannot be made (%s); this one runs without a lock\n", lockPath.c_str(),
+                             std::strerror(errno));
+                break;
         }
     }
 
@@ -130,12 +144,9 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
         lock_.Release();
         return kNoWindow;
     }
-    Uint32 rendererFlags = headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (!headless && settings.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const bool drawable = OpenPicture(headless, settings.vsync);
     if (windowClass->iconId != 0) SetIconFromProgramFolder();
-    if (renderer_ == nullptr) {
+    if (!drawable) {
         std::fprintf(stderr, "Could not draw into the window: %s\n", SDL_GetError());
         CloseSdlWindow();
         return kNoWindow;
@@ -384,11 +395,8 @@ void SdlWindowSystem::SetFocusState(bool focused) {
 }
 
 void SdlWindowSystem::CloseSdlWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    ClosePicture();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     lock_.Release();
 }

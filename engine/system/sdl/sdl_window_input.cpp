@@ -32,11 +32,9 @@ void SdlWindowSystem::WaitForInput(uint32_t timeoutMs) {
 }
 
 void SdlWindowSystem::SetCursorPos(int x, int y) {
-    if (main_ == kNoWindow || sdl::IsHeadlessRun() || renderer_ == nullptr) return;
+    if (main_ == kNoWindow || sdl::IsHeadlessRun()) return;
     int windowX = 0, windowY = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &windowX,
-                              &windowY);
-    SDL_WarpMouseInWindow(window_, windowX, windowY);
+    if (WindowPointOf(x, y, windowX, windowY)) SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 void SdlWindowSystem::ShowCursor(bool show) {
@@ -101,7 +99,12 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
             input_.Key(DesktopKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT: input_.Text(Utf8ToWindows1252(event.text.text)); break;
-        case SDL_MOUSEMOTION: input_.PointerMove(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEMOTION: {
+            int x = event.motion.x, y = event.motion.y;
+            PicturePointOf(x, y);
+            input_.PointerMove(x, y);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int button = 0;
@@ -112,7 +115,9 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
             if (down) WakeIfAsleep();
             // Every second click of a run counts as a double click, as on the handheld.
             const bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
-            input_.Button(event.button.x, event.button.y, button, down, doubleClick);
+            int x = event.button.x, y = event.button.y;
+            PicturePointOf(x, y);
+            input_.Button(x, y, button, down, doubleClick);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -128,11 +133,7 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
             if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            CatchUpShown();
-            if (texture_ != nullptr) SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-            ShowCurrentPicture();
-            break;
+        case SDL_RENDER_DEVICE_RESET: RestorePicture(); break;
         default: break;
     }
 }

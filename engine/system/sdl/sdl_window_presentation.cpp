@@ -1,5 +1,6 @@
-// The SDL window's picture: the texture that holds what the window shows, the presents that
-// upload what changed, the captures of a scripted run, and the wait that keeps the frames' pace.
+// The SDL window's picture: the texture that holds what the window shows (or, without a hardware
+// OpenGL, the window's own pixels), the presents that send what changed, the captures of a
+// scripted run, and the wait that keeps the frames' pace.
 #include "engine/system/sdl/sdl_window_system.h"
 
 #include <SDL.h>
@@ -18,9 +19,78 @@
 #include "engine/system/clock.h"
 #include "engine/system/device.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_gl_probe.h"
 #include "engine/system/sdl/sdl_window.h"
 
 namespace sys::sdl {
+namespace {
+
+// SDL's software renderer asked for, or an OpenGL that is software itself (or none at all, where
+// SDL would fall back to its software renderer): then every frame would be scaled and converted
+// whole on the processor, by SDL or by the software OpenGL's threads.
+bool NoHardwareToDrawWith() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0) return true;
+    // Another driver asked for by name is taken at its word.
+    if (driver != nullptr && driver[0] != '\0' && SDL_strncasecmp(driver, "opengl", 6) != 0) return false;
+    // Once SDL's video runs, a child would share its display connection: the renderer decides.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    return ProbeOpenGl() != OpenGlKind::Hardware;
+}
+
+}  // namespace
+
+void SdlWindowSystem::ChoosePictureRoad(bool headless) {
+    onSurface_ = !headless && NoHardwareToDrawWith();
+    if (onSurface_) WindowSurfacePicture::AskForPlainSurfaces();
+}
+
+bool SdlWindowSystem::OpenPicture(bool headless, bool vsync) {
+    if (onSurface_) {
+        if (surface_.Open(window_)) return true;
+        Log("The window has no pixels of its own to draw into (%s): SDL's renderer draws it.\n", SDL_GetError());
+        onSurface_ = false;
+    }
+    Uint32 rendererFlags = headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (!headless && vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+}
+
+void SdlWindowSystem::ClosePicture() {
+    texture_.Destroy();
+    surface_.Close();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+void SdlWindowSystem::PicturePointOf(int& x, int& y) const {
+    // A renderer's logical size has SDL give the events in the picture's pixels already.
+    if (onSurface_) surface_.WindowToPicture(x, y);
+}
+
+bool SdlWindowSystem::WindowPointOf(int x, int y, int& windowX, int& windowY) const {
+    if (onSurface_) {
+        surface_.PictureToWindow(x, y, windowX, windowY);
+        return true;
+    }
+    if (renderer_ == nullptr) return false;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &windowX,
+                              &windowY);
+    return true;
+}
+
+void SdlWindowSystem::RestorePicture() {
+    CatchUpShown();
+    texture_.Upload(shown_.data(), 0, 0, viewWidth_, viewHeight_);
+    ShowCurrentPicture();
+}
+
+void SdlWindowSystem::ShowChanges(const uint16_t* picture, int left, int top, int right, int bottom) {
+    if (onSurface_) surface_.Show(picture, viewWidth_, viewHeight_, left, top, right, bottom);
+    else texture_.Upload(picture, left, top, right, bottom);
+}
 
 void SdlWindowSystem::WaitForNextFrame(double atLeastSeconds) {
     if (main_ == kNoWindow || IsFixedStep()) return;
@@ -50,8 +120,8 @@ void SdlWindowSystem::FillWithFrameColour(WindowId window, const WindowRect& rec
         for (int x = left; x < right; ++x) shown_[static_cast<size_t>(y) * viewWidth_ + x] = 0;  // black frame
     }
     lastView_ = nullptr;
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), viewWidth_ * 2);
-    ShowCurrentPicture();
+    ShowChanges(shown_.data(), left, top, right, bottom);
+    if (!onSurface_) ShowCurrentPicture();
 }
 
 bool SdlWindowSystem::Present(const uint16_t* view, int left, int top, int right, int bottom) {
@@ -78,11 +148,7 @@ bool SdlWindowSystem::Present(const uint16_t* view, int left, int top, int right
         }
     }
     const bool changed = changedTop < changedBottom;
-    if (changed) {
-        const SDL_Rect area{left, changedTop, right - left, changedBottom - changedTop};
-        SDL_UpdateTexture(texture_, &area, shown_.data() + static_cast<size_t>(changedTop) * viewWidth_ + left,
-                          viewWidth_ * 2);
-    }
+    if (changed) ShowChanges(shown_.data(), left, changedTop, right, changedBottom);
     return FinishPresent(changed);
 }
 
@@ -96,8 +162,7 @@ bool SdlWindowSystem::PresentChanges(const uint16_t* view, int left, int top, in
     top = std::clamp(top, 0, viewHeight_), bottom = std::clamp(bottom, 0, viewHeight_);
     const bool changed = left < right && top < bottom;
     if (changed) {
-        const SDL_Rect area{left, top, right - left, bottom - top};
-        SDL_UpdateTexture(texture_, &area, view + static_cast<size_t>(top) * viewWidth_ + left, viewWidth_ * 2);
+        ShowChanges(view, left, top, right, bottom);
         shownBehind_ = true;
     }
     return FinishPresent(changed);
@@ -112,15 +177,24 @@ void SdlWindowSystem::ReleaseView(const uint16_t* view) {
 bool SdlWindowSystem::FinishPresent(bool changed) {
     ScriptedRun& run = TheScriptedRun();
     const bool capture = pictureDrawing_ && run.CaptureWanted(run.FramesShown());
-    // The window shows that picture already: a still screen costs the renderer nothing (on a
-    // software renderer the drawing is most of a frame's cost).
-    const bool draw = changed || capture;
-    if (draw && pictureDrawing_) {
-        DrawPicture();
-        if (capture) Capture(run.CapturePath(run.FramesShown()));
-        SDL_RenderPresent(renderer_);
+    bool presented = false;
+    if (onSurface_) {
+        // The changed rows went to the window as they were written.
+        presented = changed;
+        if (capture) surface_.Capture(run.CapturePath(run.FramesShown()));
+    } else {
+        // The window shows that picture already: a still screen costs the renderer nothing (on a
+        // software renderer the drawing is most of a frame's cost). Nobody sees a headless run's
+        // window: its picture is drawn only for a capture.
+        const bool draw = (IsHeadlessRun() ? capture : changed || capture) && pictureDrawing_;
+        if (draw) {
+            DrawPicture();
+            if (capture) Capture(run.CapturePath(run.FramesShown()));
+            SDL_RenderPresent(renderer_);
+        }
+        presented = draw;
     }
-    pacer_.OnPresented(changed, draw && pictureDrawing_, Seconds());
+    pacer_.OnPresented(changed, presented, Seconds());
     Clocks().OnFramePresented();
     FrameEnded();
     return true;
@@ -147,9 +221,10 @@ void SdlWindowSystem::ConfigurePacing(bool vsyncAsked) {
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refresh = mode.refresh_rate;
     if (refresh <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
         refresh = mode.refresh_rate;
+    // The window's own pixels go to the display at once: only a renderer may wait.
     SDL_RendererInfo info{};
-    const bool presentsWait =
-        vsyncAsked && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool presentsWait = vsyncAsked && renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     pacer_.Configure(refresh, presentsWait);
     if (sdl::IsHeadlessRun()) return;  // no display to speak of
     Log("Display refresh %.0f Hz%s; presents %s for vertical sync.\n", pacer_.RefreshHz(),
@@ -159,32 +234,34 @@ void SdlWindowSystem::ConfigurePacing(bool vsyncAsked) {
 bool SdlWindowSystem::FollowViewSize(bool opening) {
     const int width = TheDevice().ViewWidth();
     const int height = TheDevice().ViewHeight();
-    if (texture_ != nullptr && width == viewWidth_ && height == viewHeight_) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) {
-        std::fprintf(stderr, "Could not make the picture's texture: %s\n", SDL_GetError());
-        return false;
+    const bool ready = onSurface_ ? !shown_.empty() : texture_.Exists();
+    if (ready && width == viewWidth_ && height == viewHeight_) return true;
+    if (!onSurface_) {
+        // Headless runs keep RGB 565, which SDL's software renderer converts for the captures.
+        if (!texture_.Make(renderer_, width, height, IsHeadlessRun())) return false;
+        SDL_RenderSetLogicalSize(renderer_, width, height);
     }
-    SDL_RenderSetLogicalSize(renderer_, width, height);
     if (!opening && !fullScreen_) SDL_SetWindowSize(window_, width * scale_, height * scale_);
     viewWidth_ = width;
     viewHeight_ = height;
     shown_.assign(static_cast<size_t>(width) * height, 0);
     lastView_ = nullptr;
     shownBehind_ = false;
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), width * 2);
+    // The window's surface takes the new size's picture whole at its next present.
+    texture_.Upload(shown_.data(), 0, 0, width, height);
     return true;
 }
 
-void SdlWindowSystem::DrawPicture() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-}
+void SdlWindowSystem::DrawPicture() { texture_.Draw(); }
 
 void SdlWindowSystem::ShowCurrentPicture() {
-    if (renderer_ == nullptr || texture_ == nullptr) return;
+    if (onSurface_) {
+        if (!shown_.empty())
+            surface_.ShowAgain(shownBehind_ && lastView_ != nullptr ? lastView_ : shown_.data(), viewWidth_,
+                               viewHeight_);
+        return;
+    }
+    if (renderer_ == nullptr || !texture_.Exists()) return;
     DrawPicture();
     SDL_RenderPresent(renderer_);
 }

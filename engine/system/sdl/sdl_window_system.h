@@ -9,6 +9,8 @@
 
 #include "engine/system/desktop_input.h"
 #include "engine/system/frame_pacer.h"
+#include "engine/system/sdl/sdl_window_surface.h"
+#include "engine/system/sdl/sdl_window_texture.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 
@@ -152,6 +154,20 @@ private:
 
     // --- the picture and the frame's pace (sdl_window_presentation.cpp) ---
 
+    // Before SDL's video starts: whether the picture goes into the window's own pixels, which it
+    // does where there is no hardware OpenGL to draw it (a headless run keeps SDL's software
+    // renderer, whose read-back the captures are).
+    void ChoosePictureRoad(bool headless);
+    // Once the window exists: its renderer, or its surface; false when neither can draw into it.
+    bool OpenPicture(bool headless, bool vsync);
+    void ClosePicture();
+    // A window point in the picture's pixels, as a renderer's logical size gives mouse events.
+    void PicturePointOf(int& x, int& y) const;
+    // The window point at the centre of a picture point; false when there is no window to show it.
+    bool WindowPointOf(int x, int y, int& windowX, int& windowY) const;
+    // The renderer lost its textures: the whole picture goes again.
+    void RestorePicture();
+
     // shown_ takes the picture that the last view's changes left in the texture.
     void CatchUpShown();
     void ForgetLastView();
@@ -170,6 +186,8 @@ private:
 
     // Writes what the renderer holds, the picture as the window shows it, as BMP.
     void Capture(const std::string& path);
+    // Shows the changed rectangle of the picture, `picture` being the whole of it.
+    void ShowChanges(const uint16_t* picture, int left, int top, int right, int bottom);
 
     // --- state ---
 
@@ -180,7 +198,11 @@ private:
     WindowProcedure procedure_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    WindowTexture texture_;
+    // Without a hardware OpenGL, the picture goes into the window's own pixels and there is no
+    // renderer.
+    bool onSurface_ = false;
+    WindowSurfacePicture surface_;
     std::vector<uint16_t> shown_;  // the picture the window shows
     // The buffer whose picture shown_ holds, so that its next present may send only what changed;
     // null once shown_ was changed by anything else.

@@ -1,0 +1,58 @@
+#include "engine/system/posix/posix_child_answer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace sys {
+
+bool AnswerInChild(std::string (*ask)(), int timeoutMs, std::string* answer) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        // The answer ends with a line feed, so that the parent knows it is whole.
+        const std::string text = ask() + '\n';
+        size_t sent = 0;
+        while (sent < text.size()) {
+            const ssize_t wrote = write(fds[1], text.data() + sent, text.size() - sent);
+            if (wrote <= 0) _exit(1);
+            sent += static_cast<size_t>(wrote);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string received;
+    bool whole = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!whole) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{fds[0], POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[256];
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        received.append(buffer, static_cast<size_t>(got));
+        whole = !received.empty() && received.back() == '\n';
+    }
+    close(fds[0]);
+    if (!whole) kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (!whole) return false;
+    received.pop_back();
+    *answer = received;
+    return true;
+}
+
+}  // namespace sys

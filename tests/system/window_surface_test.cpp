@@ -1,0 +1,169 @@
+// The picture written into a window's own pixels, on a window of SDL's dummy driver (which gives
+// windows a plain surface of their own): at scale 1 exactly what SDL's own blit of the 565 picture
+// gives, letterboxed as a renderer's logical size lays it out, the border black, a resize taken
+// whole, only the changed rows rewritten, the pointer mapped to the picture and back; and the
+// OpenGL renderer names that mean no hardware.
+#include "engine/system/sdl/sdl_window_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/system/sdl/sdl_gl_probe.h"
+
+namespace {
+
+using sys::sdl::OpenGlKind;
+using sys::sdl::WindowSurfacePicture;
+
+TEST(OpenGlKindTest, SoftwareRenderersAreToldFromHardwareOnes) {
+    struct Case {
+        const char* renderer;
+        OpenGlKind kind;
+    };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", OpenGlKind::Software},
+                          {"softpipe", OpenGlKind::Software},
+                          {"Software Rasterizer (swrast)", OpenGlKind::Software},
+                          {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", OpenGlKind::Hardware},
+                          {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", OpenGlKind::Hardware},
+                          {"", OpenGlKind::None},
+                          {nullptr, OpenGlKind::None}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sys::sdl::OpenGlKindOf(c.renderer), c.kind) << (c.renderer != nullptr ? c.renderer : "(null)");
+    }
+}
+
+class WindowSurface : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        WindowSurfacePicture::AskForPlainSurfaces();
+        window_ = SDL_CreateWindow("surface", 0, 0, 100, 60, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        ASSERT_TRUE(picture_.Open(window_)) << SDL_GetError();
+        for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint16_t>(0x0841 * (i % 31) + 1);
+    }
+    void TearDown() override {
+        picture_.Close();
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The window's pixel at (x, y) as 8-bit red, green, blue.
+    SDL_Color At(int x, int y) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        Uint32 value = 0;
+        std::memcpy(
+            &value,
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+            surface->format->BytesPerPixel);
+        SDL_Color colour{};
+        SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+        return colour;
+    }
+    // What a picture pixel looks like in the window: as SDL's own conversion, which a renderer's
+    // 565 texture goes through, makes it in the window's format.
+    SDL_Color Expected(uint16_t pixel) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        Uint32 value = 0;
+        SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB565, &pixel, 2, surface->format->format, &value, 4);
+        SDL_Color colour{};
+        SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+        return colour;
+    }
+    bool Black(int x, int y) const {
+        const SDL_Color c = At(x, y);
+        return c.r == 0 && c.g == 0 && c.b == 0;
+    }
+    bool Shows(int x, int y, int px, int py) const {
+        const SDL_Color c = At(x, y), e = Expected(pixels_[static_cast<size_t>(py * kWidth + px)]);
+        return c.r == e.r && c.g == e.g && c.b == e.b;
+    }
+
+    static constexpr int kWidth = 20, kHeight = 10;
+    SDL_Window* window_ = nullptr;
+    WindowSurfacePicture picture_;
+    std::vector<uint16_t> pixels_ = std::vector<uint16_t>(kWidth * kHeight);
+};
+
+TEST_F(WindowSurface, AtScaleOneThePixelsAreThoseOfSdlsOwnBlit) {
+    // Every 565 colour once, in a window of the picture's size.
+    SDL_SetWindowSize(window_, 256, 256);
+    std::vector<uint16_t> every(65536);
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<uint16_t>(i);
+    ASSERT_TRUE(picture_.Show(every.data(), 256, 256, 0, 0, 256, 256));
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(every.data(), 256, 256, 16, 512, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* blitted = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, window->format->format);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(blitted, nullptr);
+    ASSERT_EQ(SDL_BlitSurface(source, nullptr, blitted, nullptr), 0);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(window->pixels) + y * window->pitch,
+                                 static_cast<uint8_t*>(blitted->pixels) + y * blitted->pitch, 256 * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows unlike SDL's blit";
+    SDL_FreeSurface(blitted);
+    SDL_FreeSurface(source);
+}
+
+TEST_F(WindowSurface, ThePictureIsLetterboxedAndFollowsAResize) {
+    // 100 by 60 for a 20 by 10 picture: scale 5, 100 by 50, five black rows above and below.
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    EXPECT_TRUE(Black(50, 0) && Black(50, 4) && Black(50, 55) && Black(50, 59));
+    EXPECT_TRUE(Shows(0, 5, 0, 0));
+    EXPECT_TRUE(Shows(99, 54, 19, 9));
+    EXPECT_TRUE(Shows(52, 31, 10, 5));
+
+    // Taller than the picture's aspect at 30 by 60: the whole width, 30 by 15 centred at row 22.
+    SDL_SetWindowSize(window_, 30, 60);
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 3, 3, 4, 4));  // taken whole all the same
+    EXPECT_TRUE(Black(15, 21) && Black(15, 37));
+    EXPECT_TRUE(Shows(0, 22, 0, 0));
+    EXPECT_TRUE(Shows(29, 36, 19, 9));
+
+    // Wider at 90 by 30: the whole height, 60 by 30 from column 15, black at the sides.
+    SDL_SetWindowSize(window_, 90, 30);
+    ASSERT_TRUE(picture_.ShowAgain(pixels_.data(), kWidth, kHeight));
+    EXPECT_TRUE(Black(14, 15) && Black(75, 15));
+    EXPECT_TRUE(Shows(15, 0, 0, 0));
+    EXPECT_TRUE(Shows(74, 29, 19, 9));
+}
+
+TEST_F(WindowSurface, OnlyTheChangedRectangleIsRewritten) {
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    std::vector<uint16_t> changed(pixels_.size(), 0xFFFF);
+    pixels_.swap(changed);
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 4, 2, 8, 3));
+    pixels_.swap(changed);
+    // Inside the rectangle the new picture (white), outside it the old one.
+    const SDL_Color inside = At(4 * 5, 5 + 2 * 5), white = Expected(0xFFFF);
+    EXPECT_TRUE(inside.r == white.r && inside.g == white.g && inside.b == white.b);
+    EXPECT_TRUE(Shows(8 * 5, 5 + 2 * 5, 8, 2));
+    EXPECT_TRUE(Shows(4 * 5, 5 + 3 * 5, 4, 3));
+    EXPECT_TRUE(Shows(3 * 5 + 4, 5 + 2 * 5, 3, 2));
+}
+
+TEST_F(WindowSurface, PointerPointsMapToThePictureAndBack) {
+    SDL_SetWindowSize(window_, 90, 30);  // scale 3, from column 15
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    struct Case {
+        int windowX, windowY, x, y;
+    };
+    const Case cases[] = {{15, 0, 0, 0}, {17, 2, 0, 0}, {18, 3, 1, 1}, {74, 29, 19, 9}, {46, 14, 10, 4}};
+    for (const Case& c : cases) {
+        int x = c.windowX, y = c.windowY;
+        picture_.WindowToPicture(x, y);
+        EXPECT_EQ(x, c.x) << c.windowX << "," << c.windowY;
+        EXPECT_EQ(y, c.y) << c.windowX << "," << c.windowY;
+        int backX = 0, backY = 0;
+        picture_.PictureToWindow(c.x, c.y, backX, backY);
+        EXPECT_EQ(backX, 15 + 3 * c.x + 1);
+        EXPECT_EQ(backY, 3 * c.y + 1);
+    }
+}
+
+}  // namespace
