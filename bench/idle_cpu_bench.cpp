@@ -43,11 +43,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-
 #include "app/app.h"
 #include "bench/first_level_script.h"
+#include "bench/game_folder.h"
+#include "bench/shared_record.h"
 #include "bench/wait_meter/wait_meter.h"
 #include "game/base/game_state.h"
 
@@ -107,47 +106,14 @@ long long MainThreadSleeps(pid_t pid) {
     return 0;
 }
 
-// A program folder of its own, so that the run's saves and lock do not meet anyone else's.
-fs::path MakeFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("glimmerball_idle_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy_file(kGame, folder / "glimmerball");
-    fs::copy_file(kGame.parent_path() / "demo.zip", folder / "demo.zip");
-    fs::copy(kGame.parent_path() / "languages", folder / "languages", fs::copy_options::recursive);
-    return folder;
-}
-
-// The wait meter's record of one run, mapped from its file in the run's folder (null when it
-// could not be made).
-class WaitMeter {
+// The wait meter's record of one run, in the run's folder.
+class WaitMeter : public shared_record::File<wait_meter::WaitMeterRecord> {
 public:
-    explicit WaitMeter(const fs::path& file) : path_(file) {
-        const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (descriptor < 0) return;
-        if (ftruncate(descriptor, sizeof(wait_meter::WaitMeterRecord)) == 0) {
-            void* mapped =
-                mmap(nullptr, sizeof(wait_meter::WaitMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-            if (mapped != MAP_FAILED) record_ = new (mapped) wait_meter::WaitMeterRecord;
-        }
-        close(descriptor);
-    }
-    ~WaitMeter() {
-        if (record_ != nullptr) munmap(record_, sizeof(wait_meter::WaitMeterRecord));
-    }
-    WaitMeter(const WaitMeter&) = delete;
-    WaitMeter& operator=(const WaitMeter&) = delete;
-
-    bool Open() const { return record_ != nullptr; }
-    const fs::path& Path() const { return path_; }
+    using File::File;
     double WaitSeconds() const {
-        return record_ != nullptr ? static_cast<double>(record_->waitNanoseconds.load()) * 1e-9 : 0.0;
+        return Get() != nullptr ? static_cast<double>(Get()->waitNanoseconds.load()) * 1e-9 : 0.0;
     }
-    long long Waits() const { return record_ != nullptr ? record_->waits.load() : 0; }
-
-private:
-    fs::path path_;
-    wait_meter::WaitMeterRecord* record_ = nullptr;
+    long long Waits() const { return Get() != nullptr ? Get()->waits.load() : 0; }
 };
 
 // Starts the game in the folder on the script with the run options, headless; with `meter`, the
@@ -197,7 +163,7 @@ bool WaitForFile(const fs::path& file, pid_t pid, std::chrono::microseconds step
 // then measures. The share of a core, or a negative number when the run did not get there.
 double MeasureStillScreen(const std::string& name, const std::string& script, const char* ready,
                           std::chrono::seconds settle) {
-    const fs::path folder = MakeFolder(name);
+    const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
     const pid_t pid = Start(folder, script, {});
     double share = -1.0;
     for (int tries = 0; tries < 300 && share < 0; ++tries) {
@@ -250,7 +216,7 @@ struct Stretch {
 // A fixed-step run has no settings file: no cap, and nothing waits. A real-time run's sleeps are
 // metered.
 Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<uint8_t>& settings) {
-    const fs::path folder = MakeFolder(name);
+    const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
     const WaitMeter meter(folder / "wait_meter");
     if (!settings.empty()) {
         fs::create_directories(folder / "save");

@@ -35,10 +35,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 
 #include "bench/first_level_script.h"
+#include "bench/game_folder.h"
 #include "bench/present_meter/present_meter.h"
+#include "bench/shared_record.h"
 
 namespace {
 
@@ -164,43 +165,11 @@ struct XServer {
 
 XServer xServer;
 
-// A program folder of its own, so that the run's saves and lock do not meet anyone else's.
-fs::path MakeFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("glimmerball_window_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy_file(kGame, folder / "glimmerball");
-    fs::copy_file(kGame.parent_path() / "demo.zip", folder / "demo.zip");
-    fs::copy(kGame.parent_path() / "languages", folder / "languages", fs::copy_options::recursive);
-    return folder;
-}
-
-// The present meter's record of one run, mapped from its file in the run's folder.
-class PresentMeter {
+// The present meter's record of one run, in the run's folder.
+class PresentMeter : public shared_record::File<present_meter::PresentMeterRecord> {
 public:
-    explicit PresentMeter(const fs::path& file) : path_(file) {
-        const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (descriptor < 0) return;
-        if (ftruncate(descriptor, sizeof(present_meter::PresentMeterRecord)) == 0) {
-            void* mapped = mmap(nullptr, sizeof(present_meter::PresentMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED,
-                                descriptor, 0);
-            if (mapped != MAP_FAILED) record_ = new (mapped) present_meter::PresentMeterRecord;
-        }
-        close(descriptor);
-    }
-    ~PresentMeter() {
-        if (record_ != nullptr) munmap(record_, sizeof(present_meter::PresentMeterRecord));
-    }
-    PresentMeter(const PresentMeter&) = delete;
-    PresentMeter& operator=(const PresentMeter&) = delete;
-
-    bool Open() const { return record_ != nullptr; }
-    const fs::path& Path() const { return path_; }
-    long long Presents() const { return record_ != nullptr ? record_->presents.load() : 0; }
-
-private:
-    fs::path path_;
-    present_meter::PresentMeterRecord* record_ = nullptr;
+    using File::File;
+    long long Presents() const { return Get() != nullptr ? Get()->presents.load() : 0; }
 };
 
 // Waits until `ready` says so, looking every 50 ms, at most `limit`; false when it never did or
@@ -224,7 +193,7 @@ void BM_Window(benchmark::State& state) {
     const bool play = state.range(1) != 0;
     const bool software = state.range(2) != 0;
     for (auto _ : state) {
-        const fs::path folder = MakeFolder(std::to_string(scale) + (play ? "_play" : "_title"));
+        const fs::path folder = MakeGameFolder(kGame, "window_" + std::to_string(scale) + (play ? "_play" : "_title"));
         const PresentMeter meter(folder / "present_meter");
         std::ofstream(folder / "script.txt")
             << (play ? bench_support::kIntoPlay + "at " + std::to_string(kPlayFrom) + "\ncapture\n" : std::string());

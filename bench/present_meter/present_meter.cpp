@@ -1,10 +1,9 @@
 // The present meter (present_meter.h): stands in front of SDL's presents and counts each one in
 // the shared record before handing it on.
 #include "bench/present_meter/present_meter.h"
+#include "bench/shared_record.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,14 +19,7 @@ namespace {
 present_meter::PresentMeterRecord* record = nullptr;
 
 __attribute__((constructor)) void OpenRecord() {
-    const char* path = std::getenv(present_meter::kFileVariable);
-    if (path == nullptr) return;
-    const int file = open(path, O_RDWR | O_CLOEXEC);
-    if (file < 0) return;
-    void* mapped =
-        mmap(nullptr, sizeof(present_meter::PresentMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-    close(file);
-    if (mapped != MAP_FAILED) record = static_cast<present_meter::PresentMeterRecord*>(mapped);
+    record = shared_record::MapExisting<present_meter::PresentMeterRecord>(std::getenv(present_meter::kFileVariable));
 }
 
 void Count() {

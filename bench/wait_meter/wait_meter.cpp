@@ -3,10 +3,9 @@
 // leaving it) to the shared record. The standard library's and SDL's sleeps all come here through
 // nanosleep or clock_nanosleep.
 #include "bench/wait_meter/wait_meter.h"
+#include "bench/shared_record.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,13 +16,7 @@ namespace {
 wait_meter::WaitMeterRecord* record = nullptr;
 
 __attribute__((constructor)) void OpenRecord() {
-    const char* path = std::getenv(wait_meter::kFileVariable);
-    if (path == nullptr) return;
-    const int file = open(path, O_RDWR | O_CLOEXEC);
-    if (file < 0) return;
-    void* mapped = mmap(nullptr, sizeof(wait_meter::WaitMeterRecord), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-    close(file);
-    if (mapped != MAP_FAILED) record = static_cast<wait_meter::WaitMeterRecord*>(mapped);
+    record = shared_record::MapExisting<wait_meter::WaitMeterRecord>(std::getenv(wait_meter::kFileVariable));
 }
 
 bool OnMainThread() { return gettid() == getpid(); }
