@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -164,11 +165,26 @@ public:
     bool CheckMemoryAndStorage();
     bool LoadFonts();
 
+    // Tells the player something that went wrong or came to an end: a popup where popups are
+    // shown, else a message box (app/app_front_end.cpp).
+    void TellPlayer(const char* text);
+    // The outcome of something the player asked for (the web, a screenshot): a popup on the GAMES
+    // screen too, where the screen's own questions are boxes.
+    void ShowNotice(const char* text);
+    // Once a frame: tells how a tell-a-friend message ended (app/games_screen.cpp).
+    void ReportTellAFriend();
+
     // ---- input routing (app/input_routing.cpp) ----
     void OnPointerEvent(int32_t move, int32_t up, int32_t down, int32_t x, int32_t y);
     void HandleScreenKey(int16_t key);
     bool RoutePointer();
     bool OnPopupTap(const Point& point);
+    // While a popup of the main queue is shown where it takes taps (play and the GAMES screen) it
+    // takes every key too, and the release of each key it took.
+    bool PopupTakesKeys() const;
+    void OnPopupKey(int16_t key);
+    // After a tap or a key closed a popup: its click, and play resumes when it was the last one.
+    void OnPopupClosed();
 
     // ---- key map (app/controls_setup.cpp) ----
     void SetDefaultControls();
@@ -268,9 +284,11 @@ public:
     void AddButtonAt(int32_t id, int32_t x, int32_t y, int32_t imageIndex, const char* text);
 
     // ---- screenshots (app/screenshots.cpp) ----
-    // The back buffer as the next free "shot0000" picture of the save folder, BMP or JPEG. Nothing
-    // is reported to the player; false (and nothing written) when no name is free or writing failed.
+    // The back buffer as the next free "shot0000" picture of the save folder, BMP or JPEG; false
+    // (and nothing written) when no name is free or writing failed, which SaveScreenshot (the
+    // screen keys') also tells the player in a short notice.
     bool SaveScreenshot(bool bmp);
+    bool WriteScreenshot(bool bmp);
 
     // ---- overlays and screen cache (app/overlays.cpp) ----
     void DrawMusicInfo();
@@ -302,10 +320,12 @@ public:
     uint8_t runFailed = 0;              // the start failed or a fatal error ended the run: exit status 1
     uint8_t nameEditing = 0;            // the player name is being typed
     uint8_t controlsScreenShown = 0;
-    uint8_t menuRebuildPending = 0;   // a command asked for the menus to be built again
-    uint8_t messagesSwitch = 0;       // the byte the messages item edits (see SyncMessagesSwitch)
-    String typedName;                 // the player name being typed on the GAMES screen
-    float gamesDividerScroll = 0.0f;  // the GAMES screen's divider, pixels
+    uint8_t runEnding = 0;                       // Exit has begun: no frame will draw a popup any more
+    std::array<uint8_t, 256> keyTakenByPopup{};  // keys a popup took when pressed: their releases are its too
+    uint8_t menuRebuildPending = 0;              // a command asked for the menus to be built again
+    uint8_t messagesSwitch = 0;                  // the byte the messages item edits (see SyncMessagesSwitch)
+    String typedName;                            // the player name being typed on the GAMES screen
+    float gamesDividerScroll = 0.0f;             // the GAMES screen's divider, pixels
     String fatalError;
     String commandLine;                  // what the run options left of the program's command line
     int32_t packageToolExitStatus = -1;  // a package tool ran: 0 it did its work, 1 it failed

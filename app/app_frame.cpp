@@ -24,6 +24,8 @@ bool App::IsPlayfieldOnlyFrame() const {
     // The editor and the ending draw the whole screen every frame (the editor's palettes and
     // statistics lie outside the play field): only a level in play may present its field alone.
     if (gameMode != GameMode::Playing) return false;
+    // The console's line lies above the field: while it is open every frame shows what is typed.
+    if (gameState.consoleOpen) return false;
     if (presentedFrames % static_cast<uint32_t>(gameState.fullFrameInterval) == 0) return false;
     return !fullRedraw && popups.GetCount() == 0 && hintPopups.GetCount() == 0;
 }
@@ -206,6 +208,7 @@ void App::UpdateFrame() {
         default: break;
     }
 
+    ReportTellAFriend();
     if (mode != AppMode::Ready) DrawDebugStats();
     if ((mode == AppMode::TitleMenu || mode == AppMode::Playing || mode == AppMode::PauseMenu) && !controlsScreenShown)
         DrawMusicInfo();

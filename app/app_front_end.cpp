@@ -33,14 +33,7 @@ public:
     void PlayMenuSound(int32_t alt) override { app.PlayMenuSound(alt); }
     void PreloadAllSounds() override { app.PreloadSounds(false); }
 
-    void TellPlayer(const char* text) override {
-        // The popup queue is drawn while a game is on; elsewhere (menus, the GAMES screen, the
-        // end of the run) it would wait unseen, so a box says it.
-        const bool gameOn =
-            app.mode == AppMode::Playing || app.mode == AppMode::PauseMenu || app.mode == AppMode::Loading;
-        if (gameOn && popups.Add(&backBuffer, text, -1, -1, kPopupOkButton, 0, -1, -1)) return;
-        sys::ShowMessageBox(mainWindow, text, kAppTitle, msgStyleError);
-    }
+    void TellPlayer(const char* text) override { app.TellPlayer(text); }
     sys::WindowId MainWindow() const override { return mainWindow; }
     bool IsLargeScreen() const override { return largeScreen; }
     bool IsKeypadDevice() const override { return keypadDevice; }
@@ -68,6 +61,21 @@ private:
 };
 
 }  // namespace
+
+void App::TellPlayer(const char* text) {
+    // The popup queue is drawn while a game is on; elsewhere (menus, the GAMES screen, the end of
+    // the run) it would wait unseen, so a box says it.
+    const bool gameOn =
+        !runEnding && (mode == AppMode::Playing || mode == AppMode::PauseMenu || mode == AppMode::Loading);
+    if (gameOn && popups.Add(&backBuffer, text, -1, -1, kPopupOkButton, 0, -1, -1)) return;
+    sys::ShowMessageBox(mainWindow, text, kAppTitle, msgStyleError);
+}
+
+void App::ShowNotice(const char* text) {
+    if (!runEnding && mode == AppMode::GamesScreen && popups.Add(&backBuffer, text, -1, -1, kPopupOkButton, 0, -1, -1))
+        return;
+    TellPlayer(text);
+}
 
 void InstallAppFrontEnd() {
     // Made on first use, so that it exists whatever order the program's globals are built in.

@@ -47,6 +47,7 @@ constexpr int32_t kGamesLayout = 1;
 constexpr const char* kTellAFriendLabel = "Tell a friend";
 // The product number the tell-a-friend service knows the game by.
 constexpr int32_t kTellAFriendProduct = 18;
+
 constexpr float kDividerSpeed = 50.0f;  // pixels per second
 // The screen's layout in the virtual screen: the lines' column on a large and on a small screen,
 // the row of the first divider, and the three columns of buttons right of the lines.
@@ -211,17 +212,25 @@ void App::OnStatsButton() {
         }
     }
     const uint32_t boxStyle = msgStylePlain | sys::mb::IconQuestion;
+    // Without a server neither the upload nor the page can go anywhere: the player hears where the
+    // server is set instead of seeing nothing happen.
+    const bool noServer = GetStatsHostAddress().IsEmpty();
     if (anyUnsent) {
         if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SendResultsQuestion),
                                 languageTable.GetText(Text::SendResultsCaption),
                                 boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
-            SubmitOnlineStats();
+            if (noServer) ShowNotice(languageTable.GetText(Text::NoStatsServer));
+            else SubmitOnlineStats();
             return;
         }
     } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::OpenStatsPageQuestion),
                                    languageTable.GetText(Text::OpenStatsPageCaption),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
+        return;
+    }
+    if (noServer) {
+        ShowNotice(languageTable.GetText(Text::NoStatsServer));
         return;
     }
     RequestSuspend();
@@ -232,6 +241,12 @@ void App::OnStatsButton() {
     }
     UrlAddParam(page, "pid", "qzp");
     ShellOpen(mainWindow, page.c_str(), 5, true);
+}
+
+void App::ReportTellAFriend() {
+    const TellAFriendReport report = TakeTellAFriendReport();
+    if (report == TellAFriendReport::Sent) ShowNotice(languageTable.GetText(Text::TellAFriendSent));
+    else if (report == TellAFriendReport::NotSent) ShowNotice(languageTable.GetText(Text::TellAFriendNotSent));
 }
 
 void App::DrawUploadLines(const GamesPage& page, int32_t y) {

@@ -4,12 +4,14 @@
 #include "app/app.h"
 #include "app/menu_page.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
+#include "game/base/game_state.h"
 #include "game/play/level_editor.h"
 
 void PointerState::Update(int32_t newX, int32_t newY) {
@@ -49,6 +51,14 @@ int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
 // ---- framework events ------------------------------------------------------------------------------
 
 Result App::OnKeyDown(int16_t key) {
+    if (PopupTakesKeys()) {
+        // The popup alone sees the key: the one that closes it must not also start a ball, a
+        // level or the next step of the results behind it.
+        if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size())) keyTakenByPopup[key] = 1;
+        OnPopupKey(key);
+        if (quitPending) RequestQuit();
+        return kOk;
+    }
     HandleScreenKey(key);
     // The mode is read after the screen key: one that has just opened a menu keeps the key from
     // gameplay.
@@ -58,6 +68,11 @@ Result App::OnKeyDown(int16_t key) {
 }
 
 Result App::OnKeyUp(int16_t key) {
+    // Gameplay acts on the release of its action key: one pressed on a popup stays the popup's.
+    if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && keyTakenByPopup[key]) {
+        keyTakenByPopup[key] = 0;
+        return kOk;
+    }
     // The menus take no key releases.
     if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyUp(key);
     return kOk;
@@ -123,11 +138,43 @@ void App::OnPointerEvent(int32_t move, int32_t up, int32_t down, int32_t x, int3
 }
 
 bool App::OnPopupTap(const Point& point) {
-    // The editor's hint balloons only explain: its taps are the editor's own.
-    if (gameMode == GameMode::LevelEditor || pointer.eventKind != PointerEvent::Up1) return false;
+    // The editor's hint balloons (the other queue) only explain and take no taps; what the main
+    // queue shows there is a notice that waits for its tap.
+    if (pointer.eventKind != PointerEvent::Up1) return false;
+    const int32_t before = popups.GetCount();
     if (!popups.OnClick(point)) return false;
-    PlaySound("brick popup\\click1.wav", false, 0, false, 100);
+    if (popups.GetCount() < before) OnPopupClosed();
+    else PlaySound("brick popup\\click1.wav", false, 0, false, 100);
     return true;
+}
+
+bool App::PopupTakesKeys() const {
+    if (controlsScreenShown || popups.GetCount() == 0) return false;
+    return mode == AppMode::Playing || mode == AppMode::GamesScreen;
+}
+
+void App::OnPopupKey(int16_t key) {
+    PopupKey popupKey = PopupKey::Other;
+    if (IsActionKey(ControlAction::Action, key) || key == sys::key::Enter) popupKey = PopupKey::Press;
+    else if (IsActionKey(ControlAction::Back, key)) popupKey = PopupKey::Escape;
+    else if (IsActionKey(ControlAction::Left, key)) popupKey = PopupKey::Left;
+    else if (IsActionKey(ControlAction::Right, key)) popupKey = PopupKey::Right;
+    const int32_t before = popups.GetCount();
+    popups.OnKey(popupKey);
+    if (popups.GetCount() < before) OnPopupClosed();
+    else if (popupKey == PopupKey::Left || popupKey == PopupKey::Right) PlayMenuSound(1);
+}
+
+void App::OnPopupClosed() {
+    PlaySound("brick popup\\click1.wav", false, 0, false, 100);
+    // Closing the last message resumes play; the editor has nothing to resume and keeps its pointer.
+    if (mode != AppMode::Playing || popups.GetCount() != 0) return;
+    if (gameMode == GameMode::LevelEditor) {
+        gameState.paused = 0;
+        return;
+    }
+    ShowGameCursor(false);
+    BeginResume();
 }
 
 bool App::RoutePointer() {
@@ -173,14 +220,8 @@ bool App::RoutePointer() {
                 if (gameMode == GameMode::Playing) SetMode(AppMode::PauseMenu);
                 PlaySound("menu.wav", false, 0, false, 100);
             }
-            if (OnPopupTap(point)) {
-                // Closing the last message resumes play.
-                if (popups.GetCount() == 0) {
-                    ShowGameCursor(false);
-                    BeginResume();
-                }
-                return true;
-            }
+            // A tap that closes the last message resumes play instead of reaching gameplay.
+            if (OnPopupTap(point)) return true;
             if (mode == AppMode::TitleMenu || mode == AppMode::PauseMenu) return kind == PointerEvent::Up2;
             return HandleGameStylus(GamePointerEvent{point.x, point.y, static_cast<int32_t>(kind)});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
@@ -37,6 +38,9 @@ MenuLayout ComputeLayout(const App& self) {
     layout.top = 2 * layout.lineHeight - (layout.count * layout.lineHeight) / 2 + self.height / 2 + self.menuTopOffset;
     layout.bottomLine =
         self.mode == AppMode::TitleMenu ? self.height - layout.h1 / 2 - layout.h1 : self.height - layout.h1;
+    // In our item font, pages of six items and more ran their last row (BACK) onto the help line:
+    // the rows rise until they end, with the pause menu's panel around them, half a row above it.
+    layout.top = std::min(layout.top, layout.bottomLine - layout.lineHeight / 2 - layout.count * layout.lineHeight);
     return layout;
 }
 
@@ -127,6 +131,12 @@ void App::DrawMenu(bool titleMenu) {
 }
 
 void App::NavigateMenuByKey(int key) {
+    // A desktop player reaches for Return to take a menu row, as in any other program's menus.
+    // (Unless the player has bound Return to a move of its own.)
+    const bool enterMoves = key == PrimaryKey(ControlAction::Up) || key == PrimaryKey(ControlAction::Down) ||
+                            key == PrimaryKey(ControlAction::Left) || key == PrimaryKey(ControlAction::Right);
+    if (key == sys::key::Enter && !enterMoves && PrimaryKey(ControlAction::Action) != KeyBindings::kNoKey)
+        key = PrimaryKey(ControlAction::Action);
     if (key == PrimaryKey(ControlAction::Up)) {
         menu.SelectPrevious();
         PlayMenuSound(1);

@@ -9,9 +9,12 @@
 #include "engine/core/random.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/clock.h"
+#include "engine/system/message_box.h"
+#include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
 #include "game/base/level_package.h"
 #include "game/play/save_notices.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -276,6 +279,13 @@ void App::WriteSettingsOnPageChange() {
 }
 
 void App::SaveSettings() {
-    Log(WriteSettings() ? "Saved settings.\n" : "Error saving settings.\n");
+    // The end of the run: what a failure here loses is every option changed since the last good
+    // save, so the player hears it in a box before the window closes, also when an earlier failure
+    // was already told.
+    const String path = GetSettingsPath();
+    const bool saved = !path.IsEmpty() && SaveToFile(path.c_str()) >= 1;
+    Log(saved ? "Saved settings.\n" : "Error saving settings.\n");
+    if (!saved)
+        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SettingsLostAtExit), kAppTitle, msgStyleError);
     Log("Done.\n");
 }

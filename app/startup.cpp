@@ -1,6 +1,7 @@
 // Start-up and shut-down around the framework's run: the run itself, Init before the window
 // exists, Start once it does, the one-time initialisation on the second frame, the display set-up,
 // and Exit, Shutdown and OnDestroy at the end.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -228,6 +229,13 @@ bool App::LoadSplash(uint16_t* gdiPixels) {
     } else if (width == 640) {
         // Fitted to the screen's height with the picture's own proportions.
         splashImage->Resize(static_cast<int32_t>(static_cast<float>(height) * aspect), height, 0);
+    } else if (splashImage->width > width || splashImage->height > height) {
+        // The picture is drawn for the default screen (as large as its height): on the other
+        // screens it is scaled down to fit, which keeps it sharp, where scaling up softened it.
+        const float fit = std::min(static_cast<float>(width) / static_cast<float>(splashImage->width),
+                                   static_cast<float>(height) / static_cast<float>(splashImage->height));
+        splashImage->Resize(static_cast<int32_t>(static_cast<float>(splashImage->width) * fit),
+                            static_cast<int32_t>(static_cast<float>(splashImage->height) * fit), 0);
     }
     logFile.Write("Loaded splash screen.\n");
     return true;
@@ -474,6 +482,8 @@ Result App::Exit() {
         backBuffer.Free();
     }
     screenCache.Free();
+    // From here a popup would never be drawn: what the saves have to tell goes into boxes.
+    runEnding = 1;
     SaveCurrentGameIfAny();
     SaveSettings();
     return kOk;

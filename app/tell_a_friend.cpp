@@ -1,7 +1,9 @@
 #include "app/tell_a_friend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "app/web_requests.h"
@@ -22,6 +24,32 @@ constexpr int kPreviewButton = 1;
 WebWorker& TellAFriendWorker() {
     static WebWorker worker;
     return worker;
+}
+
+// How the last message's request ended, set by the worker and taken by the main thread, which
+// also logs the reason (the log is the main thread's).
+std::atomic<TellAFriendReport> lastReport{TellAFriendReport::None};
+std::mutex reasonMutex;
+std::string lastReason;
+
+void Report(TellAFriendReport report, std::string reason) {
+    {
+        std::lock_guard<std::mutex> lock(reasonMutex);
+        lastReason = std::move(reason);
+    }
+    lastReport.store(report, std::memory_order_release);
+}
+
+const char* Describe(sys::DownloadStatus status) {
+    switch (status) {
+        case sys::DownloadStatus::Ok: return "done";
+        case sys::DownloadStatus::NotWebAddress: return "not a web address";
+        case sys::DownloadStatus::NoConnection: return "no connection to the server";
+        case sys::DownloadStatus::HttpError: return "the server refused it";
+        case sys::DownloadStatus::TooLarge: return "the answer was too large";
+        case sys::DownloadStatus::Cancelled: return "cancelled";
+    }
+    return "unknown";
 }
 
 void ShowNote(sys::WindowId owner, const char* text) {
@@ -97,21 +125,57 @@ String TellAFriendLogLine(const String& url) {
 }
 
 bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
-    String addressFile = GetWebHostAddress();
+    const String host = GetWebHostAddress();
+    String addressFile = host;
     addressFile += "external/tellafriend.txt";
-    return TellAFriendWorker().Start([addressFile, fields, preview](const std::atomic<bool>& stop) {
-        char buffer[kAddressFileSize];
-        if (Failed(DownloadUrlToBuffer(addressFile.c_str(), buffer, sizeof buffer, &stop))) return;
-        const String url = BuildTellAFriendUrl(buffer, fields, preview);
-        if (url.IsEmpty() || stop.load()) return;
+    return TellAFriendWorker().Start([host, addressFile, fields, preview](const std::atomic<bool>& stop) {
+        // A preview opens its page for the player to see; only a message sent is reported.
+        auto fail = [preview](std::string reason) {
+            if (!preview) Report(TellAFriendReport::NotSent, std::move(reason));
+        };
+        if (host.IsEmpty()) {
+            fail("no WebHost is set in save/registry.ini");
+            return;
+        }
+        sys::DownloadLimits limits;
+        limits.maxBytes = kAddressFileSize - 1;
+        std::string address;
+        const sys::DownloadStatus fetched = sys::WebService().Download(addressFile.c_str(), limits, &stop, &address);
+        if (stop.load()) return;
+        if (fetched != sys::DownloadStatus::Ok) {
+            fail(std::string("the service's address could not be fetched from ") + addressFile.c_str() + ": " +
+                 Describe(fetched));
+            return;
+        }
+        const String url = BuildTellAFriendUrl(address.c_str(), fields, preview);
+        if (url.IsEmpty()) {
+            fail(std::string(addressFile.c_str()) + " does not name one web page");
+            return;
+        }
         Log("%s\n", TellAFriendLogLine(url).c_str());
         if (preview) {
             ShellOpen(sys::kNoWindow, url.c_str(), 5, true);
             return;
         }
         std::string ignored;
-        sys::WebService().Download(url.c_str(), sys::DownloadLimits{}, &stop, &ignored);
+        const sys::DownloadStatus sent =
+            sys::WebService().Download(url.c_str(), sys::DownloadLimits{}, &stop, &ignored);
+        if (stop.load()) return;
+        if (sent == sys::DownloadStatus::Ok) Report(TellAFriendReport::Sent, "");
+        else fail(std::string("the message's request to the service: ") + Describe(sent));
     });
+}
+
+TellAFriendReport TakeTellAFriendReport(std::string* reason) {
+    const TellAFriendReport report = lastReport.exchange(TellAFriendReport::None, std::memory_order_acquire);
+    if (report == TellAFriendReport::NotSent) {
+        std::lock_guard<std::mutex> lock(reasonMutex);
+        Log("Tell A Friend message not sent: %s.\n", lastReason.c_str());
+        if (reason != nullptr) *reason = lastReason;
+    } else if (report == TellAFriendReport::Sent) {
+        Log("Tell A Friend message sent.\n");
+    }
+    return report;
 }
 
 int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
@@ -148,7 +212,7 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
             ShowNote(parent, "Your Tell A Friend message could not be sent.");
             return 2;
         }
-        ShowNote(parent, "Your Tell A Friend message will now be delivered online.");
+        // Nothing is promised before the request has ended: the game reports it then.
         return 1;
     }
 }

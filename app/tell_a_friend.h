@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/string.h"
 #include "engine/system/messages.h"
@@ -32,6 +33,11 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview);
 // when it is one http or https address without a query) with the form's fields. Empty when the
 // address cannot be used.
 String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& fields, bool preview);
+// How a message sent (not a preview) ended: sent, or not sent (the reason goes to the log).
+enum class TellAFriendReport { None, Sent, NotSent };
+// The report of a message whose request has ended since the last call, once; None while it runs.
+// Logs the outcome and, for a failure, its reason (also given in *reason when asked for).
+TellAFriendReport TakeTellAFriendReport(std::string* reason = nullptr);
 // The request as the log keeps it, after the tag "KV17 TAF": the address and every key, with the
 // values of the names and e-mail addresses left out ("toname=..."): they do not go into a log.
 String TellAFriendLogLine(const String& url);

@@ -27,6 +27,9 @@ public:
     // True with the chosen path in *chosen; false when the player cancelled or no dialog could be
     // shown. An open dialog only returns a file that exists.
     virtual bool Show(WindowId owner, const FileDialogRequest& request, std::string* chosen) = 0;
+    // False on a desktop without a dialog program, where Show can only cancel: the caller then
+    // says so instead of doing nothing visible.
+    virtual bool CanShow() const { return true; }
 
     static FileDialogs& Real();
 };
@@ -34,6 +37,8 @@ public:
 inline bool ShowFileDialog(WindowId owner, const FileDialogRequest& request, std::string* chosen) {
     return Service<FileDialogs>::Get().Show(owner, request, chosen);
 }
+
+inline bool CanShowFileDialog() { return Service<FileDialogs>::Get().CanShow(); }
 
 // Scripted and headless runs: the next dialog answers with this path ("" cancels). Answers queue up.
 void QueueFileDialogAnswer(const std::string& path);

@@ -11,6 +11,9 @@ constexpr int32_t kMinSkinSide = 3;
 // Black is transparent in every skin picture.
 constexpr uint16_t kSkinKey = 0;
 
+// The ring around a question's chosen button: a warm yellow that stands out from the light skins.
+constexpr uint16_t kChosenRingColour = 0xFE60;
+
 const TextStyle kDefaultTextStyle{GlyphMode::ColourKey, 1, 1, 1, 0x66BF, 0, nullptr};
 
 bool IsUsableSkin(const Image* skin) {
@@ -99,6 +102,13 @@ void PopupQueue::Clear() {
     messages.Free();
 }
 
+void PopupQueue::Remove(int32_t index) {
+    PopupMessage* message = GetMessage(index);
+    if (message == nullptr) return;
+    messages.RemoveAt(index);
+    delete message;
+}
+
 PopupMessage* PopupQueue::GetMessage(int32_t index) const {
     PopupMessage* const* slot = messages.At(index);
     return slot != nullptr ? *slot : nullptr;
@@ -157,7 +167,8 @@ bool PopupQueue::OnClick(const Point& point) {
         if (AnswerArea(*message, true).Contains(point)) answer = kPopupAnswerYes;
         else if (AnswerArea(*message, false).Contains(point)) answer = kPopupAnswerNo;
         else return false;  // between or beside the buttons: the question stays
-        results.Add(PopupResult{message->id, answer});
+        Answer(message, answer);
+        return true;
     }
 
     // Without the close picture the whole box closes the message; a queue without a close picture
@@ -171,6 +182,33 @@ bool PopupQueue::OnClick(const Point& point) {
     messages.RemoveAt(0);
     delete message;
     return true;
+}
+
+bool PopupQueue::OnKey(PopupKey key) {
+    PopupMessage* message = GetMessage(0);
+    if (message == nullptr) return false;
+    if ((message->flags & kPopupYesNoButtons) != 0) {
+        switch (key) {
+            case PopupKey::Left: message->noChosen = false; break;
+            case PopupKey::Right: message->noChosen = true; break;
+            case PopupKey::Press: Answer(message, message->noChosen ? kPopupAnswerNo : kPopupAnswerYes); break;
+            case PopupKey::Escape: Answer(message, kPopupAnswerNo); break;
+            case PopupKey::Other: break;
+        }
+        return true;
+    }
+    // A note, a balloon or an OK box: the close picture is for the stylus; a key closes the box.
+    if (key == PopupKey::Press || key == PopupKey::Escape) {
+        messages.RemoveAt(0);
+        delete message;
+    }
+    return true;
+}
+
+void PopupQueue::Answer(PopupMessage* message, uint32_t answer) {
+    results.Add(PopupResult{message->id, answer});
+    messages.RemoveAt(0);
+    delete message;
 }
 
 void PopupQueue::Layout(PopupMessage* message, int32_t areaWidth, int32_t areaHeight) {
@@ -250,17 +288,24 @@ void PopupQueue::DrawMessage(Image* target, PopupMessage* message, uint8_t alpha
     const int32_t buttonTop = bottom - 2 * tileHeight - lineHeight;
     const int32_t buttonBottom = buttonTop + tileHeight + lineHeight;
     const int32_t labelY = buttonTop + tileHeight / 2 + font->GetLineSpacing() / 2;
-    auto drawButton = [&](int32_t buttonLeft, const String& label) {
+    auto drawButton = [&](int32_t buttonLeft, const String& label, bool chosen) {
         DrawSkinFrame(target, buttonSkin, nullptr, nullptr, buttonLeft, buttonTop, buttonLeft + buttonWidth,
                       buttonBottom, -1, -1, alpha, kSkinKey, 1, tileWidthOverride, tileHeightOverride);
         font->DrawTextTo(target, buttonLeft + buttonWidth / 2, labelY, kTextCentre, label.c_str());
+        if (chosen) {
+            // The button the keys would press: a ring just outside it.
+            target->FrameRect(buttonLeft - 2, buttonTop - 2, buttonLeft + buttonWidth + 2, buttonBottom + 2,
+                              kChosenRingColour, alpha);
+            target->FrameRect(buttonLeft - 3, buttonTop - 3, buttonLeft + buttonWidth + 3, buttonBottom + 3,
+                              kChosenRingColour, alpha);
+        }
     };
     if ((message->flags & kPopupYesNoButtons) != 0) {
         const int32_t gap = (message->width - 2 * buttonWidth) / 3;
-        drawButton(left + gap, yesText);
-        drawButton(left + 2 * gap + buttonWidth, noText);
+        drawButton(left + gap, yesText, !message->noChosen);
+        drawButton(left + 2 * gap + buttonWidth, noText, message->noChosen);
     }
-    if ((message->flags & kPopupOkButton) != 0) drawButton(left + (message->width - buttonWidth) / 2, okText);
+    if ((message->flags & kPopupOkButton) != 0) drawButton(left + (message->width - buttonWidth) / 2, okText, false);
     if ((message->flags & kPopupCloseImage) != 0 && closeImage != nullptr) {
         target->BlitAlphaKeyed(*closeImage, right - tileWidth / 2 - closeImage->width / 2, top + tileHeight / 2, alpha,
                                kSkinKey);

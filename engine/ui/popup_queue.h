@@ -34,7 +34,13 @@ struct PopupMessage {
     float openTime = 0.0f;   // seconds spent opening, up to the queue's openDuration
     float aliveTime = 0.0f;  // seconds counted while first, except the update that ends the opening
     uint32_t id = 0;         // the caller's number for the answer
+    bool noChosen = false;   // a question's button that the keys have chosen: YES until moved
 };
+
+// What a key does to the shown popup: Press presses the chosen button (or closes a box without a
+// question), Escape answers NO (or closes), Left and Right choose between YES and NO. Any other
+// key is Other: taken, and nothing happens.
+enum class PopupKey { Press, Escape, Left, Right, Other };
 
 struct PopupResult {
     uint32_t id;
@@ -76,6 +82,8 @@ public:
 
     // Deletes every queued message; stored answers stay.
     void Clear();
+    // Deletes the queued message at index (0 is the one shown); nothing outside the queue.
+    void Remove(int32_t index);
     // Back to the state of a new queue: no messages, answers, skin or font; default labels and style.
     void Reset();
     int32_t GetCount() const { return messages.Count(); }
@@ -91,6 +99,9 @@ public:
     PopupMessage* HitTest(const Point& point) const;
     // True when the tap was taken.
     bool OnClick(const Point& point);
+    // A key for the first message, also while it opens. True when a message was shown: it takes
+    // every key, understood or not, so that nothing behind it sees the key.
+    bool OnKey(PopupKey key);
 
     void Layout(PopupMessage* message, int32_t areaWidth, int32_t areaHeight);
     void DrawMessage(Image* target, PopupMessage* message, uint8_t alpha, int32_t dx, int32_t dy);
@@ -117,6 +128,7 @@ public:
     int32_t tileHeightOverride = 0;
 
 private:
+    void Answer(PopupMessage* message, uint32_t answer);
     // The tap areas of a YES/NO message's two buttons.
     Rect AnswerArea(const PopupMessage& message, bool yes) const;
 };

@@ -1,5 +1,6 @@
 #include "game/play/debug_overlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -48,8 +49,14 @@ void DrawDebugOverlay() {
     if (gameState.debugOverlay) DrawPoolLines();
     // The console's line belongs to play: the editor and the ending show nothing of it.
     if (gameState.consoleOpen && gameMode == GameMode::Playing) {
-        DrawVirtualLine(4, 445, 4, 445 + ScreenToVirtualY(GetFontHeight(GameFont::Small)), kConsoleBarColour);
-        DrawTextFromBottom(GameFont::Small, consoleLine, VirtualToScreenX(4), VirtualToScreenY(445), 0);
+        // On a dark field of its own: over the HUD's stripes the typed letters were hard to see.
+        const int32_t h = GetFontHeight(GameFont::Small);
+        const int32_t left = VirtualToScreenX(4);
+        const int32_t top = screenHeight - VirtualToScreenY(445) - h;
+        const int32_t width = DrawTextFromBottom(GameFont::Small, consoleLine, 0, 0, kTextMeasureOnly);
+        backBuffer.FillRect(left - 1, top - 1, left + std::max(width, h) + 3, top + h + 1, 0x0000, 192);
+        DrawVirtualLine(4, 445, 4, 445 + ScreenToVirtualY(h), kConsoleBarColour);
+        DrawTextFromBottom(GameFont::Small, consoleLine, left + 2, VirtualToScreenY(445), 0);
     }
 }
 

@@ -46,10 +46,9 @@ constexpr int kPowerItemCount = 26;
 // The hint flags of the first 16 events (the events of the level records).
 constexpr int kRecordedEvents = 16;
 
-uint8_t* Flag(HintCategory category, int index) {
-    const CategoryRange& range = kRanges[static_cast<int>(category)];
-    return &currentSavedGame.hintShown[range.offset + index];
-}
+int HintByte(HintCategory category, int index) { return kRanges[static_cast<int>(category)].offset + index; }
+
+uint8_t* Flag(HintCategory category, int index) { return &currentSavedGame.hintShown[HintByte(category, index)]; }
 
 bool InRange(HintCategory category, int index) {
     const int c = static_cast<int>(category);
@@ -77,10 +76,19 @@ int CountSetFlags(HintCategory category, int count) {
     return set;
 }
 
-void AddPopup(PopupQueue& queue, const char* text, int32_t x, int32_t y) {
+// One-time hints wait in `popups` under the id of their hint byte from here, so that a level's end
+// can take them back (WithdrawWaitingHints); every other popup there has a smaller id.
+constexpr uint32_t kOnceHintPopupIds = 0x100;
+constexpr uint32_t kHintBytes = 256;
+
+void AddPopup(PopupQueue& queue, const char* text, int32_t x, int32_t y, uint32_t id = 0) {
     if (text == nullptr || text[0] == '\0') return;
-    queue.Add(&backBuffer, text, x, y, 1, 0, -1, -1);
+    queue.Add(&backBuffer, text, x, y, 1, id, -1, -1);
 }
+
+// The results of a won or lost level are on the screen (or about to be): what the level showed
+// is over.
+bool LevelHasEnded() { return gameState.levelOutcome != 0 || gameState.levelResultsStored != 0; }
 
 // The tour's popups on the top row point at the score, the bricks counter and the strip a tap
 // pauses in (virtual y from the top).
@@ -205,10 +213,14 @@ bool ShowHint(HintCategory category, int index, int32_t x, int32_t y, bool once)
     const int text = TextOf(category, index, once);
     if (text == kNotAHint) return false;
     if (once && (*Flag(category, index) != 0 || IsHintShown(HintCategory::General, kHintNoMoreHints))) return false;
+    // What happens while the results are shown (their bonuses, the cleared field) belongs to no
+    // level any more; the hint stays unseen for the next time.
+    if (once && LevelHasEnded()) return false;
 
     PopupQueue& queue = once ? popups : hintPopups;
+    const uint32_t id = once ? kOnceHintPopupIds + static_cast<uint32_t>(HintByte(category, index)) : 0;
     if (once && category == HintCategory::Event && CountSetFlags(HintCategory::Event, kRecordedEvents) == 0) {
-        AddPopup(queue, languageTable.GetText(Text::EventIntro), x, y);
+        AddPopup(queue, languageTable.GetText(Text::EventIntro), x, y, id);
     }
     if (once && category == HintCategory::PowerItem) {
         // The first item a player meets brings the general word on items, the second the warning
@@ -237,7 +249,7 @@ bool ShowHint(HintCategory category, int index, int32_t x, int32_t y, bool once)
             if (kBrickTexts[kind] == text) *Flag(category, kind) = 1;
         }
     }
-    AddPopup(queue, shown.c_str(), x, y);
+    AddPopup(queue, shown.c_str(), x, y, id);
 
     if (once) SetFlagAndSave(category, index);
     return true;
@@ -261,6 +273,28 @@ void ShowBrickHints() {
         if (o->type != static_cast<uint32_t>(ObjectType::Brick)) continue;
         ShowHintAtObject(HintCategory::Brick, static_cast<int>(o->kind), *o, true);
     }
+}
+
+void WithdrawWaitingHints() {
+    bool changed = false;
+    for (int32_t i = popups.GetCount() - 1; i >= 0; --i) {
+        const PopupMessage* message = popups.GetMessage(i);
+        if (message->id < kOnceHintPopupIds || message->id >= kOnceHintPopupIds + kHintBytes) continue;
+        // The one open on the screen has been read, or is being read: it counts as seen.
+        const bool seen = i == 0 && message->openTime >= popups.openDuration;
+        const uint32_t byte = message->id - kOnceHintPopupIds;
+        popups.Remove(i);
+        if (seen) continue;
+        currentSavedGame.hintShown[byte] = 0;
+        // The kinds that share a brick's text were marked with it.
+        const int kind = static_cast<int>(byte) - kRanges[static_cast<int>(HintCategory::Brick)].offset;
+        if (kind >= 0 && kind < static_cast<int>(std::size(kBrickTexts))) {
+            for (int other = 0; other < static_cast<int>(std::size(kBrickTexts)); ++other)
+                if (kBrickTexts[other] == kBrickTexts[kind]) *Flag(HintCategory::Brick, other) = 0;
+        }
+        changed = true;
+    }
+    if (changed && !gameState.savedGameName.IsEmpty()) SaveCurrentGame();
 }
 
 void ResetHints() {
@@ -301,8 +335,9 @@ void UpdateLevelIntro(float dt) {
 void RunFirstPlayHelp() {
     const uint32_t tour = popups.PopResult(kTourQuestionPopupId);
     if (tour == kPopupAnswerYes) {
-        // A Yes asks again at the next level; only a No is remembered.
-        QueueTour();
+        // A Yes asks again at the next level; only a No is remembered. A level that has ended
+        // meanwhile has nothing left to show around.
+        if (!LevelHasEnded()) QueueTour();
     } else if (tour == kPopupAnswerNo) {
         SetFlagAndSave(HintCategory::General, kHintNoTourQuestion);
     }

@@ -10,6 +10,7 @@
 #include "engine/files/file_system.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
+#include "engine/system/file_dialog.h"
 #include "engine/system/message_box.h"
 #include "engine/system/window.h"
 #include "engine/ui/language_table.h"
@@ -90,6 +91,13 @@ int32_t CountBreakableCells(const Level& level) {
 
 LevelSaveResult SaveLevelAs() {
     if (currentLevel == nullptr) return LevelSaveResult::Cancelled;
+    if (!sys::CanShowFileDialog()) {
+        // Nothing could ask where to save: the author hears why, and the level stays unsaved in
+        // the editor (leaving waits too).
+        Log("Level not saved: no file dialog program\n");
+        TheFrontEnd().TellPlayer(languageTable.GetText(Text::NoFileDialog));
+        return LevelSaveResult::Failed;
+    }
     const char* chosen = ChooseLevelFile(MainWindow(), false);
     if (chosen == nullptr) return LevelSaveResult::Cancelled;
     const String path(chosen);  // the dialog's text lives only until its next call
@@ -218,25 +226,34 @@ void DrawItemCounts() {
     }
 }
 
-// The statistics, from the bottom up; the y of the line after the last.
-int32_t DrawStatistics(const Level& level) {
-    const int32_t x = VirtualToScreenX(10);
+// The statistics and the caption, from the bottom up. Below the lower item row there is room for
+// five lines only: in one column from the left they reached its first icons. The five item lines
+// stand there; the brick counts, the package level and the unsaved mark stand on the right, over
+// the caption.
+void DrawStatistics(const Level& level) {
+    const int32_t left = VirtualToScreenX(10);
+    const int32_t right = screenWidth - ScaleToScreenX(10);
     const int32_t h = GetFontHeight(GameFont::Small);
-    int32_t y = VirtualToScreenY(5);
+    int32_t leftY = VirtualToScreenY(5);
+    int32_t rightY = VirtualToScreenY(5);
+    auto rightLine = [&](const char* line) {
+        DrawTextFromBottom(GameFont::Small, line, right, rightY, 2);
+        rightY += h;
+    };
+    rightLine(languageTable.GetText(Text::EditorCaption));
+    if (level.modified) rightLine(languageTable.GetText(Text::NotSaved));
     char text[256];
-    if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
-        std::snprintf(text, sizeof text, "%d/%d %s", editedLevelIndex + 1, gameState.levelNames.Count(),
-                      gameState.levelNames[editedLevelIndex].c_str());
-        DrawTextFromBottom(GameFont::Small, text, x, y, 0);
-        y += h;
-    }
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
         std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
                       static_cast<double>(breakable) / cells * 100.0);
-        DrawTextFromBottom(GameFont::Small, text, x, y, 0);
-        y += h;
+        rightLine(text);
+    }
+    if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
+        std::snprintf(text, sizeof text, "%d/%d %s", editedLevelIndex + 1, gameState.levelNames.Count(),
+                      gameState.levelNames[editedLevelIndex].c_str());
+        rightLine(text);
     }
     if (breakable > 0) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
@@ -244,11 +261,10 @@ int32_t DrawStatistics(const Level& level) {
         for (int i = 0; i < 5; ++i) {
             std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
                           static_cast<double>(counts[i]) / breakable * 100.0);
-            DrawTextFromBottom(GameFont::Small, text, x, y, 0);
-            y += h;
+            DrawTextFromBottom(GameFont::Small, text, left, leftY, 0);
+            leftY += h;
         }
     }
-    return y;
 }
 
 void ShowEditorHints() {
@@ -279,10 +295,11 @@ void RunLevelEditorFrame(float /*dt*/) {
         std::snprintf(text, sizeof text, "brick %d  x %d  y %d", selectedLook, editorCursorX, editorCursorY);
         DrawTextFromBottom(GameFont::Small, text, VirtualToScreenX(20), VirtualToScreenY(460), kTextCentre);
     }
-    const int32_t nextLine = currentLevel != nullptr ? DrawStatistics(*currentLevel) : VirtualToScreenY(5);
-    DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::EditorCaption), screenWidth - ScaleToScreenX(10),
-                       VirtualToScreenY(5), 2);
-    if (currentLevel != nullptr && currentLevel->modified)
-        DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::NotSaved), VirtualToScreenX(10), nextLine, 0);
+    if (currentLevel != nullptr) {
+        DrawStatistics(*currentLevel);
+    } else {
+        DrawTextFromBottom(GameFont::Small, languageTable.GetText(Text::EditorCaption),
+                           screenWidth - ScaleToScreenX(10), VirtualToScreenY(5), 2);
+    }
     ShowEditorHints();
 }

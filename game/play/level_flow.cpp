@@ -8,6 +8,7 @@
 #include "engine/graphics/bitmap_font.h"
 #include "engine/system/clock.h"
 #include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
 #include "game/base/virtual_screen.h"
@@ -16,6 +17,8 @@
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/game_setup.h"
+#include "game/play/game_frame.h"
+#include "game/play/hints.h"
 #include "game/play/level.h"
 #include "game/play/new_ball.h"
 #include "game/play/results.h"
@@ -219,6 +222,18 @@ bool InitGameLevel() {
     return true;
 }
 
+namespace {
+
+// No hint about the level just ended stands over its results: the waiting ones come another time.
+// When they were what held the game still, it goes on.
+void EndLevelHints() {
+    const int32_t before = popups.GetCount();
+    WithdrawWaitingHints();
+    if (before > 0 && popups.GetCount() == 0 && gameState.paused && !IsPauseMenuShown()) BeginResume();
+}
+
+}  // namespace
+
 void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     const bool won = bricksLeft == 0;
     if (won) {
@@ -232,6 +247,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
         if (gameState.levelResultsStored == 0) {
             gameState.levelResultsStored = 1;
             gameState.levelOutcome = 2;
+            EndLevelHints();
             ShowGameCursor(true);
             PlaySound("leveldone.wav", 0, 0, false, 100);
             if (!gameState.cheatUsed) StoreLevelResults();
@@ -256,6 +272,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
         DrawCentred(GameFont::Text, text, 120);
         if (gameState.levelEndTimer == 0.0f) {
             gameState.levelOutcome = 1;
+            EndLevelHints();
             RemoveFallingItems();
             RemoveObjectsOfType(ObjectType::Ball, true);
             RemoveAllObjectLinks();
@@ -267,7 +284,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
     } else if (!won && gameState.levelAge < 10.0f && CountBalls() == 0) {
         const int32_t index = GetDisplayedLevelIndex();
         if (index != 0 && index < gameState.levelNames.Count()) {
-            DrawCentred(GameFont::Text, languageTable.GetText(Text::GetReadyFor), 170);
+            DrawCentred(GameFont::Text, languageTable.GetText(Text::FirstBallOf), 170);
             DrawCentred(GameFont::Title, gameState.levelTitle.c_str(), 140);
         }
     }
@@ -338,6 +355,7 @@ void FinishPackage() {
 }
 
 void ExitToMenu() {
+    WithdrawWaitingHints();
     gameState.chosenLevel = -1;
     gameState.cheatUsed = 0;
     gameMode = GameMode::None;

@@ -217,17 +217,23 @@ void StoreLevelResults() {
     if (gameState.onlineStatsEnabled) TheFrontEnd().SubmitOnlineStats();
 }
 
-void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label) {
-    if (trophy != nullptr) {
-        const int32_t trophyWidth = trophy->width;
-        int32_t x = left + std::max(0, (width - 3 * count - trophyWidth) / 2);
-        for (int32_t i = 0; i < count && x < left + width - trophyWidth; ++i, x += 3) {
-            backBuffer.BlitKeyed(*trophy, x, top, 0);
-        }
+int32_t DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label) {
+    // A long player's hundred medals overlapped into one bar over the count: the trophies stand
+    // side by side, as many as the row holds, and the count on its own line below says the rest.
+    int32_t labelTop = top;
+    if (trophy != nullptr && trophy->width > 0 && count > 0) {
+        const int32_t step = trophy->width + 1;
+        const int32_t shown = std::min(count, std::max(0, (width + 1) / step));
+        int32_t x = left + (width - (shown * step - 1)) / 2;
+        for (int32_t i = 0; i < shown; ++i, x += step) backBuffer.BlitKeyed(*trophy, x, top, 0);
+        labelTop = top + trophy->height + 1;
     }
     char text[64];
     FormatText(text, "%d %s", count, label);
-    DrawCentredAt(text, VirtualToScreenX(320), VirtualToScreenY(screenHeight - top - 30));
+    const int32_t lineHeight = GetFontHeight(GameFont::Text);
+    DrawCentredAt(text, VirtualToScreenX(320), screenHeight - lineHeight - labelTop);
+    // Half a line apart, the three kinds read as three groups.
+    return labelTop + lineHeight + lineHeight / 2 - top;
 }
 
 void DrawPackageTrophies() {
@@ -249,8 +255,7 @@ void DrawPackageTrophies() {
         int32_t y = top;
         for (int m = 0; m < 3; ++m) {
             Image* trophy = GetTrophy(static_cast<Medal>(m + 1));
-            DrawTrophyRow(trophy, margin, y, rowWidth, counts[m], languageTable.GetText(Text::MedalNames + m));
-            if (trophy != nullptr) y += trophy->height;
+            y += DrawTrophyRow(trophy, margin, y, rowWidth, counts[m], languageTable.GetText(Text::MedalNames + m));
         }
         return;
     }

@@ -28,8 +28,10 @@ uint32_t GetTimeBonus(uint32_t timeTenths);
 void StoreLevelResults();
 // The trophy part of the won-level screen, every frame.
 void DrawPackageTrophies();
-// count trophies overlapping 3 pixels apart, centred in the row, with "%d %s" under them.
-void DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label);
+// Up to count trophies side by side, as many as the row's width holds, centred in it, and "%d %s"
+// with the whole count on the line below them (a count of 0 is the line alone). Returns the height
+// drawn over and half a line more, where the next row starts.
+int32_t DrawTrophyRow(Image* trophy, int32_t left, int32_t top, int32_t width, int32_t count, const char* label);
 
 // Writes the current saved game; a failure is logged and told to the player (save_notices.h),
 // since the progress just made would be lost. The result.

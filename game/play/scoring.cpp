@@ -34,6 +34,11 @@ FloatingMessage::FloatingMessage(int32_t points, const char* message, float wait
 
 namespace {
 
+constexpr int32_t kXpCaptionWidth = 106;  // virtual units: the bars' spacing less a gap
+
+// The pause menu's captions on the XP bars show the values alone (set by DrawXpPanel).
+bool xpValuesOnly = false;
+
 void QueueMessage(int32_t value, const char* text, float delay, const char* sound) {
     floatingMessages.Add(FloatingMessage(value, text, delay, sound));
 }
@@ -244,17 +249,19 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
     if (value > max) value = max;
     if (progress > step) progress = step;
 
+    // In the pause menu each bar names its skill and its progress. In the text font, two lines
+    // under the bars ran past the field's edges and over its top bricks; in the small font, on one
+    // line, the bar itself holds them (drawn after it).
+    char caption[64] = "";
     if (IsPauseMenuShown()) {
-        const int32_t line = GetFontHeight(GameFont::Text);
-        const int32_t top = VirtualToScreenY(30) + y;
-        DrawTextFromBottom(GameFont::Text, label, x + w / 2, screenHeight - line - top, kTextCentre);
         char text[32];
         if (step > 0 && value < max)
             std::snprintf(text, sizeof text, "%d.%d/%d", static_cast<int>(value),
                           static_cast<int>(static_cast<float>(progress) / static_cast<float>(step) * 10.0f),
                           static_cast<int>(max));
         else std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(value), static_cast<int>(max));
-        DrawTextFromBottom(GameFont::Text, text, x + w / 2, screenHeight - 2 * line - top, kTextCentre);
+        if (xpValuesOnly) std::snprintf(caption, sizeof caption, "%s", text);
+        else std::snprintf(caption, sizeof caption, "%s %s", label, text);
     }
 
     uint16_t colour = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -283,6 +290,11 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
         if (GetImage("gui\\xp bar glow.bmp", &glow) && glow != nullptr)
             backBuffer.BlitBlend(*glow, x - ScaleToScreenX(7), y - ScaleToScreenY(6), BlendMode::Add);
     }
+
+    if (caption[0] != '\0') {
+        const int32_t line = GetFontHeight(GameFont::Small);
+        DrawTextFromBottom(GameFont::Small, caption, x + w / 2, screenHeight - y - (h + 1 + line) / 2, kTextCentre);
+    }
 }
 
 void DrawXpPanel() {
@@ -303,6 +315,17 @@ void DrawXpPanel() {
         {516, 331, XpSkill::BrickCombo, &GameState::bricksSincePaddle, 10, 246, 42, 18},
     };
     const int32_t y = VirtualToScreenY(58);
+    if (IsPauseMenuShown()) {
+        // Where the small font is large for the screen, the values alone keep clear of the next bar
+        // (the bars stand 112 units apart), on every bar alike; the pointed help still names them.
+        xpValuesOnly = false;
+        for (const Bar& bar : kBars) {
+            char widest[64];
+            std::snprintf(widest, sizeof widest, "%s 00.0/20", languageTable.GetText(bar.text));
+            if (DrawTextFromBottom(GameFont::Small, widest, 0, 0, kTextMeasureOnly) > ScaleToScreenX(kXpCaptionWidth))
+                xpValuesOnly = true;
+        }
+    }
     for (const Bar& bar : kBars) {
         const int index = static_cast<int>(bar.skill);
         const int32_t progress = bar.progress != nullptr ? gameState.*bar.progress : 0;

@@ -193,11 +193,16 @@ inline constexpr int32_t MissingButton = 224;
 inline constexpr int32_t ReplayButton = 225;
 inline constexpr int32_t CreatedLine = 563;
 inline constexpr int32_t PlayedLine = 564;
+inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
+inline constexpr int32_t TellAFriendSent = 579;
+inline constexpr int32_t TellAFriendNotSent = 580;
 
 // ---- the frame: info screen, loading, overlays ----
 inline constexpr int32_t MusicLoadedLate = 227;
 inline constexpr int32_t InfoHeading = 237;
 inline constexpr int32_t InfoBody = 238;
+inline constexpr int32_t ScreenshotNotSaved = 581;
+inline constexpr int32_t SettingsLostAtExit = 582;
 inline constexpr int32_t MusicLabel = 239;
 inline constexpr int32_t Loading = 240;
 inline constexpr int32_t PolishingBricks = 419;
@@ -287,8 +292,8 @@ inline constexpr int32_t SilverMedalBonus = 428;
 inline constexpr int32_t SpareBallBonus = 429;
 inline constexpr int32_t LevelRecordCaption = 433;
 inline constexpr int32_t OutOfEnergy = 434;
-inline constexpr int32_t BallCost = 440;  // a format: the energy a new ball needs
-inline constexpr int32_t GetReadyFor = 443;
+inline constexpr int32_t BallCost = 440;     // a format: the energy a new ball needs
+inline constexpr int32_t FirstBallOf = 443;  // over the level's title: Space brings its first ball
 
 // ---- the level editor ----
 inline constexpr int32_t EditorLevelStats = 460;
@@ -302,5 +307,6 @@ inline constexpr int32_t LoadCaption = 496;
 inline constexpr int32_t LeaveQuestion = 497;
 inline constexpr int32_t LeaveCaption = 498;
 inline constexpr int32_t EditorCaption = 566;
+inline constexpr int32_t NoFileDialog = 577;
 
 }  // namespace Text

@@ -7,8 +7,12 @@
 #include "app/menu_page.h"
 #include "engine/system/keys.h"
 #include "game/play/control_actions.h"
+#include "engine/ui/popup_queue.h"
 #include "game/play/game_input.h"
+#include "game/play/game_mode.h"
+#include "game/base/game_state.h"
 #include "tests/app/front_end_fixture.h"
+#include "tests/support/block_font.h"
 
 namespace {
 
@@ -246,6 +250,93 @@ TEST_F(InputRoutingTest, AQuitPendingFromElsewhereEndsTheRunAtTheNextEvent) {
     app.quitRequested = 0;
     app.OnKeyUp(sys::key::Up);
     EXPECT_EQ(app.quitRequested, 0u) << "key releases make no quit test";
+}
+
+// While a popup shows in play or on the GAMES screen it takes every key, and the releases of the
+// keys it took: the key that closes it starts nothing behind it. Keys held from before still end
+// in gameplay, and in the menus the keys stay the menu's.
+class PopupKeysTest : public InputRoutingTest {
+protected:
+    void SetUp() override {
+        InputRoutingTest::SetUp();
+        test_font::PaintBlockFont(font_);
+        skin_.Create(30, 30);
+        skin_.Fill(0x8410);
+        screen_.Create(320, 240);
+        ASSERT_TRUE(popups.SetSkin(&font_, &skin_, &skin_, nullptr, nullptr, 40, 300, 4, nullptr));
+        gameMode = GameMode::Playing;
+        gameState.consoleOpen = 1;  // letters typed into the console show what gameplay heard
+        ClearGameInput();
+    }
+    void TearDown() override {
+        popups.Reset();
+        gameMode = GameMode::None;
+        gameState.consoleOpen = 0;
+        gameState.paused = 0;
+        ClearGameInput();
+        InputRoutingTest::TearDown();
+    }
+    void Balloon() { ASSERT_TRUE(popups.Add(&screen_, "note", 50, 50, 1, 0, -1, -1)); }
+    void Question(uint32_t id) { ASSERT_TRUE(popups.AddYesNo(&screen_, "question", id, -1, -1)); }
+    void Type(int16_t key) {
+        app.OnKeyDown(key);
+        app.OnKeyUp(key);
+    }
+
+    BitmapFont font_;
+    Image skin_, screen_;
+};
+
+TEST_F(PopupKeysTest, TheGamesScreenQuestionTakesTheActionKeyThatWouldStartTheGame) {
+    Enter(AppMode::GamesScreen, MenuPage::Title);
+    Question(1);
+    Type(controls.primaryKeys[ControlAction::Right]);
+    EXPECT_EQ(popups.GetCount(), 1) << "Right only chooses";
+    Type(controls.primaryKeys[ControlAction::Action]);
+    EXPECT_EQ(app.mode, AppMode::GamesScreen) << "no game was started";
+    EXPECT_EQ(popups.GetCount(), 0);
+    EXPECT_EQ(popups.PopResult(1), kPopupAnswerNo);
+    EXPECT_TRUE(Clicked("brick popup\\click1.wav"));
+}
+
+TEST_F(PopupKeysTest, InPlayTheClosingKeyGoesNoFurtherAndPlayResumes) {
+    Enter(AppMode::Playing, MenuPage::Title);
+    app.OnKeyDown('K');  // held before the balloon comes
+    Balloon();
+    Balloon();
+    gameState.paused = 1;  // as the frame holds the game still under a popup
+    app.OnKeyDown('S');
+    EXPECT_EQ(popups.GetCount(), 2) << "a key the popup does not know is only taken";
+    app.OnKeyDown(sys::key::Enter);
+    EXPECT_EQ(popups.GetCount(), 1) << "Return closes a balloon";
+    EXPECT_EQ(gameState.paused, 1) << "one is still waiting";
+    app.OnKeyDown(controls.primaryKeys[ControlAction::Action]);
+    EXPECT_EQ(popups.GetCount(), 0);
+    EXPECT_EQ(gameState.paused, 0) << "the last one gone, play goes on";
+    app.OnKeyUp('S');
+    app.OnKeyUp(sys::key::Enter);
+    app.OnKeyUp(controls.primaryKeys[ControlAction::Action]);
+    app.OnKeyUp('K');
+    EXPECT_STREQ(consoleLine, "k") << "only the key pressed before the balloons reached gameplay";
+    EXPECT_EQ(app.mode, AppMode::Playing);
+
+    // Escape answers a question No, and does not pause as it would in play.
+    Question(3);
+    Type(kBackKey);
+    EXPECT_EQ(popups.PopResult(3), kPopupAnswerNo);
+    EXPECT_EQ(app.mode, AppMode::Playing);
+}
+
+TEST_F(PopupKeysTest, TheMenusKeepTheirKeysWhileAPopupWaitsUnderThem) {
+    Enter(AppMode::PauseMenu, MenuPage::Pause);
+    Balloon();
+    Type(kBackKey);
+    EXPECT_EQ(app.mode, AppMode::Playing) << "the back key resumed play from the pause page";
+    EXPECT_EQ(popups.GetCount(), 1);
+    app.controlsScreenShown = 1;
+    Type('X');
+    EXPECT_EQ(app.controlsScreenShown, 0) << "the controls screen, shown over play, takes its key";
+    EXPECT_EQ(popups.GetCount(), 1);
 }
 
 }  // namespace

@@ -293,6 +293,14 @@ TEST_F(MenusTest, KeysSelectBeforeTheyActivate) {
     EXPECT_EQ(PlayCount("sounds\\menu.wav"), 1);
     app.NavigateMenuByKey('Z');
     EXPECT_EQ(app.menu.selection, -1) << "other keys do nothing";
+
+    // Return does what the action key does.
+    app.menu.GoToPage(0);
+    app.NavigateMenuByKey(sys::key::Enter);
+    EXPECT_EQ(app.menu.selection, 0);
+    app.NavigateMenuByKey(controls.primaryKeys[ControlAction::Down]);
+    app.NavigateMenuByKey(sys::key::Enter);
+    EXPECT_EQ(app.menu.currentPage, static_cast<int>(MenuPage::Options));
 }
 
 // The command table, case by case: the label the item carries, the page and mode it is reported
@@ -427,6 +435,20 @@ TEST_F(MenusTest, TapsFindTheRowAndStepByTheHalfOfTheScreen) {
         EXPECT_EQ(app.menu.selection, c.selection);
         EXPECT_EQ(value, c.value);
     }
+
+    // Nine rows would run from 148 to 301, onto the title menu's help line (at 320 - 8 - 17 = 295):
+    // they rise to end half a row above it, from 295 - 8 - 9 * 17 = 134 to 287.
+    app.mode = AppMode::TitleMenu;
+    for (int i = 0; i < 6; ++i) app.menu.AddItem(command);
+    EXPECT_FALSE(app.OnMenuTap(200, 133, false));
+    EXPECT_EQ(app.menu.selection, -1);
+    app.OnMenuTap(200, 134, false);
+    EXPECT_EQ(app.menu.selection, 0);
+    app.OnMenuTap(200, 286, false);
+    EXPECT_EQ(app.menu.selection, 8);
+    app.OnMenuTap(200, 287, false);
+    EXPECT_EQ(app.menu.selection, -1) << "the help line is clear of the last row";
+    app.mode = AppMode::Startup;
     for (int f : {0, 1}) app.fonts[f].Free();
 }
 

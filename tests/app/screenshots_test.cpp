@@ -11,9 +11,12 @@
 #include "app/app.h"
 #include "engine/files/numbered_name.h"
 #include "engine/graphics/image.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
+#include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
+#include "game/world/text_names.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -108,6 +111,23 @@ TEST_F(ScreenshotTest, WithEveryNameTakenNothingIsWritten) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(saveNative_)) ++files;
     EXPECT_EQ(files, 10000);
+}
+
+// A save folder that refuses writes: no picture, and the player is told so (in a box away from the
+// screens that show popups).
+TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenIsTold) {
+    sys::FakeMessageBoxes boxes;
+    sys::ScopedService<sys::MessageBoxes> installed(boxes);
+    sys::SetSaveFolderReadOnly(true);
+    EXPECT_FALSE(app.SaveScreenshot(false));
+    EXPECT_FALSE(app.SaveScreenshot(true));
+    sys::SetSaveFolderReadOnly(false);
+    EXPECT_EQ(FreeName(".jpg"), "shot0000.jpg") << "nothing was written";
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, languageTable.GetText(Text::ScreenshotNotSaved));
+
+    EXPECT_TRUE(app.SaveScreenshot(false));
+    EXPECT_EQ(boxes.shown.size(), 2u) << "a picture written is not told";
 }
 
 }  // namespace

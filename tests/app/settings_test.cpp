@@ -15,9 +15,14 @@
 #include "app/menu_page.h"
 #include "app/settings.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/files.h"
 #include "engine/system/memory_registry.h"
 #include "engine/system/paths.h"
+#include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
+#include "game/play/save_notices.h"
+#include "game/world/text_names.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -326,6 +331,30 @@ TEST_F(SettingsTest, FileInTheSaveFolderSurvivesARun) {
     EXPECT_EQ(gameState.chosenLevel, -1);  // a play-state default
     EXPECT_TRUE(registry_.KeyExists(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Config\\QZP"))
         << "the usage record is brought up to date with the settings";
+    sys::SetProgramFolderForTesting("");
+}
+
+// Settings that cannot be written at the end of the run: a box says so before the window closes,
+// also when a failure was already told during the run; a good save says nothing.
+TEST_F(SettingsTest, SettingsThatCannotBeWrittenAtTheEndAreToldInABox) {
+    ScratchFolder folder;
+    sys::SetProgramFolderForTesting(folder.Path() + "/");
+    sys::FakeMessageBoxes boxes;
+    sys::ScopedService<sys::MessageBoxes> installed(boxes);
+    ASSERT_TRUE(sys::EnsureSaveFolder());
+    sys::SetSaveFolderReadOnly(true);
+    app.WriteSettings();  // a failure during the run, told once
+    const size_t toldInRun = boxes.shown.size();
+    app.SaveSettings();
+    ASSERT_EQ(boxes.shown.size(), toldInRun + 1);
+    EXPECT_EQ(boxes.shown.back().text, languageTable.GetText(Text::SettingsLostAtExit));
+    EXPECT_FALSE(ScratchFolder::Exists(folder.File("save/settings.dat")));
+
+    sys::SetSaveFolderReadOnly(false);
+    app.SaveSettings();
+    EXPECT_EQ(boxes.shown.size(), toldInRun + 1);
+    EXPECT_TRUE(ScratchFolder::Exists(folder.File("save/settings.dat")));
+    ForgetSaveFailures();
     sys::SetProgramFolderForTesting("");
 }
 

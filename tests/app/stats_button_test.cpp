@@ -10,7 +10,11 @@
 #include "app/app.h"
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/fake/fake_web.h"
+#include "engine/ui/language_table.h"
+#include "engine/ui/popup_queue.h"
 #include "tests/app/stats_fixture.h"
+#include "tests/support/block_font.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -74,6 +78,51 @@ TEST_F(StatsButtonTest, OffersToSendOrOpensThePage) {
         app.suspendRequested = 0;
         ApplyStatsUploadResults();
     }
+}
+
+// Without a statistics server neither the upload nor the page can go anywhere: whatever the player
+// answers (but Cancel), a popup on the GAMES screen says that no server is set and where it is set,
+// and nothing is sent or opened.
+TEST_F(StatsButtonTest, WithoutAServerEveryAnswerSaysWhereItIsSet) {
+    SetStatsHost("");
+    BitmapFont font;
+    test_font::PaintBlockFont(font);
+    Image skin, screen;
+    skin.Create(30, 30);
+    skin.Fill(0x8410);
+    ASSERT_TRUE(popups.SetSkin(&font, &skin, &skin, nullptr, nullptr, 40, 300, 4, nullptr));
+    app.mode = AppMode::GamesScreen;
+    struct Case {
+        const char* submitted;
+        sys::Answer answer;
+        bool told;
+    } cases[] = {
+        {"00", sys::Answer::Yes, true},
+        {"00", sys::Answer::No, true},
+        {"11", sys::Answer::Ok, true},
+        {"11", sys::Answer::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.submitted) + " " + std::to_string(static_cast<int>(c.answer)));
+        Entry().records.Free();
+        AddPlayedLevels(2);
+        for (int i = 0; i < 2; ++i) Entry().records[i].submitted = static_cast<uint8_t>(c.submitted[i] - '0');
+        popups.Clear();
+        boxes_.shown.clear();
+        boxes_.answers.push_back(c.answer);
+        app.OnStatsButton();
+        ASSERT_TRUE(WaitForUpload());
+        EXPECT_EQ(boxes_.shown.size(), 1u) << "only the question is a box";
+        ASSERT_EQ(popups.GetCount(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_STREQ(popups.GetMessage(0)->text.c_str(), languageTable.GetText(Text::NoStatsServer));
+        }
+        EXPECT_TRUE(web_.Requested().empty());
+        EXPECT_TRUE(web_.Opened().empty());
+        EXPECT_EQ(app.suspendRequested, 0u);
+    }
+    popups.Reset();
+    app.mode = AppMode::Startup;
 }
 
 }  // namespace

@@ -178,9 +178,21 @@ protected:
     }
     void TearDown() override {
         StopTellAFriend();
+        TakeTellAFriendReport();  // no report is left for the frames of later tests
         sys::ClearFormAnswers();
         logFile.SetPath(nullptr);
         std::remove(logPath_.c_str());
+    }
+    // The report of the message sent, once its request has ended.
+    static TellAFriendReport WaitForReport(std::string* reason = nullptr) {
+        TellAFriendReport report = TellAFriendReport::None;
+        test_support::WaitUntil(
+            [&] {
+                report = TakeTellAFriendReport(reason);
+                return report != TellAFriendReport::None;
+            },
+            20000);
+        return report;
     }
     static sys::FormAnswer Answer(int button, std::vector<std::string> values) {
         sys::FormAnswer answer;
@@ -200,10 +212,10 @@ TEST_F(TellAFriendFormTest, SendAsksAgainAfterABadFieldThenDeliversOnAWorker) {
     sys::QueueFormAnswer(Answer(sys::FormAnswer::kOk, {"Me", "", "Bo", "bob@example.org"}));
     sys::QueueFormAnswer(Answer(sys::FormAnswer::kOk, {"Me", "", "Bob", "bob@example.org"}));
     EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 18, "Me", ""), 1);
-    ASSERT_EQ(boxes_.shown.size(), 2u);
+    ASSERT_EQ(boxes_.shown.size(), 1u) << "nothing is promised before the request has ended";
     EXPECT_EQ(boxes_.shown[0].text, "Please enter a valid name.");
-    EXPECT_EQ(boxes_.shown[1].text, "Your Tell A Friend message will now be delivered online.");
     ASSERT_TRUE(server_.WaitForRequests(2, 20000));
+    EXPECT_EQ(WaitForReport(), TellAFriendReport::Sent);
     const std::vector<std::string> targets = server_.Targets();
     EXPECT_EQ(targets[0], "/external/tellafriend.txt");
     EXPECT_EQ(targets[1],
@@ -216,6 +228,56 @@ TEST_F(TellAFriendFormTest, SendAsksAgainAfterABadFieldThenDeliversOnAWorker) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("Bob"), std::string::npos) << log;
+}
+
+// A message that does not go is reported as not sent once its request has ended, with the reason
+// for the log: the service refused it, the service could not be reached, or no host is set. A
+// preview reports nothing.
+TEST_F(TellAFriendFormTest, AMessageThatDoesNotGoIsReportedWithItsReason) {
+    test_support::ClosedLoopbackPort closed;
+    const std::string refusingScript = server_.BaseAddress() + "taf.asp";
+    const std::string unreachableScript = closed.BaseAddress() + "taf.asp";
+    struct Case {
+        const char* name;
+        std::string script;  // what the address file names
+        bool refuse;         // the service answers 403
+        std::string webHost;
+        const char* reason;
+    } cases[] = {
+        {"refused", refusingScript, true, server_.BaseAddress(), "the server refused it"},
+        {"failed", unreachableScript, false, server_.BaseAddress(), "no connection to the server"},
+        {"no host", refusingScript, false, "", "no WebHost is set"},
+    };
+    TellAFriendFields fields;
+    fields.friendName = "Bob";
+    fields.friendEmail = "bob@example.org";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = c.script;
+        server_.SetResponder([script](const std::string& target) {
+            return target == "/external/tellafriend.txt" ? script : std::string("sent");
+        });
+        server_.SetStatus([refuse = c.refuse](const std::string& target) {
+            return refuse && target.rfind("/taf.asp", 0) == 0 ? 403 : 200;
+        });
+        registry_.WriteString(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Web", "WebHost",
+                              c.webHost.c_str());
+        ASSERT_TRUE(SubmitTellAFriend(fields, false));
+        std::string reason;
+        EXPECT_EQ(WaitForReport(&reason), TellAFriendReport::NotSent);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(TakeTellAFriendReport(), TellAFriendReport::None) << "reported once";
+    }
+
+    sys::FakeWeb web;
+    web.SetResponder(
+        [](const std::string&, std::string*, const std::atomic<bool>*) { return sys::DownloadStatus::NoConnection; });
+    sys::ScopedService<sys::Web> installedWeb(web);
+    registry_.WriteString(sys::RegistryRoot::LocalMachine, "Software\\Brevant Graphics\\Web", "WebHost",
+                          server_.BaseAddress().c_str());
+    ASSERT_TRUE(SubmitTellAFriend(fields, true));
+    ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
+    EXPECT_EQ(TakeTellAFriendReport(), TellAFriendReport::None) << "a preview is no message";
 }
 
 TEST_F(TellAFriendFormTest, PreviewOpensThePageAndKeepsTheFormCancelEndsIt) {

@@ -38,7 +38,7 @@ struct Expected {
 };
 
 constexpr Expected kFiles[] = {
-    {"panels/splash.bmp", 240, 240, Draw::Opaque},
+    {"panels/splash.bmp", 480, 480, Draw::Opaque},
     {"panels/title.jpg", 640, 480, Draw::Opaque},
     {"panels/player.jpg", 640, 480, Draw::Opaque},
     {"panels/end_back.jpg", 640, 480, Draw::Opaque},

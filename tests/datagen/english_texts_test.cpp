@@ -41,8 +41,8 @@ TEST_F(EnglishTexts, AreTheHandWrittenFileWithAllTextsTheGameUses) {
     EXPECT_EQ(generated::ReadBytes(generated::kProgramFolder + "help.html"),
               generated::ReadBytes(generated::kSourceFolder + "data/help.html"));
     EXPECT_STREQ(languageTable.name.c_str(), "English");  // picks the English title and menu fonts
-    // 0..576: the game uses four texts past the 573 it expects.
-    ASSERT_EQ(languageTable.Count(), 577);
+    // 0..582: the game uses ten texts past the 573 it expects.
+    ASSERT_EQ(languageTable.Count(), 583);
     for (int n = 0; n < languageTable.Count(); ++n) {
         EXPECT_NE(Text(n), "Todo") << n;
         // Inside a text a line break must be CR LF, or wrapped drawing glues the lines.

@@ -219,7 +219,7 @@ const NamedText kNamedTexts[] = {
     NAMED(TourEnd, "That's the whole tour!\r\n"),
     NAMED(TourAdvice, "Break every brick, catch the good items and keep your tanks"),
     NAMED(TourGoodLuck, "Good luck, and have fun!"),
-    NAMED(TourQuestion, "Would you like a quick tour of the game screen?\r\n(Answer No"),
+    NAMED(TourQuestion, "Would you like a quick tour of the game screen? Either way, Space brings in"),
     NAMED(HintsQuestion, "Show a hint the first time you meet a new brick, item or"),
     NAMED(TourPause, "Click up here at any time to pause. In the pause menu, rest"),
     NAMED(FirstBallPrompt, "Ready? Press Space to bring in your first ball."),
@@ -270,7 +270,7 @@ const NamedText kNamedTexts[] = {
     NAMED(LevelRecordCaption, "Level Record"),
     NAMED(OutOfEnergy, "Out of Energy"),
     NAMED(BallCost, "A new ball needs %d energy in both tanks"),
-    NAMED(GetReadyFor, "Get ready for"),
+    NAMED(FirstBallOf, "Press Space for the first ball of"),
     NAMED(EditorLevelStats, "Bricks %d, to clear %d (%.0f%%)"),
     NAMED(EditorItemStats, "Items %d (%.0f%%)"),
     NAMED(NotSaved, "* not saved"),
@@ -282,6 +282,12 @@ const NamedText kNamedTexts[] = {
     NAMED(LeaveQuestion, "Save your changes to this level before you leave?"),
     NAMED(LeaveCaption, "Leave Editor"),
     NAMED(EditorCaption, "Level Editor"),
+    NAMED(NoFileDialog, "The level cannot be saved: no file dialog program"),
+    NAMED(NoStatsServer, "No statistics server is set, so nothing was sent or opened."),
+    NAMED(TellAFriendSent, "Your Tell A Friend message was sent."),
+    NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
+    NAMED(ScreenshotNotSaved, "The screenshot could not be saved"),
+    NAMED(SettingsLostAtExit, "Your settings could not be saved"),
 };
 
 #undef NAMED

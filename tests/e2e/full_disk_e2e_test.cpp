@@ -86,11 +86,11 @@ TEST(FullDisk, NothingIsLostAndThePlayerIsToldOncePerFile) {
     size_t progress = 0, settings = 0;
     for (const std::string& line : told) {
         progress += line.find("Your progress could not be saved.") != std::string::npos;
-        settings += line.find("The settings could not be saved.") != std::string::npos;
+        settings += line.find("Your settings could not be saved") != std::string::npos;
     }
     EXPECT_GE(progress, 1u) << output;
     EXPECT_LE(progress, 3u) << "once per saved game that failed\n" << output;
-    EXPECT_EQ(settings, 1u) << output;
+    EXPECT_EQ(settings, 1u) << "once, at the end of the run\n" << output;
     umount2(save.c_str(), MNT_DETACH);
     if (!HasFailure()) fs::remove_all(folder);
 }

@@ -422,21 +422,28 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
 
     // Then, after a restart, the folder turns read-only on the GAMES screen, before level 2 is
     // started (which saves) and won (which saves its result).
-    constexpr int kWon = 240, kOkTapped = 250, kDismissed = 270;
+    // The level's start already fails to save and tells it; the action key closes the popup (and
+    // does nothing else), and the won level's save fails silently then: the player knows.
+    constexpr int kTold = 96, kClosed = 104, kWon = 240;
     Script refused;
     refused.At(6).OpenGamesScreen();
     refused.At(20).Line("savefolder readonly");
     refused.At(30).Tap(device.startX, device.startY);
+    refused.At(kTold).Capture();
     refused.At(100).Key(kAction);
+    refused.At(kClosed).Capture();
+    refused.At(120).Key(kAction);
     refused.At(140).Key(kAction);
     refused.At(160).Console("skip");
     refused.At(kWon).Capture();
-    // The popup's OK button, read off the capture: the box lies centred.
-    refused.At(kOkTapped).Tap(318, 251);
-    refused.At(kDismissed).Capture();
-    output = Run(refused, "refused", kDismissed + 2);
+    output = Run(refused, "refused", kWon + 2);
     ASSERT_EQ(exitStatus_, 0) << output;
-    EXPECT_EQ(output.find("[message box]"), std::string::npos) << "a popup tells it, not a box\n" << output;
+    EXPECT_EQ(output.find("[message box] Glimmerball Demo: Your progress"), std::string::npos)
+        << "a popup tells it, not a box\n"
+        << output;
+    // The settings cannot be written at the end either: a popup then would never be drawn.
+    EXPECT_NE(output.find("[message box] Glimmerball Demo: Your settings could not be saved"), std::string::npos)
+        << output;
 
     const std::string log = Log();
     EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
@@ -452,12 +459,13 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->levelIndex, 1) << "level 1 won, level 2 not recorded";
 
-    // The popup stands over the results until its OK is tapped.
+    // The popup stands over the level until a key closes it.
     e2e::Picture withPopup, without;
-    ASSERT_TRUE(ReadFrame("refused", kWon, withPopup));
-    ASSERT_TRUE(ReadFrame("refused", kDismissed, without));
-    EXPECT_FALSE(SameIn(withPopup, without, {200, 210, 440, 270})) << "no popup over the results";
-    KeepLook("refused", kWon, "save-failed-640x480");
+    ASSERT_TRUE(ReadFrame("refused", kTold, withPopup));
+    ASSERT_TRUE(ReadFrame("refused", kClosed, without));
+    EXPECT_GT(LitPixels(withPopup, {200, 220, 440, 260}), 5000) << "no popup over the level";
+    EXPECT_LT(LitPixels(without, {200, 220, 440, 260}), 2000) << "the key did not close it";
+    KeepLook("refused", kTold, "save-failed-640x480");
 }
 
 // A level of explosive bricks played from a saved game whose progress holds a run of nine bricks
@@ -646,6 +654,48 @@ TEST_F(GamesScreenRun, MinimiseIconifiesTheWindowAndTheRestoredGameTakesKeysAgai
     // moves the selection on: the keys reach it again.
     EXPECT_FALSE(back == paused) << "the selection never reached Minimise";
     EXPECT_FALSE(moved == back) << "the restored game did not take the key";
+}
+
+// A player far into the package: 106 levels won with silver medals, and a 107th won now. The
+// results draw the counted rows with the trophies that fit the screen, each with its count on a
+// line of its own below it. The screen is kept as a look.
+TEST_F(GamesScreenRun, TheResultsOfAHundredAndSevenMedalsShowWhatFitsAndTheCounts) {
+    std::string output = Run(Script(), "first", 8);  // the new player's saved game
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    {
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        PackageProgress* demo = game.FindEntry("Demo");
+        ASSERT_NE(demo, nullptr);
+        ASSERT_GT(demo->levelCount, 107) << "the package is shorter than this test needs";
+        ASSERT_TRUE(demo->records.SetCapacity(107, true) && demo->records.SetCount(107));
+        for (int i = 0; i < 106; ++i) {
+            LevelRecord& record = demo->records[i];
+            ClearLevelRecord(&record);
+            record.timeTenths = 1200;  // two minutes, without a 500-points item: silver
+            record.paddleHits = 1;
+        }
+        ClearLevelRecord(&demo->records[106]);
+        demo->levelIndex = 106;
+        for (uint8_t& flag : game.hintShown) flag = 1;  // no questions, no tour, no hints
+        ASSERT_GT(game.SaveToFile(files[0].c_str()), 0);
+    }
+    constexpr int kResults = 330;
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(30).Key(kAction);   // start level 107
+    script.At(100).Key(kAction);  // end the intro
+    script.At(200).Console("skip");
+    script.At(kResults).Capture();
+    output = Run(script, "results", kResults + 2);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    e2e::Picture results;
+    ASSERT_TRUE(ReadFrame("results", kResults, results));
+    KeepLook("results", kResults, "results-107-silver-640x480");
+    // The silver row stands across the rows' width between the gold and silver count lines.
+    EXPECT_GT(LitPixels(results, {80, 305, 560, 330}), 2000) << "no row of trophies";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -110,8 +111,12 @@ protected:
 constexpr int kStart = 6;
 
 // Rows on the default device in landscape (640 by 480): the item font's line height is 32 and
-// the rows start at 2L - nL/2 + H/2 + 55.
-int RowY(int items, int row) { return 2 * 32 - items * 32 / 2 + 240 + 55 + row * 32 + 16; }
+// the rows start at 2L - nL/2 + H/2 + 55, or higher, so that they end half a row above the help
+// line (at 480 - 8 - 17 = 455).
+int RowY(int items, int row) {
+    const int top = std::min(2 * 32 - items * 32 / 2 + 240 + 55, 455 - 16 - items * 32);
+    return top + row * 32 + 16;
+}
 
 TEST_F(MenuRun, KeysAndTapsReachEveryPageAndTheBackKeyQuits) {
     // With keys. Title: Play, Options, Extras, Info, Exit. Options: Controls, Display, Sound,

@@ -227,6 +227,12 @@ TEST_F(ToolRun, TheEditorLaysALevelThatSavesAndLoadsIntoAGame) {
     EXPECT_EQ(at(open, 131, 480 - 245), 0) << "an empty cell of the grid is black";
     EXPECT_NE(at(laid, 131, 480 - 245), 0) << "a laid brick";
     EXPECT_NE(at(left, 131, 480 - 245), at(laid, 131, 480 - 245)) << "the editor was left";
+    // The editor with its counts and statistics, kept as a look (outside the repository).
+    std::error_code error;
+    fs::create_directories(kBuildFolder / "looks", error);
+    fs::copy_file(folder_ / "capture" / e2e::CaptureName(kCounted), kBuildFolder / "looks" / "editor-640x480.bmp",
+                  fs::copy_options::overwrite_existing, error);
+    EXPECT_FALSE(error) << error.message();
 
     // The file loads into a game through the console's "loadlevel".
     fs::remove_all(folder_ / "capture");

@@ -172,6 +172,36 @@ TEST_F(HintsTest, TheFirstPowerItemBringsGeneralHintTwoAndTheSecondGeneralHintTh
     EXPECT_EQ(Byte(3), 1);
 }
 
+// When a level ends, the one-time hints still waiting are taken back and come another time: all but
+// the one already open on the screen count as unseen again (in the player's file too), the other
+// popups stay, and until the next level nothing new is queued.
+TEST_F(HintsTest, HintsOfALevelThatHasEndedWaitForTheNextTime) {
+    ASSERT_TRUE(ShowHint(HintCategory::PowerItem, 8, 10, 20, true));  // General 2 first, then the item
+    popups.Update(popups.openDuration);                               // General 2 is open
+    popups.AddYesNo(&backBuffer, "T416", kTourQuestionPopupId, -1, -1);
+    ASSERT_TRUE(ShowHint(HintCategory::Brick, 5, 30, 40, true));  // marks both liquids
+    ASSERT_TRUE(ShowHint(HintCategory::Event, 1, 30, 40, true));  // with the events' intro
+    ASSERT_EQ(popups.GetCount(), 6);
+
+    gameState.levelResultsStored = 1;
+    WithdrawWaitingHints();
+    EXPECT_EQ(Texts(popups), (std::vector<std::string>{"T416"})) << "the question is no hint";
+    EXPECT_EQ(Byte(2), 1) << "the open one was seen";
+    EXPECT_EQ(Byte(128 + 8), 0);
+    EXPECT_EQ(Byte(32 + 4), 0);
+    EXPECT_EQ(Byte(32 + 5), 0);
+    EXPECT_EQ(Byte(96 + 1), 0);
+    SavedGame saved;
+    ReadBack(&saved);
+    EXPECT_EQ(saved.hintShown[128 + 8], 0) << "the player's file forgets them too";
+    EXPECT_EQ(saved.hintShown[2], 1);
+
+    EXPECT_FALSE(ShowHint(HintCategory::Brick, 4, 30, 40, true)) << "nothing over the results";
+    EXPECT_EQ(Byte(32 + 4), 0);
+    gameState.levelResultsStored = 0;
+    EXPECT_TRUE(ShowHint(HintCategory::Brick, 4, 30, 40, true)) << "the next level shows it";
+}
+
 TEST_F(HintsTest, AFailedSaveKeepsTheFlagInMemoryAndThePlayersFileWhole) {
     ASSERT_TRUE(Succeeded(SaveCurrentGame()));
     SavedGame before;

@@ -25,6 +25,7 @@
 #include "tests/game/game_loop_fixture.h"
 #include "tests/support/block_font.h"
 #include "tests/support/scratch_folder.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(LevelEditorTest, AFailedSaveKeepsTheFlagAndTheOldFileAndSaysSo) {
     EXPECT_EQ(currentLevel->modified, 1);
     EXPECT_EQ(ScratchFolder::Read(path), "old");
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, languageTable.GetText(488));
+    EXPECT_EQ(boxes.shown[1].text, languageTable.GetText(Text::SaveFailed));
 
     EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Failed) << "a folder that is not there";
     EXPECT_EQ(currentLevel->modified, 1);
@@ -234,6 +235,24 @@ TEST_F(LevelEditorTest, AFailedSaveKeepsTheFlagAndTheOldFileAndSaysSo) {
     EXPECT_EQ(gameMode, GameMode::LevelEditor);
     EXPECT_EQ(frontEnd.Count("ShowTitleMenu"), 0);
     sys::SetProgramFolderForTesting("");
+}
+
+// A desktop without a dialog program cannot ask where to save: the author is told so, and the
+// level stays in the editor, unsaved, also when leaving asked to save it.
+TEST_F(LevelEditorTest, WithoutADialogProgramTheEditorSaysSoAndKeepsTheLevel) {
+    dialogs.canShow = false;
+    currentLevel->SetCell(1, 81, 203);
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Failed);
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(frontEnd.told.size(), 1u);
+    EXPECT_EQ(frontEnd.told[0], languageTable.GetText(Text::NoFileDialog));
+    EXPECT_EQ(currentLevel->modified, 1);
+
+    boxes.answers = {sys::Answer::Yes};  // save before leaving?
+    PressButton(5);
+    EXPECT_EQ(gameMode, GameMode::LevelEditor);
+    EXPECT_EQ(frontEnd.told.size(), 2u);
+    EXPECT_EQ(currentLevel->cells.Count(), 1);
 }
 
 TEST_F(LevelEditorTest, LeavingAsksOnlyAboutAChangedLevel) {
@@ -313,6 +332,24 @@ TEST_F(LevelEditorTest, TheFrameDrawsTheStatisticsAndTheCaption) {
     // The item counts, the cells line (but no item lines without breakable cells), the caption
     // and the not-saved line.
     EXPECT_EQ(frontEnd.drawnTexts.size(), empty.size() + 2);
+
+    // With every statistics line, none reaches up to the lower item row (icons about 11 units
+    // around y 100): the lines beyond the five item lines stand on the right, over the caption.
+    frontEnd.drawnTexts.clear();
+    frontEnd.drawnYsFromBottom.clear();
+    frontEnd.fontHeight = 15;            // the small font's line on this screen
+    currentLevel->SetCell(2, 106, 203);  // a brick to clear
+    currentLevel->itemCounts[8] = 3;
+    RunLevelEditorFrame(0.01f);
+    size_t statistics = 0;
+    for (size_t i = 0; i < frontEnd.drawnTexts.size(); ++i) {
+        const std::string& text = frontEnd.drawnTexts[i];
+        if (text.find_first_not_of("0123456789") == std::string::npos) continue;  // an item's count
+        ++statistics;
+        SCOPED_TRACE(text);
+        EXPECT_LE(frontEnd.drawnYsFromBottom[i] + frontEnd.fontHeight, VirtualToScreenY(100 - 11));
+    }
+    EXPECT_EQ(statistics, 5u + 3u) << "five item lines, the cells, the caption and the not-saved mark";
 }
 
 }  // namespace

@@ -45,9 +45,12 @@ public:
     int32_t StylusY() const override { return stylusY; }
     BitmapFont* Font(int32_t font) const override { return font == 2 ? smallFont : nullptr; }
     int32_t GetFontHeight(int32_t /*font*/) const override { return fontHeight; }
-    int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t /*yFromBottom*/,
+    int32_t DrawTextFromBottom(int32_t /*font*/, const char* text, int32_t /*x*/, int32_t yFromBottom,
                                uint32_t flags) override {
-        if ((flags & kTextMeasureOnly) == 0) drawnTexts.push_back(text);
+        if ((flags & kTextMeasureOnly) == 0) {
+            drawnTexts.push_back(text);
+            drawnYsFromBottom.push_back(yFromBottom);
+        }
         return static_cast<int32_t>(std::strlen(text)) * charWidth;
     }
 
@@ -65,12 +68,13 @@ public:
     float frameRate = 0.0f;
     bool playfieldOnly = false;
     int32_t stylusX = 0, stylusY = 0;
-    BitmapFont* smallFont = nullptr;      // font 2
-    int32_t fontHeight = 0;               // of every font
-    std::vector<std::string> drawnTexts;  // every DrawTextFromBottom that drew, in order
-    int32_t charWidth = 0;                // the width of every character, as texts are measured
-    std::vector<int32_t> pans;            // the pan of every PlaySound, in order
-    std::vector<std::string> told;        // every TellPlayer, in order
+    BitmapFont* smallFont = nullptr;         // font 2
+    int32_t fontHeight = 0;                  // of every font
+    std::vector<std::string> drawnTexts;     // every DrawTextFromBottom that drew, in order
+    std::vector<int32_t> drawnYsFromBottom;  // and where
+    int32_t charWidth = 0;                   // the width of every character, as texts are measured
+    std::vector<int32_t> pans;               // the pan of every PlaySound, in order
+    std::vector<std::string> told;           // every TellPlayer, in order
 };
 
 // Installs a recording front end for the lifetime of a test; failed saves told to an earlier

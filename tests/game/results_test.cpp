@@ -326,7 +326,8 @@ TEST_F(TrophyTest, NinetyLevelsOneByOneNinetyOneAsCountedRows) {
             EXPECT_GE(gold.left, ScaleToScreenX(72));
             EXPECT_EQ(gold.rows.size(), 40u);  // rows of 25, 25, 25 and 15
         } else {
-            EXPECT_EQ(gold.pixels, 90 * (3 * 10 - 1) + 199);  // one row, 3 pixels apart
+            // One row of what fits side by side, 21 pixels apart: 23 of them in 640 - 2 * 72.
+            EXPECT_EQ(gold.pixels, 23 * 199);
             EXPECT_EQ(gold.rows.size(), 10u);
         }
     }
@@ -342,24 +343,33 @@ TEST_F(TrophyTest, TrophiesStopAtTheRecordsHeld) {
     EXPECT_EQ(Covered("gui\\trophy small silver.bmp").pixels, 3 * 199);  // zeroed records: fast, no item
 }
 
-TEST_F(TrophyTest, ACountedRowIsCentredAndEndsBeforeItsRightEdge) {
+TEST_F(TrophyTest, ACountedRowShowsWhatFitsCentredWithTheCountBelow) {
     Image* trophy = nullptr;
     ASSERT_TRUE(GetImage("gui\\trophy small gold.bmp", &trophy));
+    frontEnd.fontHeight = 12;
     struct Case {
         int count;
         int left, right;  // covered columns
+        int pixels;
     };
-    // Row from 100 over 300 pixels: 5 trophies start at 100 + (300 - 15 - 20) / 2 = 232; a long
-    // row stops once a trophy would pass 100 + 300 - 20.
-    const Case cases[] = {{5, 232, 232 + 4 * 3 + 19}, {1, 238, 257}, {500, 100, 379 + 19}};
+    // Row from 100 over 300 pixels holds 14 trophies 21 apart: 5 start at 100 + (300 - 104) / 2 =
+    // 198; 107 show the 14 that fit, from 100 + (300 - 293) / 2 = 103.
+    const Case cases[] = {
+        {5, 198, 198 + 4 * 21 + 19, 5 * 199}, {1, 240, 259, 199}, {107, 103, 103 + 13 * 21 + 19, 14 * 199}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         backBuffer.Clear();
-        DrawTrophyRow(trophy, 100, 50, 300, c.count, "label");
+        frontEnd.drawnTexts.clear();
+        frontEnd.drawnYsFromBottom.clear();
+        EXPECT_EQ(DrawTrophyRow(trophy, 100, 50, 300, c.count, "label"), 10 + 1 + 12 + 6);
         const Coverage covered = Covered("gui\\trophy small gold.bmp");
         EXPECT_EQ(covered.left, c.left);
         EXPECT_EQ(covered.right, c.right);
-        EXPECT_LT(covered.right, 400);
+        EXPECT_EQ(covered.pixels, c.pixels) << "no trophy hides another";
+        ASSERT_EQ(frontEnd.drawnTexts.size(), 1u);
+        EXPECT_EQ(frontEnd.drawnTexts[0], std::to_string(c.count) + " label") << "the whole count";
+        const int labelTop = backBuffer.height - 12 - frontEnd.drawnYsFromBottom[0];
+        EXPECT_GE(labelTop, 50 + 10) << "the count line lies below the row";
     }
     DrawTrophyRow(nullptr, 100, 50, 300, 3, "label");  // a missing image draws only the label
 }

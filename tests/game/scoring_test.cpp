@@ -250,15 +250,28 @@ TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     const int32_t saucers = VirtualToScreenX(174);
     EXPECT_EQ(backBuffer.GetPixel(saucers + 3, y + 1), 0);  // an empty skill
 
-    // The pause menu names every bar and its standing; a complete skill glows while the rank lasts.
+    // The pause menu names every bar and its standing on one line on the bar itself, clear of the
+    // field below; a complete skill glows while the rank lasts.
     frontEnd.pauseMenuShown = true;
+    frontEnd.fontHeight = 5;
     gameState.xpSkills[static_cast<int>(XpSkill::Saucers)] = 5;
     gameState.xpRank = 1;
     DrawXpPanel();
-    const std::vector<std::string> labels = {"T327",  "10.5/20", "T328",  "5/5",  "T329",
-                                             "0.0/5", "T330",    "0.0/5", "T331", "0.0/20"};
-    EXPECT_EQ(frontEnd.drawnTexts, labels);
+    const std::vector<std::string> captions = {"T327 10.5/20", "T328 5/5", "T329 0.0/5", "T330 0.0/5", "T331 0.0/20"};
+    EXPECT_EQ(frontEnd.drawnTexts, captions);
+    for (int32_t fromBottom : frontEnd.drawnYsFromBottom) {
+        const int32_t top = backBuffer.height - 5 - fromBottom;
+        EXPECT_GE(top, y);
+        EXPECT_LE(top + 5, y + 9) << "the caption lies on the bar";
+    }
     EXPECT_EQ(std::count(loader.names.begin(), loader.names.end(), "gui\\xp bar glow.bmp"), 1);
+
+    // Where the small font is too wide for the bars' spacing every bar shows its value alone.
+    frontEnd.drawnTexts.clear();
+    frontEnd.charWidth = 20;
+    DrawXpPanel();
+    const std::vector<std::string> values = {"10.5/20", "5/5", "0.0/5", "0.0/5", "0.0/20"};
+    EXPECT_EQ(frontEnd.drawnTexts, values);
 
     backBuffer.Clear();
     frontEnd.playfieldOnly = true;

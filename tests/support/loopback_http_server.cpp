@@ -72,6 +72,11 @@ void LoopbackHttpServer::SetResponder(Responder responder) {
     responder_ = std::move(responder);
 }
 
+void LoopbackHttpServer::SetStatus(std::function<int(const std::string& target)> status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = std::move(status);
+}
+
 void LoopbackHttpServer::HoldFrom(int index) {
     std::lock_guard<std::mutex> lock(mutex_);
     holdFrom_ = index;
@@ -120,6 +125,7 @@ void LoopbackHttpServer::Answer(int connection) {
     if (firstSpace == std::string::npos || secondSpace == std::string::npos) return;
     const std::string target = request.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     Responder responder;
+    std::function<int(const std::string&)> status;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         const int index = static_cast<int>(targets_.size());
@@ -127,11 +133,14 @@ void LoopbackHttpServer::Answer(int connection) {
         changed_.notify_all();
         if (holdFrom_ >= 0 && index >= holdFrom_) changed_.wait(lock, [&] { return released_ || stop_.load(); });
         responder = responder_;
+        status = status_;
     }
     if (stop_) return;
     const std::string body = responder ? responder(target) : "OK";
-    SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const int code = status ? status(target) : 200;
+    SendAll(connection, "HTTP/1.1 " + std::to_string(code) + (code == 200 ? " OK" : " Refused") +
+                            "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
 }
 
 ClosedLoopbackPort::ClosedLoopbackPort() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on 127.0.0.1 for the tests of the web: it takes one connection at a time,
-// records each request's target and answers 200 with the body a function gives (by default "OK").
+// records each request's target and answers 200 (or the status a function gives) with the body a
+// function gives (by default "OK").
 // Requests from a given number on can be held until Release, which makes an upload slow at a chosen
 // point. ClosedLoopbackPort holds a port on which every connection is refused.
 #include <atomic>
@@ -30,6 +31,8 @@ public:
     std::string BaseAddress() const;
 
     void SetResponder(Responder responder);
+    // The status each target is answered with (200 unless the function says otherwise).
+    void SetStatus(std::function<int(const std::string& target)> status);
     // Requests numbered from `index` on (0 the first) wait for Release before they are answered.
     void HoldFrom(int index);
     void Release();
@@ -49,6 +52,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Responder responder_;
+    std::function<int(const std::string&)> status_;
     std::vector<std::string> targets_;
     int holdFrom_ = -1;
     bool released_ = false;

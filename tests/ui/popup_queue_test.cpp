@@ -282,6 +282,60 @@ TEST_F(PopupQueueTest, YesAndNoAnswerByIdFromTheirTapAreas) {
     }
 }
 
+// The keys of a desktop player: a question starts on YES, Left and Right choose, Press presses the
+// chosen button and Escape answers NO; a box without a question closes on Press and Escape. Only the
+// first message hears a key, and while one is queued every key is taken.
+TEST_F(PopupQueueTest, KeysAnswerOrCloseTheShownMessage) {
+    EXPECT_FALSE(queue.OnKey(PopupKey::Press)) << "no message, no key taken";
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        std::vector<PopupKey> keys;
+        bool closed;
+        uint32_t answer;
+    };
+    using K = PopupKey;
+    const Case cases[] = {
+        {"YES is chosen first", kPopupYesNoButtons, {K::Press}, true, kPopupAnswerYes},
+        {"Right chooses NO", kPopupYesNoButtons, {K::Right, K::Press}, true, kPopupAnswerNo},
+        {"and Left YES again", kPopupYesNoButtons, {K::Right, K::Left, K::Left, K::Press}, true, kPopupAnswerYes},
+        {"Escape says NO", kPopupYesNoButtons, {K::Escape}, true, kPopupAnswerNo},
+        {"other keys wait", kPopupYesNoButtons, {K::Other, K::Right, K::Other}, false, 0},
+        {"a balloon closes on Press", 1, {K::Left, K::Other, K::Press}, true, 0},
+        {"and on Escape", 1, {K::Escape}, true, 0},
+        {"an OK box on Press", kPopupOkButton, {K::Right, K::Press}, true, 0},
+        {"a box with a close picture too", kPopupCloseImage, {K::Press}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue.Clear();
+        ASSERT_TRUE(queue.Add(&screen, "first", -1, -1, c.flags, 4, -1, -1));
+        ASSERT_TRUE(queue.AddYesNo(&screen, "second", 5, -1, -1));
+        for (PopupKey key : c.keys) EXPECT_TRUE(queue.OnKey(key));
+        EXPECT_EQ(queue.GetCount(), c.closed ? 1 : 2);
+        EXPECT_EQ(queue.PopResult(4), c.answer);
+        EXPECT_EQ(queue.PopResult(5), 0u) << "the second message heard nothing";
+    }
+}
+
+TEST_F(PopupQueueTest, TheChosenButtonIsRinged) {
+    ASSERT_TRUE(queue.AddYesNo(&screen, "hi", 1, -1, -1));
+    Open();
+    // Buttons 40 x 14 at (55, 75) and (105, 75): the ring lies two and three pixels outside.
+    auto ringed = [&](int buttonLeft) {
+        screen.Fill(kPopupBackground);
+        queue.Draw(&screen, 255, 0, 0);
+        const uint16_t ring = Pixel(screen, buttonLeft - 2, 80);
+        return ring != kFrameColour && ring == Pixel(screen, buttonLeft - 3, 80) &&
+               ring == Pixel(screen, buttonLeft + 41, 80) && ring == Pixel(screen, buttonLeft + 10, 72);
+    };
+    EXPECT_TRUE(ringed(55));
+    EXPECT_FALSE(ringed(105));
+    queue.OnKey(PopupKey::Right);
+    EXPECT_FALSE(ringed(55));
+    EXPECT_TRUE(ringed(105));
+}
+
 TEST_F(PopupQueueTest, AnswersWaitForTheirAskersOldestFirst) {
     ASSERT_TRUE(queue.AddYesNo(&screen, "one", 5, -1, -1));
     ASSERT_TRUE(queue.AddYesNo(&screen, "two", 6, -1, -1));

@@ -74,49 +74,55 @@ void AddTitleScreen(Package& package) {
 }
 
 void AddSplash(Package& package) {
-    constexpr int kSize = 240;
+    // Drawn at the size the start-up screen shows it on the default 640 x 480 picture (the
+    // screen's height): a smaller picture was scaled up there and looked soft. Smaller screens
+    // scale it down. The layout is designed on a 240-pixel card and drawn s times larger.
+    constexpr int kSize = 480;
+    constexpr float s = kSize / 240.0f;
     Field letters;
     std::string error;
-    if (!WordmarkLetters(212, 40, &letters, &error)) {
+    if (!WordmarkLetters(int(212 * s), int(40 * s), &letters, &error)) {
         package.Fail("front-end art: " + error);
         return;
     }
     // A dark card with rounded corners on the white start-up screen.
     Canvas space(kSize, kSize);
     SpaceStyle style = TitleSpace();
-    style.stars.count = 150;
+    style.stars.count = int(150 * s * s);
     style.stars.seed = 202;
     style.vignette = 0.3f;
     for (GasLayer& layer : style.gas) {
-        layer.gas.scale *= 2.2f;
+        layer.gas.scale *= 2.2f / s;
+        layer.gas.warp *= s;
         layer.weight = [](float, float) { return 0.8f; };
     }
     PaintSpace(space, style);
     Planet planet;
-    planet.cx = 150.0f;
-    planet.cy = 560.0f;
-    planet.radius = 360.0f;
+    planet.cx = 150.0f * s;
+    planet.cy = 560.0f * s;
+    planet.radius = 360.0f * s;
     planet.surfaceLight = Hex(0x3C5CA8);
     planet.surfaceDark = Hex(0x141E48);
     planet.atmosphere = Hex(0x4FA8FF);
     planet.lightX = -0.2f;
     planet.lightY = -1.0f;
-    planet.atmosphereWidth = 9.0f;
+    planet.atmosphereWidth = 9.0f * s;
     PaintPlanet(space, planet);
-    AddEllipseGlow(space, 120.0f, 118.0f, 120.0f, 50.0f, Hex(0x10245A));
-    PaintEmblem(space, 120.0f - 146.0f * 0.72f, 64.0f, 0.72f, 1.0f);
+    AddEllipseGlow(space, 120.0f * s, 118.0f * s, 120.0f * s, 50.0f * s, Hex(0x10245A));
+    PaintEmblem(space, (120.0f - 146.0f * 0.72f) * s, 64.0f * s, 0.72f * s, 1.0f);
     WordmarkStyle wordStyle;
-    wordStyle.outline = 1.6f;
-    wordStyle.bevel = 2.2f;
-    wordStyle.glowRadius = 4.0f;
-    PaintWordmark(space, letters, (kSize - letters.width) / 2, 116, wordStyle);
+    wordStyle.outline = 1.6f * s;
+    wordStyle.bevel = 2.2f * s;
+    wordStyle.glowRadius = 4.0f * s;
+    PaintWordmark(space, letters, (kSize - letters.width) / 2, int(116 * s), wordStyle);
 
     Canvas splash(kSize, kSize);
     splash.Fill(Hex(0xFFFFFF));
+    const float half = kSize / 2.0f;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const float k =
-                CoverageAt(SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {120.0f, 120.0f}, {119.0f, 119.0f}, 18.0f));
+            const float k = CoverageAt(
+                SdRoundBox({float(x) + 0.5f, float(y) + 0.5f}, {half, half}, {half - 1.0f, half - 1.0f}, 18.0f * s));
             if (k > 0.0f) splash.Over(x, y, space.Colour(x, y), k);
         }
     }

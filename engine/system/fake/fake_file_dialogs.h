@@ -14,8 +14,10 @@ class FakeFileDialogs : public FileDialogs {
 public:
     std::deque<std::string> answers;
     std::vector<FileDialogRequest> shown;
+    bool canShow = true;  // false: a desktop without a dialog program
 
     bool Show(WindowId owner, const FileDialogRequest& request, std::string* chosen) override;
+    bool CanShow() const override { return canShow; }
 };
 
 }  // namespace sys

@@ -64,6 +64,11 @@ public:
         std::fprintf(stderr, "[file dialog] no dialog program (zenity, kdialog): cancel\n");
         return false;
     }
+    bool CanShow() const override {
+        // Scripted and headless runs answer without a program.
+        if (!QueuedAnswers().empty() || sdl::IsHeadlessRun()) return true;
+        return IsOnPath("zenity") || IsOnPath("kdialog");
+    }
 };
 
 }  // namespace

@@ -1,0 +1,200 @@
+// A keyboard player's first level, headless in the real game with the real data package: from the
+// title menu through the GAMES screen and its first-visit question, the level-start questions, the
+// tour and the hint balloons, to the won level's results and the next level, with keys alone (the
+// script holds no pointer event). Every popup is closed with a key, none of them lets its key
+// through to start something behind it, and no hint stands over the results.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/base/saved_game.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = GLIMMERBALL_PATH;
+const fs::path kBuildFolder = kExecutable.parent_path();
+
+// Keys as the script names them: the arrows as the player presses them, the action key (Space).
+constexpr int kLeft = 37, kRight = 39, kDown = 40, kAction = 193, kBack = 196;
+
+class Script : public e2e::ScriptSteps<Script> {
+public:
+    Script& Hold(int code, int frames) {
+        return Line("keydown " + std::to_string(code))
+            .Line("wait " + std::to_string(frames))
+            .Line("keyup " + std::to_string(code));
+    }
+};
+
+// Frames of the run.
+constexpr int kQuestionShown = 30;  // the GAMES screen's first-visit question, YES ringed
+constexpr int kNoChosen = 40;       // Right rings NO
+constexpr int kAnswered = 44;       // the action key answers it
+constexpr int kStillGames = 56;     // and started nothing
+constexpr int kStart = 60;          // the action key starts the game
+constexpr int kIntroEnd = 130;      // and ends the intro
+constexpr int kNewBall = 710;       // the action key makes the first ball
+constexpr int kLastReturn = 1380;   // Return every 20 frames closes whatever popup is up
+constexpr int kSkip = 1400;         // "skip" clears the level
+constexpr int kResults = 1480;      // the results, with no balloon over them
+constexpr int kContinue = 1500;     // the action key goes on
+constexpr int kNextLevel = 1600;    // the next level stands ready
+constexpr int kPaused = 1630;       // Escape pauses it: the XP bars name their skills
+constexpr int kLastFrame = 1640;
+
+// The centred question's box on the default device, and the GAMES screen's Start button.
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Area kQuestionBox = {118, 210, 522, 270};
+constexpr Area kStartButton = {440, 316, 590, 350};
+
+// How many pixels of the area differ between two captures.
+int Differing(const e2e::Picture& a, const e2e::Picture& b, const Area& area) {
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = static_cast<size_t>(y) * a.width + x;
+            differing += a.pixels[i] != b.pixels[i];
+        }
+    return differing;
+}
+
+// Light pixels of the area: the popups' boxes are light, the play field dark.
+int LightPixels(const e2e::Picture& picture, const Area& area) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint16_t p = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            count += (p >> 11) > 24 && ((p >> 5) & 63) > 50 && (p & 31) > 24;
+        }
+    return count;
+}
+
+class KeyboardPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path package = kBuildFolder / "demo.zip";
+        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
+        ZipLayout entry;
+        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
+            GTEST_SKIP() << "the Demo package has no levels yet";
+        folder_ = e2e::MakeProgramFolder("glimmerball_keyboard_play", kExecutable, "glimmerball", true);
+    }
+    void TearDown() override {
+        if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
+    }
+
+    std::string Run(const Script& script, int frames) {
+        const fs::path scriptPath = folder_ / "script.txt";
+        std::ofstream(scriptPath) << script.Text();
+        std::ostringstream command;
+        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string()
+                << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
+                << (folder_ / "capture").string() << "' --frames " << frames;
+        return e2e::RunCommand(command.str(), &exitStatus_);
+    }
+    e2e::Picture Read(int frame) const {
+        e2e::Picture picture;
+        EXPECT_TRUE(e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(frame), picture))
+            << frame << ": " << SDL_GetError();
+        return picture;
+    }
+    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
+    void KeepLook(int frame, const std::string& name) const {
+        const fs::path looks = kBuildFolder / "looks";
+        std::error_code error;
+        fs::create_directories(looks, error);
+        fs::copy_file(folder_ / "capture" / e2e::CaptureName(frame), looks / (name + ".bmp"),
+                      fs::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << name << ": " << error.message();
+    }
+    bool ReadSavedGame(SavedGame* out) const {
+        for (const auto& file : fs::directory_iterator(folder_ / "save"))
+            if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
+        return false;
+    }
+
+    fs::path folder_;
+    int exitStatus_ = -1;
+};
+
+TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
+    Script script;
+    script.At(6).Key(kDown).Key(kAction);  // "Play": the GAMES screen
+    script.At(kQuestionShown).Capture();
+    script.At(kNoChosen - 4).Key(kRight);
+    script.At(kNoChosen).Capture();
+    script.At(kAnswered).Key(kAction);
+    script.At(kStillGames).Capture();
+    script.At(kStart).Key(kAction);
+    script.At(kIntroEnd).Key(kAction);
+    // Return takes whatever shows: the level-start questions (YES, so the tour and the hints come),
+    // the tour's balloons, the hints of the bricks and of the new ball. With nothing shown it does
+    // nothing in play.
+    for (int frame = kIntroEnd + 20; frame <= kLastReturn; frame += 20) {
+        if (frame == kNewBall) script.At(kNewBall).Key(kAction);
+        script.At(frame + 4).Key(Script::kEnter);
+        // The paddle goes to and fro under the ball once it is in play.
+        if (frame > kNewBall + 100) script.Hold(frame % 40 == 0 ? kLeft : kRight, 10);
+    }
+    script.At(kSkip).ToggleConsole().Word("skip").ToggleConsole();
+    script.At(kResults).Capture();
+    script.At(kContinue).Key(kAction);
+    script.At(kNextLevel).Capture();
+    script.At(kPaused - 10).Key(kBack);
+    script.At(kPaused).Capture();
+
+    const std::string output = Run(script, kLastFrame);
+    ASSERT_EQ(exitStatus_, 0) << output;
+
+    // The first-visit question took Right and the action key: its ring moved, it was answered No,
+    // and the GAMES screen stayed until the next action key.
+    const e2e::Picture asked = Read(kQuestionShown), noChosen = Read(kNoChosen), after = Read(kStillGames);
+    ASSERT_FALSE(asked.pixels.empty() || noChosen.pixels.empty() || after.pixels.empty());
+    EXPECT_GT(Differing(asked, noChosen, kQuestionBox), 200) << "the ring did not move to NO";
+    EXPECT_EQ(Differing(asked, after, kStartButton), 0) << "the GAMES screen left with the answer";
+    EXPECT_GT(Differing(asked, after, kQuestionBox), 2000) << "the question stayed";
+
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    EXPECT_EQ(saved.hintShown[7], 1) << "the first-visit question was answered No";
+    EXPECT_EQ(saved.hintShown[8], 0) << "the tour question was answered Yes";
+    EXPECT_EQ(saved.hintShown[10], 1) << "the hints question was answered";
+    EXPECT_EQ(saved.hintShown[11], 0) << "and answered Yes";
+    EXPECT_EQ(saved.hintShown[9], 1) << "the new ball's balloon came";
+    const PackageProgress* demo = saved.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 1) << "level 1 was won";
+    ASSERT_GE(demo->records.Count(), 1);
+    EXPECT_GT(demo->records[0].wallHits + demo->records[0].paddleHits, 0) << "the ball was in play";
+
+    const std::string log = e2e::ReadText(folder_ / "save" / "log.txt");
+    size_t levels = 0;
+    for (size_t at = log.find("INIT GAME LEVEL in "); at != std::string::npos;
+         at = log.find("INIT GAME LEVEL in ", at + 1))
+        ++levels;
+    EXPECT_EQ(levels, 2u) << "the first level and then the next one\n" << log;
+
+    const e2e::Picture results = Read(kResults), next = Read(kNextLevel);
+    ASSERT_FALSE(results.pixels.empty() || next.pixels.empty());
+    // The results' lines are light too, a box far more.
+    EXPECT_LT(LightPixels(results, {64, 82, 576, 448}), 8000) << "a popup stands over the results";
+    EXPECT_GT(Differing(results, next, {64, 82, 576, 448}), 5000) << "the next level did not begin";
+
+    // Paused on level 2: the XP bars' captions lie on the bars, above the field and its top bricks.
+    const e2e::Picture paused = Read(kPaused);
+    ASSERT_FALSE(paused.pixels.empty());
+    EXPECT_GT(Differing(next, paused, {50, 52, 590, 74}), 300) << "no captions on the XP bars";
+    KeepLook(kPaused, "pause-level-2-640x480");
+}
+
+}  // namespace
