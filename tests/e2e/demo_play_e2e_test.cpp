@@ -73,21 +73,10 @@ protected:
         }
         return -1;
     }
-    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
-    void KeepLook(int frame, const std::string& name) const {
-        const fs::path looks = kBuildFolder / "looks";
-        std::error_code error;
-        fs::create_directories(looks, error);
-        fs::copy_file(Capture(frame), looks / (name + ".bmp"), fs::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << name << ": " << error.message();
-    }
 
+    void KeepLook(int frame, const std::string& name) const { e2e::KeepLook(kBuildFolder, Capture(frame), name); }
     // The one saved game of the run.
-    bool ReadSavedGame(SavedGame* out) const {
-        for (const auto& file : fs::directory_iterator(folder_ / "save"))
-            if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
-        return false;
-    }
+    bool ReadSavedGame(SavedGame* out) const { return e2e::ReadSavedGameIn(folder_ / "save", out); }
 
     fs::path folder_;
     int exitStatus_ = -1;

@@ -169,19 +169,6 @@ private:
     std::string display_;
 };
 
-// The default key map with the help action on F2 (it has no key of its own): "controls.dat" as the
-// key map stores it, a version, the keys and the flags.
-void WriteControlsWithHelpOnF2(const fs::path& path) {
-    std::vector<int32_t> keys = {193, 37, 38, 39, 40, 194, 195, 197, 196, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    keys[14] = 113;
-    std::vector<int32_t> words = {1, static_cast<int32_t>(keys.size())};
-    words.insert(words.end(), keys.begin(), keys.end());
-    words.push_back(static_cast<int32_t>(keys.size()));
-    words.insert(words.end(), keys.size(), 0);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
-}
-
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -312,7 +299,7 @@ TEST_F(DesktopWindow, ADialogOrPageThatTheGameOpenedLeavesTheWindowOnTheDesktop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeFolder("dialog");
-        WriteControlsWithHelpOnF2(folder_ / "save" / "controls.dat");
+        e2e::WriteControlsWithHelpOnF2(folder_ / "save" / "controls.dat");
         StartGame(c.script, {"--frames", std::to_string(c.frames)});
         unsigned long window = 0;
         bool iconified = false;

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/base/saved_game.h"
 #include "tests/support/zip_builder.h"
 
 namespace e2e {
+
+namespace fs = std::filesystem;
 
 bool ReadCapture(const std::filesystem::path& path, Picture& out) {
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
@@ -54,7 +57,6 @@ void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 
 std::filesystem::path MakeProgramFolder(const std::string& name, const std::filesystem::path& program,
                                         const std::string& programName, bool withPackage) {
-    namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / name;
     const fs::path build = program.parent_path();
     fs::remove_all(folder);
@@ -84,6 +86,32 @@ std::string RunCommand(const std::string& command, int* exitStatus) {
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     *exitStatus = pclose(pipe);
     return output;
+}
+
+void KeepLook(const fs::path& buildFolder, const fs::path& capture, const std::string& name) {
+    const fs::path looks = buildFolder / "looks";
+    std::error_code error;
+    fs::create_directories(looks, error);
+    fs::copy_file(capture, looks / (name + ".bmp"), fs::copy_options::overwrite_existing, error);
+    EXPECT_FALSE(error) << name << ": " << error.message();
+}
+
+bool ReadSavedGameIn(const fs::path& saveFolder, SavedGame* out) {
+    for (const auto& file : fs::directory_iterator(saveFolder))
+        if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
+    return false;
+}
+
+void WriteControlsWithHelpOnF2(const fs::path& path) {
+    constexpr int kHelpAction = 14, kF2 = 113;
+    std::vector<int32_t> keys = {193, 37, 38, 39, 40, 194, 195, 197, 196, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    keys[kHelpAction] = kF2;
+    std::vector<int32_t> words = {1, static_cast<int32_t>(keys.size())};
+    words.insert(words.end(), keys.begin(), keys.end());
+    words.push_back(static_cast<int32_t>(keys.size()));
+    words.insert(words.end(), keys.size(), 0);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
 }
 
 }  // namespace e2e

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class SavedGame;
+
 namespace e2e {
 
 // A captured frame as RGB 565: the window shows 565 pixels widened to 8 bits per channel, whose
@@ -34,6 +36,14 @@ std::filesystem::path MakeProgramFolder(const std::string& name, const std::file
 // Why the runs that play the "Demo" package cannot use the data package of buildFolder (it has not
 // been generated, or holds no Demo levels yet); empty when they can.
 std::string WhyNoDemoLevels(const std::filesystem::path& buildFolder);
+// Keeps a capture in the build folder's "looks" (outside the repository) for people to look at, as
+// name.bmp; a failure to copy fails the test.
+void KeepLook(const std::filesystem::path& buildFolder, const std::filesystem::path& capture, const std::string& name);
+// Loads the first saved game in the save folder; false when there is none or it does not load.
+bool ReadSavedGameIn(const std::filesystem::path& saveFolder, SavedGame* out);
+// The default key map with the help action on F2 (it has no key of its own), written as
+// "controls.dat" stores it: a version, the keys and the flags.
+void WriteControlsWithHelpOnF2(const std::filesystem::path& path);
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
 

@@ -124,13 +124,8 @@ protected:
                << "no capture of frame " << frame << " in run " << run << ": " << SDL_GetError();
     }
     std::string Log() const { return e2e::ReadText(folder_ / "save" / "log.txt"); }
-    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
     void KeepLook(const std::string& run, int frame, const std::string& name) const {
-        const fs::path looks = kBuildFolder / "looks";
-        std::error_code error;
-        fs::create_directories(looks, error);
-        fs::copy_file(Capture(run, frame), looks / (name + ".bmp"), fs::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << name << ": " << error.message();
+        e2e::KeepLook(kBuildFolder, Capture(run, frame), name);
     }
     std::vector<fs::path> SavedGameFiles() const {
         std::vector<fs::path> files;

@@ -108,20 +108,10 @@ protected:
             << frame << ": " << SDL_GetError();
         return picture;
     }
-    // Keeps a capture in the build folder's "looks" (outside the repository) for people to look at.
     void KeepLook(int frame, const std::string& name) const {
-        const fs::path looks = kBuildFolder / "looks";
-        std::error_code error;
-        fs::create_directories(looks, error);
-        fs::copy_file(folder_ / "capture" / e2e::CaptureName(frame), looks / (name + ".bmp"),
-                      fs::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << name << ": " << error.message();
+        e2e::KeepLook(kBuildFolder, folder_ / "capture" / e2e::CaptureName(frame), name);
     }
-    bool ReadSavedGame(SavedGame* out) const {
-        for (const auto& file : fs::directory_iterator(folder_ / "save"))
-            if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
-        return false;
-    }
+    bool ReadSavedGame(SavedGame* out) const { return e2e::ReadSavedGameIn(folder_ / "save", out); }
 
     fs::path folder_;
     int exitStatus_ = -1;

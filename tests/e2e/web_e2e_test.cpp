@@ -19,7 +19,6 @@ const fs::path kExecutable = GLIMMERBALL_PATH;
 
 constexpr int kDown = 40, kAction = 193, kF2 = 113;
 constexpr int kTourNoX = 398, kTourNoY = 251, kStatsX = 515, kStatsY = 382;
-constexpr int kHelpAction = 14;
 
 class Script : public e2e::ScriptSteps<Script> {
 public:
@@ -27,26 +26,13 @@ public:
     Script& ComeBack() { return Line("wait 5").Line("focus off").Line("wait 5").Line("focus on").Line("wait 10"); }
 };
 
-// The default key map with the help action on F2 (it has no key of its own): "controls.dat" as the
-// key map stores it, a version, the keys and the flags.
-void WriteControlsWithHelpKey(const fs::path& path) {
-    std::vector<int32_t> keys = {193, 37, 38, 39, 40, 194, 195, 197, 196, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    keys[kHelpAction] = kF2;
-    std::vector<int32_t> words = {1, static_cast<int32_t>(keys.size())};
-    words.insert(words.end(), keys.begin(), keys.end());
-    words.push_back(static_cast<int32_t>(keys.size()));
-    words.insert(words.end(), keys.size(), 0);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
-}
-
 TEST(WebE2e, HelpAndTheStatisticsPageAreNamedAndNothingIsOpened) {
     const fs::path folder = e2e::MakeProgramFolder("web_pages", kExecutable, "glimmerball", true);
     fs::copy_file(kExecutable.parent_path() / "help.html", folder / "help.html");
     fs::create_directories(folder / "save");
     std::ofstream(folder / "save" / "registry.ini")
         << "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://127.0.0.1:9/kv/\n";
-    WriteControlsWithHelpKey(folder / "save" / "controls.dat");
+    e2e::WriteControlsWithHelpOnF2(folder / "save" / "controls.dat");
     fs::create_directories(folder / "bin");
     const fs::path opener = folder / "bin" / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\necho \"$@\" >> '" << (folder / "opened.txt").string() << "'\n";
