@@ -238,6 +238,20 @@ constexpr int kNextToPlay = 1040;   // level 2 selected: nothing below its statu
 constexpr int kSelectFirst = 1044;  // the down key selects level 1
 constexpr int kRecordShown = 1050;
 
+// The first run's opening: a new saved game on the GAMES screen, level 1 won (kept in play by
+// "auto", cleared by "skip"), and the game ended from the pause menu back to the title.
+void WinTheFirstLevelAndLeave(Script& script, const Device& device) {
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kNewGame).Tap(device.newX, device.newY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kAutoPlay).Console("auto");
+    StartPlayAndSweep(script, kIntroEnd, kSkip, &device);
+    script.At(kSkip).Console("skip");
+    script.At(kNextLevel).Key(kAction);
+    script.At(kLeave).EndGame();
+}
+
 // Level 1 of a new saved game starts itself about this frame after "Start" at frame 60.
 constexpr int kFirstLevelPlayStarts = 635;
 // "Fireworks", a level of explosive bricks, and when the ball is made there.
@@ -252,15 +266,7 @@ constexpr int kWatchFrom = 760, kWatchTo = 1100, kWatchStep = 4;
 TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart) {
     const Device& device = kDefaultDevice;
     Script script;
-    script.At(6).OpenGamesScreen();
-    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
-    script.At(kNewGame).Tap(device.newX, device.newY);
-    script.At(kStart).Tap(device.startX, device.startY);
-    script.At(kAutoPlay).Console("auto");
-    StartPlayAndSweep(script, kIntroEnd, kSkip, &device);
-    script.At(kSkip).Console("skip");
-    script.At(kNextLevel).Key(kAction);
-    script.At(kLeave).EndGame();
+    WinTheFirstLevelAndLeave(script, device);
     script.At(kAtTitle).Capture();
     script.At(kBackToGames).OpenGamesScreen();
     script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
@@ -372,15 +378,7 @@ TEST_F(GamesScreenRun, TheFrameLimitEndsARunWithAPendingUploadCleanly) {
     const Device& device = kDefaultDevice;
     constexpr int kStatsX = 515, kStatsY = 382, kSend = 1044, kEnd = 1060;
     Script script;
-    script.At(6).OpenGamesScreen();
-    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
-    script.At(kNewGame).Tap(device.newX, device.newY);
-    script.At(kStart).Tap(device.startX, device.startY);
-    script.At(kAutoPlay).Console("auto");
-    StartPlayAndSweep(script, kIntroEnd, kSkip, &device);
-    script.At(kSkip).Console("skip");
-    script.At(kNextLevel).Key(kAction);
-    script.At(kLeave).EndGame();
+    WinTheFirstLevelAndLeave(script, device);
     script.At(kBackToGames).OpenGamesScreen();
     script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
     script.At(kSend).Line("answer yes").Tap(kStatsX, kStatsY);
