@@ -368,26 +368,33 @@ TEST_F(GamesScreenRun, TheFrameLimitEndsARunWithAPendingUploadCleanly) {
     ASSERT_EQ(bind(service, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(service, 4), 0);
     ASSERT_EQ(getsockname(service, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    fs::create_directories(folder_ / "save");
-    std::ofstream(folder_ / "save" / "registry.ini")
-        << "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://"
-           "127.0.0.1:"
-        << ntohs(address.sin_port) << "/kv/\n";
 
-    // Level 1 won as above, then the GAMES screen's statistics button sends its result.
+    // Level 1 won as above, then the GAMES screen's statistics button sends its result. The upload
+    // connects from its worker thread, in real time, while the frames run as fast as they can: a
+    // run that ends before the connection is made ends as cleanly, but does not show the pending
+    // request, so a busy machine gets a longer run, up to three.
     const Device& device = kDefaultDevice;
-    constexpr int kStatsX = 515, kStatsY = 382, kSend = 1044, kEnd = 1060;
-    Script script;
-    WinTheFirstLevelAndLeave(script, device);
-    script.At(kBackToGames).OpenGamesScreen();
-    script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
-    script.At(kSend).Line("answer yes").Tap(kStatsX, kStatsY);
-    const std::string output = Run(script, "pending", kEnd);
-    EXPECT_EQ(exitStatus_, 0) << output;
-    EXPECT_NE(output.find("[message box] Online Statistics"), std::string::npos) << output;
-    // The upload had reached the service: its connection waits in the queue.
-    const int connection = accept4(service, nullptr, nullptr, SOCK_CLOEXEC);
-    EXPECT_GE(connection, 0) << "no request reached the service";
+    constexpr int kStatsX = 515, kStatsY = 382, kSend = 1044, kFramesAfterSend = 300;
+    int connection = -1;
+    for (int attempt = 1; attempt <= 3 && connection < 0; ++attempt) {
+        fs::remove_all(folder_ / "save");  // each run is the player's first
+        fs::create_directories(folder_ / "save");
+        std::ofstream(folder_ / "save" / "registry.ini")
+            << "[HKLM\\Software\\Brevant Graphics\\Web]\nStatsHost=string:http://"
+               "127.0.0.1:"
+            << ntohs(address.sin_port) << "/kv/\n";
+        Script script;
+        WinTheFirstLevelAndLeave(script, device);
+        script.At(kBackToGames).OpenGamesScreen();
+        script.At(kSecondAnswer).Tap(device.tourNoX, device.tourNoY);
+        script.At(kSend).Line("answer yes").Tap(kStatsX, kStatsY);
+        const std::string output = Run(script, "pending" + std::to_string(attempt), kSend + attempt * kFramesAfterSend);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_NE(output.find("[message box] Online Statistics"), std::string::npos) << output;
+        // The upload had reached the service when its connection waits in the queue.
+        connection = accept4(service, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    EXPECT_GE(connection, 0) << "no request reached the service in three runs";
     if (connection >= 0) close(connection);
     close(service);
     EXPECT_NE(Log().find("Saved settings.\n"), std::string::npos) << Log();
