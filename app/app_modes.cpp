@@ -168,7 +168,11 @@ int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, i
         case sys::msg::Char: OnNameChar(static_cast<int32_t>(wParam)); break;
         default: break;
     }
-    return Application::WindowProc(hwnd, message, wParam, lParam);
+    const int64_t result = Application::WindowProc(hwnd, message, wParam, lParam);
+    // A quit waiting for the next frame would wait for ever once a message after it has sent the
+    // window to the background (a window destroyed from outside is hidden next): it goes now.
+    if (quitPending && !active) RequestQuit();
+    return result;
 }
 
 Result App::OnActivate() {

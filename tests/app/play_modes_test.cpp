@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/keys.h"
+#include "engine/system/messages.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
@@ -73,6 +74,18 @@ TEST_F(PlayModesTest, TheSecondButtonAndLosingTheFocusPauseOnlyALevelInPlay) {
         app.OnDeactivate();
         EXPECT_EQ(app.mode, c.after) << "focus lost, game mode " << static_cast<int>(c.game);
     }
+}
+
+// A window destroyed from outside sends its close while the game is in front, then hides: the
+// close leaves the quit to the next frame, and a hidden window runs none.
+TEST_F(PlayModesTest, AQuitLeftToTheNextFrameGoesWhenTheWindowIsHiddenFirst) {
+    app.mode = AppMode::Playing;
+    app.active = 1;
+    app.WindowProc(app.window, sys::msg::Close, 0, 0);
+    EXPECT_EQ(app.quitRequested, 0u) << "in front, the next frame quits";
+    app.WindowProc(app.window, sys::msg::Size, sys::sizeKind::MaxHide, 0);
+    EXPECT_EQ(app.active, 0u);
+    EXPECT_EQ(app.quitRequested, 1u) << "no frame runs in the background to see the waiting quit";
 }
 
 TEST_F(PlayModesTest, KeysHeldWhenThePauseBeginsAreLetGo) {
