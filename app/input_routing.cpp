@@ -53,16 +53,20 @@ int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
 Result App::OnKeyDown(int16_t key) {
     if (PopupTakesKeys()) {
         // The popup alone sees the key: the one that closes it must not also start a ball, a
-        // level or the next step of the results behind it.
-        if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size())) keyTakenByPopup[key] = 1;
+        // level or the next step of the results behind it. A key the game already holds (held
+        // down from before, its repeats arriving as presses) stays the game's, so that its
+        // release still stops what it started.
+        if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && !IsKeyHeld(key)) keyTakenByPopup[key] = 1;
         OnPopupKey(key);
         if (quitPending) RequestQuit();
         return kOk;
     }
     HandleScreenKey(key);
     // The mode is read after the screen key: one that has just opened a menu keeps the key from
-    // gameplay.
-    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyDown(key);
+    // gameplay. A key the popup took stays its own until released: a repeat of it held past the
+    // popup's closing would leave the game holding a key whose release it never sees.
+    const bool takenByPopup = key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && keyTakenByPopup[key];
+    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu && !takenByPopup) HandleGameKeyDown(key);
     if (quitPending) RequestQuit();
     return kOk;
 }
@@ -159,10 +163,14 @@ void App::OnPopupKey(int16_t key) {
     else if (IsActionKey(ControlAction::Back, key)) popupKey = PopupKey::Escape;
     else if (IsActionKey(ControlAction::Left, key)) popupKey = PopupKey::Left;
     else if (IsActionKey(ControlAction::Right, key)) popupKey = PopupKey::Right;
+    // Left and Right choose only between a question's answers: on other boxes they do nothing
+    // and make no sound.
+    const PopupMessage* shown = popups.GetMessage(0);
+    const bool question = shown != nullptr && (shown->flags & kPopupYesNoButtons) != 0;
     const int32_t before = popups.GetCount();
     popups.OnKey(popupKey);
     if (popups.GetCount() < before) OnPopupClosed();
-    else if (popupKey == PopupKey::Left || popupKey == PopupKey::Right) PlayMenuSound(1);
+    else if (question && (popupKey == PopupKey::Left || popupKey == PopupKey::Right)) PlayMenuSound(1);
 }
 
 void App::OnPopupClosed() {

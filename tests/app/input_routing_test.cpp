@@ -327,6 +327,43 @@ TEST_F(PopupKeysTest, InPlayTheClosingKeyGoesNoFurtherAndPlayResumes) {
     EXPECT_EQ(app.mode, AppMode::Playing);
 }
 
+TEST_F(PopupKeysTest, AHeldKeyEndsInTheGameThatHeldItWhenItWasPressed) {
+    Enter(AppMode::Playing, MenuPage::Title);
+    const int16_t left = static_cast<int16_t>(controls.primaryKeys[ControlAction::Left]);
+    const int16_t right = static_cast<int16_t>(controls.primaryKeys[ControlAction::Right]);
+
+    // Steering when a balloon comes: the held key's repeats reach the popup as presses.
+    app.OnKeyDown(left);
+    Balloon();
+    app.OnKeyDown(left);
+    EXPECT_EQ(popups.GetCount(), 1);
+    EXPECT_FALSE(Clicked("menu3.wav")) << "Left chooses nothing on a balloon";
+    Type(sys::key::Enter);
+    ASSERT_EQ(popups.GetCount(), 0);
+    app.OnKeyUp(left);
+    EXPECT_FALSE(IsKeyHeld(left)) << "the game saw the release: the paddle does not steer on";
+
+    // Pressed on a balloon and held past its closing, a key stays the popup's until released.
+    Balloon();
+    app.OnKeyDown(right);
+    Type(sys::key::Enter);
+    app.OnKeyDown(right);
+    EXPECT_FALSE(IsKeyHeld(right)) << "the repeat after the closing starts no steering";
+    app.OnKeyUp(right);
+    app.OnKeyDown(right);
+    EXPECT_TRUE(IsKeyHeld(right)) << "the next press is the game's again";
+    app.OnKeyUp(right);
+    EXPECT_FALSE(IsKeyHeld(right));
+
+    // On a question Left and Right choose, with a click.
+    Question(4);
+    app.OnKeyDown(right);
+    EXPECT_TRUE(Clicked("menu3.wav"));
+    Type(sys::key::Enter);
+    app.OnKeyUp(right);
+    EXPECT_EQ(popups.PopResult(4), kPopupAnswerNo);
+}
+
 TEST_F(PopupKeysTest, TheMenusKeepTheirKeysWhileAPopupWaitsUnderThem) {
     Enter(AppMode::PauseMenu, MenuPage::Pause);
     Balloon();
