@@ -36,9 +36,6 @@ namespace {
 
 constexpr int32_t kXpCaptionWidth = 106;  // virtual units: the bars' spacing less a gap
 
-// The pause menu's captions on the XP bars show the values alone (set by DrawXpPanel).
-bool xpValuesOnly = false;
-
 void QueueMessage(int32_t value, const char* text, float delay, const char* sound) {
     floatingMessages.Add(FloatingMessage(value, text, delay, sound));
 }
@@ -241,7 +238,7 @@ void AnnounceSkillUp(const char* skillName) {
 }
 
 void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t max, int32_t progress, int32_t step,
-               int32_t r, int32_t g, int32_t b, const Image& frame) {
+               int32_t r, int32_t g, int32_t b, const Image& frame, bool valuesOnly) {
     const int32_t w = frame.width - 1;
     const int32_t h = frame.height - 1;
     if (max <= 0 || w <= 0 || h <= 0) return;
@@ -260,7 +257,7 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
                           static_cast<int>(static_cast<float>(progress) / static_cast<float>(step) * 10.0f),
                           static_cast<int>(max));
         else std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(value), static_cast<int>(max));
-        if (xpValuesOnly) std::snprintf(caption, sizeof caption, "%s", text);
+        if (valuesOnly) std::snprintf(caption, sizeof caption, "%s", text);
         else std::snprintf(caption, sizeof caption, "%s %s", label, text);
     }
 
@@ -315,21 +312,21 @@ void DrawXpPanel() {
         {516, 331, XpSkill::BrickCombo, &GameState::bricksSincePaddle, 10, 246, 42, 18},
     };
     const int32_t y = VirtualToScreenY(58);
+    bool valuesOnly = false;
     if (IsPauseMenuShown()) {
         // Where the small font is large for the screen, the values alone keep clear of the next bar
         // (the bars stand 112 units apart), on every bar alike; the pointed help still names them.
-        xpValuesOnly = false;
         for (const Bar& bar : kBars) {
             char widest[64];
             std::snprintf(widest, sizeof widest, "%s 00.0/20", languageTable.GetText(bar.text));
             if (DrawTextFromBottom(GameFont::Small, widest, 0, 0, kTextMeasureOnly) > ScaleToScreenX(kXpCaptionWidth))
-                xpValuesOnly = true;
+                valuesOnly = true;
         }
     }
     for (const Bar& bar : kBars) {
         const int index = static_cast<int>(bar.skill);
         const int32_t progress = bar.progress != nullptr ? gameState.*bar.progress : 0;
         DrawXpBar(VirtualToScreenX(bar.x), y, languageTable.GetText(bar.text), gameState.xpSkills[index],
-                  kXpSkillMax[index], progress, bar.step, bar.r, bar.g, bar.b, *xpOffImage);
+                  kXpSkillMax[index], progress, bar.step, bar.r, bar.g, bar.b, *xpOffImage, valuesOnly);
     }
 }

@@ -49,5 +49,7 @@ void RaiseXpSkill(XpSkill skill, const char* skillName);
 // The five XP bars above the play field; nothing without their frame image or on a frame that
 // presents only the play field.
 void DrawXpPanel();
+// One bar; in the pause menu captioned with its label and standing, or with the standing alone
+// when valuesOnly (the panel decides that for all five bars alike).
 void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t max, int32_t progress, int32_t step,
-               int32_t r, int32_t g, int32_t b, const Image& frame);
+               int32_t r, int32_t g, int32_t b, const Image& frame, bool valuesOnly);
