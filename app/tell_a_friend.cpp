@@ -27,7 +27,8 @@ WebWorker& TellAFriendWorker() {
 }
 
 // How the last message's request ended, set by the worker and taken by the main thread, which
-// also logs the reason (the log is the main thread's).
+// logs it with its reason when it tells the player. (The worker may log too: each line is
+// appended on its own, to a path set once at start-up.)
 std::atomic<TellAFriendReport> lastReport{TellAFriendReport::None};
 std::mutex reasonMutex;
 std::string lastReason;
@@ -128,26 +129,27 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
     const String host = GetWebHostAddress();
     String addressFile = host;
     addressFile += "external/tellafriend.txt";
-    return TellAFriendWorker().Start([host, addressFile, fields, preview](const std::atomic<bool>& stop) {
-        // A preview opens its page for the player to see; only a message sent is reported.
-        auto fail = [preview](std::string reason) {
-            if (!preview) Report(TellAFriendReport::NotSent, std::move(reason));
-        };
-        if (host.IsEmpty()) {
-            fail("no WebHost is set in save/registry.ini");
-            return;
-        }
-        sys::DownloadLimits limits;
-        limits.maxBytes = kAddressFileSize - 1;
-        std::string address;
-        const sys::DownloadStatus fetched = sys::WebService().Download(addressFile.c_str(), limits, &stop, &address);
+    // A preview opens its page for the player to see; only a message sent is reported.
+    auto fail = [preview](std::string reason) {
+        if (!preview) Report(TellAFriendReport::NotSent, std::move(reason));
+    };
+    if (host.IsEmpty()) {
+        // Nothing can be asked, so no worker is needed to say so; one still at work keeps its turn.
+        if (TellAFriendWorker().IsRunning()) return false;
+        fail("no WebHost is set in save/registry.ini");
+        return true;
+    }
+    return TellAFriendWorker().Start([addressFile, fields, preview, fail](const std::atomic<bool>& stop) {
+        char address[kAddressFileSize];
+        sys::DownloadStatus fetched = sys::DownloadStatus::NoConnection;
+        DownloadUrlToBuffer(addressFile.c_str(), address, sizeof address, &stop, &fetched);
         if (stop.load()) return;
         if (fetched != sys::DownloadStatus::Ok) {
             fail(std::string("the service's address could not be fetched from ") + addressFile.c_str() + ": " +
                  Describe(fetched));
             return;
         }
-        const String url = BuildTellAFriendUrl(address.c_str(), fields, preview);
+        const String url = BuildTellAFriendUrl(address, fields, preview);
         if (url.IsEmpty()) {
             fail(std::string(addressFile.c_str()) + " does not name one web page");
             return;

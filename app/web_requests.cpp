@@ -78,14 +78,16 @@ String GetStatsScriptAddress() {
     return address;
 }
 
-Result DownloadUrlToBuffer(const char* url, char* buffer, uint32_t size, const std::atomic<bool>* cancel) {
+Result DownloadUrlToBuffer(const char* url, char* buffer, uint32_t size, const std::atomic<bool>* cancel,
+                           sys::DownloadStatus* status) {
     if (url == nullptr || buffer == nullptr || size == 0) return kInvalidArgument;
     sys::DownloadLimits limits;
     limits.maxBytes = size - 1;
     std::string body;
-    const sys::DownloadStatus status = sys::WebService().Download(url, limits, cancel, &body);
-    if (status == sys::DownloadStatus::TooLarge) return kOutOfMemory;
-    if (status != sys::DownloadStatus::Ok) return kFail;
+    const sys::DownloadStatus outcome = sys::WebService().Download(url, limits, cancel, &body);
+    if (status != nullptr) *status = outcome;
+    if (outcome == sys::DownloadStatus::TooLarge) return kOutOfMemory;
+    if (outcome != sys::DownloadStatus::Ok) return kFail;
     std::memcpy(buffer, body.data(), body.size());
     buffer[body.size()] = 0;
     return kOk;

@@ -6,6 +6,7 @@
 #include "engine/core/result.h"
 #include "engine/core/string.h"
 #include "engine/system/messages.h"
+#include "engine/system/web.h"
 
 // Building request addresses, downloading them and opening pages. Downloads block: only workers
 // call DownloadUrlToBuffer. The two hosts are settings of the registry file, empty by default; with
@@ -28,7 +29,9 @@ String GetStatsScriptAddress();
 
 // Downloads url into buffer (size bytes, zero-terminated). kOk; kFail without an answer, an
 // answer other than 2xx or a cancelled download; kOutOfMemory for an answer of size bytes or more.
-Result DownloadUrlToBuffer(const char* url, char* buffer, uint32_t size, const std::atomic<bool>* cancel = nullptr);
+// With status, also how the download ended (untouched for an invalid argument), for a log that says why.
+Result DownloadUrlToBuffer(const char* url, char* buffer, uint32_t size, const std::atomic<bool>* cancel = nullptr,
+                           sys::DownloadStatus* status = nullptr);
 // Reads a whole file into buffer (size bytes, zero-terminated): kInvalidArg for a null argument,
 // kFail when it cannot be opened or read (lastFileError says why), kOutOfMemory when it holds size
 // bytes or more.
