@@ -79,7 +79,6 @@ int CountSetFlags(HintCategory category, int count) {
 // One-time hints wait in `popups` under the id of their hint byte from here, so that a level's end
 // can take them back (WithdrawWaitingHints); every other popup there has a smaller id.
 constexpr uint32_t kOnceHintPopupIds = 0x100;
-constexpr uint32_t kHintBytes = 256;
 
 void AddPopup(PopupQueue& queue, const char* text, int32_t x, int32_t y, uint32_t id = 0) {
     if (text == nullptr || text[0] == '\0') return;
@@ -279,7 +278,7 @@ void WithdrawWaitingHints() {
     bool changed = false;
     for (int32_t i = popups.GetCount() - 1; i >= 0; --i) {
         const PopupMessage* message = popups.GetMessage(i);
-        if (message->id < kOnceHintPopupIds || message->id >= kOnceHintPopupIds + kHintBytes) continue;
+        if (message->id < kOnceHintPopupIds || message->id >= kOnceHintPopupIds + SavedGame::kHintFlagCount) continue;
         // The one open on the screen has been read, or is being read: it counts as seen.
         const bool seen = i == 0 && message->openTime >= popups.openDuration;
         const uint32_t byte = message->id - kOnceHintPopupIds;
