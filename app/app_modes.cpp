@@ -161,16 +161,15 @@ int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, i
         case sys::msg::Close:
             quitPending = 1;
             PrepareToQuit();
-            // No frame runs while the window is in the background, so none would see the flag.
-            if (!active) RequestQuit();
             break;
         case sys::msg::MouseWheel: OnWheel(sys::WheelParamDelta(wParam) / 120); break;
         case sys::msg::Char: OnNameChar(static_cast<int32_t>(wParam)); break;
         default: break;
     }
     const int64_t result = Application::WindowProc(hwnd, message, wParam, lParam);
-    // A quit waiting for the next frame would wait for ever once a message after it has sent the
-    // window to the background (a window destroyed from outside is hidden next): it goes now.
+    // No frame runs while the window is in the background, so a quit waiting for the next frame
+    // would wait for ever there, be the window in the background at the close or sent there by a
+    // message after it (a window destroyed from outside is hidden next): it goes now.
     if (quitPending && !active) RequestQuit();
     return result;
 }
