@@ -211,26 +211,27 @@ void App::OnStatsButton() {
             else anySent = true;
         }
     }
-    const uint32_t boxStyle = msgStylePlain | sys::mb::IconQuestion;
-    // Without a server neither the upload nor the page can go anywhere: the player hears where the
-    // server is set instead of seeing nothing happen.
-    const bool noServer = GetStatsHostAddress().IsEmpty();
+    // Results not yet sent are offered for upload; declining opens the page as the other question
+    // does.
+    bool upload = false;
     if (anyUnsent) {
-        if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SendResultsQuestion),
-                                languageTable.GetText(Text::SendResultsCaption),
-                                boxStyle | sys::mb::YesNo) == sys::Answer::Yes) {
-            if (noServer) ShowNotice(languageTable.GetText(Text::NoStatsServer));
-            else SubmitOnlineStats();
-            return;
-        }
+        upload = sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SendResultsQuestion),
+                                     languageTable.GetText(Text::SendResultsCaption),
+                                     msgStylePlain | sys::mb::IconQuestion | sys::mb::YesNo) == sys::Answer::Yes;
     } else if (sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::OpenStatsPageQuestion),
                                    languageTable.GetText(Text::OpenStatsPageCaption),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
         return;
     }
-    if (noServer) {
+    // Without a server neither the upload nor the page can go anywhere: the player hears where the
+    // server is set instead of seeing nothing happen.
+    if (GetStatsHostAddress().IsEmpty()) {
         ShowNotice(languageTable.GetText(Text::NoStatsServer));
+        return;
+    }
+    if (upload) {
+        SubmitOnlineStats();
         return;
     }
     RequestSuspend();
