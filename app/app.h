@@ -128,6 +128,9 @@ public:
     void WriteSettingsOnPageChange();
     // Save folder + "settings.dat" (empty when there is no save folder).
     static String GetSettingsPath();
+    // Writes the settings record there; false without a save folder or when the write failed
+    // (nothing logged or told: the two callers say it their own way).
+    bool SaveSettingsFile();
 
     // ---- screen modes (app/app_modes.cpp) ----
     void SetMode(AppMode newMode);

@@ -253,10 +253,13 @@ bool App::LoadSettings() {
     return true;
 }
 
-bool App::WriteSettings() {
+bool App::SaveSettingsFile() {
     const String path = GetSettingsPath();
-    const int32_t result = path.IsEmpty() ? kArchiveCannotOpen : SaveToFile(path.c_str());
-    return NoteSaveOutcome("settings.dat", result >= 1, "The settings could not be saved.");
+    return !path.IsEmpty() && SaveToFile(path.c_str()) >= 1;
+}
+
+bool App::WriteSettings() {
+    return NoteSaveOutcome("settings.dat", SaveSettingsFile(), "The settings could not be saved.");
 }
 
 std::vector<uint8_t> App::SettingsRecord() {
@@ -282,8 +285,7 @@ void App::SaveSettings() {
     // The end of the run: what a failure here loses is every option changed since the last good
     // save, so the player hears it in a box before the window closes, also when an earlier failure
     // was already told.
-    const String path = GetSettingsPath();
-    const bool saved = !path.IsEmpty() && SaveToFile(path.c_str()) >= 1;
+    const bool saved = SaveSettingsFile();
     Log(saved ? "Saved settings.\n" : "Error saving settings.\n");
     if (!saved)
         sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SettingsLostAtExit), kAppTitle, msgStyleError);
