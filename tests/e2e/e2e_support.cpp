@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "app/app.h"
 #include "game/base/saved_game.h"
 #include "tests/support/zip_builder.h"
 
@@ -100,6 +102,22 @@ bool ReadSavedGameIn(const fs::path& saveFolder, SavedGame* out) {
     for (const auto& file : fs::directory_iterator(saveFolder))
         if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
     return false;
+}
+
+::testing::AssertionResult PlayerFileLoads(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (path.extension() == ".savedgame") {
+        SavedGame game;
+        if (game.LoadFromFile(path.c_str()) <= 0 || game.damagedOnLoad)
+            return ::testing::AssertionFailure() << name << " is torn or damaged";
+    } else if (name == "settings.dat") {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SetDefaultSettings();
+        if (bytes.size() < 8 || app.SerializeBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), true) <= 0)
+            return ::testing::AssertionFailure() << name << " does not load (" << bytes.size() << " bytes)";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void WriteControlsWithHelpOnF2(const fs::path& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 class SavedGame;
 
 namespace e2e {
@@ -41,6 +43,9 @@ std::string WhyNoDemoLevels(const std::filesystem::path& buildFolder);
 void KeepLook(const std::filesystem::path& buildFolder, const std::filesystem::path& capture, const std::string& name);
 // Loads the first saved game in the save folder; false when there is none or it does not load.
 bool ReadSavedGameIn(const std::filesystem::path& saveFolder, SavedGame* out);
+// Whether a player file of a save folder loads as the game reads it: a saved game whole and
+// undamaged, the settings ("settings.dat") accepted over the defaults. Other files pass.
+::testing::AssertionResult PlayerFileLoads(const std::filesystem::path& path);
 // The default key map with the help action on F2 (it has no key of its own), written as
 // "controls.dat" stores it: a version, the keys and the flags.
 void WriteControlsWithHelpOnF2(const std::filesystem::path& path);
