@@ -17,6 +17,16 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+int DifferingPixels(const Picture& a, const Picture& b, Area area) {
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = static_cast<size_t>(y) * a.width + x;
+            differing += a.pixels[i] != b.pixels[i];
+        }
+    return differing;
+}
+
 bool ReadCapture(const std::filesystem::path& path, Picture& out) {
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) return false;

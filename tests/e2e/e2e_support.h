@@ -21,6 +21,13 @@ struct Picture {
     bool operator==(const Picture& other) const = default;
 };
 
+// A rectangle of a picture: left, top, right, bottom (exclusive).
+struct Area {
+    int left, top, right, bottom;
+};
+// How many pixels of the area differ between two pictures of one size.
+int DifferingPixels(const Picture& a, const Picture& b, Area area);
+
 // False when the capture is missing or unreadable (SDL_GetError says why).
 bool ReadCapture(const std::filesystem::path& path, Picture& out);
 // The capture's name for a frame, as scripted runs write it ("frame-000003.bmp").
