@@ -202,10 +202,7 @@ std::string FreeDamagedRegistryPath(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder =
         (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kObsoleteFolder;
-    const std::string base = folder + "/registry damaged";
-    std::string free = base + ".ini";
-    for (int n = 2; Exists(free) && n < kFreeNameTries; ++n) free = base + " " + std::to_string(n) + ".ini";
-    return free;
+    return FreeNumberedPath(folder + "/registry damaged", ".ini", kFreeNameTries);
 }
 
 void FileRegistry::Load(RegistryData& data) {
@@ -241,6 +238,11 @@ void FileRegistry::Load(RegistryData& data) {
 
 bool FileRegistry::KeepDamagedFile() {
     const std::string& path = Path();
+    if (damage_ == Damage::Unreadable && !Exists(path)) {
+        // What could not be read has gone since (taken away by the player): nothing is left to keep.
+        damage_ = Damage::None;
+        return true;
+    }
     const std::string kept = FreeDamagedRegistryPath(path);
     const size_t slash = kept.rfind('/');
     bool done = MakeFolder(kept.substr(0, slash));

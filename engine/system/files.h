@@ -44,6 +44,13 @@ bool DeleteFile(const std::string& path);
 bool RenameOver(const std::string& from, const std::string& to);
 // Gives the file at from the name to; fails, changing nothing, when something is already at to.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to);
+// The first of "base.ext", "base 2.ext", "base 3.ext"... with nothing at it, trying up to `tries`
+// names (the last one tried when every one is taken): where a kept copy goes beside others.
+inline std::string FreeNumberedPath(const std::string& base, const std::string& extension, int tries) {
+    std::string free = base + extension;
+    for (int n = 2; Exists(free) && n < tries; ++n) free = base + " " + std::to_string(n) + extension;
+    return free;
+}
 enum class WriteStatus {
     Ok,
     CannotCreate,  // no file could be created beside path (missing folder, no access)

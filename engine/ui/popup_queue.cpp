@@ -179,8 +179,7 @@ bool PopupQueue::OnClick(const Point& point) {
         const Rect area{left, top, left + closeImage->width, top + closeImage->height};
         if (!area.Contains(point)) return true;
     }
-    messages.RemoveAt(0);
-    delete message;
+    Remove(0);
     return true;
 }
 
@@ -198,17 +197,13 @@ bool PopupQueue::OnKey(PopupKey key) {
         return true;
     }
     // A note, a balloon or an OK box: the close picture is for the stylus; a key closes the box.
-    if (key == PopupKey::Press || key == PopupKey::Escape) {
-        messages.RemoveAt(0);
-        delete message;
-    }
+    if (key == PopupKey::Press || key == PopupKey::Escape) Remove(0);
     return true;
 }
 
 void PopupQueue::Answer(PopupMessage* message, uint32_t answer) {
     results.Add(PopupResult{message->id, answer});
-    messages.RemoveAt(0);
-    delete message;
+    Remove(0);
 }
 
 void PopupQueue::Layout(PopupMessage* message, int32_t areaWidth, int32_t areaHeight) {

@@ -33,11 +33,8 @@ std::string FreeObsoletePath(const String& name, const char* words) {
         Log("Cannot make the folder for obsolete saved games\r\n");
         return std::string();
     }
-    const std::string base = folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words;
-    std::string to = base + kSavedGameExtension;
-    for (int n = 2; sys::Exists(to) && n < kFreeNameTries; ++n)
-        to = base + " " + std::to_string(n) + kSavedGameExtension;
-    return to;
+    return sys::FreeNumberedPath(folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words, kSavedGameExtension,
+                                 kFreeNameTries);
 }
 
 }  // namespace

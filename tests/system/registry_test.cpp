@@ -226,6 +226,17 @@ TEST_F(FileRegistryTest, ADamagedFileThatCannotBeKeptIsNotRewritten) {
     }
 }
 
+// The file that could not be read is taken away before the first write: nothing is left to keep,
+// and the registry is written as usual.
+TEST_F(FileRegistryTest, AnUnreadableFileThatHasGoneSinceIsNoReasonToRefuseWrites) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    FileRegistry registry(path);
+    EXPECT_FALSE(registry.KeyExists(kHkcu, "Software\\Game"));  // read: every key in it dropped
+    std::filesystem::remove(path);
+    EXPECT_TRUE(registry.CreateKey(kHkcu, "Software\\Game"));
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular);
+}
+
 TEST(RegistryKey, DelegatesToTheInstalledRegistry) {
     MemoryRegistry memory;
     ScopedService<Registry> installed(memory);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace sys {
@@ -38,17 +39,22 @@ bool AnswerInChild(std::string (*ask)(), int timeoutMs, std::string* answer) {
     while (!whole) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
+        // A signal that interrupts the wait is no answer: the wait goes on for the time left.
         pollfd wait{fds[0], POLLIN, 0};
-        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
         char buffer[256];
         const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         received.append(buffer, static_cast<size_t>(got));
         whole = !received.empty() && received.back() == '\n';
     }
     close(fds[0]);
     if (!whole) kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
     if (!whole) return false;
     received.pop_back();
     *answer = received;

@@ -6,15 +6,9 @@
 
 namespace sys::sdl {
 
-PixelLayout LayoutOf(uint32_t format) {
-    PixelLayout layout;
-    int bits = 0;
-    layout.bytesPerPixel = SDL_BYTESPERPIXEL(format);
-    SDL_PixelFormatEnumToMasks(format, &bits, &layout.redMask, &layout.greenMask, &layout.blueMask, &layout.alphaMask);
-    return layout;
-}
+namespace {
 
-std::vector<uint32_t> ColoursOf565In(uint32_t format) {
+std::vector<uint32_t> Convert565To(uint32_t format) {
     const int bytes = SDL_BYTESPERPIXEL(format);
     if (bytes < 2 || bytes > 4) return {};
     // Every 565 pixel once, as a picture of 256 rows of 256.
@@ -31,6 +25,25 @@ std::vector<uint32_t> ColoursOf565In(uint32_t format) {
         colours[p] = value;
     }
     return colours;
+}
+
+}  // namespace
+
+PixelLayout LayoutOf(uint32_t format) {
+    PixelLayout layout;
+    int bits = 0;
+    layout.bytesPerPixel = SDL_BYTESPERPIXEL(format);
+    SDL_PixelFormatEnumToMasks(format, &bits, &layout.redMask, &layout.greenMask, &layout.blueMask, &layout.alphaMask);
+    return layout;
+}
+
+const std::vector<uint32_t>& ColoursOf565In(uint32_t format) {
+    static uint32_t keptFormat = SDL_PIXELFORMAT_UNKNOWN;
+    static std::vector<uint32_t> kept;
+    if (format == keptFormat) return kept;
+    keptFormat = format;
+    kept = Convert565To(format);
+    return kept;
 }
 
 }  // namespace sys::sdl

@@ -14,6 +14,8 @@ namespace sys::sdl {
 PixelLayout LayoutOf(uint32_t format);
 
 // The pixel in `format` of each of the 65536 RGB 565 pixels; empty when SDL cannot convert to it.
-std::vector<uint32_t> ColoursOf565In(uint32_t format);
+// The last format's table is kept (the main thread's alone), since a window dragged to a new size
+// asks again on every step with the same format.
+const std::vector<uint32_t>& ColoursOf565In(uint32_t format);
 
 }  // namespace sys::sdl

@@ -88,8 +88,8 @@ void SdlWindowSystem::RestorePicture() {
 }
 
 void SdlWindowSystem::ShowChanges(const uint16_t* picture, int left, int top, int right, int bottom) {
-    if (onSurface_) surface_.Show(picture, viewWidth_, viewHeight_, left, top, right, bottom);
-    else texture_.Upload(picture, left, top, right, bottom);
+    if (!onSurface_) texture_.Upload(picture, left, top, right, bottom);
+    else if (pictureDrawing_) surface_.Show(picture, viewWidth_, viewHeight_, left, top, right, bottom);
 }
 
 void SdlWindowSystem::WaitForNextFrame(double atLeastSeconds) {

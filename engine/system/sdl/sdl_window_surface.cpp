@@ -49,7 +49,7 @@ bool WindowSurfacePicture::Layout(SDL_Surface* surface, int width, int height) {
         }
     }
     // The colours SDL's renderer would have given the picture's texture on this window.
-    const std::vector<uint32_t> colours = ColoursOf565In(format->format);
+    const std::vector<uint32_t>& colours = ColoursOf565In(format->format);
     scaled_.Configure(width, height, (outputWidth - areaWidth) / 2, (outputHeight - areaHeight) / 2, areaWidth,
                       areaHeight, LayoutOf(format->format), colours.empty() ? nullptr : colours.data());
     surface_ = surface;

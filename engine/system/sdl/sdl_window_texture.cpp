@@ -43,7 +43,7 @@ bool WindowTexture::Make(SDL_Renderer* renderer, int width, int height, bool kee
     staging_.clear();
     if (converts_) {
         // The colours SDL's upload of a 565 texture would have given.
-        const std::vector<uint32_t> colours = ColoursOf565In(format);
+        const std::vector<uint32_t>& colours = ColoursOf565In(format);
         converter_.Configure(width, height, 0, 0, width, height, LayoutOf(format),
                              colours.empty() ? nullptr : colours.data());
         staging_.assign(static_cast<size_t>(width) * height * bytesPerPixel_, 0);
