@@ -120,6 +120,23 @@ void EndFrame(bool present = true) {
 
 void SetLayers(bool gasAndStars, bool pictures);
 
+// The layer settings as a benchmark found them, put back when it ends, however it ends.
+class KeptLayers {
+public:
+    KeptLayers() = default;
+    KeptLayers(const KeptLayers&) = delete;
+    KeptLayers& operator=(const KeptLayers&) = delete;
+    ~KeptLayers() {
+        gameState.backgroundsEnabled = pictures_;
+        gameState.spaceGas = gas_;
+        gameState.starField = stars_;
+    }
+
+private:
+    int32_t pictures_ = gameState.backgroundsEnabled;
+    uint8_t gas_ = gameState.spaceGas, stars_ = gameState.starField;
+};
+
 // The first level of the built-in package, set up as a saved game enters it, with its intro over and
 // `balls` balls in play; the console's "auto" keeps them all in play.
 bool StartLevel(int balls) {
@@ -152,8 +169,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     const int balls = static_cast<int>(state.range(0));
     const bool layers = state.range(1) != 0;
-    const int32_t savedPictures = gameState.backgroundsEnabled;
-    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    const KeptLayers keptLayers;
     if (!layers) SetLayers(false, false);
     if (!StartLevel(balls)) {
         state.SkipWithError("the level could not be set up");
@@ -200,9 +216,6 @@ void BM_GameFrame(benchmark::State& state) {
                 kFramesPerRound));
         }
     }
-    gameState.backgroundsEnabled = savedPictures;
-    gameState.spaceGas = savedGas;
-    gameState.starField = savedStars;
     const double frame = bench_support::Median(frameTimes);
     const double update = bench_support::Median(updateTimes);
     const double present = bench_support::Median(presentTimes);
@@ -243,8 +256,7 @@ void BM_GameFrameBalls(benchmark::State& state) {
         return;
     }
     const bool layers = state.range(0) != 0;
-    const int32_t savedPictures = gameState.backgroundsEnabled;
-    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    const KeptLayers keptLayers;
     if (!layers) SetLayers(false, false);
     std::vector<double> fewTimes, manyTimes;
     auto round = [&](int balls, std::vector<double>& times) {
@@ -274,9 +286,6 @@ void BM_GameFrameBalls(benchmark::State& state) {
             }
         }
     }
-    gameState.backgroundsEnabled = savedPictures;
-    gameState.spaceGas = savedGas;
-    gameState.starField = savedStars;
     const double few = bench_support::Median(fewTimes);
     const double many = bench_support::Median(manyTimes);
     state.counters["update_draw_32_ms"] = few * 1e3;
@@ -381,8 +390,7 @@ void BM_GameFrameLayers(benchmark::State& state) {
     }
     const bool pictures = state.range(0) == 2;
     const bool small = state.range(1) != 0;
-    const int32_t savedPictures = gameState.backgroundsEnabled;
-    const uint8_t savedGas = gameState.spaceGas, savedStars = gameState.starField;
+    const KeptLayers keptLayers;
     if (small) {
         imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
         UseScreen(240, 320);
@@ -451,9 +459,6 @@ void BM_GameFrameLayers(benchmark::State& state) {
 
     ClearGameObjects();
     gameMode = GameMode::None;
-    gameState.backgroundsEnabled = savedPictures;
-    gameState.spaceGas = savedGas;
-    gameState.starField = savedStars;
     if (small) {
         imageCache.ReleaseAll();
         UseScreen(kWidth, kHeight);

@@ -31,10 +31,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <sstream>
 #include <string>
@@ -46,6 +44,7 @@
 #include "app/app.h"
 #include "bench/first_level_script.h"
 #include "bench/game_folder.h"
+#include "bench/process_stats.h"
 #include "bench/shared_record.h"
 #include "bench/wait_meter/wait_meter.h"
 #include "game/base/game_state.h"
@@ -66,36 +65,9 @@ using bench_support::kToThePause;
 constexpr int kPlayFrom = 500;
 constexpr int kPlayTo = 1100;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// User plus system time of a process so far (every thread, those ended too), in seconds.
-double CpuSeconds(pid_t pid) {
-    clockid_t clock{};
-    timespec now{};
-    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &now) == 0)
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    // Else from /proc, in clock ticks. The name (field 2) is in parentheses and has no blanks
-    // here; utime and stime are fields 14 and 15.
-    std::istringstream stat(ReadText("/proc/" + std::to_string(pid) + "/stat"));
-    std::string field;
-    for (int i = 1; i < 14 && stat >> field; ++i) {
-    }
-    long long user = 0, system = 0;
-    stat >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The CPU time of the process's main thread alone so far, in seconds (the scheduler's count, in
-// nanoseconds).
-double MainThreadCpuSeconds(pid_t pid) {
-    std::istringstream stat(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat"));
-    long long nanoseconds = 0;
-    stat >> nanoseconds;
-    return static_cast<double>(nanoseconds) * 1e-9;
-}
+using bench_support::CpuSeconds;
+using bench_support::MainThreadCpuSeconds;
+using bench_support::ReadText;
 
 // How many times the process's main thread has gone to sleep so far: its waits.
 long long MainThreadSleeps(pid_t pid) {

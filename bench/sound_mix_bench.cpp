@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +31,7 @@ constexpr int kBufferFrames = 1024;
 constexpr int kSeconds = 10;
 // The play tracks, in the order the game queues them.
 constexpr const char* kPlayTracks[] = {"music\\Vori do Reza.oxm", "music\\Duravuv.oxm", "music\\Veziziri.it"};
-constexpr int kTrackCount = 3;
+constexpr int kTrackCount = static_cast<int>(std::size(kPlayTracks));
 std::string packagePath;
 
 // The library with its 36 channels busy; null (and the state skipped) when the device did not open.

@@ -21,10 +21,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -38,6 +36,7 @@
 
 #include "bench/first_level_script.h"
 #include "bench/game_folder.h"
+#include "bench/process_stats.h"
 #include "bench/present_meter/present_meter.h"
 #include "bench/shared_record.h"
 
@@ -50,10 +49,9 @@ const fs::path kGame = GLIMMERBALL_PATH;
 constexpr auto kMeasured = 10s;
 constexpr int kPlayFrom = 500;  // the frame of play at which the measure begins
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using bench_support::CpuSeconds;
+using bench_support::MainThreadCpuSeconds;
+using bench_support::ReadText;
 
 // An executable of that name on the PATH, or nothing.
 std::optional<fs::path> FindProgram(const char* name) {
@@ -64,22 +62,6 @@ std::optional<fs::path> FindProgram(const char* name) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return std::nullopt;
-}
-
-// User plus system time of a process so far, every thread, in seconds.
-double CpuSeconds(pid_t pid) {
-    clockid_t clock{};
-    timespec now{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0.0;
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The main thread's CPU time so far (the scheduler's count, in nanoseconds).
-double MainThreadCpuSeconds(pid_t pid) {
-    std::istringstream stat(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat"));
-    long long nanoseconds = 0;
-    stat >> nanoseconds;
-    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 // A number field of /proc/PID/status ("VmRSS", in kB; "Threads").
@@ -173,12 +155,17 @@ public:
 };
 
 // Waits until `ready` says so, looking every 50 ms, at most `limit`; false when it never did or
-// the process ended.
+// the process ended. An ended process is reaped here and `ended` set: its pid may be another
+// process's by now, not to be stopped.
 template <typename Ready>
-bool WaitUntil(Ready&& ready, pid_t pid, std::chrono::seconds limit) {
+bool WaitUntil(Ready&& ready, pid_t pid, std::chrono::seconds limit, bool& ended) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
-        if (std::chrono::steady_clock::now() > end || waitpid(pid, nullptr, WNOHANG) != 0) return false;
+        if (waitpid(pid, nullptr, WNOHANG) != 0) {
+            ended = true;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(50ms);
     }
     return true;
@@ -209,16 +196,17 @@ void BM_Window(benchmark::State& state) {
                                 env);
         char first[40];
         std::snprintf(first, sizeof first, "frame-%06d.bmp", kPlayFrom);
+        bool ended = false;
         const bool reached =
-            play ? WaitUntil([&] { return fs::exists(folder / "capture" / first); }, pid, 120s)
+            play ? WaitUntil([&] { return fs::exists(folder / "capture" / first); }, pid, 120s, ended)
                  : WaitUntil(
                        [&] {
                            return ReadText(folder / "save" / "log.txt").find("Loaded fonts.\n") != std::string::npos;
                        },
-                       pid, 60s);
+                       pid, 60s, ended);
         if (!play) std::this_thread::sleep_for(2s);
         if (!reached || !meter.Open()) {
-            Stop(pid);
+            if (!ended) Stop(pid);
             fs::remove_all(folder);
             state.SkipWithError("the game did not reach the screen to measure");
             return;

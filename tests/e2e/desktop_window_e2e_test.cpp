@@ -17,14 +17,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/app.h"
 #include "engine/system/files.h"
-#include "game/base/saved_game.h"
+#include "engine/system/posix/posix_process.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -37,19 +35,6 @@ const fs::path kExecutable = GLIMMERBALL_PATH;
 const fs::path kStandIn = STAND_IN_DIALOG_PATH;
 constexpr Clock::duration kPatience = 90s;
 constexpr auto kPoll = 40ms;
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        if (end > start && access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Polls until the condition holds or the patience runs out; true when it held.
 bool WaitUntil(const std::function<bool()>& condition, Clock::duration patience = kPatience) {
@@ -173,7 +158,7 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"}) {
-            if (!OnPath(tool))
+            if (!sys::IsOnPath(tool))
                 GTEST_SKIP() << tool << " is not installed: the window tests need a real X server "
                              << "(scripts/install-deps installs it)";
         }
@@ -255,19 +240,8 @@ protected:
             const std::string name = path.filename().string();
             if (sys::IsOwnTemporaryName(name)) return ::testing::AssertionFailure() << name << " was left behind";
             if (path.extension() == ".lock") return ::testing::AssertionFailure() << name << " stayed after the end";
-            if (path.extension() == ".savedgame") {
-                SavedGame game;
-                if (game.LoadFromFile(path.c_str()) <= 0 || game.damagedOnLoad)
-                    return ::testing::AssertionFailure() << name << " is torn or damaged";
-                ++games;
-            } else if (name == "settings.dat") {
-                std::ifstream in(path, std::ios::binary);
-                std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                SetDefaultSettings();
-                if (bytes.size() < 8 ||
-                    app.SerializeBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), true) <= 0)
-                    return ::testing::AssertionFailure() << name << " does not load";
-            }
+            if (::testing::AssertionResult loads = e2e::PlayerFileLoads(path); !loads) return loads;
+            if (path.extension() == ".savedgame") ++games;
         }
         if (games == 0) return ::testing::AssertionFailure() << "no saved game";
         return ::testing::AssertionSuccess();

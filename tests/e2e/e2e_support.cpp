@@ -6,14 +6,26 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "app/app.h"
 #include "game/base/saved_game.h"
 #include "tests/support/zip_builder.h"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+int DifferingPixels(const Picture& a, const Picture& b, Area area) {
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = static_cast<size_t>(y) * a.width + x;
+            differing += a.pixels[i] != b.pixels[i];
+        }
+    return differing;
+}
 
 bool ReadCapture(const std::filesystem::path& path, Picture& out) {
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
@@ -100,6 +112,22 @@ bool ReadSavedGameIn(const fs::path& saveFolder, SavedGame* out) {
     for (const auto& file : fs::directory_iterator(saveFolder))
         if (file.path().extension() == ".savedgame") return LoadSavedGame(out, file.path().c_str()) > 0;
     return false;
+}
+
+::testing::AssertionResult PlayerFileLoads(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (path.extension() == ".savedgame") {
+        SavedGame game;
+        if (game.LoadFromFile(path.c_str()) <= 0 || game.damagedOnLoad)
+            return ::testing::AssertionFailure() << name << " is torn or damaged";
+    } else if (name == "settings.dat") {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SetDefaultSettings();
+        if (bytes.size() < 8 || app.SerializeBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), true) <= 0)
+            return ::testing::AssertionFailure() << name << " does not load (" << bytes.size() << " bytes)";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void WriteControlsWithHelpOnF2(const fs::path& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 class SavedGame;
 
 namespace e2e {
@@ -18,6 +20,13 @@ struct Picture {
     std::vector<uint16_t> pixels;
     bool operator==(const Picture& other) const = default;
 };
+
+// A rectangle of a picture: left, top, right, bottom (exclusive).
+struct Area {
+    int left, top, right, bottom;
+};
+// How many pixels of the area differ between two pictures of one size.
+int DifferingPixels(const Picture& a, const Picture& b, Area area);
 
 // False when the capture is missing or unreadable (SDL_GetError says why).
 bool ReadCapture(const std::filesystem::path& path, Picture& out);
@@ -41,6 +50,9 @@ std::string WhyNoDemoLevels(const std::filesystem::path& buildFolder);
 void KeepLook(const std::filesystem::path& buildFolder, const std::filesystem::path& capture, const std::string& name);
 // Loads the first saved game in the save folder; false when there is none or it does not load.
 bool ReadSavedGameIn(const std::filesystem::path& saveFolder, SavedGame* out);
+// Whether a player file of a save folder loads as the game reads it: a saved game whole and
+// undamaged, the settings ("settings.dat") accepted over the defaults. Other files pass.
+::testing::AssertionResult PlayerFileLoads(const std::filesystem::path& path);
 // The default key map with the help action on F2 (it has no key of its own), written as
 // "controls.dat" stores it: a version, the keys and the flags.
 void WriteControlsWithHelpOnF2(const std::filesystem::path& path);

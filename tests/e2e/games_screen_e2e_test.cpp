@@ -195,10 +195,7 @@ size_t SharedPixels(const e2e::Picture& a, const e2e::Picture& b) {
     return same;
 }
 
-// A rectangle of a picture: left, top, right, bottom (exclusive).
-struct Area {
-    int left, top, right, bottom;
-};
+using e2e::Area;
 
 // How many pixels of the area are not black.
 int LitPixels(const e2e::Picture& picture, const Area& area) {
@@ -212,14 +209,15 @@ int LitPixels(const e2e::Picture& picture, const Area& area) {
 // Whether two pictures agree within the area; else how many pixels differ and the first of them.
 ::testing::AssertionResult SameIn(const e2e::Picture& a, const e2e::Picture& b, const Area& area) {
     if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "the sizes differ";
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const size_t i = static_cast<size_t>(y) * a.width + x;
-            if (a.pixels[i] == b.pixels[i]) continue;
-            if (differing++ == 0) firstX = x, firstY = y;
-        }
+    const int differing = e2e::DifferingPixels(a, b, area);
     if (differing == 0) return ::testing::AssertionSuccess() << "the pictures agree";
+    const auto same = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y) * a.width + x;
+        return a.pixels[i] == b.pixels[i];
+    };
+    int firstX = area.left, firstY = area.top;  // row by row to the first that differs
+    while (same(firstX, firstY))
+        if (++firstX == area.right) firstX = area.left, ++firstY;
     return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
                                          << ")";
 }

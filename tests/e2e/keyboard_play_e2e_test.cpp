@@ -13,7 +13,6 @@
 
 #include "game/base/saved_game.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -51,22 +50,9 @@ constexpr int kPaused = 1630;       // Escape pauses it: the XP bars name their 
 constexpr int kLastFrame = 1640;
 
 // The centred question's box on the default device, and the GAMES screen's Start button.
-struct Area {
-    int left, top, right, bottom;
-};
+using e2e::Area;
 constexpr Area kQuestionBox = {118, 210, 522, 270};
 constexpr Area kStartButton = {440, 316, 590, 350};
-
-// How many pixels of the area differ between two captures.
-int Differing(const e2e::Picture& a, const e2e::Picture& b, const Area& area) {
-    int differing = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const size_t i = static_cast<size_t>(y) * a.width + x;
-            differing += a.pixels[i] != b.pixels[i];
-        }
-    return differing;
-}
 
 // Light pixels of the area: the popups' boxes are light, the play field dark.
 int LightPixels(const e2e::Picture& picture, const Area& area) {
@@ -82,11 +68,7 @@ int LightPixels(const e2e::Picture& picture, const Area& area) {
 class KeyboardPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path package = kBuildFolder / "demo.zip";
-        if (!fs::exists(package)) GTEST_SKIP() << "the data package has not been generated";
-        ZipLayout entry;
-        if (!FindZipEntry(ReadBinaryFile(package.string()), "levels/Demo.package", entry))
-            GTEST_SKIP() << "the Demo package has no levels yet";
+        if (const std::string why = e2e::WhyNoDemoLevels(kBuildFolder); !why.empty()) GTEST_SKIP() << why;
         folder_ = e2e::MakeProgramFolder("glimmerball_keyboard_play", kExecutable, "glimmerball", true);
     }
     void TearDown() override {
@@ -150,9 +132,9 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     // and the GAMES screen stayed until the next action key.
     const e2e::Picture asked = Read(kQuestionShown), noChosen = Read(kNoChosen), after = Read(kStillGames);
     ASSERT_FALSE(asked.pixels.empty() || noChosen.pixels.empty() || after.pixels.empty());
-    EXPECT_GT(Differing(asked, noChosen, kQuestionBox), 200) << "the ring did not move to NO";
-    EXPECT_EQ(Differing(asked, after, kStartButton), 0) << "the GAMES screen left with the answer";
-    EXPECT_GT(Differing(asked, after, kQuestionBox), 2000) << "the question stayed";
+    EXPECT_GT(e2e::DifferingPixels(asked, noChosen, kQuestionBox), 200) << "the ring did not move to NO";
+    EXPECT_EQ(e2e::DifferingPixels(asked, after, kStartButton), 0) << "the GAMES screen left with the answer";
+    EXPECT_GT(e2e::DifferingPixels(asked, after, kQuestionBox), 2000) << "the question stayed";
 
     SavedGame saved;
     ASSERT_TRUE(ReadSavedGame(&saved));
@@ -178,12 +160,12 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     ASSERT_FALSE(results.pixels.empty() || next.pixels.empty());
     // The results' lines are light too, a box far more.
     EXPECT_LT(LightPixels(results, {64, 82, 576, 448}), 8000) << "a popup stands over the results";
-    EXPECT_GT(Differing(results, next, {64, 82, 576, 448}), 5000) << "the next level did not begin";
+    EXPECT_GT(e2e::DifferingPixels(results, next, {64, 82, 576, 448}), 5000) << "the next level did not begin";
 
     // Paused on level 2: the XP bars' captions lie on the bars, above the field and its top bricks.
     const e2e::Picture paused = Read(kPaused);
     ASSERT_FALSE(paused.pixels.empty());
-    EXPECT_GT(Differing(next, paused, {50, 52, 590, 74}), 300) << "no captions on the XP bars";
+    EXPECT_GT(e2e::DifferingPixels(next, paused, {50, 52, 590, 74}), 300) << "no captions on the XP bars";
     KeepLook(kPaused, "pause-level-2-640x480");
 }
 

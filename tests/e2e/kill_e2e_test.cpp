@@ -17,12 +17,8 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "app/app.h"
 #include "engine/system/files.h"
-#include "game/base/game_state.h"
-#include "game/base/saved_game.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -85,17 +81,7 @@ bool HoldsTemporary(const fs::path& save) {
         const fs::path path = entry.path();
         const std::string name = path.filename().string();
         if (!entry.is_regular_file() || sys::IsOwnTemporaryName(name)) continue;  // cleared at the next start
-        if (path.extension() == ".savedgame") {
-            SavedGame game;
-            if (game.LoadFromFile(path.c_str()) <= 0 || game.damagedOnLoad)
-                return ::testing::AssertionFailure() << name << " is torn or damaged";
-        } else if (name == "settings.dat") {
-            std::ifstream in(path, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            SetDefaultSettings();
-            if (bytes.size() < 8 || app.SerializeBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), true) <= 0)
-                return ::testing::AssertionFailure() << name << " does not load (" << bytes.size() << " bytes)";
-        }
+        if (::testing::AssertionResult loads = e2e::PlayerFileLoads(path); !loads) return loads;
     }
     return ::testing::AssertionSuccess();
 }

@@ -323,26 +323,17 @@ TEST_F(MenuRun, TheTitleArcsCrawlOverTheArtworkAndJumpToThePointer) {
         return picture;
     };
     constexpr int kBandTop = 54, kBandBottom = 244;
-    auto differences = [](const e2e::Picture& a, const e2e::Picture& b, int left, int top, int right, int bottom) {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const size_t i = static_cast<size_t>(y) * a.width + x;
-                count += a.pixels[i] != b.pixels[i] ? 1 : 0;
-            }
-        return count;
-    };
     const e2e::Picture first = read("far", frames[0]), second = read("far", frames[1]);
     ASSERT_EQ(first.width, 640);
-    EXPECT_GT(differences(first, second, 0, kBandTop, 640, kBandBottom), 100) << "the arcs stand still";
-    EXPECT_EQ(differences(first, second, 0, 0, 640, kBandTop), 0);
-    EXPECT_EQ(differences(first, second, 0, kBandBottom, 640, 480), 0);
+    EXPECT_GT(e2e::DifferingPixels(first, second, {0, kBandTop, 640, kBandBottom}), 100) << "the arcs stand still";
+    EXPECT_EQ(e2e::DifferingPixels(first, second, {0, 0, 640, kBandTop}), 0);
+    EXPECT_EQ(e2e::DifferingPixels(first, second, {0, kBandBottom, 640, 480}), 0);
 
     int atPointer = 0;
     for (int frame : frames) {
         const e2e::Picture near = read("near", frame), far = read("far", frame);
-        EXPECT_EQ(differences(near, far, 0, kBandBottom, 640, 480), 0) << frame;
-        atPointer += differences(near, far, kPointerX - 6, kPointerY - 6, kPointerX + 7, kPointerY + 7);
+        EXPECT_EQ(e2e::DifferingPixels(near, far, {0, kBandBottom, 640, 480}), 0) << frame;
+        atPointer += e2e::DifferingPixels(near, far, {kPointerX - 6, kPointerY - 6, kPointerX + 7, kPointerY + 7});
     }
     EXPECT_GT(atPointer, 0) << "no arc jumped to the pointer";
 }

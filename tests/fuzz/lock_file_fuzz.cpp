@@ -2,8 +2,6 @@
 // read): the holder found must be the process number its first line gives, of the title its second
 // line gives, and nothing may read beyond what the file holds.
 #include <sys/file.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,22 +9,15 @@
 #include <string>
 
 #include "engine/system/single_instance.h"
+#include "tests/fuzz/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
-    const int file = memfd_create("game.lock", MFD_CLOEXEC);
-    if (file < 0) return 0;
-    for (size_t done = 0; done < size;) {
-        const ssize_t wrote = write(file, data + done, size - done);
-        if (wrote <= 0) break;
-        done += static_cast<size_t>(wrote);
-    }
+    const MemoryFile file("game.lock", data, size);
+    if (!file.IsOpen()) return 0;
     // Another copy holds the lock: this descriptor stands for it.
-    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-        close(file);
-        return 0;
-    }
-    const std::string path = "/proc/self/fd/" + std::to_string(file);
+    if (flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) return 0;
+    const std::string path = file.Path();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const size_t firstEnd = text.find('\n');
     for (const char* wanted : {static_cast<const char*>(nullptr), "Glimmerball Demo"}) {
@@ -37,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (firstEnd == std::string::npos || std::strtol(text.c_str(), nullptr, 10) != holder) std::abort();
         if (wanted != nullptr && text.compare(firstEnd + 1, std::strlen(wanted), wanted) != 0) std::abort();
     }
-    close(file);
     return 0;
 }

@@ -2,9 +2,6 @@
 // whole, as samples are), its decoder thread fills the ring, and the mixer takes a few seconds of it
 // at an output rate of its own, looping once. Nothing may read or write out of bounds, hang, or
 // mix anything but finite numbers.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/sound_stream.h"
+#include "tests/fuzz/memory_file.h"
 
 // libvorbisfile keeps a few bytes of a stream it gives up on while opening (its own fault, 16 bytes
 // per damaged file); only that library's leaks are let through.
@@ -20,15 +18,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfil
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    // The stream reads a file by its name: a file in memory, named through the process's own table.
-    const int file = memfd_create("stream.ogg", MFD_CLOEXEC);
-    if (file < 0) return 0;
-    for (size_t done = 0; done < size;) {
-        const ssize_t wrote = write(file, data + done, size - done);
-        if (wrote <= 0) break;
-        done += static_cast<size_t>(wrote);
-    }
-    const std::string path = "/proc/self/fd/" + std::to_string(file);
+    // The stream reads a file by its name.
+    const MemoryFile file("stream.ogg", data, size);
+    if (!file.IsOpen()) return 0;
+    const std::string path = file.Path();
     std::unique_ptr<sys::SoundStream> stream(sys::SoundStream::Open(path.c_str()));
     if (stream) {
         stream->SetLoopCount(1);
@@ -46,7 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         stream->StopDecoder();
     }
-    stream.reset();
-    close(file);
     return 0;
 }

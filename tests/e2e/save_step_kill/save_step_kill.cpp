@@ -1,12 +1,12 @@
 // Preloaded into the game by the kill test: stands in front of the C library's calls that save a
-// file (making the temporary file, or opening any other file for writing but the log and the
-// lock; writing, flushing and closing it, renaming it into place, the flush of the folder) and
-// numbers the moment before and after each call as a save point. With
-// GLIMMERBALL_KILL_AT_POINT=N the process kills itself at point N, exactly as a kill from outside
-// landing there would; at point "before a write" it first writes half of the bytes, as a write cut
-// short would. With GLIMMERBALL_SAVE_POINTS_FILE the number of points a whole run passed is
-// written there when the run ends. The kills so land at the save steps whatever the machine's
-// speed or load.
+// file (making the temporary file; writing, flushing and closing it; renaming it into place; the
+// flush of the folder: every save of the game takes these steps, see
+// engine/system/posix/posix_files.cpp) and numbers the moment before and after each call as a
+// save point. With GLIMMERBALL_KILL_AT_POINT=N the process kills itself at point N, exactly as a
+// kill from outside landing there would; at point "before a write" it first writes half of the
+// bytes, as a write cut short would. With GLIMMERBALL_SAVE_POINTS_FILE the number of points a whole
+// run passed is written there when the run ends. The kills so land at the save steps whatever the
+// machine's speed or load.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,9 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -24,7 +22,7 @@ std::atomic<long> points{0};
 long killAt = 0;
 const char* pointsFile = nullptr;
 
-// The files being written, each as its descriptor + 1 (0 is a free slot, as the slots
+// The temporary files being written, each as its descriptor + 1 (0 is a free slot, as the slots
 // are before any constructor ran): the only descriptors whose writes and closing are save steps.
 constexpr int kTracked = 64;
 std::atomic<int> tracked[kTracked];
@@ -92,62 +90,6 @@ extern "C" int mkostemp(char* name, int flags) {
     if (fd >= 0) Track(fd);
     Point();
     return fd;
-}
-
-namespace {
-
-bool EndsWith(const char* text, const char* end) {
-    const size_t length = std::strlen(text), endLength = std::strlen(end);
-    return length >= endLength && std::strcmp(text + length - endLength, end) == 0;
-}
-
-// A file opened for writing that a save could be writing: every one but the log and the lock.
-bool IsSaveTarget(const char* path, int flags) {
-    return (flags & (O_WRONLY | O_RDWR)) != 0 && path != nullptr && !EndsWith(path, "log.txt") &&
-           !EndsWith(path, ".lock");
-}
-
-template <typename Open>
-int OpenCounted(const char* path, int flags, Open open) {
-    if (!IsSaveTarget(path, flags)) return open();
-    Point();
-    const int fd = open();
-    if (fd >= 0) Track(fd);
-    Point();
-    return fd;
-}
-
-mode_t ModeOf(int flags, va_list arguments) {
-    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-}
-
-}  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
-    va_end(arguments);
-    return OpenCounted(path, flags, [&] { return next(path, flags, mode); });
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
-    va_end(arguments);
-    return OpenCounted(path, flags, [&] { return next(path, flags, mode); });
-}
-
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
-    va_end(arguments);
-    return OpenCounted(path, flags, [&] { return next(folder, path, flags, mode); });
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
