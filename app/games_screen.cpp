@@ -203,6 +203,12 @@ bool App::ActOnGamesTap() {
 
 void App::OnStatsButton() {
     if (!quitPending) PlaySound("menu.wav", false, 0, false, 100);
+    // Without a server neither the upload nor the page can go anywhere: the player hears where the
+    // server is set, and is asked nothing first (either question would promise what cannot happen).
+    if (GetStatsHostAddress().IsEmpty()) {
+        ShowNotice(languageTable.GetText(Text::NoStatsServer));
+        return;
+    }
     const PackageProgress* entry = GetCurrentPackageProgress();
     bool anyUnsent = false, anySent = false;
     if (entry != nullptr) {
@@ -222,12 +228,6 @@ void App::OnStatsButton() {
                                    languageTable.GetText(Text::OpenStatsPageCaption),
                                    msgStylePlain | sys::mb::OkCancel | sys::mb::IconInformation) ==
                sys::Answer::Cancel) {
-        return;
-    }
-    // Without a server neither the upload nor the page can go anywhere: the player hears where the
-    // server is set instead of seeing nothing happen.
-    if (GetStatsHostAddress().IsEmpty()) {
-        ShowNotice(languageTable.GetText(Text::NoStatsServer));
         return;
     }
     if (upload) {

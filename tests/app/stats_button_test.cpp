@@ -80,10 +80,11 @@ TEST_F(StatsButtonTest, OffersToSendOrOpensThePage) {
     }
 }
 
-// Without a statistics server neither the upload nor the page can go anywhere: whatever the player
-// answers (but Cancel), a popup on the GAMES screen says that no server is set and where it is set,
-// and nothing is sent or opened.
-TEST_F(StatsButtonTest, WithoutAServerEveryAnswerSaysWhereItIsSet) {
+// Without a statistics server neither the upload nor the page can go anywhere, so nothing is
+// asked first (a question about results "sent" or a page to open would promise what cannot
+// happen): whatever the records hold, one popup on the GAMES screen says that no server is set and
+// where it is set, and nothing is sent or opened.
+TEST_F(StatsButtonTest, WithoutAServerOnlyTheNoticeComes) {
     SetStatsHost("");
     BitmapFont font;
     test_font::PaintBlockFont(font);
@@ -92,31 +93,20 @@ TEST_F(StatsButtonTest, WithoutAServerEveryAnswerSaysWhereItIsSet) {
     skin.Fill(0x8410);
     ASSERT_TRUE(popups.SetSkin(&font, &skin, &skin, nullptr, nullptr, 40, 300, 4, nullptr));
     app.mode = AppMode::GamesScreen;
-    struct Case {
-        const char* submitted;
-        sys::Answer answer;
-        bool told;
-    } cases[] = {
-        {"00", sys::Answer::Yes, true},
-        {"00", sys::Answer::No, true},
-        {"11", sys::Answer::Ok, true},
-        {"11", sys::Answer::Cancel, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.submitted) + " " + std::to_string(static_cast<int>(c.answer)));
+    for (const char* submitted : {"00", "10", "11", ""}) {
+        SCOPED_TRACE(std::string("submitted ") + submitted);
         Entry().records.Free();
-        AddPlayedLevels(2);
-        for (int i = 0; i < 2; ++i) Entry().records[i].submitted = static_cast<uint8_t>(c.submitted[i] - '0');
+        AddPlayedLevels(static_cast<int>(std::string(submitted).size()));
+        for (int i = 0; submitted[i] != 0; ++i) Entry().records[i].submitted = static_cast<uint8_t>(submitted[i] - '0');
         popups.Clear();
         boxes_.shown.clear();
-        boxes_.answers.push_back(c.answer);
+        boxes_.answers.push_back(sys::Answer::Yes);
         app.OnStatsButton();
         ASSERT_TRUE(WaitForUpload());
-        EXPECT_EQ(boxes_.shown.size(), 1u) << "only the question is a box";
-        ASSERT_EQ(popups.GetCount(), c.told ? 1 : 0);
-        if (c.told) {
-            EXPECT_STREQ(popups.GetMessage(0)->text.c_str(), languageTable.GetText(Text::NoStatsServer));
-        }
+        EXPECT_TRUE(boxes_.shown.empty()) << "no question before the notice";
+        boxes_.answers.clear();
+        ASSERT_EQ(popups.GetCount(), 1);
+        EXPECT_STREQ(popups.GetMessage(0)->text.c_str(), languageTable.GetText(Text::NoStatsServer));
         EXPECT_TRUE(web_.Requested().empty());
         EXPECT_TRUE(web_.Opened().empty());
         EXPECT_EQ(app.suspendRequested, 0u);
