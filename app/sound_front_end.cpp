@@ -152,6 +152,9 @@ bool App::AllowSoundNow(const char* name) {
 
 void App::PlaySound(const char* name, bool preloadOnly, int pan, bool loop, int volume) {
     if (name == nullptr || !soundOn || gameState.effectsVolume == 0) return;
+    // Without a running sound system (no device: the game plays silent, which its start logged
+    // once) there is nothing to load or play, and a line per effect would read like missing files.
+    if (!soundManager.initialised) return;
     const String path = String("sounds\\") + String(name);
     const String package = PackagePath();
     Result result = kOk;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "tests/app/front_end_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -83,6 +86,34 @@ TEST_F(SoundFrontEndTest, RunningOutOfMemoryEndsTheProgramInOrder) {
     app.PlaySound("gone.wav", false, 0, false, 100);
     EXPECT_EQ(app.quitPending, 0) << "a missing effect is only logged";
     EXPECT_TRUE(app.fatalError.IsEmpty());
+}
+
+// A missing effect is worth a line in the log; a game without a sound device is told once when
+// the sound system fails to start, and its effects are then skipped without a line each (which
+// would read like files missing from the package).
+TEST_F(SoundFrontEndTest, TheLogNamesAMissingEffectButNotEveryEffectOfASilentGame) {
+    ScratchFolder folder;
+    const std::string log = folder.File("log.txt");
+    logFile.SetPath(log.c_str());
+    sounds.missing.insert("sounds\\gone.wav");
+    app.PlaySound("gone.wav", false, 0, false, 100);
+    EXPECT_NE(ScratchFolder::Read(log).find("Failed to load sound gone.wav\n"), std::string::npos);
+
+    std::remove(log.c_str());
+    soundManager.Shutdown();
+    fake.noDevice = true;
+    app.ApplySoundSettings();
+    ASSERT_EQ(soundManager.initialised, 0);
+    sounds.loads.clear();
+    app.PlaySound("arc_weld.wav", false, 0, true, 100);
+    app.PlaySound("gone.wav", false, 0, false, 100);
+    app.PlayMenuSound(0);
+    EXPECT_TRUE(app.PreloadSounds(false));
+    const std::string silent = ScratchFolder::Read(log);
+    logFile.SetPath(nullptr);
+    EXPECT_EQ(silent.find("Failed to load sound"), std::string::npos) << silent;
+    EXPECT_NE(silent.find("Sound init failed."), std::string::npos) << "the one line of the failed start stays";
+    EXPECT_TRUE(sounds.loads.empty());
 }
 
 TEST_F(SoundFrontEndTest, TheMenuClickIsSilentOnceAQuitIsPending) {
