@@ -4,6 +4,7 @@
 #include "app/menu_pages.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
@@ -20,8 +21,26 @@ struct KeyName {
 // In this order: the hardware buttons, the action button, the arrows and the named keys; the
 // function keys follow, then "no key".
 constexpr KeyName kKeyNames[] = {
-    {193, 520}, {194, 521}, {195, 522}, {196, 523}, {197, 524}, {134, 525}, {37, 8},  {38, 506}, {39, 9},   {40, 10},
-    {46, 526},  {34, 527},  {32, 528},  {13, 529},  {27, 530},  {8, 531},   {9, 532}, {20, 533}, {16, 534}, {17, 535},
+    {sys::key::PrimaryButton, Text::PrimaryButtonKey},
+    {sys::key::JumpLeftButton, Text::JumpLeftButtonKey},
+    {sys::key::JumpRightButton, Text::JumpRightButtonKey},
+    {sys::key::BackButton, Text::BackButtonKey},
+    {sys::key::FastButton, Text::FastButtonKey},
+    {sys::key::ActionButton, Text::ActionButtonKey},
+    {sys::key::Left, Text::LeftKey},
+    {sys::key::Up, Text::UpKey},
+    {sys::key::Right, Text::RightKey},
+    {sys::key::Down, Text::DownKey},
+    {sys::key::Delete, Text::DeleteKey},
+    {sys::key::PageDown, Text::PageDownKey},
+    {sys::key::Space, Text::SpaceKey},
+    {sys::key::Enter, Text::EnterKey},
+    {sys::key::Escape, Text::EscapeKey},
+    {sys::key::Backspace, Text::BackspaceKey},
+    {sys::key::Tab, Text::TabKey},
+    {sys::key::CapsLock, Text::CapsLockKey},
+    {sys::key::Shift, Text::ShiftKey},
+    {sys::key::Control, Text::ControlKey},
 };
 
 bool ItemShown(MenuItemCondition condition) {
@@ -87,7 +106,7 @@ bool App::BuildMenus() {
     for (const KeyName& key : kKeyNames) controls.AddKeyName(key.code, languageTable.GetText(key.text));
     static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                 "F7", "F8", "F9", "F10", "F11", "F12"};
-    for (int32_t i = 0; i < 12; ++i) controls.AddKeyName(112 + i, kFunctionKeys[i]);
+    for (int32_t i = 0; i < 12; ++i) controls.AddKeyName(sys::key::F1 + i, kFunctionKeys[i]);
     controls.AddKeyName(KeyBindings::kNoKey, languageTable.GetText(Text::NoKey));
     Log("Setup button map.\n");
     return true;

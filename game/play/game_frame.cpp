@@ -101,7 +101,7 @@ void UpdateLevelClocks(float dt) {
             usageMinuteTimer -= 60.0f;
             TheFrontEnd().CountMinutePlayed();
         }
-        if (timeSinceBrickHit > 20.0f) ShowHint(HintCategory::General, 19, -1, -1, true);
+        if (timeSinceBrickHit > 20.0f) ShowHint(HintCategory::General, GeneralHint::NoBrickHitForAWhile, -1, -1, true);
         while (levelClockRemainder >= 1.0f) {
             record.timeTenths += 1;
             levelClockRemainder -= 1.0f;
@@ -129,7 +129,7 @@ void UpdateLevelClocks(float dt) {
                 record.events[kEventMultiBallBonus] += 1;
                 AwardPoints(languageTable.GetText(Text::MultiBallBonus), ballCount * seconds * 10, 0.7f,
                             "squarepickup7.wav", true, 1);
-                ShowHint(HintCategory::Event, 6, -1, -1, true);
+                ShowHint(HintCategory::Event, kEventMultiBallBonus, -1, -1, true);
             }
         }
     }

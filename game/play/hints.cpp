@@ -40,7 +40,6 @@ constexpr int kGeneralTexts[] = {257,     258,     259,     260,     261, 262,  
 // By BrickKind; kinds that share a text share their flags too.
 constexpr int kBrickTexts[] = {267, 268, 269, 270, 271, 271, 272, 273, 274, 274, 274, 274, 275, 275, 276, 277,
                                278, 279, 280, 281, 281, 281, 281, 282, 283, 284, 285, 285, 286, 286, 287};
-constexpr int kEventCount = 7;
 constexpr int kPowerItemCount = 26;
 
 // The hint flags of the first 16 events (the events of the level records).
@@ -64,7 +63,7 @@ int TextOf(HintCategory category, int index, bool once) {
             if (index >= static_cast<int>(std::size(kBrickTexts))) return kNotAHint;
             // A plain brick is explained when pointed at, but never announced.
             return index == static_cast<int>(BrickKind::Plain) && once ? kNoText : kBrickTexts[index];
-        case HintCategory::Event: return index < kEventCount ? Text::EventHints + index : kNotAHint;
+        case HintCategory::Event: return index < kEventHintCount ? Text::EventHints + index : kNotAHint;
         case HintCategory::PowerItem: return index < kPowerItemCount ? Text::PowerItemHints + index : kNotAHint;
     }
     return kNotAHint;
@@ -187,13 +186,13 @@ Rect PointedHelpArea(int area) {
 // The hint of an object under the pointer; false for objects without one.
 bool PointedObjectHint(const GameObject& object, HintCategory* category, int* index) {
     switch (static_cast<ObjectType>(object.type)) {
-        case ObjectType::Ball: *category = HintCategory::General, *index = 14; return true;
+        case ObjectType::Ball: *category = HintCategory::General, *index = GeneralHint::Ball; return true;
         case ObjectType::Brick: *category = HintCategory::Brick, *index = static_cast<int>(object.kind); return true;
-        case ObjectType::Paddle: *category = HintCategory::General, *index = 15; return true;
+        case ObjectType::Paddle: *category = HintCategory::General, *index = GeneralHint::Paddle; return true;
         case ObjectType::Saucer:
             // Between runs the saucer is invisible where it last flew: nothing is there to explain.
             if (!static_cast<const Saucer&>(object).active) return false;
-            *category = HintCategory::General, *index = 4;
+            *category = HintCategory::General, *index = GeneralHint::Saucer;
             return true;
         case ObjectType::PowerItem:
             *category = HintCategory::PowerItem, *index = static_cast<int>(object.kind);
@@ -225,8 +224,8 @@ bool ShowHint(HintCategory category, int index, int32_t x, int32_t y, bool once)
         // The first item a player meets brings the general word on items, the second the warning
         // about the bad ones.
         const int seen = CountSetFlags(HintCategory::PowerItem, kRanges[static_cast<int>(category)].count);
-        if (seen == 0) ShowHint(HintCategory::General, 2, x, y, once);
-        if (seen == 1) ShowHint(HintCategory::General, 3, x, y, once);
+        if (seen == 0) ShowHint(HintCategory::General, GeneralHint::FirstPowerItem, x, y, once);
+        if (seen == 1) ShowHint(HintCategory::General, GeneralHint::BadPowerItems, x, y, once);
     }
 
     String shown;

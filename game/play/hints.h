@@ -22,6 +22,30 @@ enum class HintCategory : int32_t {
     PowerItem = 3,
 };
 
+// The general hints, by their index (and flag) in HintCategory::General; the texts they show are
+// in hints.cpp. Indexes 7, 8 and 10..13 show nothing (8, 10 and 11 are the flags below).
+namespace GeneralHint {
+inline constexpr int BallReleased = 0;    // the first ball drops into play
+inline constexpr int LastBallLost = 1;    // how to make a new ball
+inline constexpr int FirstPowerItem = 2;  // comes before the first power item's own hint
+inline constexpr int BadPowerItems = 3;   // comes before the second power item's own hint
+inline constexpr int Saucer = 4;
+inline constexpr int Creature = 5;  // something peeks in at the bottom
+inline constexpr int Gem = 6;       // a gem fills a gun's ammunition
+inline constexpr int NewBallForming = 9;
+inline constexpr int Ball = 14;    // the pointed help on a ball
+inline constexpr int Paddle = 15;  // the paddle's text, built from three (BuildHintText)
+inline constexpr int SkillMastered = 16;
+inline constexpr int MultiBall = 17;  // a ball made while another is in play
+inline constexpr int BrickBlasterReady = 18;
+inline constexpr int NoBrickHitForAWhile = 19;
+}  // namespace GeneralHint
+
+// The event hints (HintCategory::Event) are indexed by the events of the level records
+// (RecordEvent, game/base/saved_game.h), but only the first kEventHintCount of them have a text:
+// an event from kEventRedWhileFull on shows nothing and marks nothing.
+inline constexpr int kEventHintCount = 7;
+
 // General flags that are answers rather than hints.
 inline constexpr int kHintNoTourQuestion = 8;    // question 416 is not asked again
 inline constexpr int kHintNoHintsQuestion = 10;  // question 417 is not asked again

@@ -181,8 +181,8 @@ void DrawHud(float dt) {
                        kTextRight);
     DrawTankTexts();
     if (CanFireBrickBlaster()) {
-        ShowHint(HintCategory::General, 18, VirtualToScreenX(kStripMargin), screenHeight - VirtualToScreenY(kBottom),
-                 true);
+        ShowHint(HintCategory::General, GeneralHint::BrickBlasterReady, VirtualToScreenX(kStripMargin),
+                 screenHeight - VirtualToScreenY(kBottom), true);
         if (bannerTimer <= 0.0f) SetBanner(languageTable.GetText(Text::BlasterReady), 5.0f);
     }
     DrawMessageStrip();

@@ -157,8 +157,8 @@ void UpdateBallCreation(float dt) {
                 PlayWorldSound("ziren.wav", -1.0f);
                 ShowBanner(Text::TanksNowLow, kLongBannerSeconds);
             }
-            ShowHintAtObject(HintCategory::General, 9, *ball, true);
-            if (ballCount > 1) ShowHintAtObject(HintCategory::General, 17, *ball, true);
+            ShowHintAtObject(HintCategory::General, GeneralHint::NewBallForming, *ball, true);
+            if (ballCount > 1) ShowHintAtObject(HintCategory::General, GeneralHint::MultiBall, *ball, true);
             AddNewBallBolts(ball);
             PlayWorldSound("electricity.wav", -1.0f);
             ballCreationState = kCharge;
@@ -191,7 +191,7 @@ void UpdateBallCreation(float dt) {
                 ballCreationState = kNone;
                 break;
             }
-            ShowHintAtObject(HintCategory::General, 0, *newBall, true);
+            ShowHintAtObject(HintCategory::General, GeneralHint::BallReleased, *newBall, true);
             newBall->vx = 0.0f;
             newBall->vy = -60.0f;
             newBall->SetSpeedFactor(1.0f, 10.0f);

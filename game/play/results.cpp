@@ -39,8 +39,9 @@ struct RatingTier {
 };
 
 constexpr RatingTier kRatingTiers[] = {
-    {100, 90, 0, 1, {200, 180, 160}, 372}, {80, 70, 0, 1, {140, 120, 100}, 376}, {60, 0, 60, 0, {80, 65, 50}, 380},
-    {40, 0, 40, 0, {40, 30, 25}, 384},     {20, 0, 0, 0, {20, 16, 12}, 388},     {0, 0, 0, 0, {8, 5, 2}, 392},
+    {100, 90, 0, 1, {200, 180, 160}, Text::RatingTitles}, {80, 70, 0, 1, {140, 120, 100}, Text::RatingTitles + 4},
+    {60, 0, 60, 0, {80, 65, 50}, Text::RatingTitles + 8}, {40, 0, 40, 0, {40, 30, 25}, Text::RatingTitles + 12},
+    {20, 0, 0, 0, {20, 16, 12}, Text::RatingTitles + 16}, {0, 0, 0, 0, {8, 5, 2}, Text::RatingTitles + 20},
 };
 
 Image* GetTrophy(Medal medal) {
@@ -90,9 +91,9 @@ void OfferReplayRecord(PackageProgress* progress) {
     if (const LevelRecord* record = progress->records.At(index)) stored = *record;
     const LevelRecord& live = gameState.levelRecord;
 
-    int text = 432;
-    if (live.levelPoints > stored.levelPoints) text = 430;
-    else if (live.timeTenths < stored.timeTenths) text = 431;
+    int text = Text::NotBetterThanRecord;
+    if (live.levelPoints > stored.levelPoints) text = Text::BetterPointsThanRecord;
+    else if (live.timeTenths < stored.timeTenths) text = Text::FasterThanRecord;
 
     ShowGameCursor(true);
     gameState.paused = 1;
@@ -157,7 +158,7 @@ const char* RatePackage(const PackageProgress& progress, int* gold, int* silver,
         if (record.doublePoints) ++doublePoints;
     }
     const int total = g + s + b;
-    int text = 395;
+    int text = Text::Newcomer;
     for (const RatingTier& tier : kRatingTiers) {
         if (total < tier.minTotal || g < tier.minGold || g + s < tier.minGoldAndSilver ||
             doublePoints < tier.minDoublePoints) {

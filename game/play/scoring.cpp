@@ -171,8 +171,7 @@ struct BrickMilestone {
     const char* sound;
     XpSkill skill;
     int skillText;
-    int event;
-    int hint;
+    int event;      // of the level record, which also picks the event's hint
     int32_t hintX;  // virtual
 };
 
@@ -183,16 +182,16 @@ void CountMilestone(int32_t n, const BrickMilestone& m) {
                 big ? 2 : 1);
     RaiseXpSkill(m.skill, languageTable.GetText(m.skillText));
     AddRecordEvent(m.event);
-    ShowHint(HintCategory::Event, m.hint, VirtualToScreenX(m.hintX), VirtualToScreenY(60), true);
+    ShowHint(HintCategory::Event, m.event, VirtualToScreenX(m.hintX), VirtualToScreenY(60), true);
 }
 
 }  // namespace
 
 void CountBrickMilestones() {
     static constexpr BrickMilestone kRun = {15, 343, 344, "squarepickup2.wav", XpSkill::Bricks, 345, kEventBrickRun,
-                                            0,  90};
+                                            90};
     static constexpr BrickMilestone kCombo = {
-        10, 346, 347, "squarepickup3.wav", XpSkill::BrickCombo, 348, kEventBrickCombo, 4, 546};
+        10, 346, 347, "squarepickup3.wav", XpSkill::BrickCombo, 348, kEventBrickCombo, 546};
     gameState.bricksSincePaddle += 1;
     gameState.bricksSinceWall += 1;
     CountMilestone(gameState.bricksSinceWall, kRun);
@@ -211,7 +210,7 @@ void AnnounceSkillUp(const char* skillName) {
         }
     }
     if (!gameState.messagesEnabled) return;
-    ShowHint(HintCategory::General, 16, -1, -1, true);
+    ShowHint(HintCategory::General, GeneralHint::SkillMastered, -1, -1, true);
     QueueMessage(0, skillName, 0.7f, "majoropening.wav");
     // The word rises letter by letter, each at its place in a letter-spaced line.
     const char* word = languageTable.GetText(Text::Mastered);

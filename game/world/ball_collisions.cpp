@@ -244,7 +244,7 @@ void Ball::LoseBall() {
     gameState.ballLost = 1;
     ClearPaddleWeaponIfLastBall();
     // The dying ball is still counted: 1 means it was the last.
-    if (ballCount == 1) ShowHintAtObject(HintCategory::General, 1, *this, true);
+    if (ballCount == 1) ShowHintAtObject(HintCategory::General, GeneralHint::LastBallLost, *this, true);
 }
 
 void Ball::CollideWithBall(float dt, float distance, Ball* other) {
@@ -302,7 +302,7 @@ void Ball::ScoreBrickHit(Brick* brick, int32_t pointsIfDestroyed, int32_t points
                     AwardPoints(languageTable.GetText(Text::SameBrickStreak), gameState.sameLookStreak * 20, 0.7f,
                                 "squarepickup6.wav", true, 1);
                     gameState.levelRecord.events[kEventSameLookCombo] += 1;
-                    ShowHintAtObject(HintCategory::Event, 5, *brick, true);
+                    ShowHintAtObject(HintCategory::Event, kEventSameLookCombo, *brick, true);
                 }
             } else {
                 gameState.sameLookStreak = 1;

@@ -70,12 +70,15 @@ void PeekAndCatch(Paddle& pad, CreaturePeek& peek, const char* imageName, bool l
 
     const int32_t centreX = leftSide ? edge + w / 2 : edge - w / 2;
     const int32_t centreY = top + h / 2;
-    if (peek.elapsed >= peek.slideIn) ShowHint(HintCategory::General, 5, centreX, centreY, true);
+    if (peek.elapsed >= peek.slideIn) ShowHint(HintCategory::General, GeneralHint::Creature, centreX, centreY, true);
 
     const bool caught = leftSide ? pad.x - pad.width / 2 < static_cast<float>(edge + w)
                                  : pad.x + pad.width / 2 > static_cast<float>(edge - w);
     if (!caught) return;
-    ShowHint(HintCategory::Event, 9, edge, top, true);
+    // The catch is an event of the level record, but only the first kEventHintCount events have a
+    // hint text: this call shows nothing and marks nothing, and is kept so that the catch asks for
+    // its hint like every other event.
+    ShowHint(HintCategory::Event, kEventCreatureCaught, edge, top, true);
     peek.done = 1;
     ShatterImage(bonusParticles, *image, centreX, centreY, 1, 0.0f, 25.0f, 3.0f, 3, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0, 0.0f,
                  false);

@@ -69,7 +69,7 @@ void CatchPointItem() {
     if (streak % 5 != 0) return;
     gameState.levelRecord.events[kEventPointItemStreak] += 1;
     AwardPoints(languageTable.GetText(Text::PointStreak), streak * 20, kBonusDelay, "squarepickup4.wav", true, 1);
-    ShowHint(HintCategory::Event, 2, VirtualToScreenX(320), VirtualToScreenY(60), true);
+    ShowHint(HintCategory::Event, kEventPointItemStreak, VirtualToScreenX(320), VirtualToScreenY(60), true);
     RaiseXpSkill(XpSkill::PointStreak, languageTable.GetText(Text::PointStreakSkill));
 }
 
@@ -81,7 +81,7 @@ void CatchOtherItem(bool playSound) {
     if (streak % 10 != 0) return;
     gameState.levelRecord.events[kEventOtherItemStreak] += 1;
     AwardPoints(languageTable.GetText(Text::ItemStreak), streak * 15, kBonusDelay, "squarepickup5.wav", true, 1);
-    ShowHint(HintCategory::Event, 3, VirtualToScreenX(435), VirtualToScreenY(62), true);
+    ShowHint(HintCategory::Event, kEventOtherItemStreak, VirtualToScreenX(435), VirtualToScreenY(62), true);
     RaiseXpSkill(XpSkill::ItemStreak, languageTable.GetText(Text::ItemStreakSkill));
 }
 
@@ -110,7 +110,7 @@ void Paddle::RefillAmmo(int gun) {
 
 void Paddle::CatchGem(int gun, AnimatedObject* item) {
     CatchOtherItem(false);
-    ShowHint(HintCategory::General, 6, VirtualToScreenX(611), VirtualToScreenY(415), true);
+    ShowHint(HintCategory::General, GeneralHint::Gem, VirtualToScreenX(611), VirtualToScreenY(415), true);
     if (item != nullptr) {
         const int32_t left = VirtualToScreenX(607 + 11 * gun);
         const int32_t top = VirtualToScreenY(375);

@@ -85,7 +85,7 @@ bool Saucer::Deactivate(bool escaped, float pushX, float pushY) {
         AwardPoints(languageTable.GetText(Text::SaucerShotDown), kBonusPoints, 0.7f, "squarepickup1.wav", true, 1);
         RaiseXpSkill(XpSkill::Saucers, languageTable.GetText(Text::SaucerSkill));
         gameState.levelRecord.events[kEventSaucerShot] += 1;
-        ShowHint(HintCategory::Event, 1, VirtualToScreenX(203), VirtualToScreenY(60), true);
+        ShowHint(HintCategory::Event, kEventSaucerShot, VirtualToScreenX(203), VirtualToScreenY(60), true);
     }
     active = 0;
     StopSoundByName(kFlightSound);
@@ -113,5 +113,5 @@ void LaunchSaucer(Saucer* target) {
     target->vx = static_cast<float>(gameState.saucerSpeed);
     target->exhaustRemainder = 0.0f;
     PlaySound(kFlightSound, 0, 0, true, 100);
-    ShowHintAtObject(HintCategory::General, 4, *target, true);
+    ShowHintAtObject(HintCategory::General, GeneralHint::Saucer, *target, true);
 }

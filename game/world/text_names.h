@@ -138,6 +138,30 @@ inline constexpr int32_t SwitchOn = 504;
 inline constexpr int32_t SwitchOff = 505;
 inline constexpr int32_t NoKey = 536;  // the key name of an action without a key
 
+// ---- the key names of the key map ----
+// The hardware buttons, as the desktop keys that stand for them:
+inline constexpr int32_t PrimaryButtonKey = 520;
+inline constexpr int32_t JumpLeftButtonKey = 521;
+inline constexpr int32_t JumpRightButtonKey = 522;
+inline constexpr int32_t BackButtonKey = 523;
+inline constexpr int32_t FastButtonKey = 524;
+inline constexpr int32_t ActionButtonKey = 525;
+// The keyboard's own keys:
+inline constexpr int32_t LeftKey = 8;
+inline constexpr int32_t UpKey = 506;
+inline constexpr int32_t RightKey = 9;
+inline constexpr int32_t DownKey = 10;
+inline constexpr int32_t DeleteKey = 526;
+inline constexpr int32_t PageDownKey = 527;
+inline constexpr int32_t SpaceKey = 528;
+inline constexpr int32_t EnterKey = 529;
+inline constexpr int32_t EscapeKey = 530;
+inline constexpr int32_t BackspaceKey = 531;
+inline constexpr int32_t TabKey = 532;
+inline constexpr int32_t CapsLockKey = 533;
+inline constexpr int32_t ShiftKey = 534;
+inline constexpr int32_t ControlKey = 535;
+
 // ---- boxes and popups of the front end ----
 inline constexpr int32_t BoxYes = 500;
 inline constexpr int32_t BoxNo = 501;
@@ -278,6 +302,8 @@ inline constexpr int32_t UnknownLevelVersion = 340;
 inline constexpr int32_t OpenLevel = 369;
 inline constexpr int32_t LevelFiles = 370;
 inline constexpr int32_t SaveLevelAs = 371;
+inline constexpr int32_t RatingTitles = 372;   // the 24 rating titles 372..395, best first, four per tier
+inline constexpr int32_t Newcomer = 395;       // the last of them, the title of a package barely begun
 inline constexpr int32_t PackageRating = 396;  // a format: the rating's name
 inline constexpr int32_t RatingAdvice = 397;
 inline constexpr int32_t MedalNames = 398;  // gold, silver and bronze medals: 398..400
@@ -290,6 +316,9 @@ inline constexpr int32_t NoBallLost = 426;
 inline constexpr int32_t GoldMedalBonus = 427;
 inline constexpr int32_t SilverMedalBonus = 428;
 inline constexpr int32_t SpareBallBonus = 429;
+inline constexpr int32_t BetterPointsThanRecord = 430;  // the replay's question: keep it as the record?
+inline constexpr int32_t FasterThanRecord = 431;
+inline constexpr int32_t NotBetterThanRecord = 432;
 inline constexpr int32_t LevelRecordCaption = 433;
 inline constexpr int32_t OutOfEnergy = 434;
 inline constexpr int32_t BallCost = 440;     // a format: the energy a new ball needs
