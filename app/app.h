@@ -128,9 +128,9 @@ public:
     void WriteSettingsOnPageChange();
     // Save folder + "settings.dat" (empty when there is no save folder).
     static String GetSettingsPath();
-    // Writes the settings record there; false without a save folder or when the write failed
-    // (nothing logged or told: the two callers say it their own way).
-    bool SaveSettingsFile();
+    // Writes the settings record there; false without a save folder or when the write failed, with
+    // the reason in *reason (nothing logged or told: the two callers say it their own way).
+    bool SaveSettingsFile(String* reason = nullptr);
 
     // ---- screen modes (app/app_modes.cpp) ----
     void SetMode(AppMode newMode);
@@ -288,10 +288,10 @@ public:
 
     // ---- screenshots (app/screenshots.cpp) ----
     // The back buffer as the next free "shot0000" picture of the save folder, BMP or JPEG; false
-    // (and nothing written) when no name is free or writing failed, which SaveScreenshot (the
-    // screen keys') also tells the player in a short notice.
+    // (and nothing written) when no name is free or writing failed, with the reason in *reason.
+    // SaveScreenshot (the screen keys') also logs the reason and tells the player in a short notice.
     bool SaveScreenshot(bool bmp);
-    bool WriteScreenshot(bool bmp);
+    bool WriteScreenshot(bool bmp, String* reason = nullptr);
 
     // ---- overlays and screen cache (app/overlays.cpp) ----
     void DrawMusicInfo();

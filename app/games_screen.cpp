@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/failure_notice.h"
 #include "app/saved_games.h"
 #include "app/tell_a_friend.h"
 #include "engine/core/text_format.h"
@@ -245,9 +246,15 @@ void App::OnStatsButton() {
 }
 
 void App::ReportTellAFriend() {
-    const TellAFriendReport report = TakeTellAFriendReport();
-    if (report == TellAFriendReport::Sent) ShowNotice(languageTable.GetText(Text::TellAFriendSent));
-    else if (report == TellAFriendReport::NotSent) ShowNotice(languageTable.GetText(Text::TellAFriendNotSent));
+    std::string reason;
+    bool logged = false;
+    const TellAFriendReport report = TakeTellAFriendReport(&reason, &logged);
+    if (report == TellAFriendReport::Sent) {
+        ShowNotice(languageTable.GetText(Text::TellAFriendSent));
+    } else if (report == TellAFriendReport::NotSent) {
+        ShowNotice(
+            FailureNotice(logged, Text::TellAFriendNotSent, Text::TellAFriendNotSentBecause, reason.c_str()).c_str());
+    }
 }
 
 void App::DrawUploadLines(const GamesPage& page, int32_t y) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/failure_notice.h"
 #include "engine/core/log.h"
 #include "engine/files/numbered_name.h"
 #include "engine/resources/bmp_codec.h"
@@ -15,36 +16,48 @@
 bool App::SaveScreenshot(bool bmp) {
     // The player pressed a key for it: a picture that could not be written is said, not only
     // missing from the folder.
-    if (WriteScreenshot(bmp)) return true;
-    ShowNotice(languageTable.GetText(Text::ScreenshotNotSaved));
+    String reason;
+    if (WriteScreenshot(bmp, &reason)) return true;
+    const bool logged = Log("Screenshot not saved: %s.\n", reason.c_str());
+    ShowNotice(
+        FailureNotice(logged, Text::ScreenshotNotSaved, Text::ScreenshotNotSavedBecause, reason.c_str()).c_str());
     return false;
 }
 
-bool App::WriteScreenshot(bool bmp) {
+bool App::WriteScreenshot(bool bmp, String* reason) {
+    String ignored;
+    String& why = reason != nullptr ? *reason : ignored;
     std::vector<uint8_t> bytes;
     const bool encoded =
         bmp ? EncodeBmp(&backBuffer, &bytes)
             : Succeeded(EncodeJpeg(backBuffer.pixels, backBuffer.width, backBuffer.height, kJpegWriteQuality, &bytes));
     if (!encoded) {
-        Log("Screenshot not encoded.\n");
+        why = "the picture could not be encoded";
         return false;
     }
     String folder;
     GetSaveFolder(&folder);
-    if (folder.IsEmpty()) return false;
+    if (folder.IsEmpty()) {
+        why = "there is no save folder";
+        return false;
+    }
     String name;
     // A name that another writer takes between the search and the creation is simply skipped: the
     // next search sees it taken. Every attempt takes a name, so the search ends.
     for (int attempt = 0; attempt < 10000; ++attempt) {
         if (!FindFreeNumberedName(folder.c_str(), "shot", bmp ? ".bmp" : ".jpg", 4, &name)) {
-            Log("Screenshot not written: every name is taken.\n");
+            why = "every name from shot0000 to shot9999 is taken";
             return false;
         }
         switch (sys::WriteNewFile(sys::NativePath(name.c_str()), bytes.data(), bytes.size())) {
             case sys::NewFileStatus::Ok: return true;
             case sys::NewFileStatus::Taken: continue;
-            case sys::NewFileStatus::Failed: Log("Screenshot %s not written.\n", name.c_str()); return false;
+            case sys::NewFileStatus::Failed:
+                // The folder is named by the notice; the file alone is what the player looks for.
+                why = name.Mid(name.ReverseFind(String("\\")) + 1) + String(" could not be written");
+                return false;
         }
     }
+    why = "every free name was taken by another program meanwhile";
     return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/failure_notice.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/sound/sound_manager.h"
@@ -253,9 +254,18 @@ bool App::LoadSettings() {
     return true;
 }
 
-bool App::SaveSettingsFile() {
+bool App::SaveSettingsFile(String* reason) {
     const String path = GetSettingsPath();
-    return !path.IsEmpty() && SaveToFile(path.c_str()) >= 1;
+    String ignored;
+    String& why = reason != nullptr ? *reason : ignored;
+    if (path.IsEmpty()) {
+        why = "there is no save folder";
+        return false;
+    }
+    const int32_t result = SaveToFile(path.c_str());
+    if (result >= 1) return true;
+    why = result == kArchiveCannotOpen ? "no file can be created in the save folder" : "writing the file failed";
+    return false;
 }
 
 bool App::WriteSettings() {
@@ -285,9 +295,14 @@ void App::SaveSettings() {
     // The end of the run: what a failure here loses is every option changed since the last good
     // save, so the player hears it in a box before the window closes, also when an earlier failure
     // was already told.
-    const bool saved = SaveSettingsFile();
-    Log(saved ? "Saved settings.\n" : "Error saving settings.\n");
-    if (!saved)
-        sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::SettingsLostAtExit), kAppTitle, msgStyleError);
+    String reason;
+    if (SaveSettingsFile(&reason)) {
+        Log("Saved settings.\n");
+    } else {
+        const bool logged = Log("Error saving settings: %s.\n", reason.c_str());
+        const String notice =
+            FailureNotice(logged, Text::SettingsLostAtExit, Text::SettingsLostAtExitBecause, reason.c_str());
+        sys::ShowMessageBox(mainWindow, notice.c_str(), kAppTitle, msgStyleError);
+    }
     Log("Done.\n");
 }

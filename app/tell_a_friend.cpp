@@ -168,12 +168,13 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
     });
 }
 
-TellAFriendReport TakeTellAFriendReport(std::string* reason) {
+TellAFriendReport TakeTellAFriendReport(std::string* reason, bool* reasonLogged) {
     const TellAFriendReport report = lastReport.exchange(TellAFriendReport::None, std::memory_order_acquire);
     if (report == TellAFriendReport::NotSent) {
         std::lock_guard<std::mutex> lock(reasonMutex);
-        Log("Tell A Friend message not sent: %s.\n", lastReason.c_str());
+        const bool logged = Log("Tell A Friend message not sent: %s.\n", lastReason.c_str());
         if (reason != nullptr) *reason = lastReason;
+        if (reasonLogged != nullptr) *reasonLogged = logged;
     } else if (report == TellAFriendReport::Sent) {
         Log("Tell A Friend message sent.\n");
     }

@@ -36,8 +36,9 @@ String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& 
 // How a message sent (not a preview) ended: sent, or not sent (the reason goes to the log).
 enum class TellAFriendReport { None, Sent, NotSent };
 // The report of a message whose request has ended since the last call, once; None while it runs.
-// Logs the outcome and, for a failure, its reason (also given in *reason when asked for).
-TellAFriendReport TakeTellAFriendReport(std::string* reason = nullptr);
+// Logs the outcome and, for a failure, its reason (also given in *reason when asked for, and in
+// *reasonLogged whether the log took it).
+TellAFriendReport TakeTellAFriendReport(std::string* reason = nullptr, bool* reasonLogged = nullptr);
 // The request as the log keeps it, after the tag "KV17 TAF": the address and every key, with the
 // values of the names and e-mail addresses left out ("toname=..."): they do not go into a log.
 String TellAFriendLogLine(const String& url);

@@ -10,10 +10,10 @@ namespace {
 
 // Formats into a buffer of kMaxMessageLength + 1 bytes: longer texts are cut, and the result is
 // always terminated (also when the format cannot be applied).
-void WriteFormatted(const LogFile& file, const char* format, va_list arguments) {
+bool WriteFormatted(const LogFile& file, const char* format, va_list arguments) {
     char buffer[LogFile::kMaxMessageLength + 1];
     if (std::vsnprintf(buffer, sizeof buffer, format, arguments) < 0) buffer[0] = '\0';
-    file.Write(buffer);
+    return file.Write(buffer);
 }
 
 }  // namespace
@@ -27,8 +27,8 @@ bool LogFile::SetPath(const char* newPath) {
     return true;
 }
 
-void LogFile::Write(const char* text) const {
-    if (!IsOn() || text == nullptr) return;
+bool LogFile::Write(const char* text) const {
+    if (!IsOn() || text == nullptr) return false;
     // Paths inside the program may still carry backslashes; the file system wants slashes.
     char nativePath[kPathCapacity];
     for (int i = 0; i < kPathCapacity; ++i) {
@@ -36,23 +36,26 @@ void LogFile::Write(const char* text) const {
         if (path[i] == '\0') break;
     }
     std::FILE* file = std::fopen(nativePath, "a");  // text and binary mode are the same here
-    if (file == nullptr) return;
-    std::fputs(text, file);
-    std::fclose(file);
+    if (file == nullptr) return false;
+    const bool written = std::fputs(text, file) >= 0;
+    // Buffered text meets a full disk only when it is flushed, here.
+    return std::fclose(file) == 0 && written;
 }
 
-void LogFile::Printf(const char* format, ...) const {
-    if (!IsOn() || format == nullptr) return;
+bool LogFile::Printf(const char* format, ...) const {
+    if (!IsOn() || format == nullptr) return false;
     va_list arguments;
     va_start(arguments, format);
-    WriteFormatted(*this, format, arguments);
+    const bool written = WriteFormatted(*this, format, arguments);
     va_end(arguments);
+    return written;
 }
 
-void Log(const char* format, ...) {
-    if (!logFile.IsOn() || format == nullptr) return;
+bool Log(const char* format, ...) {
+    if (!logFile.IsOn() || format == nullptr) return false;
     va_list arguments;
     va_start(arguments, format);
-    WriteFormatted(logFile, format, arguments);
+    const bool written = WriteFormatted(logFile, format, arguments);
     va_end(arguments);
+    return written;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/scratch_folder.h"
@@ -65,26 +66,33 @@ TEST_F(LogTest, APathThatDoesNotFitTurnsTheLogOffInsteadOfBeingCut) {
     EXPECT_EQ(ScratchFolder::Read(fits), "here\n");
 }
 
-TEST_F(LogTest, NullTextsAndUnopenableFilesAreIgnored) {
+// Every write tells whether its text is in the file: a notice that sends the player to the log
+// must know that the reason is there.
+TEST_F(LogTest, NullTextsAndUnopenableFilesAreIgnoredAndSaidLost) {
     const std::string path = folder.File("log.txt");
     LogFile file(path.c_str());
-    file.Write(nullptr);
-    file.Printf(nullptr);
+    EXPECT_FALSE(file.Write(nullptr));
+    EXPECT_FALSE(file.Printf(nullptr));
     logFile.SetPath(path.c_str());
-    Log(nullptr);
+    EXPECT_FALSE(Log(nullptr));
     EXPECT_FALSE(ScratchFolder::Exists(path));
 
     LogFile off;
-    off.Write("text");
-    off.Printf("%s", "text");
+    EXPECT_FALSE(off.Write("text"));
+    EXPECT_FALSE(off.Printf("%s", "text"));
     EXPECT_TRUE(folder.IsEmpty());
 
     LogFile missingFolder(folder.File("missing/log.txt").c_str());
-    missingFolder.Write("text\n");  // lost without a message
+    EXPECT_FALSE(missingFolder.Write("text\n"));  // lost without a message
     EXPECT_FALSE(ScratchFolder::Exists(folder.File("missing")));
 
-    file.Write("100% as it stands\n");
-    EXPECT_EQ(ScratchFolder::Read(path), "100% as it stands\n");
+    std::filesystem::create_directories(folder.File("folder.txt"));
+    EXPECT_FALSE(LogFile(folder.File("folder.txt").c_str()).Printf("%d\n", 1)) << "a folder where the log belongs";
+    EXPECT_FALSE(LogFile("/dev/full").Write("text\n")) << "a full disk refuses the text when it is flushed";
+
+    EXPECT_TRUE(file.Write("100% as it stands\n"));
+    EXPECT_TRUE(Log("%s\n", "formatted"));
+    EXPECT_EQ(ScratchFolder::Read(path), "100% as it stands\nformatted\n");
 }
 
 TEST_F(LogTest, BackslashesInThePathReachTheFileSystemAsSlashes) {

@@ -311,8 +311,13 @@ const NamedText kNamedTexts[] = {
     NAMED(NoStatsServer, "No statistics server is set, so nothing was sent or opened."),
     NAMED(TellAFriendSent, "Your Tell A Friend message was sent."),
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
+    NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved"),
     NAMED(SettingsLostAtExit, "Your settings could not be saved"),
+    NAMED(ScreenshotNotSavedBecause, "The screenshot could not be saved in the save folder: %s."),
+    NAMED(SettingsLostAtExitBecause,
+          "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
+          "lost: %s."),
 };
 
 #undef NAMED
