@@ -80,12 +80,21 @@ void MoveObsoleteSavedGameAside(const String& name) {
 
 bool KeepDamagedSavedGameCopy(const String& name) {
     constexpr uint64_t kMostBytes = 16u << 20;
+    // A name that is taken between the search and the write is searched for again: the copy never
+    // replaces a copy kept before.
+    constexpr int kWriteAttempts = 100;
     const std::string from = SavedGameFile(name);
     std::vector<uint8_t> bytes;
-    const std::string to = FreeObsoletePath(name, " damaged");
-    const bool kept = !from.empty() && !to.empty() &&
-                      sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok &&
-                      sys::WriteFileAtomically(to, bytes.data(), bytes.size()) == sys::WriteStatus::Ok;
+    bool kept = false;
+    if (!from.empty() && sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok) {
+        for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+            const std::string to = FreeObsoletePath(name, " damaged");
+            if (to.empty()) break;
+            const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
+            kept = written == sys::NewFileStatus::Ok;
+            if (written != sys::NewFileStatus::Taken) break;
+        }
+    }
     Log(kept ? "Kept the damaged saved game %s aside\r\n" : "Cannot keep the damaged saved game %s aside\r\n",
         name.c_str());
     return kept;

@@ -26,8 +26,9 @@ void ListSavedGameNames(Array<String>* out);
 int32_t LoadSavedGameFile(SavedGame* game, const String& name);
 // Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
 void MoveObsoleteSavedGameAside(const String& name);
-// Copies the file of the saved game called name, as it is, into the obsolete folder as
-// "<name> damaged" (numbered when taken); false when it could not be kept. Logged either way.
+// Copies the file of the saved game called name, as it is, into the obsolete folder as a new file
+// "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
+// be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
