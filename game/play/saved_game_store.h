@@ -46,7 +46,7 @@ Result SaveSavedGame(SavedGame* game, const String& name);
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.
 bool AddPackage(SavedGame* game, const char* package);
 // AddPackage for every name of packageNames that has no entry yet; packages that cannot be read
-// are skipped (and logged). False only without a game.
+// are skipped, logged, and told to the player once a run each. False only without a game.
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames);
 // Reads the current entry's level list into levelNames and refreshes its count and checksum; false
 // when there is no current entry (an index outside the entries included) or its list is unreadable.
