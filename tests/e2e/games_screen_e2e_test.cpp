@@ -466,6 +466,42 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     KeepLook("refused", kTold, "save-failed-640x480");
 }
 
+// A current saved game damaged on the disk, down to the index of its package: the player is told
+// that its progress starts again, and Start on the GAMES screen then plays level 1 of the package
+// in the same run.
+TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameRun) {
+    const Device& device = kDefaultDevice;
+    std::string output = Run(Script(), "made", 10);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::string bytes = ReadBinaryFile(files[0].string());
+    ASSERT_GT(bytes.size(), 12u);
+    bytes[4] = 9;                                   // the current package: one the game does not hold
+    bytes[8] = static_cast<char>(bytes[8] ^ 0x01);  // a counter the game's checksum covers
+    ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(40).Tap(device.tourNoX, device.tourNoY);
+    script.At(60).Tap(device.startX, device.startY);
+    output = Run(script, "damaged", 300);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("was damaged: its progress starts again."), std::string::npos) << output;
+    const std::string log = Log();
+    EXPECT_EQ(log.find("is not in the package"), std::string::npos) << log;
+    EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
+    // Starting the level saved the game as started, at level 1 of Demo.
+    SavedGame game;
+    ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+    EXPECT_EQ(game.currentPackage, 0);
+    EXPECT_EQ(game.levelStarts, 1u);
+    const PackageProgress* demo = game.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 0);
+    EXPECT_EQ(demo->records.Count(), 1) << "level 1 was not started";
+}
+
 // A level of explosive bricks played from a saved game whose progress holds a run of nine bricks
 // since the paddle and since a wall: the level starts by itself once its intro is over (the only
 // action key makes the ball), the first brick the ball destroys pays both milestones with their
