@@ -25,8 +25,10 @@
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
 #include "game/base/saved_game.h"
+#include "game/play/hints.h"
 #include "game/play/results.h"
 #include "game/play/scoring.h"
+#include "game/world/power_item.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -500,6 +502,32 @@ TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameR
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->levelIndex, 0);
     EXPECT_EQ(demo->records.Count(), 1) << "level 1 was not started";
+}
+
+// One-time hints are marked seen as they are queued. A window closed while one waits behind the
+// hint on the screen leaves the waiting one unseen, to come another time.
+TEST_F(GamesScreenRun, AWindowClosedWhileAHintWaitsLeavesThatHintUnseen) {
+    const Device& device = kDefaultDevice;
+    constexpr int kHintsYesX = 232, kHintsYesY = 266;  // read off a capture of the question
+    constexpr int kPowerItemHints = 128;               // the power items' hint flags, by kind
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kIntroEnd).Key(kAction);
+    script.At(kIntroEnd + 85).Tap(device.playTourNoX, device.playTourNoY);
+    script.At(kIntroEnd + 105).Tap(kHintsYesX, kHintsYesY);
+    // A red energy item: the first item's hint (General 2) comes up, the item's own waits behind it.
+    script.At(kIntroEnd + 120).Console("red");
+    script.At(kIntroEnd + 170).Line("close");
+    const std::string output = Run(script, "closed", 400);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    SavedGame game;
+    ASSERT_TRUE(e2e::ReadSavedGameIn(folder_ / "save", &game));
+    EXPECT_EQ(game.hintShown[kHintNoHintsQuestion], 1) << "the hints question was not answered";
+    EXPECT_EQ(game.hintShown[2], 1) << "the hint on the screen was seen";
+    EXPECT_EQ(game.hintShown[kPowerItemHints + static_cast<int>(PowerItemKind::RedEnergy)], 0)
+        << "the waiting hint counts as seen";
 }
 
 // A level of explosive bricks played from a saved game whose progress holds a run of nine bricks
