@@ -1,8 +1,9 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; and a run through the screen and several levels on two devices
-// leaves its captures in the build folder's "looks" for anyone to look at.
+// game and tells the player; a damaged current game plays on after its reset; a hint waiting when
+// the window is closed stays unseen; and a run through the screen and several levels on two
+// devices leaves its captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
