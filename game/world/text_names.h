@@ -220,9 +220,10 @@ inline constexpr int32_t PlayedLine = 564;
 inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
+inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
-inline constexpr int32_t TellAFriendNotSentBecause = 583;
+inline constexpr int32_t TellAFriendNotSentBecause = 584;
 
 // ---- the frame: info screen, loading, overlays ----
 inline constexpr int32_t MusicLoadedLate = 227;
@@ -230,8 +231,8 @@ inline constexpr int32_t InfoHeading = 237;
 inline constexpr int32_t InfoBody = 238;
 inline constexpr int32_t ScreenshotNotSaved = 581;
 inline constexpr int32_t SettingsLostAtExit = 582;
-inline constexpr int32_t ScreenshotNotSavedBecause = 584;  // a format: the reason
-inline constexpr int32_t SettingsLostAtExitBecause = 585;  // a format: the reason
+inline constexpr int32_t ScreenshotNotSavedBecause = 585;  // a format: the reason
+inline constexpr int32_t SettingsLostAtExitBecause = 586;  // a format: the reason
 inline constexpr int32_t MusicLabel = 239;
 inline constexpr int32_t Loading = 240;
 inline constexpr int32_t PolishingBricks = 419;

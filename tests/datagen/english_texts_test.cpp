@@ -41,8 +41,8 @@ TEST_F(EnglishTexts, AreTheHandWrittenFileWithAllTextsTheGameUses) {
     EXPECT_EQ(generated::ReadBytes(generated::kProgramFolder + "help.html"),
               generated::ReadBytes(generated::kSourceFolder + "data/help.html"));
     EXPECT_STREQ(languageTable.name.c_str(), "English");  // picks the English title and menu fonts
-    // 0..585: the game uses 13 texts past the 573 it expects.
-    ASSERT_EQ(languageTable.Count(), 586);
+    // 0..586: the game uses 14 texts past the 573 it expects.
+    ASSERT_EQ(languageTable.Count(), 587);
     for (int n = 0; n < languageTable.Count(); ++n) {
         EXPECT_NE(Text(n), "Todo") << n;
         // Inside a text a line break must be CR LF, or wrapped drawing glues the lines.
@@ -89,7 +89,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {440, 440, {"%d"}, FormatTextAccepts<int>},
         {460, 460, {"%d", "%d", "%.0f", "%%"}, FormatTextAccepts<int, int, double>},
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
-        {583, 585, {"%s"}, FormatTextAccepts<const char*>},
+        {583, 586, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

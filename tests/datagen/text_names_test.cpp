@@ -312,6 +312,7 @@ const NamedText kNamedTexts[] = {
     NAMED(TellAFriendSent, "Your Tell A Friend message was sent."),
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
+    NAMED(PackageUnreadable, "The level package %s cannot be read"),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved"),
     NAMED(SettingsLostAtExit, "Your settings could not be saved"),
     NAMED(ScreenshotNotSavedBecause, "The screenshot could not be saved in the save folder: %s."),
