@@ -40,6 +40,8 @@ public:
 
     // --- single instance ---
 
+    // Takes the single-instance lock on the way (see ClaimInstance): the run that finds no other
+    // copy holds the save folder from here on, until its window closes or the process ends.
     WindowId FindWindow(const char* className, const char* title) override;
     bool SetForegroundWindow(WindowId window) override;
 
@@ -117,10 +119,15 @@ public:
 
     WindowId OpenOwned();
     void CloseOwned(WindowId box);
-    void ReleaseInstanceLock() { lock_.Release(); }
+    void ReleaseInstanceLock();
 
 private:
     // --- the window itself (sdl_window.cpp) ---
+
+    // Takes the class's lock in the save folder, once for the window to come: false when another
+    // copy holds it (otherInstancePid_ names it, 0 when it could not be told); true when this copy
+    // holds it, or runs without one where no lock can be had (said on stderr).
+    bool ClaimInstance(const char* className, const char* title);
 
     void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
     bool Waiting(uint32_t message) const;
@@ -227,6 +234,7 @@ private:
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
     InstanceLock lock_;
+    std::string claimedLockPath_;  // the lock ClaimInstance settled for; empty before and after the run
     int otherInstancePid_ = 0;
     std::string otherInstanceTitle_;
     FramePacer pacer_;
