@@ -1,5 +1,6 @@
 #include "game/play/scoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/blend565.h"
+#include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
@@ -237,20 +239,36 @@ void AnnounceSkillUp(const char* skillName) {
 
 namespace {
 
-// The box of a caption's glyphs in the small font, relative to its line's left end and top: the
-// pixels it draws where the font has them, else the line's width and height.
+// The box of a caption's inked pixels in the small font, relative to its line's left end and top;
+// without the font's pixels, the line's width and height. A glyph cell holds blank rows above and
+// below its letters: placed by its cell, the letters sat low and ran past the bar's bottom edge.
 struct CaptionBox {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
 bool MeasureXpCaption(const char* caption, CaptionBox& box) {
-    const BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (font != nullptr && font->GetLineBounds(0, 0, 0, caption, left, top, right, bottom)) {
-        box = {left, top, right - left, bottom - top};
-    } else {
-        box = {0, 0, DrawTextFromBottom(GameFont::Small, caption, 0, 0, kTextMeasureOnly),
-               GetFontHeight(GameFont::Small)};
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
+    const int32_t lineWidth = DrawTextFromBottom(GameFont::Small, caption, 0, 0, kTextMeasureOnly);
+    const int32_t lineHeight = GetFontHeight(GameFont::Small);
+    box = {0, 0, lineWidth, lineHeight};
+    if (font != nullptr && lineWidth > 0 && lineHeight > 0) {
+        // Drawn onto a colour no glyph has, every pixel that changed is ink (the shadow's included).
+        constexpr uint16_t kUnused = 0xF81F;
+        constexpr int32_t kMargin = 4;  // room for a shadow's offset
+        Image probe;
+        if (probe.Create(lineWidth + 2 * kMargin, lineHeight + 2 * kMargin)) {
+            probe.Fill(kUnused);
+            font->DrawTextTo(&probe, kMargin, kMargin, 0, caption);
+            int32_t left = probe.width, top = probe.height, right = 0, bottom = 0;
+            for (int32_t y = 0; y < probe.height; ++y)
+                for (int32_t x = 0; x < probe.width; ++x) {
+                    if (probe.pixels[y * probe.width + x] == kUnused) continue;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            if (right <= left) return false;
+            box = {left - kMargin, top - kMargin, right - left, bottom - top};
+        }
     }
     return box.width > 0 && box.height > 0;
 }
@@ -269,7 +287,8 @@ bool XpCaptionFits(const char* caption, int32_t w) {
 void DrawXpCaption(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption) {
     CaptionBox box;
     if (!MeasureXpCaption(caption, box) || box.width > w - 1) return;
-    const int32_t slack = h - 1 > box.height ? (h - 1 - box.height) / 2 : 0;
+    // An odd row to spare goes above the letters, away from the light edge.
+    const int32_t slack = h - 1 > box.height ? (h - box.height) / 2 : 0;
     const int32_t lineLeft = x + 1 + (w - 1 - box.width) / 2 - box.left;
     const int32_t lineTop = y + 1 + slack - box.top;
     DrawTextFromBottom(GameFont::Small, caption, lineLeft, screenHeight - GetFontHeight(GameFont::Small) - lineTop, 0);
