@@ -191,6 +191,11 @@ private:
 
     // Draws the last picture again (after an expose or a resize); not a frame of the game.
     void ShowCurrentPicture();
+    // The window took a new size (its size event): the picture goes whole into its new pixels.
+    void TakeResize();
+    // Lays the picture out in the window's output by the one rule of FitPicture (a renderer is
+    // told whether to keep to whole scales) and logs the layout when its size changed.
+    void FitPictureToOutput();
 
     // Writes what the renderer holds, the picture as the window shows it, as BMP.
     void Capture(const std::string& path);
@@ -223,6 +228,7 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scale_ = 1;
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the picture's size in the output, as last logged
     bool fullScreen_ = false;
     bool shellFullScreen_ = false;
     bool hasFocus_ = false;
