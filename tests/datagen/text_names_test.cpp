@@ -316,8 +316,10 @@ const NamedText kNamedTexts[] = {
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(PackageUnreadable, "The level package %s cannot be read"),
-    NAMED(ScreenshotNotSaved, "The screenshot could not be saved"),
-    NAMED(SettingsLostAtExit, "Your settings could not be saved"),
+    NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
+    NAMED(SettingsLostAtExit,
+          "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
+          "lost. The reason"),
     NAMED(ScreenshotNotSavedBecause, "The screenshot could not be saved in the save folder: %s."),
     NAMED(SettingsLostAtExitBecause,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
