@@ -41,8 +41,8 @@ TEST_F(EnglishTexts, AreTheHandWrittenFileWithAllTextsTheGameUses) {
     EXPECT_EQ(generated::ReadBytes(generated::kProgramFolder + "help.html"),
               generated::ReadBytes(generated::kSourceFolder + "data/help.html"));
     EXPECT_STREQ(languageTable.name.c_str(), "English");  // picks the English title and menu fonts
-    // 0..582: the game uses ten texts past the 573 it expects.
-    ASSERT_EQ(languageTable.Count(), 583);
+    // 0..583: the game uses eleven texts past the 573 it expects.
+    ASSERT_EQ(languageTable.Count(), 584);
     for (int n = 0; n < languageTable.Count(); ++n) {
         EXPECT_NE(Text(n), "Todo") << n;
         // Inside a text a line break must be CR LF, or wrapped drawing glues the lines.
@@ -89,6 +89,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {440, 440, {"%d"}, FormatTextAccepts<int>},
         {460, 460, {"%d", "%d", "%.0f", "%%"}, FormatTextAccepts<int, int, double>},
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
+        {583, 583, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {
