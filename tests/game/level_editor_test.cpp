@@ -301,6 +301,27 @@ TEST_F(LevelEditorTest, LeavingThrowsAChangedLevelAwayOnlyOnAnExplicitNo) {
     EXPECT_EQ(fs::file_size(there), 78u) << "the last case saved the level";
 }
 
+// A name typed without an extension is saved with ".lvl", which the open dialog shows; the
+// question before replacing a file is about that name.
+TEST_F(LevelEditorTest, ANameWithoutAnExtensionIsSavedAsALevelFile) {
+    ScratchFolder folder;
+    currentLevel->SetCell(1, 81, 203);
+    dialogs.answers = {folder.File("mylevel")};
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Saved);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(folder.File("mylevel")));
+    EXPECT_EQ(fs::file_size(folder.File("mylevel.lvl")), 78u);
+
+    std::ofstream(folder.File("mylevel.lvl")) << "old";
+    currentLevel->modified = 1;
+    dialogs.answers = {folder.File("mylevel")};
+    boxes.answers = {sys::Answer::No};
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Cancelled);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "mylevel.lvl exists: the replace question is asked";
+    EXPECT_EQ(ScratchFolder::Read(folder.File("mylevel.lvl")), "old");
+    EXPECT_FALSE(fs::exists(folder.File("mylevel")));
+}
+
 TEST_F(LevelEditorTest, ButtonsMirrorToggleTheGridAndLoadAfterAsking) {
     currentLevel->SetCell(4, 81, 203);
     PressButton(3);
