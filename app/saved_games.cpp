@@ -87,8 +87,12 @@ bool LoadSavedGame(const char* name) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (LoadSavedGameFile(&currentSavedGame, wanted) >= 0) {
             gameState.savedGameName = wanted;
+            const bool usable =
+                EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
+            // Only after the validation: a damaged file may name a package that is not there, which
+            // the validation turns into the first one, and play reads that package's level list.
             RefreshCurrentPackageInfo();
-            if (EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0) {
+            if (usable) {
                 if (currentSavedGame.damagedOnLoad) KeepDamagedOriginal(wanted);
                 return true;
             }

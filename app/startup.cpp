@@ -30,6 +30,7 @@
 #include "engine/ui/popup_queue.h"
 #include "game/base/game_state.h"
 #include "game/base/virtual_screen.h"
+#include "game/play/hints.h"
 #include "game/world/text_names.h"
 
 namespace {
@@ -484,6 +485,10 @@ Result App::Exit() {
     screenCache.Free();
     // From here a popup would never be drawn: what the saves have to tell goes into boxes.
     runEnding = 1;
+    // One-time hints are marked seen as they are queued: those still waiting when the run ends
+    // otherwise than through a level's end (a closed window, a lost display, the system's quit)
+    // were never seen, and come another time.
+    WithdrawWaitingHints();
     SaveCurrentGameIfAny();
     SaveSettings();
     return kOk;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/guid.h"
+#include "engine/core/log.h"
 #include "engine/system/clock.h"
 #include "engine/system/machine.h"
 #include "engine/system/registry.h"
@@ -182,5 +183,6 @@ void UsageStats::UpdateOnExit() {
     std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(runCount));
     Set("Sessions", number);
     SetNow("LastPlayed");
-    Save(kSubKey);
+    // The run goes on either way; the log says why the record did not move on.
+    if (!Save(kSubKey)) Log("Cannot write the usage record to the registry: this update of it is lost.\n");
 }

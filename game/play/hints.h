@@ -48,10 +48,10 @@ String BuildHintText();
 void ShowBrickHints();
 // Whether the flag of the hint is set in the current saved game (false outside the ranges).
 bool IsHintShown(HintCategory category, int index);
-// A level has ended (won, lost or left): the one-time hints still waiting in `popups` are taken
-// back, and all but one already open on the screen count as unseen again, so that they come the
-// next time instead of standing over the results or pointing at bricks that are gone. From then
-// until the next level starts, no one-time hint is queued (LevelHasEnded).
+// A level has ended (won, lost or left), or the run does: the one-time hints still waiting in
+// `popups` are taken back, and all but one already open on the screen count as unseen again, so
+// that they come the next time instead of standing over the results or pointing at bricks that are
+// gone. From then until the next level starts, no one-time hint is queued (LevelHasEnded).
 void WithdrawWaitingHints();
 // Clears every hint byte of the current saved game and saves it, so the tour, the questions and
 // the hints come again.

@@ -1,15 +1,20 @@
 #include "game/play/saved_game_store.h"
 
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/text_encoding.h"
+#include "engine/core/text_format.h"
 #include "engine/files/folder_listing.h"
 #include "engine/system/files.h"
+#include "engine/ui/language_table.h"
+#include "game/base/front_end.h"
 #include "game/base/game_state.h"
 #include "game/base/level_package.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -35,6 +40,18 @@ std::string FreeObsoletePath(const String& name, const char* words) {
     }
     return sys::FreeNumberedPath(folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words, kSavedGameExtension,
                                  kFreeNameTries);
+}
+
+// A package that is skipped would simply be missing from the GAMES screen: the player is told,
+// once a run for each package file, since every saved game loaded skips it again.
+void TellUnreadablePackage(const String& package) {
+    static std::set<std::string> told;
+    String path;
+    GetPackagePath(&path, package);
+    if (!told.insert(path.c_str()).second) return;
+    char text[1024];
+    FormatText(text, languageTable.GetText(Text::PackageUnreadable), package.c_str());
+    TheFrontEnd().TellPlayer(text);
 }
 
 }  // namespace
@@ -80,12 +97,21 @@ void MoveObsoleteSavedGameAside(const String& name) {
 
 bool KeepDamagedSavedGameCopy(const String& name) {
     constexpr uint64_t kMostBytes = 16u << 20;
+    // A name that is taken between the search and the write is searched for again: the copy never
+    // replaces a copy kept before.
+    constexpr int kWriteAttempts = 100;
     const std::string from = SavedGameFile(name);
     std::vector<uint8_t> bytes;
-    const std::string to = FreeObsoletePath(name, " damaged");
-    const bool kept = !from.empty() && !to.empty() &&
-                      sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok &&
-                      sys::WriteFileAtomically(to, bytes.data(), bytes.size()) == sys::WriteStatus::Ok;
+    bool kept = false;
+    if (!from.empty() && sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok) {
+        for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+            const std::string to = FreeObsoletePath(name, " damaged");
+            if (to.empty()) break;
+            const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
+            kept = written == sys::NewFileStatus::Ok;
+            if (written != sys::NewFileStatus::Taken) break;
+        }
+    }
     Log(kept ? "Kept the damaged saved game %s aside\r\n" : "Cannot keep the damaged saved game %s aside\r\n",
         name.c_str());
     return kept;
@@ -166,7 +192,9 @@ bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames) {
     // player from every saved game. It gets its entry once it can be read again.
     for (const String& package : packageNames) {
         if (game->FindEntry(package.c_str()) != nullptr) continue;
-        if (!AddPackage(game, package.c_str())) Log("Skipped level package %s: it cannot be read\r\n", package.c_str());
+        if (AddPackage(game, package.c_str())) continue;
+        Log("Skipped level package %s: it cannot be read\r\n", package.c_str());
+        TellUnreadablePackage(package);
     }
     return true;
 }

@@ -26,8 +26,9 @@ void ListSavedGameNames(Array<String>* out);
 int32_t LoadSavedGameFile(SavedGame* game, const String& name);
 // Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
 void MoveObsoleteSavedGameAside(const String& name);
-// Copies the file of the saved game called name, as it is, into the obsolete folder as
-// "<name> damaged" (numbered when taken); false when it could not be kept. Logged either way.
+// Copies the file of the saved game called name, as it is, into the obsolete folder as a new file
+// "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
+// be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
@@ -45,7 +46,7 @@ Result SaveSavedGame(SavedGame* game, const String& name);
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.
 bool AddPackage(SavedGame* game, const char* package);
 // AddPackage for every name of packageNames that has no entry yet; packages that cannot be read
-// are skipped (and logged). False only without a game.
+// are skipped, logged, and told to the player once a run each. False only without a game.
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames);
 // Reads the current entry's level list into levelNames and refreshes its count and checksum; false
 // when there is no current entry (an index outside the entries included) or its list is unreadable.

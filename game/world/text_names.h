@@ -202,6 +202,7 @@ inline constexpr int32_t PlayedLine = 564;
 inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
+inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
 
 // ---- the frame: info screen, loading, overlays ----
 inline constexpr int32_t MusicLoadedLate = 227;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,11 +14,13 @@
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
+#include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/level_file.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
+#include "game/world/text_names.h"
 #include "tests/game/level_files_fixture.h"
 
 namespace {
@@ -150,14 +153,36 @@ TEST_F(SavedGamesTest, UnusableGamesFallBackOnceThenANewGameIsMade) {
     EXPECT_EQ(gameState.savedGameName, "Bo");
 }
 
-TEST_F(SavedGamesTest, OneUnreadableUserPackageLocksNobodyOut) {
+// User packages that cannot be read get no entry, so they would simply be missing from the GAMES
+// screen: the player is told of each one, once, however many saved games skip it.
+TEST_F(SavedGamesTest, UnreadableUserPackagesLockNobodyOutAndAreToldOnce) {
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() <= Text::PackageUnreadable) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::PackageUnreadable] = "Package %s unreadable";
     WriteUserPackage("Mine");
     WriteLoose("levels/Broken.package", "no list here");
+    WriteLoose("levels/Empty.package", "");
+    WriteLoose("levels/Missing.package", "Levels:\r\nx.lvl\r\ngone.lvl\r\n");  // a level not there
+    WriteLoose("levels/Missing/x.lvl", LevelFile());
+    machine_.ownerName = "Kim";
     RescanSavedGames();
-    ASSERT_EQ(gameState.packageNames.Count(), 2);
+    ASSERT_EQ(gameState.packageNames.Count(), 4);
     ASSERT_TRUE(LoadSavedGame(""));
     ASSERT_EQ(currentSavedGame.entries.Count(), 2);
     EXPECT_EQ(currentSavedGame.entries[1]->name, "Mine");
+    std::vector<std::string> told;
+    for (const auto& box : boxes_.shown) told.push_back(box.text);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"Package Broken unreadable", "Package Empty unreadable",
+                                              "Package Missing unreadable"}));
+
+    // Another saved game, and this one again: the packages are skipped again, without a word.
+    boxes_.shown.clear();
+    ASSERT_TRUE(CreateSavedGame(true));
+    ASSERT_TRUE(LoadSavedGame("Kim"));
+    EXPECT_EQ(currentSavedGame.entries.Count(), 2);
+    EXPECT_TRUE(boxes_.shown.empty());
+    languageTable.strings = texts;
 }
 
 TEST_F(SavedGamesTest, AFailedCreationLeavesTheCurrentGame) {

@@ -7,9 +7,11 @@
 #include <regex>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/system/fake/fake_clock.h"
 #include "engine/system/fake/fake_machine.h"
 #include "engine/system/memory_registry.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -157,6 +159,27 @@ TEST_F(UsageStatsTest, HostileStoredValuesLeaveTheRecordUsable) {
     registry_.WriteString(sys::RegistryRoot::LocalMachine, kKey, "Config", std::string(5000, 'a').c_str());
     UsageStats stats;
     EXPECT_FALSE(stats.Load(UsageStats::kSubKey));
+}
+
+// A registry file that cannot be written (a full disk): the run goes on, and the log says the
+// record was not written.
+TEST_F(UsageStatsTest, AFailedWriteOfTheRecordIsLogged) {
+    class RefusingRegistry : public sys::MemoryRegistry {
+    public:
+        bool WriteString(sys::RegistryRoot, const char*, const char*, const char*) override { return false; }
+    } refusing;
+    sys::ScopedService<sys::Registry> installed(refusing);
+    ScratchFolder folder;
+    const std::string log = folder.File("log.txt");
+    ASSERT_TRUE(logFile.SetPath(log.c_str()));
+    UsageStats stats;
+    stats.LoadOrCreate();
+    stats.UpdateOnExit();
+    logFile.SetPath(nullptr);
+    const std::string line = "Cannot write the usage record to the registry: this update of it is lost.\n";
+    const std::string logged = ScratchFolder::Read(log);
+    EXPECT_NE(logged.find(line), std::string::npos) << logged;
+    EXPECT_NE(logged.find(line, logged.find(line) + 1), std::string::npos) << "the start's write and the exit's";
 }
 
 TEST(UsageStatsRecord, SetGetAndNumbers) {

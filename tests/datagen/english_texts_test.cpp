@@ -90,6 +90,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {440, 440, {"%d"}, FormatTextAccepts<int>},
         {460, 460, {"%d", "%d", "%.0f", "%%"}, FormatTextAccepts<int, int, double>},
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
+        {583, 583, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

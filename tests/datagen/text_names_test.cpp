@@ -287,6 +287,7 @@ const NamedText kNamedTexts[] = {
     NAMED(NoStatsServer, "No statistics server is set, so nothing was sent or opened."),
     NAMED(TellAFriendSent, "Your Tell A Friend message was sent."),
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
+    NAMED(PackageUnreadable, "The level package %s cannot be read"),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved"),
     NAMED(SettingsLostAtExit, "Your settings could not be saved"),
 };

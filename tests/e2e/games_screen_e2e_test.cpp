@@ -1,8 +1,9 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; and a run through the screen and several levels on two devices
-// leaves its captures in the build folder's "looks" for anyone to look at.
+// game and tells the player; a damaged current game plays on after its reset; a hint waiting when
+// the window is closed stays unseen; and a run through the screen and several levels on two
+// devices leaves its captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
 #include "game/base/saved_game.h"
+#include "game/play/hints.h"
 #include "game/play/results.h"
 #include "game/play/scoring.h"
+#include "game/world/power_item.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -464,6 +467,68 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     EXPECT_GT(LitPixels(withPopup, {200, 220, 440, 260}), 5000) << "no popup over the level";
     EXPECT_LT(LitPixels(without, {200, 220, 440, 260}), 2000) << "the key did not close it";
     KeepLook("refused", kTold, "save-failed-640x480");
+}
+
+// A current saved game damaged on the disk, down to the index of its package: the player is told
+// that its progress starts again, and Start on the GAMES screen then plays level 1 of the package
+// in the same run.
+TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameRun) {
+    const Device& device = kDefaultDevice;
+    std::string output = Run(Script(), "made", 10);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::string bytes = ReadBinaryFile(files[0].string());
+    ASSERT_GT(bytes.size(), 12u);
+    bytes[4] = 9;                                   // the current package: one the game does not hold
+    bytes[8] = static_cast<char>(bytes[8] ^ 0x01);  // a counter the game's checksum covers
+    ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(40).Tap(device.tourNoX, device.tourNoY);
+    script.At(60).Tap(device.startX, device.startY);
+    output = Run(script, "damaged", 300);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("was damaged: its progress starts again."), std::string::npos) << output;
+    const std::string log = Log();
+    EXPECT_EQ(log.find("is not in the package"), std::string::npos) << log;
+    EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
+    // Starting the level saved the game as started, at level 1 of Demo.
+    SavedGame game;
+    ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+    EXPECT_EQ(game.currentPackage, 0);
+    EXPECT_EQ(game.levelStarts, 1u);
+    const PackageProgress* demo = game.FindEntry("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->levelIndex, 0);
+    EXPECT_EQ(demo->records.Count(), 1) << "level 1 was not started";
+}
+
+// One-time hints are marked seen as they are queued. A window closed while one waits behind the
+// hint on the screen leaves the waiting one unseen, to come another time.
+TEST_F(GamesScreenRun, AWindowClosedWhileAHintWaitsLeavesThatHintUnseen) {
+    const Device& device = kDefaultDevice;
+    constexpr int kHintsYesX = 232, kHintsYesY = 266;  // read off a capture of the question
+    constexpr int kPowerItemHints = 128;               // the power items' hint flags, by kind
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(kTourAnswer).Tap(device.tourNoX, device.tourNoY);
+    script.At(kStart).Tap(device.startX, device.startY);
+    script.At(kIntroEnd).Key(kAction);
+    script.At(kIntroEnd + 85).Tap(device.playTourNoX, device.playTourNoY);
+    script.At(kIntroEnd + 105).Tap(kHintsYesX, kHintsYesY);
+    // A red energy item: the first item's hint (General 2) comes up, the item's own waits behind it.
+    script.At(kIntroEnd + 120).Console("red");
+    script.At(kIntroEnd + 170).Line("close");
+    const std::string output = Run(script, "closed", 400);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    SavedGame game;
+    ASSERT_TRUE(e2e::ReadSavedGameIn(folder_ / "save", &game));
+    EXPECT_EQ(game.hintShown[kHintNoHintsQuestion], 1) << "the hints question was not answered";
+    EXPECT_EQ(game.hintShown[2], 1) << "the hint on the screen was seen";
+    EXPECT_EQ(game.hintShown[kPowerItemHints + static_cast<int>(PowerItemKind::RedEnergy)], 0)
+        << "the waiting hint counts as seen";
 }
 
 // A level of explosive bricks played from a saved game whose progress holds a run of nine bricks

@@ -68,6 +68,10 @@ SoundSample* DecodeWav(const uint8_t* data, size_t size) {
         Write32(cut.data() + chunk.lengthAt, chunk.available, data[3] == 'X');
         data = cut.data();
     }
+    // An ADPCM file cut inside a block would lose the whole block by SDL's default (up to 505
+    // frames, some 46 ms at 11 kHz), where other decoders keep every frame before the cut: only the
+    // incomplete frame goes. Set before every load, since SDL_Quit forgets the hints.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr) return nullptr;
     SDL_AudioSpec spec{};
