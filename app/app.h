@@ -199,6 +199,9 @@ public:
     bool BuildMenus();
     void DrawMenu(bool titleMenu);
     void NavigateMenuByKey(int key);
+    // The help text of the current page's highlighted item; null when none is highlighted or it
+    // has no help.
+    const char* MenuHelpLine() const;
     // True when a tap activated an item.
     bool OnMenuTap(int x, int y, bool click);
     void OnMenuCommand(OptionMenu* menu, int inputCode, const String* pageName, const String* pageTitle,

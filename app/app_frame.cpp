@@ -161,13 +161,15 @@ void App::UpdateFrame() {
                 }
                 oneTimeInitPending = 0;
             }
+            // The frame that ends the splash shows it once more: the title menu draws its first
+            // frame at the next one, and a white frame between them would flash.
             backBuffer.Fill(0xFFFF);
+            if (splashImage != nullptr)
+                backBuffer.Blit(*splashImage, (width - splashImage->width) / 2, (height - splashImage->height) / 2);
             if (mode == AppMode::Ready) {
                 SetMode(AppMode::TitleMenu);
                 return;
             }
-            if (splashImage != nullptr)
-                backBuffer.Blit(*splashImage, (width - splashImage->width) / 2, (height - splashImage->height) / 2);
             break;
         case AppMode::InfoScreen: {
             DrawBackground();

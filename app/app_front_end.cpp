@@ -14,6 +14,9 @@ public:
     void ShowTitleMenu() override { app.SetMode(AppMode::TitleMenu); }
     void ShowPauseMenu() override { app.SetMode(AppMode::PauseMenu); }
     bool IsPauseMenuShown() const override { return app.mode == AppMode::PauseMenu; }
+    bool IsPauseMenuHelpShown() const override {
+        return app.mode == AppMode::PauseMenu && !app.controlsScreenShown && app.MenuHelpLine() != nullptr;
+    }
 
     int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom,
                                uint32_t flags) override {

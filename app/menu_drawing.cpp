@@ -17,6 +17,8 @@ uint8_t arcSoundPlaying = 0;
 namespace {
 
 constexpr const char* kArcHitSound = "arc_weld2.wav";
+// The HUD's message strip stands this far (virtual pixels) above the bottom edge.
+constexpr int32_t kHudStripFromBottom = 4;
 
 struct MenuLayout {
     const BitmapFont* itemFont = nullptr;
@@ -106,9 +108,13 @@ void App::DrawMenu(bool titleMenu) {
         if (i == menu.selection) {
             const char* help = menu.GetItemHelp(page, i);
             if (help != nullptr) {
-                if (!titleMenu)
-                    backBuffer.FillRect(0, layout.bottomLine, width, layout.bottomLine + layout.h1, 0x0000, 255);
-                font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre, help);
+                // Over a game the help takes the message strip's line (the HUD leaves it out), so
+                // that the tanks' percentages and the HUD's bottom row stay in sight: a black band
+                // across the bottom line hid them.
+                if (titleMenu) font1.DrawTextTo(&backBuffer, width / 2, layout.bottomLine, kTextCentre, help);
+                else
+                    font1.DrawTextTo(&backBuffer, VirtualToScreenX(320),
+                                     height - layout.h1 - VirtualToScreenY(kHudStripFromBottom), kTextCentre, help);
             }
             const int32_t s = font1.GetLineSpacing();
             backBuffer.FillRect(menuMargin - L / 2 + 1, y + s / 2, width - menuMargin + L / 2 - s / 2 - 1, y + L,
@@ -128,6 +134,11 @@ void App::DrawMenu(bool titleMenu) {
             layout.itemFont->DrawTextTo(&backBuffer, width - menuMargin, y, kTextRight, "> ");
         }
     }
+}
+
+const char* App::MenuHelpLine() const {
+    if (menu.selection < 0) return nullptr;
+    return menu.GetItemHelp(menu.currentPage, menu.selection);
 }
 
 void App::NavigateMenuByKey(int key) {

@@ -7,27 +7,31 @@
 //
 // Every time is the thread's CPU time, which other programs on a loaded machine disturb less than
 // the wall clock. The reference is a memcpy of the 600 KB frame, timed in turns with the game
-// frames round by round; every figure is the median of the rounds. Each round runs its frames
-// twice: up to the upload of the window's texture ("frame_ms", split into "update_draw_ms" and
-// "present_ms"), and whole, with SDL's drawing as the game's headless run does it ("whole_frame_ms":
-// a headless run draws through SDL only the frames that a capture asks for), each also over the
-// memcpy ("x_memcpy", "update_draw_x_memcpy", "present_x_memcpy", "whole_frame_x_memcpy", printed
-// beside its aim "whole_frame_target_x_memcpy"). "field_only_share" is the share of frames that drew the play
-// field alone. Time runs in fixed steps of 1/60 s, so the balls move as they do in play; a level
-// thinned out by the balls is set up again off the clock. The same frames run once more with the
-// background layers off, the part of update and draw that is not theirs.
+// frames round by round; every figure is the median of the rounds. Time runs in fixed steps of
+// 1/60 s, so the balls move as they do in play, and starts again from nought at every set-up of the
+// level, which then plays alike every time. A round sets the level up, plays it untimed until the
+// balls are about to reach the bricks and times the frames that follow: up to the upload of the
+// window's texture ("frame_ms", split into "update_draw_ms" and "present_ms"). Then it sets the
+// level up again and times the very same frames whole, with SDL's drawing as the game's headless
+// run does it ("whole_frame_ms": a headless run draws through SDL only the frames that a capture
+// asks for); the balls thin the level out as they go, and a half timed after the other would have
+// the cheaper frames. Each is also given over the memcpy ("x_memcpy", "update_draw_x_memcpy",
+// "present_x_memcpy", "whole_frame_x_memcpy", printed beside its aim "whole_frame_target_x_memcpy").
+// "field_only_share" is the share of timed frames that drew the play field alone. The same frames
+// run once more with the background layers off, the part of update and draw that is not theirs.
 //
 // BM_GameFrameBalls: the update and draw of the frame with 256 balls over that with 32, from rounds
 // of the two taken in turns in one benchmark ("x_32_balls"), with the layers on and off.
 //
 // BM_GameFrameLayers plays the same level with 32 balls with the space gas and the star field on (as
 // the game runs them: its display set-up turns the drifting pictures off), or with the pictures too,
-// in turns with the frame with every layer off, on the default screen and on a 240 by 320 one;
-// "x_layers_off" is the median frame with the layers over the median frame without them, and
-// "layers_x_memcpy" and "layers_off_x_memcpy" each over the memcpy of the 640 by 480 frame, timed in
-// the same turns; the "update_draw" counters give the same for the update and draw alone, without
-// the present. The small screen's frames are updated and drawn only: the 640 by 480 display cannot
-// present them.
+// in turns with the frame with every layer off, each round from a set-up of its own as above, on
+// the default screen and on a 240 by 320 one; "x_layers_off" is the median frame with the layers
+// over the median frame without them, and "layers_x_memcpy" and "layers_off_x_memcpy" each over the
+// memcpy of the 640 by 480 frame, timed in the same turns; the "update_draw" counters give the same
+// for the update and draw alone, without the present. The small screen's frames are updated and
+// drawn only (the 640 by 480 display cannot present them), and move the clock on as a present
+// would, so that its scene moves as the other's does; a round whose scene stood still is an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,6 +69,7 @@
 #include "game/play/new_ball.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
+#include "game/world/game_object.h"
 #include "game/world/playfield.h"
 
 namespace {
@@ -80,7 +85,6 @@ GapiDisplay* display = nullptr;
 Image shadowImage;
 std::string setupError;
 uint32_t presentedFrames = 0;
-uint32_t fieldOnlyFrames = 0;  // of them, those that drew and presented the play field alone
 
 // The screen the game believes it has, and a back buffer of its size.
 bool UseScreen(int width, int height) {
@@ -104,18 +108,20 @@ void BeginFrame() {
     playfieldOnlyFrame = app.IsPlayfieldOnlyFrame() ? 1 : 0;
 }
 
-// The application's present of a playing frame under the default settings; a frame drawn but not
-// presented (the small screen's) still counts.
+// The application's present of a playing frame under the default settings. A frame drawn but not
+// presented (the small screen's) still counts, and moves the fixed-step clock on as its present
+// would: without that the next frame's time step is nought and the scene stands still.
 void EndFrame(bool present = true) {
     const uint32_t flags = gameState.compareFrames ? 0 : PresentFlag::NoCompare;
-    if (present && playfieldOnlyFrame == 0) {
+    if (!present) {
+        sys::Clocks().OnFramePresented();
+    } else if (playfieldOnlyFrame == 0) {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, -1, -1, -1, -1, shadowImage.pixels);
-    } else if (present) {
+    } else {
         display->Present(backBuffer.pixels, kWidth, kHeight, flags, playfieldLeft, playfieldTop, playfieldRight,
                          playfieldBottom, shadowImage.pixels);
     }
     ++presentedFrames;
-    if (playfieldOnlyFrame != 0) ++fieldOnlyFrames;
 }
 
 void SetLayers(bool gasAndStars, bool pictures);
@@ -145,6 +151,10 @@ bool StartLevel(int balls) {
     progress->SetDefaults();
     progress->levelIndex = 0;
     gameState.chosenLevel = -1;
+    // Time starts again from nought: the level seeds its random numbers from the clock, and the
+    // fixed steps' microseconds fall by the frame's count, so every set-up then plays alike.
+    sys::SetFixedStep(false);
+    sys::SetFixedStep(true);
     ResetGameFrameLoop();
     ResetRandom();
     if (!InitGameObjects() || !InitGameLevel()) return false;
@@ -160,6 +170,37 @@ bool StartLevel(int balls) {
         objectList.Insert(ball);
     }
     return true;
+}
+
+// What the play has come to: every object's type and position, and the bricks left. Two stretches
+// of play that end alike played the same frames.
+uint64_t PlayedState() {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(CountBricksToClear()));
+    for (const GameObject* object = objectList.First(); object != nullptr; object = object->next) {
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, &object->x, sizeof x);
+        std::memcpy(&y, &object->y, sizeof y);
+        mix(object->type);
+        mix((static_cast<uint64_t>(x) << 32) | y);
+    }
+    return hash;
+}
+
+// The untimed frames between a set-up and a round's timed ones: the balls start low and reach the
+// bricks from about the 30th frame, so the timed frames hold both the flight and the first hits.
+constexpr int kLeadInFrames = 20;
+
+// Plays a level just set up to where a round's timed frames begin, with the frames presented
+// counted from `presentedAtStart`, so that the same frames present the field alone every time.
+void PlayLeadIn(uint32_t presentedAtStart, bool present = true) {
+    presentedFrames = presentedAtStart;
+    for (int frame = 0; frame < kLeadInFrames; ++frame) {
+        BeginFrame();
+        RunGameFrame();
+        EndFrame(present);
+    }
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -178,14 +219,22 @@ void BM_GameFrame(benchmark::State& state) {
     const int bricksAtStart = CountBricksToClear();
     std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
     std::vector<double> frameTimes, updateTimes, presentTimes, wholeTimes, copyTimes;
-    const uint32_t framesBefore = presentedFrames, fieldOnlyBefore = fieldOnlyFrames;
+    int timedFrames = 0, fieldOnlyTimed = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            // A level thinned out by the balls (or won) starts again, off the clock.
-            if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(balls);
+            // Both halves of a round play the same frames from the same set-up: the balls thin the
+            // level out within a round, so a half played after the other would have the cheaper frames.
+            const uint32_t roundStart = presentedFrames;
+            if (!StartLevel(balls)) {
+                state.SkipWithError("the level could not be set up");
+                return;
+            }
+            PlayLeadIn(roundStart);
             double update = 0, present = 0, whole = 0;
             for (int frame = 0; frame < kFramesPerRound; ++frame) {
                 BeginFrame();
+                ++timedFrames;
+                if (playfieldOnlyFrame != 0) ++fieldOnlyTimed;
                 const double start = bench_support::ThreadSeconds();
                 RunGameFrame();
                 const double drawn = bench_support::ThreadSeconds();
@@ -194,6 +243,12 @@ void BM_GameFrame(benchmark::State& state) {
                 update += drawn - start;
                 present += shown - drawn;
             }
+            const uint64_t played = PlayedState();
+            if (!StartLevel(balls)) {
+                state.SkipWithError("the level could not be set up");
+                return;
+            }
+            PlayLeadIn(roundStart);
             sys::sdl::SetPictureDrawing(true);
             for (int frame = 0; frame < kFramesPerRound; ++frame) {
                 BeginFrame();
@@ -203,6 +258,10 @@ void BM_GameFrame(benchmark::State& state) {
                 whole += bench_support::ThreadSeconds() - start;
             }
             sys::sdl::SetPictureDrawing(false);
+            if (PlayedState() != played) {
+                state.SkipWithError("the two halves of a round did not play the same frames");
+                return;
+            }
             updateTimes.push_back(update / kFramesPerRound);
             presentTimes.push_back(present / kFramesPerRound);
             frameTimes.push_back((update + present) / kFramesPerRound);
@@ -222,8 +281,7 @@ void BM_GameFrame(benchmark::State& state) {
     const double whole = bench_support::Median(wholeTimes);
     const double copy = bench_support::Median(copyTimes);
     state.counters["balls"] = ballCount;
-    state.counters["field_only_share"] =
-        static_cast<double>(fieldOnlyFrames - fieldOnlyBefore) / std::max(1u, presentedFrames - framesBefore);
+    state.counters["field_only_share"] = static_cast<double>(fieldOnlyTimed) / std::max(1, timedFrames);
     state.counters["bricks"] = bricksAtStart;
     state.counters["frame_ms"] = frame * 1e3;
     state.counters["update_draw_ms"] = update * 1e3;
@@ -395,27 +453,26 @@ void BM_GameFrameLayers(benchmark::State& state) {
         imageCache.ReleaseAll();  // the pictures are fitted anew to the small screen
         UseScreen(240, 320);
     }
-    // Set up with the layers on, so that the pictures exist; the rounds without them switch them off.
-    SetLayers(true, pictures);
-    if (!StartLevel(32)) {
-        state.SkipWithError("the level could not be set up");
-        return;
-    }
-    const int bricksAtStart = CountBricksToClear();
     // The reference is the memcpy of a 640 by 480 frame on either screen: from the back buffer, or
     // from a frame of its own where the back buffer is the small one.
     std::vector<uint16_t> copyTarget(static_cast<size_t>(kWidth) * kHeight);
     std::vector<uint16_t> copySource(small ? copyTarget.size() : 0, 0x1234);
     const uint16_t* copyFrom = small ? copySource.data() : backBuffer.pixels;
     std::vector<double> onTimes, offTimes, onDrawTimes, offDrawTimes, copyTimes;
-    // One round of frames; the whole frame's mean time goes to `frames`, update and draw alone to
-    // `draws`.
-    auto round = [&](bool layers, std::vector<double>& frames, std::vector<double>& draws) {
-        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) {
-            SetLayers(true, pictures);
-            StartLevel(32);
+    const char* fault = nullptr;
+    // One round of frames from a set-up of the level, presented as counted from `presentedAtStart`;
+    // the whole frame's mean time goes to `frames`, update and draw alone to `draws`. False, with
+    // the fault, when the round could not be played as it should.
+    auto round = [&](bool layers, uint32_t presentedAtStart, std::vector<double>& frames, std::vector<double>& draws) {
+        // Set up with the layers on, so that the pictures exist; a round without them switches them off.
+        SetLayers(true, pictures);
+        if (!StartLevel(32)) {
+            fault = "the level could not be set up";
+            return false;
         }
         SetLayers(layers, layers && pictures);
+        PlayLeadIn(presentedAtStart, !small);
+        const uint64_t before = PlayedState();
         double seconds = 0, drawSeconds = 0;
         for (int frame = 0; frame < kFramesPerRound; ++frame) {
             BeginFrame();
@@ -428,11 +485,22 @@ void BM_GameFrameLayers(benchmark::State& state) {
         }
         frames.push_back(seconds / kFramesPerRound);
         draws.push_back(drawSeconds / kFramesPerRound);
+        if (PlayedState() == before) {
+            // A still scene costs less than one in play: its figures would flatter the layers.
+            fault = "the scene stood still through a round";
+            return false;
+        }
+        return true;
     };
     for (auto _ : state) {
-        for (int i = 0; i < kRounds; ++i) {
-            round(true, onTimes, onDrawTimes);
-            round(false, offTimes, offDrawTimes);
+        for (int i = 0; i < kRounds && fault == nullptr; ++i) {
+            // The rounds with and without the layers play the same stretch from the same set-up: the
+            // balls thin the level out as they go, so a round played later would have cheaper
+            // frames. (The gas and the stars draw on the game's random numbers, so the two rounds
+            // play the same stretch but not the very same frames.)
+            const uint32_t turnStart = presentedFrames;
+            if (!round(true, turnStart, onTimes, onDrawTimes) || !round(false, turnStart, offTimes, offDrawTimes))
+                break;
             copyTimes.push_back(bench_support::ThreadSecondsPerRun(
                 [&] {
                     std::memcpy(copyTarget.data(), copyFrom, copyTarget.size() * sizeof(uint16_t));
@@ -441,6 +509,16 @@ void BM_GameFrameLayers(benchmark::State& state) {
                 },
                 kFramesPerRound));
         }
+    }
+    ClearGameObjects();
+    gameMode = GameMode::None;
+    if (small) {
+        imageCache.ReleaseAll();
+        UseScreen(kWidth, kHeight);
+    }
+    if (fault != nullptr) {
+        state.SkipWithError(fault);
+        return;
     }
     const double on = bench_support::Median(onTimes);
     const double off = bench_support::Median(offTimes);
@@ -456,13 +534,6 @@ void BM_GameFrameLayers(benchmark::State& state) {
     state.counters["update_draw_x_layers_off"] = onDraw / offDraw;
     state.counters["layers_update_draw_x_memcpy"] = onDraw / copy;
     state.counters["layers_off_update_draw_x_memcpy"] = offDraw / copy;
-
-    ClearGameObjects();
-    gameMode = GameMode::None;
-    if (small) {
-        imageCache.ReleaseAll();
-        UseScreen(kWidth, kHeight);
-    }
 }
 
 // Layers 1: the space gas and the star field; 2: the drifting pictures too. small: 240 by 320.

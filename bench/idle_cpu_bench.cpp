@@ -3,8 +3,11 @@
 // vertical sync), as a child process measured from outside.
 //
 // BM_TitleMenuStill and BM_PausedGame: the share of one core that the process takes over ten
-// seconds of wall time on the title menu and in a paused game. The counter "cpu_share" is CPU time
-// over wall time in the same run; the aim is below 0.10.
+// seconds of wall time on the title menu and in a paused game ("cpu_share", CPU time over wall
+// time), beside the reference timed in the same ten seconds, the share that copying the 640 by 480
+// frame sixty times a second takes ("copy_60hz_share", bench/frame_copy_reference.h). The first
+// over the second, "cpu_x_copy_60hz", is the figure that carries from machine to machine; its aim,
+// "cpu_target_x_copy_60hz", is 10 frame copies.
 //
 // BM_PlayAtSixtyCap: the first level in play (the console's "auto" keeps the ball in play) at the
 // settings' 60 fps cap, over the stretch of play between two frames of the script. "cpu_per_second"
@@ -43,6 +46,7 @@
 
 #include "app/app.h"
 #include "bench/first_level_script.h"
+#include "bench/frame_copy_reference.h"
 #include "bench/game_folder.h"
 #include "bench/process_stats.h"
 #include "bench/shared_record.h"
@@ -59,6 +63,10 @@ constexpr auto kMeasured = 10s;
 
 using bench_support::kIntoPlay;
 using bench_support::kToThePause;
+
+// The still screens' aim, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md,
+// where that copy takes about 1.05 % of a core, some 10.5 % of a core.
+constexpr double kStillTarget = 10;
 
 // The stretch of play measured: from the capture of the first frame to that of the second (the
 // ball has been at the bricks for a while at the first). Ten seconds at sixty frames a second.
@@ -131,21 +139,27 @@ bool WaitForFile(const fs::path& file, pid_t pid, std::chrono::microseconds step
     return true;
 }
 
+// What a still screen cost: the process's share of a core, and the reference's in the same time.
+struct StillShare {
+    double game = -1.0;  // negative when the run did not get to the screen
+    double copy60Hz = 0;
+};
+
 // Starts the game on the script, waits until the log holds `ready` and `settle` more has passed,
-// then measures. The share of a core, or a negative number when the run did not get there.
-double MeasureStillScreen(const std::string& name, const std::string& script, const char* ready,
-                          std::chrono::seconds settle) {
+// then measures.
+StillShare MeasureStillScreen(const std::string& name, const std::string& script, const char* ready,
+                              std::chrono::seconds settle) {
     const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
     const pid_t pid = Start(folder, script, {});
-    double share = -1.0;
-    for (int tries = 0; tries < 300 && share < 0; ++tries) {
+    StillShare share;
+    for (int tries = 0; tries < 300 && share.game < 0; ++tries) {
         if (ReadText(folder / "save" / "log.txt").find(ready) != std::string::npos) {
             std::this_thread::sleep_for(settle);
             const double before = CpuSeconds(pid);
             const auto start = std::chrono::steady_clock::now();
-            std::this_thread::sleep_for(kMeasured);
+            share.copy60Hz = bench_support::FrameCopyShareDuring(kMeasured);
             const double used = CpuSeconds(pid) - before;
-            share = used / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            share.game = used / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         } else {
             std::this_thread::sleep_for(100ms);
         }
@@ -155,12 +169,15 @@ double MeasureStillScreen(const std::string& name, const std::string& script, co
     return share;
 }
 
-void Report(benchmark::State& state, double share) {
-    if (share < 0) {
+void Report(benchmark::State& state, const StillShare& share) {
+    if (share.game < 0) {
         state.SkipWithError("the game did not reach the screen to measure");
         return;
     }
-    state.counters["cpu_share"] = share;
+    state.counters["cpu_share"] = share.game;
+    state.counters["copy_60hz_share"] = share.copy60Hz;
+    state.counters["cpu_x_copy_60hz"] = share.game / share.copy60Hz;
+    state.counters["cpu_target_x_copy_60hz"] = kStillTarget;
 }
 
 void BM_TitleMenuStill(benchmark::State& state) {

@@ -7,12 +7,19 @@
 // (its arcs animated, measured after two seconds), 1 the first level of the Demo package in play
 // (the console's "auto" keeps the ball in play; measured from frame 500); renderer 0 is SDL's
 // default choice, 1 SDL_RENDER_DRIVER=software. Over ten seconds of wall time:
-//   "cpu_share"         the whole process's CPU time (every thread) over the wall time,
+//   "cpu_share"         the whole process's CPU time (every thread) over the wall time, a share of
+//                       one core of this machine,
 //   "main_thread_share" the main thread's alone,
+//   "copy_60hz_share"   the reference, timed in the same ten seconds: the share of a core that
+//                       copying the 640 by 480 frame sixty times a second takes
+//                       (bench/frame_copy_reference.h),
+//   "cpu_x_copy_60hz", "main_thread_x_copy_60hz" the two shares over the reference: the figures
+//                       that carry from machine to machine,
 //   "presents_per_s"    the game's presents a second (counted by bench/present_meter, preloaded),
 //   "rss_mb", "threads" the process's resident memory and threads at the end,
-//   "cpu_target", "rss_target_mb" what they should stay within (8 % of a core at scale 1, 12 % at
-//                       scale 2, 80 MB in play), and "cpu_x_target" the share over its target,
+//   "cpu_target_x_copy_60hz", "rss_target_mb" what they should stay within (8 frame copies at
+//                       scale 1, 12 at scale 2, 80 MB in play), and "cpu_x_target" the process's
+//                       figure over its target,
 //   "load"              the machine's one-minute load average when the measure began.
 // Figures, not a pass or fail.
 #include <benchmark/benchmark.h>
@@ -35,6 +42,7 @@
 #include <fcntl.h>
 
 #include "bench/first_level_script.h"
+#include "bench/frame_copy_reference.h"
 #include "bench/game_folder.h"
 #include "bench/process_stats.h"
 #include "bench/present_meter/present_meter.h"
@@ -48,6 +56,10 @@ using namespace std::chrono_literals;
 const fs::path kGame = GLIMMERBALL_PATH;
 constexpr auto kMeasured = 10s;
 constexpr int kPlayFrom = 500;  // the frame of play at which the measure begins
+// The aims, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md, where that copy
+// takes about 1.05 % of a core, some 8.5 and 12.5 % of a core.
+constexpr double kTargetScale1 = 8;
+constexpr double kTargetScale2 = 12;
 
 using bench_support::CpuSeconds;
 using bench_support::MainThreadCpuSeconds;
@@ -216,19 +228,23 @@ void BM_Window(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = CpuSeconds(pid), mainThread = MainThreadCpuSeconds(pid);
         const long long presents = meter.Presents();
-        std::this_thread::sleep_for(kMeasured);
+        const double copyShare = bench_support::FrameCopyShareDuring(kMeasured);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double share = (CpuSeconds(pid) - cpu) / wall;
-        const double target = scale == 1 ? 0.08 : 0.12;
+        const double mainThreadShare = (MainThreadCpuSeconds(pid) - mainThread) / wall;
+        const double target = scale == 1 ? kTargetScale1 : kTargetScale2;
         state.counters["load"] = load;
         state.counters["threads"] = static_cast<double>(StatusField(pid, "Threads"));
         state.counters["rss_mb"] = static_cast<double>(StatusField(pid, "VmRSS")) / 1024.0;
         if (play) state.counters["rss_target_mb"] = 80;
         state.counters["presents_per_s"] = static_cast<double>(meter.Presents() - presents) / wall;
-        state.counters["main_thread_share"] = (MainThreadCpuSeconds(pid) - mainThread) / wall;
-        state.counters["cpu_target"] = target;
+        state.counters["main_thread_share"] = mainThreadShare;
         state.counters["cpu_share"] = share;
-        state.counters["cpu_x_target"] = share / target;
+        state.counters["copy_60hz_share"] = copyShare;
+        state.counters["main_thread_x_copy_60hz"] = mainThreadShare / copyShare;
+        state.counters["cpu_x_copy_60hz"] = share / copyShare;
+        state.counters["cpu_target_x_copy_60hz"] = target;
+        state.counters["cpu_x_target"] = share / copyShare / target;
         Stop(pid);
         fs::remove_all(folder);
     }

@@ -93,6 +93,8 @@ Result Application::Run(const AppDescriptor& newDescriptor) {
         return kFail;
     }
 
+    // The look takes the single-instance lock as well (window.h), so it comes before anything that
+    // touches the save folder.
     sys::WindowSystem& windows = sys::Windows();
     const sys::WindowId running = windows.FindWindow(windowClassName, descriptor.title);
     if (running != sys::kNoWindow) {

@@ -36,7 +36,9 @@ public:
     virtual ~WindowSystem() = default;
 
     // Single instance: the window of another running instance with this class name and title, or
-    // kNoWindow. SetForegroundWindow on it asks that instance to come to the front.
+    // kNoWindow. SetForegroundWindow on it asks that instance to come to the front. On the desktop
+    // the look takes the instance's lock too, so that of two copies started at the same moment
+    // exactly one finds no other: call it before anything touches the save folder.
     virtual WindowId FindWindow(const char* className, const char* title) = 0;
     virtual bool SetForegroundWindow(WindowId window) = 0;
 

@@ -28,6 +28,8 @@ public:
     virtual void ShowTitleMenu() {}
     virtual void ShowPauseMenu() {}
     virtual bool IsPauseMenuShown() const { return false; }
+    // The pause menu's highlighted item has a help line: it takes the message strip's place.
+    virtual bool IsPauseMenuHelpShown() const { return false; }
 
     // ---- text and sounds ----
     // In a GameFont; the text's top lies one line height plus yFromBottom above the screen's bottom
@@ -85,6 +87,7 @@ inline void InstallFrontEnd(FrontEnd* frontEnd) { sys::Service<FrontEnd>::Instal
 inline void ShowTitleMenu() { TheFrontEnd().ShowTitleMenu(); }
 inline void ShowPauseMenu() { TheFrontEnd().ShowPauseMenu(); }
 inline bool IsPauseMenuShown() { return TheFrontEnd().IsPauseMenuShown(); }
+inline bool IsPauseMenuHelpShown() { return TheFrontEnd().IsPauseMenuHelpShown(); }
 inline int32_t DrawTextFromBottom(int32_t font, const char* text, int32_t x, int32_t yFromBottom, uint32_t flags) {
     return TheFrontEnd().DrawTextFromBottom(font, text, x, yFromBottom, flags);
 }

@@ -18,7 +18,7 @@ constexpr int32_t kSparkLayer = 500;
 constexpr float kSparkTemplateRate = 25.0f;
 constexpr float kSparkHoldSeconds = 0.25f;
 
-// rand() % (2 * spread) - spread, with no draw when there is no spread.
+// A draw from the program's generator in -spread .. spread - 1, with no draw when there is no spread.
 int32_t RandomOffset(int32_t spread) { return spread != 0 ? Random() % (2 * spread) - spread : 0; }
 
 // The integer part of a fixed-point coordinate, rounded toward minus infinity as the pools' clip

@@ -11,3 +11,5 @@ void SetBanner(const char* text, float seconds) {
     bannerText[kBannerTextSize - 1] = '\0';
     bannerTimer = seconds;
 }
+
+void ClearBanner() { SetBanner("", 0.0f); }

@@ -11,3 +11,6 @@ extern float bannerTimer;  // seconds the banner stays
 
 // Copies text (at most 63 characters) into the banner and shows it for seconds.
 void SetBanner(const char* text, float seconds);
+
+// Empties the banner at once (a level that ended leaves nothing of its play in the strip).
+void ClearBanner();

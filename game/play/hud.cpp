@@ -80,6 +80,9 @@ void DrawTankTexts() {
 void DrawMessageStrip() {
     const int32_t stripY = VirtualToScreenY(kBottom);
     const int32_t left = VirtualToScreenX(kStripMargin);
+    // In the pause menu the strip holds one centred line: the highlighted item's help, which the
+    // menu draws there, or else the way back to the game.
+    if (IsPauseMenuShown() && IsPauseMenuHelpShown()) return;
     if (IsPauseMenuShown() && hintPopups.GetCount() == 0) {
         DrawTextFromBottom(GameFont::Text, languageTable.GetText(Text::PausedHelpStrip), VirtualToScreenX(320), stripY,
                            kTextCentre);

@@ -12,6 +12,7 @@
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
 #include "game/base/virtual_screen.h"
+#include "game/play/banner.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/ending.h"
 #include "game/play/game_input.h"
@@ -247,6 +248,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
         if (gameState.levelResultsStored == 0) {
             gameState.levelResultsStored = 1;
             gameState.levelOutcome = 2;
+            ClearBanner();  // what play said (the blaster ready) is over; the results say their own
             EndLevelHints();
             ShowGameCursor(true);
             PlaySound("leveldone.wav", 0, 0, false, 100);
@@ -272,6 +274,7 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
         DrawCentred(GameFont::Text, text, 120);
         if (gameState.levelEndTimer == 0.0f) {
             gameState.levelOutcome = 1;
+            ClearBanner();
             EndLevelHints();
             RemoveFallingItems();
             RemoveObjectsOfType(ObjectType::Ball, true);

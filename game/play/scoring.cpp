@@ -1,5 +1,6 @@
 #include "game/play/scoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "engine/core/text_format.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/blend565.h"
+#include "engine/graphics/image.h"
 #include "engine/ui/language_table.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
@@ -33,8 +35,6 @@ FloatingMessage::FloatingMessage(int32_t points, const char* message, float wait
       sound(soundName != nullptr ? soundName : "") {}
 
 namespace {
-
-constexpr int32_t kXpCaptionWidth = 106;  // virtual units: the bars' spacing less a gap
 
 void QueueMessage(int32_t value, const char* text, float delay, const char* sound) {
     floatingMessages.Add(FloatingMessage(value, text, delay, sound));
@@ -237,6 +237,65 @@ void AnnounceSkillUp(const char* skillName) {
     }
 }
 
+namespace {
+
+// The box of a caption's inked pixels in the small font, relative to its line's left end and top;
+// without the font's pixels, the line's width and height. A glyph cell holds blank rows above and
+// below its letters: placed by its cell, the letters sat low and ran past the bar's bottom edge.
+struct CaptionBox {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+bool MeasureXpCaption(const char* caption, CaptionBox& box) {
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
+    const int32_t lineWidth = DrawTextFromBottom(GameFont::Small, caption, 0, 0, kTextMeasureOnly);
+    const int32_t lineHeight = GetFontHeight(GameFont::Small);
+    box = {0, 0, lineWidth, lineHeight};
+    if (font != nullptr && lineWidth > 0 && lineHeight > 0) {
+        // Drawn onto a colour no glyph has, every pixel that changed is ink (the shadow's included).
+        constexpr uint16_t kUnused = 0xF81F;
+        constexpr int32_t kMargin = 4;  // room for a shadow's offset
+        Image probe;
+        if (probe.Create(lineWidth + 2 * kMargin, lineHeight + 2 * kMargin)) {
+            probe.Fill(kUnused);
+            font->DrawTextTo(&probe, kMargin, kMargin, 0, caption);
+            int32_t left = probe.width, top = probe.height, right = 0, bottom = 0;
+            for (int32_t y = 0; y < probe.height; ++y)
+                for (int32_t x = 0; x < probe.width; ++x) {
+                    if (probe.pixels[y * probe.width + x] == kUnused) continue;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            if (right <= left) return false;
+            box = {left - kMargin, top - kMargin, right - left, bottom - top};
+        }
+    }
+    return box.width > 0 && box.height > 0;
+}
+
+// Whether a caption's glyphs fit across the inside of a bar frame w + 1 wide (the frame's edges
+// are one pixel wide each side).
+bool XpCaptionFits(const char* caption, int32_t w) {
+    CaptionBox box;
+    return MeasureXpCaption(caption, box) && box.width <= w - 1;
+}
+
+// The caption inside the bar frame of (w + 1) by (h + 1) at (x, y): its glyphs centred between the
+// frame's edges, so that neither the light top edge nor the sides cross a letter. A caption wider
+// than the inside is not drawn; glyphs taller than it keep clear of the light top edge and reach
+// down over the dark bottom one.
+void DrawXpCaption(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption) {
+    CaptionBox box;
+    if (!MeasureXpCaption(caption, box) || box.width > w - 1) return;
+    // An odd row to spare goes above the letters, away from the light edge.
+    const int32_t slack = h - 1 > box.height ? (h - box.height) / 2 : 0;
+    const int32_t lineLeft = x + 1 + (w - 1 - box.width) / 2 - box.left;
+    const int32_t lineTop = y + 1 + slack - box.top;
+    DrawTextFromBottom(GameFont::Small, caption, lineLeft, screenHeight - GetFontHeight(GameFont::Small) - lineTop, 0);
+}
+
+}  // namespace
+
 void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t max, int32_t progress, int32_t step,
                int32_t r, int32_t g, int32_t b, const Image& frame, bool valuesOnly) {
     const int32_t w = frame.width - 1;
@@ -288,10 +347,7 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
             backBuffer.BlitBlend(*glow, x - ScaleToScreenX(7), y - ScaleToScreenY(6), BlendMode::Add);
     }
 
-    if (caption[0] != '\0') {
-        const int32_t line = GetFontHeight(GameFont::Small);
-        DrawTextFromBottom(GameFont::Small, caption, x + w / 2, screenHeight - y - (h + 1 + line) / 2, kTextCentre);
-    }
+    if (caption[0] != '\0') DrawXpCaption(x, y, w, h, caption);
 }
 
 void DrawXpPanel() {
@@ -314,13 +370,12 @@ void DrawXpPanel() {
     const int32_t y = VirtualToScreenY(58);
     bool valuesOnly = false;
     if (IsPauseMenuShown()) {
-        // Where the small font is large for the screen, the values alone keep clear of the next bar
-        // (the bars stand 112 units apart), on every bar alike; the pointed help still names them.
+        // A caption lies inside its bar; where a skill's name and value are wider than a bar, the
+        // values alone, on every bar alike; the pointed help still names them.
         for (const Bar& bar : kBars) {
             char widest[64];
             std::snprintf(widest, sizeof widest, "%s 00.0/20", languageTable.GetText(bar.text));
-            if (DrawTextFromBottom(GameFont::Small, widest, 0, 0, kTextMeasureOnly) > ScaleToScreenX(kXpCaptionWidth))
-                valuesOnly = true;
+            if (!XpCaptionFits(widest, xpOffImage->width - 1)) valuesOnly = true;
         }
     }
     for (const Bar& bar : kBars) {

@@ -1,10 +1,14 @@
-// The overlays: the music caption's text and when it shows, and the screen cache that follows the
-// frame-comparison option.
+// The overlays: the music caption's text and when it shows, the frame-rate lines that follow their
+// option, and the screen cache that follows the frame-comparison option.
 #include "app/overlays.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/app/front_end_fixture.h"
+#include "tests/support/block_font.h"
 
 namespace {
 
@@ -93,15 +97,50 @@ TEST_F(OverlayTest, TheScreenCacheFollowsTheCompareOption) {
     backBuffer.Free();
 }
 
+// The characters of a line of the block font drawn with its top at (x, y), read back from their
+// colours: a blank for a cell the font left untouched.
+std::string ReadBlockLine(const Image& image, int32_t x, int32_t y, int32_t characters) {
+    std::string line;
+    if (x < 0 || y < 0 || y >= image.height) return line;
+    for (int32_t i = 0; i < characters && x + 4 * i < image.width; ++i) {
+        const uint16_t colour = image.pixels[y * image.width + x + 4 * i];
+        line += colour == 0 ? ' ' : static_cast<char>(colour - test_font::GlyphColour(0));
+    }
+    return line;
+}
+
 TEST_F(OverlayTest, TheDebugLinesDrawOnlyWithTheOption) {
-    backBuffer.Create(64, 48);
+    BitmapFont& font = app.fonts[App::kTextFont];
+    test_font::PaintBlockFont(font);
+    ASSERT_FALSE(HasFatalFailure());
+    const int32_t keptWidth = screenWidth, keptHeight = screenHeight;
+    const float keptAreaWidth = playAreaWidth, keptAreaHeight = playAreaHeight;
+    screenWidth = 320;
+    screenHeight = 240;
+    playAreaWidth = 320.0f;
+    playAreaHeight = 240.0f;
+    backBuffer.Create(320, 240);
     backBuffer.Fill(0);
-    app.DrawDebugStats();  // without a font picture nothing could show anyway; it must not fail
-    gameState.showFrameRate = 1;
-    presentCount = 0;
-    averagePresentSeconds = 0.0;
+    app.mode = AppMode::TitleMenu;
+    app.frameRate = 7.0f;
+    const int32_t x = VirtualToScreenX(4), y = VirtualToScreenY(2);  // (2, 1)
+
     app.DrawDebugStats();
+    const int32_t pixelCount = backBuffer.width * backBuffer.height;
+    EXPECT_EQ(std::count(backBuffer.pixels, backBuffer.pixels + pixelCount, 0), pixelCount)
+        << "nothing is drawn without the option";
+
+    gameState.showFrameRate = 1;
+    app.DrawDebugStats();
+    EXPECT_EQ(ReadBlockLine(backBuffer, x, y, 11), "7 fps swap ");
+    EXPECT_EQ(ReadBlockLine(backBuffer, x, y + font.GetLineHeight(), 8), "mem bmp ");
+
+    screenWidth = keptWidth;
+    screenHeight = keptHeight;
+    playAreaWidth = keptAreaWidth;
+    playAreaHeight = keptAreaHeight;
     backBuffer.Free();
+    font.Free();
 }
 
 }  // namespace

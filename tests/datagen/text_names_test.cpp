@@ -1,6 +1,6 @@
-// Every name of game/world/text_names.h holds the text it was made from: the English file's text
-// at the name's number is the one in the table below, so a name can never point at the wrong text,
-// and a name the table lacks fails the test.
+// Every name of game/world/text_names.h holds the text it was made from: the words in the table
+// below pick out one text of the English file, and the name's number is that text's, so a name can
+// never point at the wrong text, a look-alike's neither; and a name the table lacks fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/ui/language_table.h"
 #include "game/world/text_names.h"
@@ -19,7 +20,8 @@ namespace {
 struct NamedText {
     const char* name;
     int32_t number;
-    // The English text, or for a long one its opening words: the file's text must start with it.
+    // The English text, or for a long one its opening words, enough of them that no other text of
+    // the English file starts with them.
     const char* english;
 };
 
@@ -307,15 +309,45 @@ std::map<std::string, int32_t> NamesInHeader() {
     return names;
 }
 
-TEST(TextNames, EachNameIsTheNumberOfItsEnglishText) {
+// The English texts that a row's words could mean: those that are exactly the words, and those that
+// only start with them.
+struct Candidates {
+    std::vector<int32_t> exact, starting;
+};
+
+Candidates TextsStartingWith(const LanguageTable& english, const std::string& words) {
+    Candidates found;
+    for (int32_t n = 0; n < english.Count(); ++n) {
+        const std::string text = english.GetText(n);
+        if (text == words) found.exact.push_back(n);
+        else if (text.compare(0, words.size(), words) == 0) found.starting.push_back(n);
+    }
+    return found;
+}
+
+bool Holds(const std::vector<int32_t>& numbers, int32_t number) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// A row's words pick out one text: the text that is exactly the words (texts alike to the letter
+// cannot be told apart, and either is right), else the one text that starts with them. So a name
+// given a look-alike's number, "Play" for "Player Name", fails.
+TEST(TextNames, EachNameIsTheNumberOfTheOneTextItsWordsPickOut) {
     LanguageTable english;
     ASSERT_EQ(english.LoadFile((generated::kSourceFolder + "data/languages/English.txt").c_str()), kOk);
     for (const NamedText& named : kNamedTexts) {
-        ASSERT_LT(named.number, english.Count()) << named.name;
-        const std::string text = english.GetText(named.number);
-        EXPECT_FALSE(std::string(named.english).empty()) << named.name;
-        EXPECT_EQ(text.substr(0, std::string(named.english).size()), named.english)
-            << "Text::" << named.name << " = " << named.number;
+        SCOPED_TRACE(std::string("Text::") + named.name + " = " + std::to_string(named.number) + ", whose text is \"" +
+                     english.GetText(named.number) + "\"");
+        ASSERT_LT(named.number, english.Count());
+        ASSERT_FALSE(std::string(named.english).empty());
+        const Candidates found = TextsStartingWith(english, named.english);
+        if (!found.exact.empty()) {
+            EXPECT_TRUE(Holds(found.exact, named.number)) << "the row's words are the whole of text " << found.exact[0];
+        } else {
+            EXPECT_TRUE(Holds(found.starting, named.number)) << "no text starts with the row's words";
+            EXPECT_LE(found.starting.size(), 1u) << found.starting.size() << " texts start with \"" << named.english
+                                                 << "\": the row needs more of its words";
+        }
     }
 }
 

@@ -387,4 +387,47 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
     }
 }
 
+// A window resized and given its size back between two frames shows its whole picture again, as
+// the game writes it at a later frame (its captures read the window's own pixels): SDL's new pixels
+// at the old size often lie where the old ones lay, and held only the rows that changed after.
+// Not every resize meets the old address, so the window is resized a few times.
+TEST_F(DesktopWindow, AWindowResizedAndGivenItsSizeBackShowsItsWholePicture) {
+    MakeFolder("resized");
+    constexpr int kTitle = 30, kStep = 60, kLast = 6000, kRounds = 6;
+    std::string script = "at " + std::to_string(kTitle) + "\ncapture\n";
+    for (int frame = kStep; frame <= kLast; frame += kStep) script += "at " + std::to_string(frame) + "\ncapture\n";
+    StartGame(script, {"--frames", std::to_string(kLast + 100), "--capture", "capture"});
+    const auto capture = [&](int frame) { return folder_ / "capture" / e2e::CaptureName(frame); };
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (window == 0) window = GameWindow();
+        return window != 0 && fs::exists(capture(kTitle));
+    })) << "the game did not reach its title menu\n"
+        << Output();
+    e2e::Picture title;
+    ASSERT_TRUE(WaitUntil([&] { return e2e::ReadCapture(capture(kTitle), title) && !title.pixels.empty(); }));
+    // Below the title's crawling arcs the screen stands still: the menu, the footer, the stars.
+    const e2e::Area still = {0, title.height * 5 / 8, title.width, title.height};
+    const int area = (still.right - still.left) * (still.bottom - still.top);
+    const std::string id = std::to_string(window);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        desktop_.Tool("xdotool windowsize " + id + " 700 520 windowsize " + id + " 640 480");
+        // The second capture still to come, so that the game has met both size events before it.
+        int after = kStep;
+        while (after <= kLast && fs::exists(capture(after))) after += kStep;
+        after += kStep;
+        ASSERT_LT(after, kLast) << "the run went too fast for the resizes";
+        e2e::Picture resized;
+        ASSERT_TRUE(WaitUntil([&] {
+            return fs::exists(capture(after + kStep)) && e2e::ReadCapture(capture(after), resized);
+        })) << Output();
+        ASSERT_EQ(resized.width, title.width);
+        ASSERT_EQ(resized.height, title.height);
+        EXPECT_LT(e2e::DifferingPixels(title, resized, still), area / 50) << "the resized window lost its picture";
+    }
+    desktop_.Tool("xdotool windowclose " + id);
+    EXPECT_TRUE(EndedWithStatusZero());
+}
+
 }  // namespace

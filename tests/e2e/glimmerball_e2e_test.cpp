@@ -125,7 +125,7 @@ protected:
 
 TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     UseRealPackage();
-    const std::string output = Run("at 0\ncapture\nat 4\ncapture\n", "--frames 6");
+    const std::string output = Run("at 0\ncapture\nat 1\ncapture\nat 2\ncapture\nat 4\ncapture\n", "--frames 6");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
 
@@ -160,18 +160,23 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
     ASSERT_FALSE(player.empty()) << "no saved game was made";
     EXPECT_EQ(fs::file_size(folder_ / "save" / "settings.dat"), 94u + player.size());
 
-    // Frame 0: the splash picture, fitted to the screen's height, centred on white.
+    // Frame 0: the splash picture, fitted to the screen's height, centred on white. Frame 1 runs the
+    // start-up's long work and shows the splash again: no white frame comes between it and the title.
     ASSERT_NO_FATAL_FAILURE(ExpectSplashScreen(Capture(0), 640, 480));
+    ASSERT_NO_FATAL_FAILURE(ExpectSplashScreen(Capture(1), 640, 480));
 
-    // Frame 4: the title mode over its background picture (the menu rows cover a part of it).
+    // Frames 2 and 4: the title mode over its background picture (the menu rows cover a part of it).
     Image title;
     ASSERT_TRUE(LoadPackagePicture("panels\\title.jpg", title));
-    Picture frame4;
-    ASSERT_TRUE(ReadCapture(Capture(4), frame4)) << SDL_GetError();
-    ASSERT_EQ(frame4.pixels.size(), FromImage(title).pixels.size());
-    size_t same = 0;
-    for (size_t i = 0; i < frame4.pixels.size(); ++i) same += frame4.pixels[i] == title.pixels[i];
-    EXPECT_GT(same, frame4.pixels.size() * 6 / 10) << same << " of " << frame4.pixels.size();
+    for (int frame : {2, 4}) {
+        Picture shown;
+        ASSERT_TRUE(ReadCapture(Capture(frame), shown)) << SDL_GetError();
+        ASSERT_EQ(shown.pixels.size(), FromImage(title).pixels.size());
+        size_t same = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i) same += shown.pixels[i] == title.pixels[i];
+        EXPECT_GT(same, shown.pixels.size() * 6 / 10)
+            << "frame " << frame << ": " << same << " of " << shown.pixels.size();
+    }
 }
 
 TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {

@@ -47,7 +47,8 @@ constexpr int kResults = 1480;      // the results, with no balloon over them
 constexpr int kContinue = 1500;     // the action key goes on
 constexpr int kNextLevel = 1600;    // the next level stands ready
 constexpr int kPaused = 1630;       // Escape pauses it: the XP bars name their skills
-constexpr int kLastFrame = 1640;
+constexpr int kHighlighted = 1640;  // Down highlights a row: its help takes the strip's line
+constexpr int kLastFrame = 1650;
 
 // The centred question's box on the default device, and the GAMES screen's Start button.
 using e2e::Area;
@@ -124,6 +125,8 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     script.At(kNextLevel).Capture();
     script.At(kPaused - 10).Key(kBack);
     script.At(kPaused).Capture();
+    script.At(kHighlighted - 6).Key(kDown);
+    script.At(kHighlighted).Capture();
 
     const std::string output = Run(script, kLastFrame);
     ASSERT_EQ(exitStatus_, 0) << output;
@@ -167,6 +170,14 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     ASSERT_FALSE(paused.pixels.empty());
     EXPECT_GT(e2e::DifferingPixels(next, paused, {50, 52, 590, 74}), 300) << "no captions on the XP bars";
     KeepLook(kPaused, "pause-level-2-640x480");
+
+    // A highlighted row's help stands in the strip, and the tanks' percentages at its ends stay.
+    const e2e::Picture highlighted = Read(kHighlighted);
+    ASSERT_FALSE(highlighted.pixels.empty());
+    EXPECT_GT(e2e::DifferingPixels(paused, highlighted, {160, 456, 480, 480}), 100) << "no help in the strip";
+    EXPECT_EQ(e2e::DifferingPixels(paused, highlighted, {0, 456, 56, 480}), 0) << "the left tank's line is hidden";
+    EXPECT_EQ(e2e::DifferingPixels(paused, highlighted, {584, 456, 640, 480}), 0) << "the right tank's line is hidden";
+    KeepLook(kHighlighted, "pause-highlighted-640x480");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/effects/background_pictures.h"
 #include "game/effects/particle_pools.h"
+#include "game/play/banner.h"
 #include "game/play/ending.h"
 #include "game/play/new_ball.h"
 #include "game/world/ball.h"
@@ -252,6 +253,25 @@ TEST_F(LevelFlowTest, AWonLevelIsStoredOnceAndClearedAway) {
     UpdateLevelEnd(0.1f, 0);
     EXPECT_EQ(gameState.levelOutcome, 2u);
     EXPECT_EQ(Progress().levelIndex, 1);
+}
+
+TEST_F(LevelFlowTest, AnEndedLevelLeavesNothingOfItsPlayInTheStrip) {
+    // "Brick blaster ready!" stood in the strip over the results: the end of a level, won or lost,
+    // empties the banner (the results may then put their own line there).
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        ASSERT_TRUE(StartGame());
+        SetBanner("Brick blaster ready!", 5.0f);
+        if (won) {
+            WinLevel();
+        } else {
+            leftTank->level = 0.0f;
+            rightTank->level = 0.0f;
+        }
+        UpdateLevelEnd(0.1f, won ? 0 : CountBricksToClear());
+        ASSERT_EQ(gameState.levelOutcome, won ? 2u : 1u);
+        EXPECT_STRNE(bannerText, "Brick blaster ready!");
+    }
 }
 
 TEST_F(LevelFlowTest, ALevelIsLostOnlyWithoutBallsAndWithoutEnergyForOne) {

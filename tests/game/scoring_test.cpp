@@ -238,6 +238,7 @@ TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     frame.Fill(0x0000);
     xpOffImage = &frame;
     frontEnd.largeScreen = false;
+    frontEnd.smallFont = nullptr;                                // the captions measure by charWidth and fontHeight
     gameState.xpSkills[static_cast<int>(XpSkill::Bricks)] = 10;  // half of 20
     gameState.bricksSinceWall = 5;                               // half a step of 10
     DrawXpPanel();
@@ -250,28 +251,37 @@ TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     const int32_t saucers = VirtualToScreenX(174);
     EXPECT_EQ(backBuffer.GetPixel(saucers + 3, y + 1), 0);  // an empty skill
 
-    // The pause menu names every bar and its standing on one line on the bar itself, clear of the
-    // field below; a complete skill glows while the rank lasts.
+    // The pause menu names every bar and its standing on one line inside the bar itself, clear of
+    // its light top edge and of the field below; a complete skill glows while the rank lasts.
     frontEnd.pauseMenuShown = true;
-    frontEnd.fontHeight = 5;
+    frontEnd.fontHeight = 8;  // taller than the frame's 7 rows inside
+    frontEnd.charWidth = 1;   // "T327 00.0/20" is 12 wide: inside the frame's 19
     gameState.xpSkills[static_cast<int>(XpSkill::Saucers)] = 5;
     gameState.xpRank = 1;
     DrawXpPanel();
     const std::vector<std::string> captions = {"T327 10.5/20", "T328 5/5", "T329 0.0/5", "T330 0.0/5", "T331 0.0/20"};
     EXPECT_EQ(frontEnd.drawnTexts, captions);
     for (int32_t fromBottom : frontEnd.drawnYsFromBottom) {
-        const int32_t top = backBuffer.height - 5 - fromBottom;
-        EXPECT_GE(top, y);
-        EXPECT_LE(top + 5, y + 9) << "the caption lies on the bar";
+        const int32_t top = backBuffer.height - 8 - fromBottom;
+        EXPECT_GE(top, y + 1) << "the bar's light top edge crosses the caption";
+        EXPECT_LE(top + 8, y + 9) << "the caption runs below the bar";
     }
     EXPECT_EQ(std::count(loader.names.begin(), loader.names.end(), "gui\\xp bar glow.bmp"), 1);
 
-    // Where the small font is too wide for the bars' spacing every bar shows its value alone.
-    frontEnd.drawnTexts.clear();
-    frontEnd.charWidth = 20;
-    DrawXpPanel();
-    const std::vector<std::string> values = {"10.5/20", "5/5", "0.0/5", "0.0/5", "0.0/20"};
-    EXPECT_EQ(frontEnd.drawnTexts, values);
+    // Where a name and its value are wider than the bar every bar shows its value alone, and a
+    // value wider still is left out rather than run past the bar.
+    struct Case {
+        int32_t charWidth;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {{2, {"10.5/20", "5/5", "0.0/5", "0.0/5", "0.0/20"}},
+                          {3, {"5/5", "0.0/5", "0.0/5", "0.0/20"}}};
+    for (const Case& c : cases) {
+        frontEnd.drawnTexts.clear();
+        frontEnd.charWidth = c.charWidth;
+        DrawXpPanel();
+        EXPECT_EQ(frontEnd.drawnTexts, c.drawn) << c.charWidth;
+    }
 
     backBuffer.Clear();
     frontEnd.playfieldOnly = true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/system/message_box.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
+#include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 #include "temp_folder.h"
 
@@ -214,7 +216,8 @@ TEST_F(HeadlessWindowTest, ScriptedRunReachesTheWindowTurnedForTheDevice) {
     EXPECT_TRUE(windows.DestroyWindow(main));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, msg::Destroy);
-    EXPECT_EQ(windows.FindWindow("Test WndCls", "Test"), kNoWindow) << "the lock went with the window";
+    EXPECT_FALSE(std::filesystem::exists(InstanceLockPath(SaveFolder(), "Test WndCls")))
+        << "the lock went with the window";
 }
 
 TEST_F(HeadlessWindowTest, BitmapBufferIsStretchedOverTheUprightPicture) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +86,79 @@ TEST(SingleInstance, ACopyThatLocksARemovedFileStartsOver) {
             EXPECT_EQ(FindInstanceHolder(path, "Starting"), getpid()) << "the path names the file it holds";
             InstanceLock later;
             EXPECT_EQ(later.Acquire(path, "Later"), LockOutcome::HeldByAnother) << "a later copy must see the holder";
+        }
+    }
+}
+
+// The lock file deleted from outside while the game ran, and a second copy took a new one: the
+// first copy's clean exit must leave that one, or a third copy starts beside the second. A child
+// forked by the holder shares its lock, and its release must not remove it either.
+TEST(SingleInstance, AReleaseRemovesOnlyItsOwnFile) {
+    TempFolder folder;
+    const std::string path = InstanceLockPath(folder.Path(), "Game WndCls");
+    InstanceLock first, second;
+    ASSERT_EQ(first.Acquire(path, "First"), LockOutcome::Taken);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(second.Acquire(path, "Second"), LockOutcome::Taken);
+    first.Release();
+    EXPECT_EQ(FindInstanceHolder(path, "Second"), getpid()) << "the first copy's exit removed the second's lock";
+    InstanceLock third;
+    EXPECT_EQ(third.Acquire(path, "Third"), LockOutcome::HeldByAnother);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        second.Release();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(FindInstanceHolder(path, "Second"), getpid()) << "a forked child's release removed the lock";
+    second.Release();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the holder's own release removes its file";
+}
+
+// A copy that loses the lock to one started at the same moment may look before the winner has
+// written its number: it waits for it, and takes the lock when the winner ends meanwhile.
+struct LateHolder {
+    int fd = -1;
+    bool ends = false;  // ends in the wait, instead of writing its number
+    int looks = 0;
+};
+LateHolder late;
+
+void HolderActsOnTheSecondLook(const std::string&) {
+    if (++late.looks != 2) return;
+    if (late.ends) {
+        close(late.fd);
+        late.fd = -1;
+        return;
+    }
+    const std::string text = std::to_string(getpid()) + "\nWinner\n";
+    EXPECT_EQ(write(late.fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+TEST(SingleInstance, ACopyThatLostByAMomentWaitsForTheHolderToNameItself) {
+    for (const bool holderEnds : {false, true}) {
+        SCOPED_TRACE(holderEnds ? "the holder ended in the wait" : "the holder wrote its number late");
+        TempFolder folder;
+        const std::string path = InstanceLockPath(folder.Path(), "Game WndCls");
+        late = {open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644), holderEnds, 0};
+        ASSERT_GE(late.fd, 0);
+        ASSERT_EQ(flock(late.fd, LOCK_EX | LOCK_NB), 0);
+        SetLockRaceHookForTests(HolderActsOnTheSecondLook);
+        InstanceLock starting;
+        int holder = -1;
+        const LockOutcome took = TakeOrFindInstance(starting, path, "Starting", holder);
+        SetLockRaceHookForTests(nullptr);
+        EXPECT_GE(late.looks, 2);
+        if (holderEnds) {
+            EXPECT_EQ(took, LockOutcome::Taken);
+            EXPECT_EQ(FindInstanceHolder(path, "Starting"), getpid());
+        } else {
+            EXPECT_EQ(took, LockOutcome::HeldByAnother);
+            EXPECT_EQ(holder, getpid()) << "the holder was not named";
+            close(late.fd);
         }
     }
 }

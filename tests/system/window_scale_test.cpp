@@ -22,5 +22,28 @@ TEST(WindowScale, NeverLargerThanTheDesktopsUsableArea) {
     }
 }
 
+TEST(WindowScale, APictureKeepsToTheLargestWholeScaleThatFits) {
+    struct Case {
+        int outputWidth, outputHeight;
+        PictureFit expected;
+    } cases[] = {
+        {1920, 1200, {320, 120, 1280, 960, 2}},  // 2.5 by height: scale 2, wider bars
+        {1280, 960, {0, 0, 1280, 960, 2}},       // a whole scale fills it
+        {700, 520, {30, 20, 640, 480, 1}},       // a window resized a little
+        {1366, 768, {363, 144, 640, 480, 1}},    // 1.6 by height
+        {640, 480, {0, 0, 640, 480, 1}},
+        {600, 400, {33, 0, 533, 400, 0}},  // smaller than the picture: shrunk to fit
+        {320, 480, {0, 120, 320, 240, 0}},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit = FitPicture(640, 480, c.outputWidth, c.outputHeight);
+        EXPECT_EQ(fit.left, c.expected.left) << c.outputWidth << " x " << c.outputHeight;
+        EXPECT_EQ(fit.top, c.expected.top) << c.outputWidth << " x " << c.outputHeight;
+        EXPECT_EQ(fit.width, c.expected.width) << c.outputWidth << " x " << c.outputHeight;
+        EXPECT_EQ(fit.height, c.expected.height) << c.outputWidth << " x " << c.outputHeight;
+        EXPECT_EQ(fit.scale, c.expected.scale) << c.outputWidth << " x " << c.outputHeight;
+    }
+}
+
 }  // namespace
 }  // namespace sys

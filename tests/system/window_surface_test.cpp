@@ -118,12 +118,12 @@ TEST_F(WindowSurface, ThePictureIsLetterboxedAndFollowsAResize) {
     EXPECT_TRUE(Shows(99, 54, 19, 9));
     EXPECT_TRUE(Shows(52, 31, 10, 5));
 
-    // Taller than the picture's aspect at 30 by 60: the whole width, 30 by 15 centred at row 22.
-    SDL_SetWindowSize(window_, 30, 60);
+    // Taller than the picture's aspect at 40 by 60: the whole width at scale 2, 40 by 20 from row 20.
+    SDL_SetWindowSize(window_, 40, 60);
     ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 3, 3, 4, 4));  // taken whole all the same
-    EXPECT_TRUE(Black(15, 21) && Black(15, 37));
-    EXPECT_TRUE(Shows(0, 22, 0, 0));
-    EXPECT_TRUE(Shows(29, 36, 19, 9));
+    EXPECT_TRUE(Black(15, 19) && Black(15, 40));
+    EXPECT_TRUE(Shows(0, 20, 0, 0));
+    EXPECT_TRUE(Shows(39, 39, 19, 9));
 
     // Wider at 90 by 30: the whole height, 60 by 30 from column 15, black at the sides.
     SDL_SetWindowSize(window_, 90, 30);
@@ -131,6 +131,41 @@ TEST_F(WindowSurface, ThePictureIsLetterboxedAndFollowsAResize) {
     EXPECT_TRUE(Black(14, 15) && Black(75, 15));
     EXPECT_TRUE(Shows(15, 0, 0, 0));
     EXPECT_TRUE(Shows(74, 29, 19, 9));
+}
+
+TEST_F(WindowSurface, AFractionalFactorShowsTheLargestWholeScaleWithWiderBars) {
+    // 50 by 25 would be a factor of 2.5, where nearest pixels come out 3, 2, 3, 2 wide: scale 2 it
+    // is, 40 by 20 from (5, 2), every picture pixel a square of 2 by 2, black around it.
+    SDL_SetWindowSize(window_, 50, 25);
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    int uneven = 0;
+    for (int y = 2; y < 22; ++y)
+        for (int x = 5; x < 45; ++x) uneven += !Shows(x, y, (x - 5) / 2, (y - 2) / 2);
+    EXPECT_EQ(uneven, 0) << "window pixels not in their picture pixel's square";
+    for (int y = 0; y < 25; ++y) EXPECT_TRUE(Black(4, y) && Black(45, y)) << y;
+    for (int x = 0; x < 50; ++x) EXPECT_TRUE(Black(x, 1) && Black(x, 22)) << x;
+}
+
+TEST_F(WindowSurface, AResizeAndBackBetweenTwoShowsTakesTheWholePicture) {
+    // The window's new surface at the old size often lies where the old one lay: only the size
+    // event (TakeResize) says that its pixels hold no picture.
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    SDL_SetWindowSize(window_, 70, 52);
+    ASSERT_NE(SDL_GetWindowSurface(window_), nullptr);  // the surface SDL makes for that size
+    SDL_SetWindowSize(window_, 100, 60);
+    picture_.TakeResize();
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 4, 2, 5, 3));  // one pixel changed
+    int missing = 0;
+    for (int y = 5; y < 55; ++y)
+        for (int x = 0; x < 100; ++x) missing += !Shows(x, y, x / 5, (y - 5) / 5);
+    EXPECT_EQ(missing, 0) << "window pixels without their picture after the resize";
+
+    // The same after an expose, which sends the surface as it stands.
+    SDL_SetWindowSize(window_, 70, 52);
+    SDL_SetWindowSize(window_, 100, 60);
+    picture_.TakeResize();
+    ASSERT_TRUE(picture_.ShowAgain(pixels_.data(), kWidth, kHeight));
+    EXPECT_TRUE(Shows(0, 5, 0, 0) && Shows(99, 54, 19, 9) && Shows(52, 31, 10, 5));
 }
 
 TEST_F(WindowSurface, OnlyTheChangedRectangleIsRewritten) {

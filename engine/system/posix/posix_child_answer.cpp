@@ -37,7 +37,8 @@ bool AnswerInChild(std::string (*ask)(), int timeoutMs, std::string* answer) {
     bool whole = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!whole) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        // Rounded up: poll's milliseconds rounded down would give up before the time is over.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         // A signal that interrupts the wait is no answer: the wait goes on for the time left.
         pollfd wait{fds[0], POLLIN, 0};

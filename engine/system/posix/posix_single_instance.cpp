@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace sys {
@@ -18,6 +19,21 @@ volatile sig_atomic_t comeForwardRequested = 0;
 void OnComeForwardSignal(int) { comeForwardRequested = 1; }
 
 void (*lockRaceHook)(const std::string&) = nullptr;
+
+// How long a copy that lost the lock waits for the holder to name itself, and how often it looks.
+constexpr long kHolderPatienceMs = 1000;
+constexpr long kHolderLookMs = 5;
+
+long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SleepMs(long ms) {
+    const timespec wait{ms / 1000, (ms % 1000) * 1000000};
+    nanosleep(&wait, nullptr);
+}
 
 }  // namespace
 
@@ -107,6 +123,9 @@ LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title
         }
         fd_ = fd;
         path_ = lockPath;
+        device_ = static_cast<uint64_t>(info.st_dev);
+        inode_ = static_cast<uint64_t>(info.st_ino);
+        owner_ = static_cast<int>(getpid());
         return LockOutcome::Taken;
     }
     return LockOutcome::HeldByAnother;  // copies kept ending and starting under it
@@ -114,13 +133,36 @@ LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title
 
 void InstanceLock::Release() {
     if (fd_ < 0) return;
-    // Removed while still locked (see Acquire), so a clean exit leaves no file behind.
-    if (unlink(path_.c_str()) != 0 && ftruncate(fd_, 0) != 0) {
-        // An unreadable file is as good as an empty one to the next FindInstanceHolder.
+    // A forked child shares the lock with its parent: only the parent's release lets it go.
+    if (owner_ == static_cast<int>(getpid())) {
+        // Once the file was deleted from outside, the path may name another copy's lock: removing
+        // that would let a third copy start beside it.
+        struct stat named {};
+        const bool ours = stat(path_.c_str(), &named) == 0 && static_cast<uint64_t>(named.st_dev) == device_ &&
+                          static_cast<uint64_t>(named.st_ino) == inode_;
+        // Removed while still locked (see Acquire), so a clean exit leaves no file behind.
+        if (ours && unlink(path_.c_str()) != 0 && ftruncate(fd_, 0) != 0) {
+            // An unreadable file is as good as an empty one to the next FindInstanceHolder.
+        }
     }
     close(fd_);
     fd_ = -1;
     path_.clear();
+    device_ = inode_ = 0;
+    owner_ = 0;
+}
+
+LockOutcome TakeOrFindInstance(InstanceLock& lock, const std::string& lockPath, const char* title, int& holder) {
+    holder = 0;
+    const long until = MonotonicMs() + kHolderPatienceMs;
+    for (;;) {
+        const LockOutcome outcome = lock.Acquire(lockPath, title);
+        if (outcome != LockOutcome::HeldByAnother) return outcome;
+        // Any title: whoever holds the lock holds the save folder.
+        holder = FindInstanceHolder(lockPath, nullptr);
+        if (holder > 0 || MonotonicMs() >= until) return outcome;
+        SleepMs(kHolderLookMs);
+    }
 }
 
 void SetLockRaceHookForTests(void (*hook)(const std::string& lockPath)) { lockRaceHook = hook; }

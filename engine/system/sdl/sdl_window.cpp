@@ -8,7 +8,6 @@
 #include <cstring>
 #include <deque>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -56,12 +55,45 @@ int DropFocusEvents(void*, SDL_Event* event) {
 }  // namespace
 
 WindowId SdlWindowSystem::FindWindow(const char* className, const char* title) {
-    const int pid = FindInstanceHolder(InstanceLockPath(SaveFolder(), className), title);
-    if (pid <= 0) return kNoWindow;
-    if (pid == getpid()) return main_;
-    otherInstancePid_ = pid;
-    otherInstanceTitle_ = title != nullptr ? title : className;
-    return kOtherInstanceWindowId;
+    // Looking for another copy takes the lock at once. Had it only looked, a copy started at the
+    // same moment could look too before either took the lock, and both would run on one save folder.
+    if (!ClaimInstance(className, title)) {
+        otherInstanceTitle_ = title != nullptr ? title : className;
+        return kOtherInstanceWindowId;
+    }
+    return lock_.Held() ? main_ : kNoWindow;
+}
+
+bool SdlWindowSystem::ClaimInstance(const char* className, const char* title) {
+    const std::string lockPath = InstanceLockPath(SaveFolder(), className);
+    if (lockPath == claimedLockPath_) return true;
+    ReleaseInstanceLock();
+    // The handler before the lock: a copy that finds this one holding it asks it to come forward.
+    ListenForComeForwardRequests();
+    if (!EnsureSaveFolder()) return true;  // nothing can be saved either: the run goes on without
+    int holder = 0;
+    switch (TakeOrFindInstance(lock_, lockPath, title, holder)) {
+        case LockOutcome::Taken:
+            // No other copy can be writing now: what interrupted saves left behind goes.
+            RemoveStaleTemporaries(SaveFolder());
+            break;
+        case LockOutcome::HeldByAnother: otherInstancePid_ = holder; return false;
+        case LockOutcome::NotAFile:
+            std::fprintf(stderr, "%s: not a regular file, so no lock can be taken; this one runs without\n",
+                         lockPath.c_str());
+            break;
+        case LockOutcome::CannotOpen:
+            std::fprintf(stderr, "%s: cannot be made (%s); this one runs without a lock\n", lockPath.c_str(),
+                         std::strerror(errno));
+            break;
+    }
+    claimedLockPath_ = lockPath;
+    return true;
+}
+
+void SdlWindowSystem::ReleaseInstanceLock() {
+    lock_.Release();
+    claimedLockPath_.clear();
 }
 
 bool SdlWindowSystem::SetForegroundWindow(WindowId window) {
@@ -69,11 +101,18 @@ bool SdlWindowSystem::SetForegroundWindow(WindowId window) {
     if (id == kOtherInstanceWindowId) {
         // The new copy ends without a window of its own: whoever started it hears why.
         const bool asked = AskInstanceToComeForward(otherInstancePid_);
-        std::fprintf(stderr,
-                     asked ? "%s is already running (process %d): its window comes to the front.\n"
-                           : "%s is already running (process %d), but it could not be asked to come "
-                             "to the front.\n",
-                     Windows1252ToUtf8(otherInstanceTitle_).c_str(), otherInstancePid_);
+        const std::string name = Windows1252ToUtf8(otherInstanceTitle_);
+        if (asked) {
+            std::fprintf(stderr, "%s is already running (process %d): its window comes to the front.\n", name.c_str(),
+                         otherInstancePid_);
+        } else if (otherInstancePid_ > 0) {
+            std::fprintf(stderr,
+                         "%s is already running (process %d), but it could not be asked to come to the front.\n",
+                         name.c_str(), otherInstancePid_);
+        } else {
+            std::fprintf(stderr, "%s is already running, but it could not be asked to come to the front.\n",
+                         name.c_str());
+        }
         return asked;
     }
     if (id != main_ || main_ == kNoWindow) return false;
@@ -112,38 +151,25 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
         if (candidate.name == className) windowClass = &candidate;
     }
     if (windowClass == nullptr) return kNoWindow;
+    // The framework's FindWindow took the lock already (and ended the run when another copy holds
+    // it); a window made without asking it first takes the lock here, before it shows.
+    if (!ClaimInstance(className, title)) {
+        std::fprintf(stderr, "%s: held by another instance; no second window opens\n",
+                     InstanceLockPath(SaveFolder(), className).c_str());
+        return kNoWindow;
+    }
     const bool headless = sdl::IsHeadlessRun();
     ChoosePictureRoad(headless);
-    if (!StartVideo()) return kNoWindow;
+    if (!StartVideo()) {
+        ReleaseInstanceLock();
+        return kNoWindow;
+    }
 
     const DeviceSettings& settings = TheDevice().Settings();
     viewWidth_ = TheDevice().ViewWidth();
     viewHeight_ = TheDevice().ViewHeight();
     scale_ = ChooseScale(viewWidth_, viewHeight_);
     fullScreen_ = settings.fullScreen && !headless;
-
-    // The lock is taken before the window shows, and its signal handler before the lock.
-    ListenForComeForwardRequests();
-    if (EnsureSaveFolder()) {
-        const std::string lockPath = InstanceLockPath(SaveFolder(), className);
-        switch (lock_.Acquire(lockPath, title)) {
-            case LockOutcome::Taken:
-                // No other copy can be writing now: what interrupted saves left behind goes.
-                RemoveStaleTemporaries(SaveFolder());
-                break;
-            case LockOutcome::HeldByAnother:
-                std::fprintf(stderr, "%s: held by another instance; this one runs anyway\n", lockPath.c_str());
-                break;
-            case LockOutcome::NotAFile:
-                std::fprintf(stderr, "%s: not a regular file, so no lock can be taken; this one runs without\n",
-                             lockPath.c_str());
-                break;
-            case LockOutcome::CannotOpen:
-                std::fprintf(stderr, "%s: cannot be made (%s); this one runs without a lock\n", lockPath.c_str(),
-                             std::strerror(errno));
-                break;
-        }
-    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -152,7 +178,7 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
                                viewHeight_ * scale_, flags);
     if (window_ == nullptr) {
         std::fprintf(stderr, "Could not open the window: %s\n", SDL_GetError());
-        lock_.Release();
+        ReleaseInstanceLock();
         return kNoWindow;
     }
     const bool drawable = OpenPicture(headless, settings.vsync);
@@ -425,7 +451,7 @@ void SdlWindowSystem::CloseSdlWindow() {
         if (window_ != nullptr) SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
-    lock_.Release();
+    ReleaseInstanceLock();
 }
 
 SdlWindowSystem& TheSdlWindows() {

@@ -164,7 +164,7 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
             needsPaint_ = true;
             if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: ShowCurrentPicture(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: TakeResize(); break;
         case SDL_WINDOWEVENT_CLOSE:
             if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
             break;

@@ -21,6 +21,7 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_gl_probe.h"
 #include "engine/system/sdl/sdl_window.h"
+#include "engine/system/window_scale.h"
 
 namespace sys::sdl {
 namespace {
@@ -249,10 +250,43 @@ bool SdlWindowSystem::FollowViewSize(bool opening) {
     shownBehind_ = false;
     // The window's surface takes the new size's picture whole at its next present.
     texture_.Upload(shown_.data(), 0, 0, width, height);
+    FitPictureToOutput();
     return true;
 }
 
 void SdlWindowSystem::DrawPicture() { texture_.Draw(); }
+
+void SdlWindowSystem::TakeResize() {
+    surface_.TakeResize();
+    FitPictureToOutput();
+    ShowCurrentPicture();
+}
+
+void SdlWindowSystem::FitPictureToOutput() {
+    if (window_ == nullptr || viewWidth_ <= 0 || viewHeight_ <= 0) return;
+    int outputWidth = 0, outputHeight = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0)
+        SDL_GetWindowSize(window_, &outputWidth, &outputHeight);
+    const PictureFit fit = FitPicture(viewWidth_, viewHeight_, outputWidth, outputHeight);
+    // SDL keeps to whole scales as FitPicture does, but would crop an output smaller than the
+    // picture instead of shrinking it.
+    if (renderer_ != nullptr) SDL_RenderSetIntegerScale(renderer_, fit.scale >= 1 ? SDL_TRUE : SDL_FALSE);
+    if (fit.width == fittedWidth_ && fit.height == fittedHeight_) return;
+    fittedWidth_ = fit.width;
+    fittedHeight_ = fit.height;
+    if (IsHeadlessRun()) return;
+    const char* where = fullScreen_ ? "full screen" : "window";
+    if (fit.scale < 1) {
+        Log("The picture is shrunk to %d x %d in the %d x %d %s, which is smaller than it.\n", fit.width, fit.height,
+            outputWidth, outputHeight, where);
+    } else if (fit.width == outputWidth && fit.height == outputHeight) {
+        Log("The picture is shown at scale %d in the %d x %d %s.\n", fit.scale, outputWidth, outputHeight, where);
+    } else {
+        Log("The picture is shown at scale %d (%d x %d) in the %d x %d %s, with black bars around it: the largest "
+            "whole scale that fits, so that every pixel is a square of one size.\n",
+            fit.scale, fit.width, fit.height, outputWidth, outputHeight, where);
+    }
+}
 
 void SdlWindowSystem::ShowCurrentPicture() {
     if (onSurface_) {

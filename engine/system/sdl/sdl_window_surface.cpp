@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "engine/system/sdl/sdl_pixel_colours.h"
+#include "engine/system/window_scale.h"
 
 namespace sys::sdl {
 
@@ -14,17 +14,14 @@ void WindowSurfacePicture::AskForPlainSurfaces() { SDL_SetHint(SDL_HINT_FRAMEBUF
 
 bool WindowSurfacePicture::Open(SDL_Window* window) {
     window_ = nullptr;
-    surface_ = nullptr;
     width_ = height_ = 0;
     if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) return false;
     window_ = window;
+    wholeNext_ = true;
     return true;
 }
 
-void WindowSurfacePicture::Close() {
-    window_ = nullptr;
-    surface_ = nullptr;
-}
+void WindowSurfacePicture::Close() { window_ = nullptr; }
 
 bool WindowSurfacePicture::Layout(SDL_Surface* surface, int width, int height) {
     const SDL_PixelFormat* format = surface->format;
@@ -33,31 +30,25 @@ bool WindowSurfacePicture::Layout(SDL_Surface* surface, int width, int height) {
                      format != nullptr ? SDL_GetPixelFormatName(format->format) : "unknown");
         return false;
     }
-    // As SDL's renderer fits a logical size into its output: the whole width or the whole height,
-    // the other side cut to the aspect, centred.
-    const int outputWidth = surface->w, outputHeight = surface->h;
-    int areaWidth = outputWidth, areaHeight = outputHeight;
-    const float wanted = static_cast<float>(width) / static_cast<float>(height);
-    const float real = static_cast<float>(outputWidth) / static_cast<float>(outputHeight);
-    if (std::fabs(wanted - real) >= 0.0001f) {
-        if (wanted > real) {
-            const float scale = static_cast<float>(outputWidth) / static_cast<float>(width);
-            areaHeight = static_cast<int>(std::floor(static_cast<float>(height) * scale));
-        } else {
-            const float scale = static_cast<float>(outputHeight) / static_cast<float>(height);
-            areaWidth = static_cast<int>(std::floor(static_cast<float>(width) * scale));
-        }
-    }
+    const PictureFit fit = FitPicture(width, height, surface->w, surface->h);
     // The colours SDL's renderer would have given the picture's texture on this window.
     const std::vector<uint32_t>& colours = ColoursOf565In(format->format);
-    scaled_.Configure(width, height, (outputWidth - areaWidth) / 2, (outputHeight - areaHeight) / 2, areaWidth,
-                      areaHeight, LayoutOf(format->format), colours.empty() ? nullptr : colours.data());
-    surface_ = surface;
-    surfaceWidth_ = outputWidth;
-    surfaceHeight_ = outputHeight;
+    scaled_.Configure(width, height, fit.left, fit.top, fit.width, fit.height, LayoutOf(format->format),
+                      colours.empty() ? nullptr : colours.data());
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    wholeNext_ = false;
     width_ = width;
     height_ = height;
     return true;
+}
+
+bool WindowSurfacePicture::NeedsWhole(const SDL_Surface* surface, int width, int height) const {
+    // A resize gives the window a new surface, often at the old one's address (the allocator hands
+    // it back): after a resize and back between two presents only the size event tells that the
+    // surface's pixels are new, so only it, and the sizes, are trusted, never the address.
+    return wholeNext_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ || width != width_ ||
+           height != height_;
 }
 
 bool WindowSurfacePicture::Show(const uint16_t* picture, int width, int height, int left, int top, int right,
@@ -65,11 +56,10 @@ bool WindowSurfacePicture::Show(const uint16_t* picture, int width, int height, 
     if (window_ == nullptr || picture == nullptr || width <= 0 || height <= 0) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
-    const bool whole = surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
-                       width != width_ || height != height_;
+    const bool whole = NeedsWhole(surface, width, height);
     if (whole) {
         if (!Layout(surface, width, height)) {
-            surface_ = nullptr;
+            width_ = height_ = 0;  // nothing is laid out: the next call tries again
             return false;
         }
         left = 0, top = 0, right = width, bottom = height;
@@ -93,21 +83,22 @@ bool WindowSurfacePicture::ShowAgain(const uint16_t* picture, int width, int hei
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
     // A resized window has a new surface, which is filled first; the old one is sent as it stands.
-    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ || width != width_ ||
-        height != height_)
-        return Show(picture, width, height, 0, 0, width, height);
+    if (NeedsWhole(surface, width, height)) return Show(picture, width, height, 0, 0, width, height);
     return SDL_UpdateWindowSurface(window_) == 0;
 }
 
 bool WindowSurfacePicture::Capture(const std::string& path) {
-    if (window_ == nullptr || surface_ == nullptr) return false;
+    if (window_ == nullptr || width_ <= 0 || height_ <= 0) return false;
+    // The surface as it stands now: one that a resize made anew holds no picture yet.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || NeedsWhole(surface, width_, height_)) return false;
     const PixelArea area = scaled_.Area();
     if (area.IsEmpty()) return false;
-    const SDL_PixelFormat* format = surface_->format;
-    uint8_t* origin = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(area.top) * surface_->pitch +
+    const SDL_PixelFormat* format = surface->format;
+    uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.top) * surface->pitch +
                       static_cast<ptrdiff_t>(area.left) * format->BytesPerPixel;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(origin, area.right - area.left, area.bottom - area.top,
-                                                           format->BitsPerPixel, surface_->pitch, format->format);
+                                                           format->BitsPerPixel, surface->pitch, format->format);
     const bool written = view != nullptr && SDL_SaveBMP(view, path.c_str()) == 0;
     if (!written) std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), SDL_GetError());
     if (view != nullptr) SDL_FreeSurface(view);

@@ -13,7 +13,7 @@ struct SDL_Surface;
 // renderer, scale and convert the whole picture every frame on the processor. Here the rows that
 // changed alone are converted into the surface's pixel format and scaled by our own scaler, and only
 // their part of the window is sent to the display. The picture is letterboxed as SDL's renderer
-// lays out a logical size: as large as fits with its aspect kept, centred, black around it.
+// would lay out a logical size at an integer scale (FitPicture): centred, black around it.
 namespace sys::sdl {
 
 class WindowSurfacePicture {
@@ -27,10 +27,14 @@ public:
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 
+    // The window changed its size (SDL's size event): its surface is new, and the next Show or
+    // ShowAgain draws the whole picture into it, border and all.
+    void TakeResize() { wholeNext_ = true; }
+
     // Shows the picture (width by height, rows `width` apart) where only the half-open rectangle
-    // [left, right) by [top, bottom) changed since the last call; a window that changed its size
-    // since, or a picture of another size, takes it all, border and all. False when the window has
-    // no surface.
+    // [left, right) by [top, bottom) changed since the last call; after a resize (TakeResize, or a
+    // surface of another size), or for a picture of another size, it takes it all, border and all.
+    // False when the window has no surface.
     bool Show(const uint16_t* picture, int width, int height, int left, int top, int right, int bottom);
     // The window shows its surface again (after an expose) as it stands.
     bool ShowAgain(const uint16_t* picture, int width, int height);
@@ -46,11 +50,12 @@ public:
 private:
     // Lays the picture out on the surface; false when the surface's pixels cannot take it.
     bool Layout(SDL_Surface* surface, int width, int height);
+    bool NeedsWhole(const SDL_Surface* surface, int width, int height) const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the surface laid out for, with its size then
-    int surfaceWidth_ = 0, surfaceHeight_ = 0;
-    int width_ = 0, height_ = 0;  // the picture's size laid out for
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the size of the surface last laid out for
+    bool wholeNext_ = true;                     // the window was resized (or opened) since the last whole picture
+    int width_ = 0, height_ = 0;                // the picture's size laid out for
     ScaledPicture scaled_;
 };
 

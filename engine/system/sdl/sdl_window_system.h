@@ -40,6 +40,8 @@ public:
 
     // --- single instance ---
 
+    // Takes the single-instance lock on the way (see ClaimInstance): the run that finds no other
+    // copy holds the save folder from here on, until its window closes or the process ends.
     WindowId FindWindow(const char* className, const char* title) override;
     bool SetForegroundWindow(WindowId window) override;
 
@@ -117,10 +119,15 @@ public:
 
     WindowId OpenOwned();
     void CloseOwned(WindowId box);
-    void ReleaseInstanceLock() { lock_.Release(); }
+    void ReleaseInstanceLock();
 
 private:
     // --- the window itself (sdl_window.cpp) ---
+
+    // Takes the class's lock in the save folder, once for the window to come: false when another
+    // copy holds it (otherInstancePid_ names it, 0 when it could not be told); true when this copy
+    // holds it, or runs without one where no lock can be had (said on stderr).
+    bool ClaimInstance(const char* className, const char* title);
 
     void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
     bool Waiting(uint32_t message) const;
@@ -184,6 +191,11 @@ private:
 
     // Draws the last picture again (after an expose or a resize); not a frame of the game.
     void ShowCurrentPicture();
+    // The window took a new size (its size event): the picture goes whole into its new pixels.
+    void TakeResize();
+    // Lays the picture out in the window's output by the one rule of FitPicture (a renderer is
+    // told whether to keep to whole scales) and logs the layout when its size changed.
+    void FitPictureToOutput();
 
     // Writes what the renderer holds, the picture as the window shows it, as BMP.
     void Capture(const std::string& path);
@@ -216,6 +228,7 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scale_ = 1;
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the picture's size in the output, as last logged
     bool fullScreen_ = false;
     bool shellFullScreen_ = false;
     bool hasFocus_ = false;
@@ -227,6 +240,7 @@ private:
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
     InstanceLock lock_;
+    std::string claimedLockPath_;  // the lock ClaimInstance settled for; empty before and after the run
     int otherInstancePid_ = 0;
     std::string otherInstanceTitle_;
     FramePacer pacer_;

@@ -24,6 +24,10 @@ std::atomic<bool> gone{false};
 bool closing = false;  // the game destroys the window itself
 ErrorHandler previousErrorHandler = nullptr;
 void (*lastWords)() = nullptr;
+// The process whose last words they are. Xlib's handlers belong to the whole process and a fork
+// keeps them: SDL shows a message box in a child process of its own, which loses its connection
+// when the server goes just as the game does.
+pid_t lastWordsOwner = 0;
 
 bool IsAboutTheWindow(const XErrorEvent& error) {
     // BadWindow and BadDrawable from the core protocol; an extension's own error on the window
@@ -43,6 +47,8 @@ int OnXError(Display* display, XErrorEvent* error) {
 }
 
 int OnXIoError(Display*) {
+    // A child has none of the game's work to do: the game itself saves, and removes its lock file.
+    if (getpid() != lastWordsOwner) _exit(1);
     // The last words may try the display once more (a message box): that ends it at once.
     static bool ending = false;
     if (ending) _exit(0);
@@ -75,6 +81,7 @@ void WatchX11Window(SDL_Window* window, void (*connectionLost)()) {
     gone.store(false);
     closing = false;
     lastWords = connectionLost;
+    lastWordsOwner = getpid();
     const ErrorHandler previous = setError(OnXError);
     if (previous != OnXError) previousErrorHandler = previous;
     setIoError(OnXIoError);
@@ -83,6 +90,17 @@ void WatchX11Window(SDL_Window* window, void (*connectionLost)()) {
 #else
     (void)window;
     (void)connectionLost;
+#endif
+}
+
+X11ConnectionLostHandler WatchX11ConnectionForTests(void (*connectionLost)()) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    lastWords = connectionLost;
+    lastWordsOwner = getpid();
+    return [] { OnXIoError(nullptr); };
+#else
+    (void)connectionLost;
+    return nullptr;
 #endif
 }
 

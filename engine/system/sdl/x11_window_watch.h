@@ -11,8 +11,14 @@ struct SDL_Window;
 namespace sys::sdl {
 
 // Starts watching the window (after SDL made it). connectionLost runs when the X server cannot be
-// reached any more; it must not touch the display. The process ends when it returns.
+// reached any more; it must not touch the display. The process ends when it returns. It runs only
+// in the process that started the watch: another one (a child forked for a message box, which
+// inherits Xlib's handlers) ends at once, with status 1.
 void WatchX11Window(SDL_Window* window, void (*connectionLost)());
+// Tests only: takes connectionLost as this process's last words, as WatchX11Window does, and
+// returns what Xlib runs on a lost connection (it never returns); null without the X11 driver.
+using X11ConnectionLostHandler = void (*)();
+X11ConnectionLostHandler WatchX11ConnectionForTests(void (*connectionLost)());
 // The window was destroyed from outside: its DestroyNotify, or a request on it that failed so.
 bool X11WindowGone();
 // Reads one event that SDL passed on as SDL_SYSWMEVENT (the watch turns those on).

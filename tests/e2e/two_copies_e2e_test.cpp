@@ -1,0 +1,144 @@
+// Two copies of the game started at the same moment on one program folder, as a double click on a
+// desktop launcher starts them: exactly one plays, and the other brings it forward and ends before
+// it touches the save folder. A library preloaded into both makes them reach the single-instance
+// lock together (see start_together/start_together.cpp), whatever the machine's speed or load.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kExecutable = GLIMMERBALL_PATH;
+constexpr auto kPatience = std::chrono::seconds(120);
+
+// A copy of the game, started with the meeting library in front.
+struct Copy {
+    pid_t pid = 0;
+    int status = -1;
+    bool ended = false;
+    fs::path output;
+
+    void Start(const fs::path& folder, const fs::path& meeting, const std::string& name) {
+        output = folder / (name + ".txt");
+        pid = fork();
+        if (pid != 0) return;
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        setenv("LC_ALL", "en_GB.UTF-8", 1);
+        setenv("LD_PRELOAD", START_TOGETHER_PATH, 1);
+        setenv("GLIMMERBALL_START_TOGETHER", meeting.c_str(), 1);
+        // A sanitizer runtime would refuse to start behind the preloaded library.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        const std::string program = (folder / "glimmerball").string();
+        execl(program.c_str(), program.c_str(), "--headless", "--fixed-step", "--frames", "30",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool Ended() {
+        if (!ended && pid > 0 && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        return ended;
+    }
+    void Stop() {
+        if (pid <= 0 || Ended()) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ended = true;
+    }
+    bool EndedWithStatusZero() const { return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    std::string Output() const { return e2e::ReadText(output); }
+};
+
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto until = Clock::now() + kPatience;
+    while (!condition()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Every file of the save folder but the lock, with its bytes and its time of change.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> SaveFolderAsItIs(const fs::path& save) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::directory_iterator(save)) {
+        if (entry.path().extension() == ".lock") continue;
+        files[entry.path().filename().string()] = {e2e::ReadText(entry.path()), entry.last_write_time()};
+    }
+    return files;
+}
+
+TEST(TwoCopies, StartedTogetherOnlyOnePlaysAndTheOtherLeavesTheSaveFolderAlone) {
+    if (!fs::exists(kExecutable.parent_path() / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
+    const fs::path folder = e2e::MakeProgramFolder("glimmerball_two_copies", kExecutable, "glimmerball", true);
+    const fs::path save = folder / "save";
+    int status = -1;
+    const std::string first = e2e::RunCommand(
+        "LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() + "' --headless --fixed-step --frames 8", &status);
+    ASSERT_EQ(status, 0) << first;
+    const auto before = SaveFolderAsItIs(save);
+    ASSERT_TRUE(before.count("log.txt") && before.count("settings.dat")) << "the first run saved nothing";
+
+    const fs::path meeting = folder / "meeting";
+    fs::create_directories(meeting);
+    Copy copies[2];
+    copies[0].Start(folder, meeting, "a");
+    copies[1].Start(folder, meeting, "b");
+    int loser = -1;
+    const bool oneEnded = WaitUntil([&] {
+        for (int i = 0; i < 2; ++i) {
+            if (copies[i].Ended()) loser = i;
+        }
+        return loser >= 0;
+    });
+    Copy& refused = copies[loser >= 0 ? loser : 0];
+    Copy& holder = copies[loser >= 0 ? 1 - loser : 1];
+    const bool holderWaited = !holder.Ended() && fs::exists(meeting / ("holding-" + std::to_string(holder.pid)));
+    const auto after = SaveFolderAsItIs(save);
+    std::ofstream(meeting / "go").flush();
+    const bool holderEnded = WaitUntil([&] { return holder.Ended(); });
+    holder.Stop();
+    refused.Stop();
+    ASSERT_TRUE(oneEnded) << "neither copy ended while the lock's holder waited";
+    ASSERT_TRUE(holderWaited) << "the copy still running did not hold the lock, or both ended:\n"
+                              << copies[0].Output() << "\n"
+                              << copies[1].Output();
+
+    // The copy that lost brought the holder forward, said so and ended before touching anything.
+    const std::string refusal = refused.Output();
+    EXPECT_TRUE(refused.EndedWithStatusZero()) << refusal;
+    EXPECT_NE(refusal.find("Glimmerball Demo is already running (process " + std::to_string(holder.pid) +
+                           "): its window comes to the front."),
+              std::string::npos)
+        << refusal;
+    EXPECT_TRUE(after == before) << "the copy that did not run wrote in the save folder:\n" << refusal;
+
+    // The holder played its run to the end.
+    const std::string played = holder.Output();
+    ASSERT_TRUE(holderEnded) << played;
+    EXPECT_TRUE(holder.EndedWithStatusZero()) << played;
+    EXPECT_EQ(played.find("already running"), std::string::npos) << played;
+    EXPECT_EQ(played.find("held by another instance"), std::string::npos) << played;
+    EXPECT_NE(e2e::ReadText(save / "log.txt").find("Loaded fonts.\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(save / "Glimmerball Demo WndCls.lock")) << "the holder's lock stayed after its end";
+    if (!HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
