@@ -183,9 +183,15 @@ public:
     bool RoutePointer();
     bool OnPopupTap(const Point& point);
     // While a popup of the main queue is shown where it takes taps (play and the GAMES screen) it
-    // takes every key too, and the release of each key it took.
+    // takes every key but the screen keys of HandleKeyUnderPopup, and the release of each key it
+    // took.
     bool PopupTakesKeys() const;
     void OnPopupKey(int16_t key);
+    // The screen keys that keep their meaning under a popup; true when the key was one of them.
+    bool HandleKeyUnderPopup(int16_t key);
+    // Screenshots, help, the swallowed key and the music keys, on every screen; true when the key
+    // was one of them.
+    bool HandleGlobalScreenKey(int16_t key);
     // After a tap or a key closed a popup: its click, and play resumes when it was the last one.
     void OnPopupClosed();
 
@@ -328,6 +334,7 @@ public:
     uint8_t controlsScreenShown = 0;
     uint8_t runEnding = 0;                       // Exit has begun: no frame will draw a popup any more
     std::array<uint8_t, 256> keyTakenByPopup{};  // keys a popup took when pressed: their releases are its too
+    std::array<uint8_t, 256> keysDown{};         // keys pressed and not yet released, by code
     uint8_t menuRebuildPending = 0;              // a command asked for the menus to be built again
     uint8_t messagesSwitch = 0;                  // the byte the messages item edits (see SyncMessagesSwitch)
     String typedName;                            // the player name being typed on the GAMES screen

@@ -218,7 +218,9 @@ void App::UpdateFrame() {
 
 void App::UpdatePlaying(float dt) {
     RunGameFrame();
-    UpdateMainPopups(dt);
+    // Over the pause menu a message would stand where the player chooses, and neither keys nor taps
+    // reach it there: the queue waits, unopened, for play to come back.
+    if (mode != AppMode::PauseMenu) UpdateMainPopups(dt);
     if (gameMode == GameMode::LevelEditor) UpdateHintPopups();
     // With the statistics line on, another window in front pauses the level.
     if (gameMode == GameMode::Playing && gameState.showLevelStats && sys::Windows().GetActiveWindow() != window)

@@ -2,6 +2,7 @@
 // and its keys.
 #include "app/app.h"
 #include "app/saved_games.h"
+#include "engine/system/keys.h"
 #include "engine/system/message_box.h"
 #include "engine/ui/language_table.h"
 #include "engine/ui/popup_queue.h"
@@ -80,7 +81,8 @@ void App::HandleGamesScreenKey(int16_t key) {
         PreviousDifficulty();
     } else if (keypadDevice && key == '2') {
         NextDifficulty();
-    } else if (IsActionKey(ControlAction::Action, key)) {
+    } else if (IsActionKey(ControlAction::Action, key) || key == sys::key::Enter) {
+        // Return starts as it answers in the menus and on the popups.
         StartGame();
     }
 }

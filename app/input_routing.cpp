@@ -51,27 +51,38 @@ int32_t BackKeyTarget(int32_t page, bool inPauseMenu) {
 // ---- framework events ------------------------------------------------------------------------------
 
 Result App::OnKeyDown(int16_t key) {
+    const bool inTable = key >= 0 && key < static_cast<int16_t>(keysDown.size());
+    // The window sends a held key's repeats as presses: only the first press of a key is new.
+    const bool repeat = inTable && keysDown[key] != 0;
+    if (inTable) keysDown[key] = 1;
+    const bool takenByPopup = inTable && keyTakenByPopup[key];
     if (PopupTakesKeys()) {
         // The popup alone sees the key: the one that closes it must not also start a ball, a
-        // level or the next step of the results behind it. A key the game already holds (held
-        // down from before, its repeats arriving as presses) stays the game's, so that its
-        // release still stops what it started.
-        if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && !IsKeyHeld(key)) keyTakenByPopup[key] = 1;
-        OnPopupKey(key);
+        // level or the next step of the results behind it. It answers only a press that began
+        // while it showed: a key held from before, or held on from the popup before it, would
+        // answer with its repeats a question the player has not read. A key the game already
+        // holds stays the game's, so that its release still stops what it started.
+        if (!HandleKeyUnderPopup(key) && !repeat) {
+            if (inTable && !IsKeyHeld(key)) keyTakenByPopup[key] = 1;
+            OnPopupKey(key);
+        }
         if (quitPending) RequestQuit();
         return kOk;
     }
+    // A key a popup took stays its own until released: its repeats held past the popup's closing
+    // would start in the screen behind it what the press was not meant for (a level, a ball), and
+    // leave the game holding a key whose release it never sees.
+    if (takenByPopup) return kOk;
     HandleScreenKey(key);
     // The mode is read after the screen key: one that has just opened a menu keeps the key from
-    // gameplay. A key the popup took stays its own until released: a repeat of it held past the
-    // popup's closing would leave the game holding a key whose release it never sees.
-    const bool takenByPopup = key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && keyTakenByPopup[key];
-    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu && !takenByPopup) HandleGameKeyDown(key);
+    // gameplay.
+    if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyDown(key);
     if (quitPending) RequestQuit();
     return kOk;
 }
 
 Result App::OnKeyUp(int16_t key) {
+    if (key >= 0 && key < static_cast<int16_t>(keysDown.size())) keysDown[key] = 0;
     // Gameplay acts on the release of its action key: one pressed on a popup stays the popup's.
     if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && keyTakenByPopup[key]) {
         keyTakenByPopup[key] = 0;
@@ -80,6 +91,19 @@ Result App::OnKeyUp(int16_t key) {
     // The menus take no key releases.
     if (mode != AppMode::TitleMenu && mode != AppMode::PauseMenu) HandleGameKeyUp(key);
     return kOk;
+}
+
+bool App::HandleKeyUnderPopup(int16_t key) {
+    // The keys that open nothing of their own (screenshots, music) and help act as on any screen;
+    // help leaves play for the pause menu, and the popup waits there for the player's return.
+    if (HandleGlobalScreenKey(key)) return true;
+    // Minimise puts play aside as it would without the popup, which waits for the player's return.
+    if (mode == AppMode::Playing && IsActionKey(ControlAction::Minimise, key)) {
+        RequestMinimize();
+        PlayMenuSound(0);
+        return true;
+    }
+    return false;
 }
 
 Result App::OnMouseMove(int32_t x, int32_t y) {
@@ -253,30 +277,7 @@ void App::HandleScreenKey(int16_t key) {
         return;
     }
 
-    if (IsActionKey(ControlAction::ScreenshotJpeg, key)) {
-        SaveScreenshot(false);
-        return;
-    }
-    if (IsActionKey(ControlAction::ScreenshotBmp, key)) {
-        SaveScreenshot(true);
-        return;
-    }
-    if (IsActionKey(ControlAction::Help, key)) {
-        ShowHelp();
-        return;
-    }
-    if (IsActionKey(ControlAction::Swallowed, key)) return;
-    if (IsActionKey(ControlAction::NextTrack, key)) {
-        soundManager.NextTrack();
-        musicInfoTime = 5.0f;
-        return;
-    }
-    if (IsActionKey(ControlAction::MusicOnOff, key)) {
-        if (soundManager.IsMusicStopped()) soundManager.PlayTrack(0);
-        else soundManager.StopTrack();
-        musicInfoTime = 0.0f;
-        return;
-    }
+    if (HandleGlobalScreenKey(key)) return;
 
     const bool backKey = IsActionKey(ControlAction::Back, key);
     switch (mode) {
@@ -315,4 +316,32 @@ void App::HandleScreenKey(int16_t key) {
             return;
         default: return;
     }
+}
+
+bool App::HandleGlobalScreenKey(int16_t key) {
+    if (IsActionKey(ControlAction::ScreenshotJpeg, key)) {
+        SaveScreenshot(false);
+        return true;
+    }
+    if (IsActionKey(ControlAction::ScreenshotBmp, key)) {
+        SaveScreenshot(true);
+        return true;
+    }
+    if (IsActionKey(ControlAction::Help, key)) {
+        ShowHelp();
+        return true;
+    }
+    if (IsActionKey(ControlAction::Swallowed, key)) return true;
+    if (IsActionKey(ControlAction::NextTrack, key)) {
+        soundManager.NextTrack();
+        musicInfoTime = 5.0f;
+        return true;
+    }
+    if (IsActionKey(ControlAction::MusicOnOff, key)) {
+        if (soundManager.IsMusicStopped()) soundManager.PlayTrack(0);
+        else soundManager.StopTrack();
+        musicInfoTime = 0.0f;
+        return true;
+    }
+    return false;
 }

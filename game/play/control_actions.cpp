@@ -36,10 +36,11 @@ constexpr DefaultAction kDefaultActions[ControlAction::Count] = {
     {17, sys::key::F1 + 7, sys::key::F1 + 7},  // screenshot as JPEG: F8
     {18, sys::key::F1 + 8, sys::key::F1 + 8},  // screenshot as BMP: F9
     {19, kNone, kNone},
-    {20, kNone, kNone},  // help
-    {21, kNone, kNone},  // music on or off
-    {22, kNone, kNone},  // no function
-    {23, kNone, kNone},  // next music track
+    // Help on F1 as desktop programs have it; the keypad device's F1 is its back key.
+    {20, sys::key::F1, kNone},  // help
+    {21, kNone, kNone},         // music on or off
+    {22, kNone, kNone},         // no function
+    {23, kNone, kNone},         // next music track
 };
 
 }  // namespace

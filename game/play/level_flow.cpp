@@ -284,9 +284,12 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
             ShowGameCursor(true);
         }
         gameState.levelEndTimer += dt;
-    } else if (!won && gameState.levelAge < 10.0f && CountBalls() == 0) {
+    } else if (!won && CountBalls() == 0 && gameState.levelRecord.newBalls == 0) {
+        // Until the first ball comes the line says how to bring it, however long the player waits:
+        // with no ball and no word a player is stuck. On the first level the tour tells it first.
         const int32_t index = GetDisplayedLevelIndex();
-        if (index != 0 && index < gameState.levelNames.Count()) {
+        const bool tourShows = index == 0 && popups.GetCount() > 0;
+        if (!tourShows && index < gameState.levelNames.Count()) {
             DrawCentred(GameFont::Text, languageTable.GetText(Text::FirstBallOf), 170);
             DrawCentred(GameFont::Title, gameState.levelTitle.c_str(), 140);
         }

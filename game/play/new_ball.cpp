@@ -79,7 +79,9 @@ void StartPlay() {
 }
 
 void OnActionButton() {
-    if (!playStarted) {
+    // A level ended before its play began (the console's "skip" in the intro) has no play left to
+    // start: the key goes on to what follows it.
+    if (!playStarted && gameState.levelEndTimer == 0.0f) {
         StartPlay();
         PlayMenuSound(1);
         return;

@@ -32,9 +32,10 @@ protected:
 };
 
 TEST_F(ControlsSetupTest, DefaultsDependOnTheDevice) {
-    // The screenshots (11, 12) on F8 and F9: a chosen change of the handheld's unbound defaults.
+    // The screenshots (11, 12) on F8 and F9 and help (14) on F1: chosen changes of the handheld's
+    // unbound defaults.
     const int32_t expected[ControlAction::Count] = {193, 37, 38,  39,  40, 194, 195, 197, 196,
-                                                    -1,  -1, 119, 120, -1, -1,  -1,  -1,  -1};
+                                                    -1,  -1, 119, 120, -1, 112, -1,  -1,  -1};
     keypadDevice = false;
     app.SetDefaultControls();
     ASSERT_EQ(controls.primaryKeys.Count(), ControlAction::Count);
@@ -50,6 +51,7 @@ TEST_F(ControlsSetupTest, DefaultsDependOnTheDevice) {
     EXPECT_EQ(controls.primaryKeys[ControlAction::Action], sys::key::Enter);
     EXPECT_EQ(controls.primaryKeys[ControlAction::Back], sys::key::F1);
     EXPECT_EQ(controls.primaryKeys[ControlAction::Left], sys::key::Left);
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Help], -1) << "F1 is the keypad's back key";
 }
 
 TEST_F(ControlsSetupTest, TheMapRoundTripsThroughTheSaveFolder) {
@@ -57,14 +59,15 @@ TEST_F(ControlsSetupTest, TheMapRoundTripsThroughTheSaveFolder) {
     EXPECT_FALSE(app.LoadSaveControls(false)) << "no file yet: the defaults stay";
     EXPECT_EQ(controls.primaryKeys[ControlAction::Action], sys::key::PrimaryButton);
 
-    controls.primaryKeys[ControlAction::Help] = sys::key::F1;
+    // A map saved before help had a default key keeps help unbound.
+    controls.primaryKeys[ControlAction::Help] = -1;
     controls.primaryKeys[ControlAction::Action] = 'Z';
     ASSERT_TRUE(app.LoadSaveControls(true));
     EXPECT_TRUE(FileExists(path_.c_str()));
 
     app.SetDefaultControls();
     ASSERT_TRUE(app.LoadSaveControls(false));
-    EXPECT_EQ(controls.primaryKeys[ControlAction::Help], sys::key::F1);
+    EXPECT_EQ(controls.primaryKeys[ControlAction::Help], -1);
     EXPECT_EQ(controls.primaryKeys[ControlAction::Action], 'Z');
     EXPECT_EQ(controls.actionNames.Count(), ControlAction::Count) << "the names stay the defaults'";
 }
@@ -73,7 +76,7 @@ TEST(ActionKeyTest, OnlyTheBoundKeyMatches) {
     app.SetDefaultControls();
     EXPECT_TRUE(IsActionKey(ControlAction::Back, sys::key::BackButton));
     EXPECT_FALSE(IsActionKey(ControlAction::Back, sys::key::Escape));
-    EXPECT_FALSE(IsActionKey(ControlAction::Help, -1)) << "unbound";
+    EXPECT_FALSE(IsActionKey(ControlAction::Minimise, -1)) << "unbound";
     EXPECT_FALSE(IsActionKey(ControlAction::Count, 0)) << "no such action";
     EXPECT_FALSE(IsActionKey(-1, 196));
 }

@@ -47,6 +47,8 @@ protected:
         app.fatalError = "";
         app.mode = AppMode::Startup;
         app.pointer = PointerState{};
+        app.keysDown.fill(0);
+        app.keyTakenByPopup.fill(0);
         app.soundThrottleNames.Free();
         app.soundThrottleTimers.Free();
         preloadProgress = PreloadProgress{};

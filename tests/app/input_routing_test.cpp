@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/menu_page.h"
+#include "engine/system/files.h"
 #include "engine/system/keys.h"
+#include "engine/system/paths.h"
 #include "game/play/control_actions.h"
 #include "engine/ui/popup_queue.h"
 #include "game/play/game_input.h"
@@ -13,6 +16,7 @@
 #include "game/base/game_state.h"
 #include "tests/app/front_end_fixture.h"
 #include "tests/support/block_font.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -332,7 +336,7 @@ TEST_F(PopupKeysTest, AHeldKeyEndsInTheGameThatHeldItWhenItWasPressed) {
     const int16_t left = static_cast<int16_t>(controls.primaryKeys[ControlAction::Left]);
     const int16_t right = static_cast<int16_t>(controls.primaryKeys[ControlAction::Right]);
 
-    // Steering when a balloon comes: the held key's repeats reach the popup as presses.
+    // Steering when a balloon comes: the held key's repeats answer nothing.
     app.OnKeyDown(left);
     Balloon();
     app.OnKeyDown(left);
@@ -362,6 +366,77 @@ TEST_F(PopupKeysTest, AHeldKeyEndsInTheGameThatHeldItWhenItWasPressed) {
     Type(sys::key::Enter);
     app.OnKeyUp(right);
     EXPECT_EQ(popups.PopResult(4), kPopupAnswerNo);
+}
+
+// A popup answers only a press that began while it showed: the repeats of a key held from before
+// it came, or held on from the popup before it, would answer a question the player has not read.
+TEST_F(PopupKeysTest, APopupAnswersOnlyPressesThatBeganWhileItShowed) {
+    Enter(AppMode::Playing, MenuPage::Title);
+    gameState.paused = 1;  // as the frame holds the game still under a popup
+    const int16_t action = static_cast<int16_t>(controls.primaryKeys[ControlAction::Action]);
+
+    app.OnKeyDown(action);  // down before the question comes
+    Question(1);
+    app.OnKeyDown(action);
+    app.OnKeyDown(action);
+    EXPECT_EQ(popups.GetCount(), 1) << "a repeat is not an answer";
+    EXPECT_EQ(popups.PopResult(1), 0u);
+    app.OnKeyUp(action);
+
+    // Pressed on the first of two questions and held: it answers the first one only.
+    Question(2);
+    app.OnKeyDown(action);
+    EXPECT_EQ(popups.PopResult(1), kPopupAnswerYes);
+    ASSERT_EQ(popups.GetCount(), 1);
+    for (int repeat = 0; repeat < 3; ++repeat) app.OnKeyDown(action);
+    EXPECT_EQ(popups.GetCount(), 1) << "the next question was answered unseen";
+    EXPECT_EQ(popups.PopResult(2), 0u);
+    app.OnKeyUp(action);
+    app.OnKeyDown(action);
+    EXPECT_EQ(popups.PopResult(2), kPopupAnswerYes) << "a new press answers it";
+    EXPECT_EQ(gameState.paused, 0) << "and play goes on";
+    app.OnKeyUp(action);
+}
+
+// Under a popup the screen keys that open nothing of their own keep their meaning; help and
+// Minimise act too, and the popup waits for the player's return.
+TEST_F(PopupKeysTest, TheScreenKeysKeepTheirMeaningUnderAPopup) {
+    ScratchFolder folder;
+    sys::SetProgramFolderForTesting(folder.Path() + "/");
+    String save;
+    GetSaveFolder(&save);
+    ASSERT_FALSE(save.IsEmpty());
+    const std::filesystem::path shots = sys::NativePath(save.c_str());
+    std::filesystem::create_directories(shots);
+    ASSERT_TRUE(backBuffer.Create(64, 48));
+    soundManager.AddTrack("music\\one.oxm", "demo.zip", true);
+    soundManager.AddTrack("music\\two.oxm", "demo.zip", true);
+
+    Enter(AppMode::GamesScreen, MenuPage::Title);
+    Question(1);
+    Type(static_cast<int16_t>(controls.primaryKeys[ControlAction::ScreenshotJpeg]));
+    EXPECT_TRUE(std::filesystem::exists(shots / "shot0000.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(shots / "shot0001.jpg")) << "one press, one picture";
+    Type(static_cast<int16_t>(controls.primaryKeys[ControlAction::ScreenshotBmp]));
+    EXPECT_TRUE(std::filesystem::exists(shots / "shot0000.bmp"));
+    Type(kNextTrackKey);
+    EXPECT_EQ(soundManager.currentTrack, 1);
+    EXPECT_EQ(app.musicInfoTime, 5.0f);
+    Type(kMusicKey);
+    EXPECT_EQ(app.musicInfoTime, 0.0f);
+    EXPECT_EQ(popups.GetCount(), 1);
+    EXPECT_EQ(popups.PopResult(1), 0u) << "none of them answered the question";
+
+    Enter(AppMode::Playing, MenuPage::Title);
+    Type(kMinimiseKey);
+    EXPECT_EQ(app.suspendRequested, 1u);
+    EXPECT_EQ(app.mode, AppMode::Playing);
+    Type(kHelpKey);
+    EXPECT_EQ(app.mode, AppMode::PauseMenu) << "help puts play aside";
+    EXPECT_EQ(popups.GetCount(), 1) << "the question waits";
+
+    backBuffer.Free();
+    sys::SetProgramFolderForTesting("");
 }
 
 TEST_F(PopupKeysTest, TheMenusKeepTheirKeysWhileAPopupWaitsUnderThem) {

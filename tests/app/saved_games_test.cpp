@@ -429,11 +429,13 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     EXPECT_EQ(gameState.savedGameName, "IvyLou ann123456");
     EXPECT_TRUE(fs::exists(SaveFile("IvyLou ann123456")));
 
-    // A blank is typed with the key that also starts the game: while a name is typed it only types.
+    // A blank is typed with the key that also starts the game, and Return is the name field's:
+    // while a name is typed they only type.
     a.SetDefaultControls();
     a.SetNameEditing(true);
     a.OnNameChar(8);
     a.HandleGamesScreenKey(sys::key::PrimaryButton);
+    a.HandleGamesScreenKey(sys::key::Enter);
     a.OnNameChar(' ');
     EXPECT_EQ(a.mode, AppMode::GamesScreen);
     EXPECT_EQ(a.nameEditing, 1);
@@ -441,6 +443,19 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     a.SetNameEditing(false);
     EXPECT_EQ(gameState.savedGameName, "IvyLou ann12345 ");
     a.mode = AppMode::Startup;
+}
+
+// Return starts the game on the GAMES screen, as the action key does and as it answers in the menus.
+TEST_F(SavedGamesTest, ReturnStartsTheGameAsTheActionKeyDoes) {
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    app.SetDefaultControls();
+    for (const int16_t key : {static_cast<int16_t>(sys::key::PrimaryButton), sys::key::Enter}) {
+        app.mode = AppMode::GamesScreen;
+        app.HandleGamesScreenKey(key);
+        EXPECT_EQ(app.mode, AppMode::Loading) << key;
+    }
+    app.mode = AppMode::Startup;
 }
 
 }  // namespace

@@ -180,4 +180,59 @@ TEST_F(KeyboardPlay, TheFirstLevelIsWonWithKeysAloneAndTheNextOneBegins) {
     KeepLook(kHighlighted, "pause-highlighted-640x480");
 }
 
+// The keys around the popups, with the first visit's questions: a screenshot key under a
+// question, Return on the GAMES screen, the pause menu while a question is due, an answer held
+// down over the next question, and the first level waiting for its first ball.
+TEST_F(KeyboardPlay, KeysKeepTheirMeaningAroundThePopupsAndTheFirstBallIsAskedFor) {
+    constexpr int kF8 = 119;
+    constexpr int kPausedWhileDue = 260;  // the level-start questions fall due in the pause menu
+    constexpr int kResumed = 340;         // and come once play is back
+    constexpr int kHeldOn = 400;          // the tour answered No with the action key, held on
+    constexpr int kWaiting = 1400;        // 20 s with the paddle ready and no ball
+    constexpr Area kTourBox = {100, 200, 540, 280};
+    Script script;
+    script.At(6).Key(kDown).Key(kAction);  // "Play": the GAMES screen and its first-visit question
+    script.At(30).Key(kF8);
+    script.At(40).Key(kBack);  // answers the question No
+    script.At(46).Capture();
+    script.At(50).Key(Script::kEnter);  // starts the level
+    script.At(120).Capture();
+    script.At(130).Key(kAction);  // ends the intro
+    script.At(140).Key(kBack);
+    script.At(kPausedWhileDue).Capture();
+    script.At(300).Key(kBack);
+    script.At(kResumed).Capture();
+    script.At(360).Key(kRight);  // NO
+    script.At(370).Line("keydown " + std::to_string(kAction));
+    for (int repeat = 375; repeat <= 395; repeat += 5) script.At(repeat).Line("keydown " + std::to_string(kAction));
+    script.At(kHeldOn).Capture().Line("keyup " + std::to_string(kAction));
+    script.At(410).Key(kRight).Key(kAction);  // the hints question: NO
+    script.At(kWaiting).Capture();
+
+    const std::string output = Run(script, kWaiting + 5);
+    ASSERT_EQ(exitStatus_, 0) << output;
+
+    EXPECT_TRUE(fs::exists(folder_ / "save" / "shot0000.jpg")) << "F8 under the question wrote no screenshot";
+    const e2e::Picture games = Read(46), started = Read(120);
+    ASSERT_FALSE(games.pixels.empty() || started.pixels.empty());
+    EXPECT_GT(e2e::DifferingPixels(games, started, kStartButton), 2000) << "Return did not start the level";
+
+    const e2e::Picture paused = Read(kPausedWhileDue), resumed = Read(kResumed), heldOn = Read(kHeldOn),
+                       waiting = Read(kWaiting);
+    ASSERT_FALSE(paused.pixels.empty() || resumed.pixels.empty() || heldOn.pixels.empty() || waiting.pixels.empty());
+    EXPECT_LT(LightPixels(paused, kTourBox), 500) << "a question stands over the pause menu";
+    EXPECT_GT(LightPixels(resumed, kTourBox), 5000) << "the tour question did not come back with play";
+    EXPECT_GT(LightPixels(heldOn, kTourBox), 5000) << "the held key's repeats answered the hints question";
+
+    SavedGame saved;
+    ASSERT_TRUE(ReadSavedGame(&saved));
+    EXPECT_EQ(saved.hintShown[8], 1) << "the tour question was answered No";
+    EXPECT_EQ(saved.hintShown[10], 1) << "the hints question was answered";
+    EXPECT_EQ(saved.hintShown[11], 1) << "by the player's No, not by a repeat's Yes";
+
+    // "Press Space for the first ball of" and the level's title, across the middle of the field.
+    EXPECT_GT(LightPixels(waiting, {150, 290, 490, 335}), 400) << "level 1 waits for its first ball with no word";
+    KeepLook(kWaiting, "first-ball-level-1-640x480");
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/popup_queue.h"
+#include "game/base/virtual_screen.h"
 #include "game/effects/background_pictures.h"
 #include "game/effects/particle_pools.h"
 #include "game/play/banner.h"
@@ -298,6 +300,51 @@ TEST_F(LevelFlowTest, ALevelIsLostOnlyWithoutBallsAndWithoutEnergyForOne) {
         EXPECT_FLOAT_EQ(gameState.levelAge, 0.25f);
         EXPECT_EQ(Progress().levelIndex, 0);
     }
+}
+
+// "Press Space for the first ball of" and the level's title stand until the first ball comes, on
+// the first level too once its tour is not on the screen, however long the player waits.
+TEST_F(LevelFlowTest, TheFirstBallIsAskedForUntilItComes) {
+    struct Case {
+        const char* name;
+        uint16_t levelIndex;
+        float age;
+        bool popupShown;
+        bool ballInPlay;
+        uint16_t newBalls;  // balls made from the tanks so far
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the first level, no ball yet", 0, 0.0f, false, false, 0, true},
+        {"long after the start", 0, 24.0f, false, false, 0, true},
+        {"a later level", 1, 12.0f, false, false, 0, true},
+        {"the first level's tour is up", 0, 2.0f, true, false, 0, false},
+        {"a later level's hint is up", 1, 2.0f, true, false, 0, true},
+        {"a ball in play", 1, 2.0f, false, true, 0, false},
+        {"the first ball came and was lost", 1, 2.0f, false, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Progress().levelIndex = c.levelIndex;
+        ASSERT_TRUE(StartGame());
+        ASSERT_EQ(GetDisplayedLevelIndex(), c.levelIndex);
+        popups.Reset();
+        if (c.popupShown) popups.messages.Add(new PopupMessage{});
+        if (c.ballInPlay) AddBall();
+        gameState.levelRecord.newBalls = c.newBalls;
+        gameState.levelAge = c.age;
+        frontEnd.drawnTexts.clear();
+        frontEnd.drawnYsFromBottom.clear();
+
+        UpdateLevelEnd(0.1f, CountBricksToClear());
+
+        const std::vector<std::string> asked = {"T443", gameState.levelTitle.c_str()};
+        EXPECT_EQ(frontEnd.drawnTexts, c.asked ? asked : std::vector<std::string>{});
+        if (c.asked) {
+            EXPECT_EQ(frontEnd.drawnYsFromBottom, (std::vector<int32_t>{VirtualToScreenY(170), VirtualToScreenY(140)}));
+        }
+    }
+    popups.Reset();
 }
 
 TEST_F(LevelFlowTest, ContinueAfterAWonLevel) {

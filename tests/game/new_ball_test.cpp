@@ -88,7 +88,10 @@ TEST_F(NewBallTest, ActionButtonTakesTheFirstThatApplies) {
         Outcome expected;
         const char* banner;
     } cases[] = {
-        {"intro beats everything", true, true, 1.0f, false, true, 4.0f, 100, 100, Outcome::StartsPlay, ""},
+        {"intro beats everything but an ended level", true, true, 0.0f, false, true, 4.0f, 100, 100,
+         Outcome::StartsPlay, ""},
+        // The console's "skip" in the intro: one press goes on from the results.
+        {"level won in its intro continues", true, false, 1.0f, false, false, 4.0f, 100, 100, Outcome::Continues, ""},
         {"won level continues", false, false, 1.0f, false, false, 4.0f, 100, 100, Outcome::Continues, ""},
         {"no bricks, still playing", false, false, 0.0f, false, false, 4.0f, 100, 100, Outcome::Nothing, ""},
         {"lost level goes to the menu", false, true, 1.0f, true, true, 4.0f, 100, 100, Outcome::LeavesLostLevel, ""},
@@ -123,7 +126,7 @@ TEST_F(NewBallTest, ActionButtonTakesTheFirstThatApplies) {
             case Outcome::StartsPlay:
                 EXPECT_EQ(playStarted, 1);
                 EXPECT_EQ(introEnded, 1);
-                EXPECT_FLOAT_EQ(gameState.levelEndTimer, 1.0f);
+                EXPECT_EQ(gameMode, GameMode::Playing);
                 EXPECT_FLOAT_EQ(brickBlasterTimer, 0.0f);
                 break;
             case Outcome::Continues:
