@@ -104,7 +104,7 @@ void App::OnMenuCommand(OptionMenu* reportingMenu, int inputCode, const String* 
             SetMode(AppMode::Playing);
             break;
         case MenuCommand::Language:
-            if (LoadLanguage("", gameState.language, mainWindow) >= 0) menuRebuildPending = 1;
+            if (LoadLanguage("", gameState.language, Text::kCount, mainWindow) >= 0) menuRebuildPending = 1;
             break;
         case MenuCommand::ResetHints: ResetHints(); break;
         case MenuCommand::ResendResults: ClearSubmittedResults(); break;

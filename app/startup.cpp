@@ -134,7 +134,7 @@ Result App::Init() {
     String systemLanguage;
     GetSystemLanguageName(&systemLanguage);
     if (systemLanguage != "English") {
-        LoadLanguage(commandLine.c_str(), gameState.language, sys::kNoWindow);
+        LoadLanguage(commandLine.c_str(), gameState.language, Text::kCount, sys::kNoWindow);
         sys::ShowMessageBox(sys::kNoWindow, languageTable.GetText(Text::LanguageNotice),
                             languageTable.GetText(Text::LanguageNoticeCaption), msgStylePlain);
     }
@@ -149,7 +149,7 @@ Result App::Init() {
     String packagePath;
     GetDataPackagePath(&packagePath);
     if (!FileExists(packagePath.c_str())) {
-        const Result loaded = LoadLanguage(commandLine.c_str(), gameState.language, mainWindow);
+        const Result loaded = LoadLanguage(commandLine.c_str(), gameState.language, Text::kCount, mainWindow);
         if (Failed(loaded)) return loaded;
         Log("Data file [%s] was not found.\n", packagePath.c_str());
         sys::ShowMessageBox(mainWindow, languageTable.GetText(Text::DataPackageMissing),
@@ -417,7 +417,7 @@ bool App::OneTimeInit() {
     mainWindow = window;
 
     Timer timer;
-    if (Failed(LoadLanguage(commandLine.c_str(), gameState.language, mainWindow))) return false;
+    if (Failed(LoadLanguage(commandLine.c_str(), gameState.language, Text::kCount, mainWindow))) return false;
     Log("Loaded %s strings in %f\n", languageTable.name.c_str(), static_cast<double>(timer.GetSeconds()));
 
     UpdateScreenCache();

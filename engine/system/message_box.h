@@ -14,6 +14,7 @@ namespace sys {
 namespace mb {
 constexpr uint32_t Ok = 0x0;
 constexpr uint32_t OkCancel = 0x1;
+constexpr uint32_t YesNoCancel = 0x3;  // for a question that must also let the player change their mind
 constexpr uint32_t YesNo = 0x4;
 constexpr uint32_t IconHand = 0x10;         // error
 constexpr uint32_t IconQuestion = 0x20;     // a question (shown with the information icon)
@@ -32,6 +33,10 @@ enum class Answer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 // The answer of the default button of a style (the first button, or the second with DefaultButton2).
 Answer DefaultAnswer(uint32_t style);
+// The answer of Escape, and of a box closed without a button: its last button (Cancel where the box
+// has one, else No, else OK). A question whose No throws work away offers Cancel, so that a player
+// who only wanted the box gone loses nothing.
+Answer EscapeAnswer(uint32_t style);
 
 class MessageBoxes {
 public:

@@ -56,11 +56,11 @@ int SizeHint(const char* rest) {
 // A file cut short or damaged part-way keeps the texts it has; the rest come from the English
 // file, so that no label reads as the fallback (every missing label would read the same, and the
 // menus tell their commands apart by label). False when English cannot make the table whole.
-bool FillFromEnglish(const String& folder, const String& path, LanguageTable& table) {
+bool FillFromEnglish(const String& folder, const String& path, int requiredCount, LanguageTable& table) {
     String englishPath = folder;
     englishPath.Append("English.txt");
     LanguageTable english;
-    if (english.LoadFile(englishPath.c_str()) != kOk || english.Count() < LanguageTable::kExpectedCount) return false;
+    if (english.LoadFile(englishPath.c_str()) != kOk || english.Count() < requiredCount) return false;
     const int first = table.Count();
     for (int n = first; n < english.Count(); ++n) {
         const int slot = table.strings.AddDefault();
@@ -76,17 +76,17 @@ bool FillFromEnglish(const String& folder, const String& path, LanguageTable& ta
 // usable. A file that lacks texts the game needs takes them from English; when that cannot be
 // done (English itself is the damaged file), the file counts as missing: a player could not tell
 // one menu item from another.
-bool TryLanguage(const String& folder, const char* name, String* triedPath = nullptr) {
+bool TryLanguage(const String& folder, const char* name, int requiredCount, String* triedPath = nullptr) {
     String path = folder;
     path.Append(name);
     path.Append(".txt");
     if (triedPath != nullptr) *triedPath = path;
     LanguageTable candidate;
     if (candidate.LoadFile(path.c_str()) != kOk) return false;
-    if (candidate.Count() < LanguageTable::kExpectedCount) {
-        Log("There should be %d strings in the table, error incountered at string %d.\n", LanguageTable::kExpectedCount,
+    if (candidate.Count() < requiredCount) {
+        Log("There should be %d strings in the table, error incountered at string %d.\n", requiredCount,
             candidate.Count());
-        if (!FillFromEnglish(folder, path, candidate)) {
+        if (!FillFromEnglish(folder, path, requiredCount, candidate)) {
             Log("The language file %s lacks texts and cannot be used.\n", path.c_str());
             return false;
         }
@@ -154,7 +154,7 @@ const char* LanguageOptionName(int option) {
     return kOptionNames[option % kOptionCount];
 }
 
-Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId errorBoxOwner) {
+Result LoadLanguage(const char* commandLine, int languageOption, int requiredCount, sys::WindowId errorBoxOwner) {
     String system;
     GetSystemLanguageName(&system);
     String folder = GetExeDirectory();
@@ -162,11 +162,11 @@ Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId e
 
     bool loaded = false;
     const char* requested = commandLine != nullptr ? std::strstr(commandLine, kLanguageSwitch) : nullptr;
-    if (requested != nullptr) loaded = TryLanguage(folder, requested + std::strlen(kLanguageSwitch));
-    if (!loaded && languageOption > 0) loaded = TryLanguage(folder, LanguageOptionName(languageOption));
+    if (requested != nullptr) loaded = TryLanguage(folder, requested + std::strlen(kLanguageSwitch), requiredCount);
+    if (!loaded && languageOption > 0) loaded = TryLanguage(folder, LanguageOptionName(languageOption), requiredCount);
     String systemPath;
-    if (!loaded) loaded = TryLanguage(folder, system.c_str(), &systemPath);
-    if (!loaded) loaded = TryLanguage(folder, "English");
+    if (!loaded) loaded = TryLanguage(folder, system.c_str(), requiredCount, &systemPath);
+    if (!loaded) loaded = TryLanguage(folder, "English", requiredCount);
     if (!loaded) {
         Log("The language file %s was not found or is corrupt, please reinstall.\n", systemPath.c_str());
         sys::ShowMessageBox(errorBoxOwner, "The language file was not found or is corrupt, please reinstall.", "Error",

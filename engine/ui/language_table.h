@@ -19,10 +19,11 @@
 //
 // Texts that serve as printf formats are formatted with FormatText (engine/core/text_format.h),
 // never handed to printf directly: a file may not match what the code passes.
+//
+// How many texts a program needs is the program's to say (it hands the count to LoadLanguage): the
+// engine holds no count of its own that could fall behind the texts the program uses.
 class LanguageTable {
 public:
-    // The numbers 0..572 the game expects; LoadLanguage uses no table with fewer.
-    static constexpr int kExpectedCount = 573;
     // Language files are a few ten kilobytes; anything this large is not one.
     static constexpr uint32_t kMaxFileSize = 4u << 20;
 
@@ -52,13 +53,13 @@ const char* LanguageOptionName(int option);
 
 // Chooses the language and loads it into languageTable, trying in turn: the name after
 // "-language " on the command line, the language option (when it is not 0), the user's language,
-// and English. A file with fewer than kExpectedCount texts takes the rest from a whole English
-// file (a log line says which); without one it counts as missing, so a damaged English file is
-// never used. When none can be used: a log line, an "Error" box owned by errorBoxOwner, kFail,
-// and the table as it was.
+// and English. requiredCount is the number of texts the program uses (numbers 0 to
+// requiredCount - 1). A file with fewer takes the rest from a whole English file (a log line says
+// which); without one it counts as missing, so a damaged English file is never used. When none can
+// be used: a log line, an "Error" box owned by errorBoxOwner, kFail, and the table as it was.
 // languageOption is the game's language option and errorBoxOwner the main window (kNoWindow before
 // it exists).
-Result LoadLanguage(const char* commandLine, int languageOption, sys::WindowId errorBoxOwner);
+Result LoadLanguage(const char* commandLine, int languageOption, int requiredCount, sys::WindowId errorBoxOwner);
 
 // The English name of the user's language ("English" when the system does not say).
 void GetSystemLanguageName(String* out);

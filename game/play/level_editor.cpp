@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 #include "engine/files/file_system.h"
 #include "engine/graphics/bitmap_font.h"
 #include "engine/graphics/image.h"
@@ -246,8 +247,8 @@ void DrawStatistics(const Level& level) {
     const int32_t cells = level.cells.Count();
     const int32_t breakable = CountBreakableCells(level);
     if (cells > 0) {
-        std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
-                      static_cast<double>(breakable) / cells * 100.0);
+        FormatText(text, languageTable.GetText(Text::EditorLevelStats), cells, breakable,
+                   static_cast<double>(breakable) / cells * 100.0);
         rightLine(text);
     }
     if (editedLevelIndex > 0 && editedLevelIndex < gameState.levelNames.Count()) {
@@ -259,8 +260,8 @@ void DrawStatistics(const Level& level) {
         const int32_t counts[5] = {level.CountItems(0, kPowerItemKindCount - 1), level.CountItems(4, 5),
                                    level.CountItems(12, 14), level.CountItems(15, 17), level.CountItems(18, 20)};
         for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
-                          static_cast<double>(counts[i]) / breakable * 100.0);
+            FormatText(text, languageTable.GetText(Text::EditorItemStats + i), counts[i],
+                       static_cast<double>(counts[i]) / breakable * 100.0);
             DrawTextFromBottom(GameFont::Small, text, left, leftY, 0);
             leftY += h;
         }

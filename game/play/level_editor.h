@@ -58,8 +58,10 @@ void EnterLevelEditor();
 void RunLevelEditorFrame(float dt);
 // The editor's share of the stylus; true when the event was used.
 bool HandleEditorStylus(const GamePointerEvent& event);
-// The leave button (and the back key): a changed level asks whether to save it first; then the
-// title menu. A save that was asked for and failed keeps the editor open.
+// The leave button (and the back key): a changed level asks whether to save it first (Yes, No or
+// Cancel); then the title menu. Only No leaves the changes behind: Cancel (also Escape or a closed
+// box) stays, and so does a Yes whose save did not happen (dialog cancelled, replacing refused,
+// write failed).
 void LeaveLevelEditor();
 // Every button release ends a drag, also one that began before a mode change.
 void EndEditorDrag();

@@ -73,10 +73,21 @@ void LoadFromDialog() {
 }  // namespace
 
 void LeaveLevelEditor() {
-    if (currentLevel != nullptr && currentLevel->modified && AskYesNo(Text::LeaveQuestion, Text::LeaveCaption, 0)) {
-        // A write that failed has told the author so: the editor stays open with the work in it
-        // rather than throwing the level away. A cancelled dialog leaves as asked.
-        if (SaveLevelAs() == LevelSaveResult::Failed) return;
+    if (currentLevel != nullptr && currentLevel->modified) {
+        // Only an explicit No throws the level away. The question has a Cancel, which Escape and a
+        // box closed without a button answer too: an author who only wanted the box gone keeps the
+        // work. After Yes the editor closes only once the level is written; a dialog cancelled, a
+        // file not to be replaced or a failed write (the author has been told) keep it open.
+        const sys::Answer answer =
+            sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::LeaveQuestion),
+                                languageTable.GetText(Text::LeaveCaption), msgStyleYesNoCancel | sys::mb::IconQuestion);
+        switch (answer) {
+            case sys::Answer::No: break;
+            case sys::Answer::Yes:
+                if (SaveLevelAs() != LevelSaveResult::Saved) return;
+                break;
+            default: return;
+        }
     }
     ExitToMenu();
 }

@@ -23,10 +23,31 @@ const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, co
     return chosenPath.c_str();
 }
 
+namespace {
+
+// The file name part of path (after its last folder separator) has an extension: a '.' after its
+// first character with something behind it.
+bool HasExtension(const std::string& path) {
+    const size_t separator = path.find_last_of("/\\");
+    const size_t name = separator == std::string::npos ? 0 : separator + 1;
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && dot > name && dot + 1 < path.size();
+}
+
+}  // namespace
+
 const char* ChooseLevelFile(sys::WindowId owner, bool open) {
     // Nothing is told to ignore the next pen-up here: the dialog is a program of its own, so the
     // clicks made in it never reach the game's window, and the next pen-up the game sees is the
     // player's own, which must act.
-    return ShowFileDialog(owner, languageTable.GetText(open ? Text::OpenLevel : Text::SaveLevelAs), open,
-                          languageTable.GetText(Text::LevelFiles), "*.lvl", "", "");
+    const char* chosen = ShowFileDialog(owner, languageTable.GetText(open ? Text::OpenLevel : Text::SaveLevelAs), open,
+                                        languageTable.GetText(Text::LevelFiles), "*.lvl", "", "");
+    if (open || chosen == nullptr) return chosen;
+    // The dialogs save under the name as typed: "mylevel" would be written without the extension
+    // that the open dialog's filter shows, and the level would seem lost.
+    static std::string named;
+    named = chosen;
+    if (named.empty()) return nullptr;
+    if (!HasExtension(named)) named += named.back() == '.' ? "lvl" : ".lvl";
+    return named.c_str();
 }

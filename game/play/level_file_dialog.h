@@ -13,5 +13,6 @@ const char* ShowFileDialog(sys::WindowId owner, const char* title, bool open, co
                            const char* pattern, const char* initialFolder, const char* defaultName);
 
 // The level-file dialog with the game's texts. A path it returns may lie anywhere: load it with
-// LoadLevelFile(path, true).
+// LoadLevelFile(path, true). A name chosen to save under that has no extension comes back with
+// ".lvl" added, the name the level will be written under.
 const char* ChooseLevelFile(sys::WindowId owner, bool open);

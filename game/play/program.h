@@ -18,3 +18,4 @@ inline constexpr uint32_t msgStyleOkCancel = msgStylePlain | sys::mb::OkCancel; 
 inline constexpr uint32_t msgStyleError = msgStylePlain | sys::mb::IconHand;           // plain with the error icon
 inline constexpr uint32_t msgStyleWarning = msgStylePlain | sys::mb::IconExclamation;  // plain with the warning icon
 inline constexpr uint32_t msgStyleYesNo = msgStylePlain | sys::mb::YesNo;              // plain with Yes and No
+inline constexpr uint32_t msgStyleYesNoCancel = msgStylePlain | sys::mb::YesNoCancel;  // plain with Yes, No and Cancel

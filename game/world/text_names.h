@@ -19,6 +19,12 @@
 // that game/play and the front end reach it downwards.
 namespace Text {
 
+// How many texts the game uses: one past the highest number named in this header, the count that
+// LoadLanguage holds a language file to. The build reads it off this header (CMakeLists.txt), so a
+// name added here raises it with nothing else to change. A run of texts picked by offset that
+// would end past every name names its last text as well.
+extern const int32_t kCount;
+
 // ---- start-up and the program's own boxes ----
 inline constexpr int32_t DataPackageMissing = 0;
 inline constexpr int32_t GameName = 1;  // the caption of the program's error boxes

@@ -14,6 +14,7 @@
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/play/control_actions.h"
+#include "game/world/text_names.h"
 #include "tests/app/front_end_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
         saved_ = languageTable.strings;
         savedName_ = languageTable.name;
         languageTable.strings.Free();
-        for (int n = 0; n < LanguageTable::kExpectedCount; ++n) languageTable.strings.Add(String(T(n).c_str()));
+        for (int n = 0; n < Text::kCount; ++n) languageTable.strings.Add(String(T(n).c_str()));
         languageTable.name = "English";
         keypadDevice = false;
         screenWidth = app.width = 320;

@@ -11,6 +11,7 @@
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
+#include "game/world/text_names.h"
 #include "tests/datagen/generated_files.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         sys::SetProgramFolderForTesting(generated::kProgramFolder);
         languageTable = LanguageTable();
-        ASSERT_EQ(LoadLanguage("", 1, sys::kNoWindow), kOk);  // the option's English
+        ASSERT_EQ(LoadLanguage("", 1, Text::kCount, sys::kNoWindow), kOk);  // the option's English
         ASSERT_TRUE(boxes.shown.empty());
     }
     void TearDown() override {
@@ -41,8 +42,8 @@ TEST_F(EnglishTexts, AreTheHandWrittenFileWithAllTextsTheGameUses) {
     EXPECT_EQ(generated::ReadBytes(generated::kProgramFolder + "help.html"),
               generated::ReadBytes(generated::kSourceFolder + "data/help.html"));
     EXPECT_STREQ(languageTable.name.c_str(), "English");  // picks the English title and menu fonts
-    // 0..586: the game uses 14 texts past the 573 it expects.
-    ASSERT_EQ(languageTable.Count(), 587);
+    // Every text the game names is there (the load above refuses an English file with fewer).
+    ASSERT_GE(languageTable.Count(), Text::kCount);
     for (int n = 0; n < languageTable.Count(); ++n) {
         EXPECT_NE(Text(n), "Todo") << n;
         // Inside a text a line break must be CR LF, or wrapped drawing glues the lines.

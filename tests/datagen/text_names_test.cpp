@@ -401,4 +401,14 @@ TEST(TextNames, EveryNameOfTheHeaderHasARowAndNoNumberTwoNames) {
     EXPECT_EQ(rows.size(), header.size());
 }
 
+// The count the game holds language files to is worked out by the build from the header: a name
+// added there can never lie past it.
+TEST(TextNames, TheCountIsOnePastTheHighestName) {
+    const std::map<std::string, int32_t> header = NamesInHeader();
+    ASSERT_FALSE(header.empty());
+    int32_t highest = -1;
+    for (const auto& [name, number] : header) highest = std::max(highest, number);
+    EXPECT_EQ(Text::kCount, highest + 1);
+}
+
 }  // namespace

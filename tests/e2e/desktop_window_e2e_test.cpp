@@ -304,6 +304,47 @@ TEST_F(DesktopWindow, ADialogOrPageThatTheGameOpenedLeavesTheWindowOnTheDesktop)
     }
 }
 
+// The editor's question before a changed level is left, in the desktop's own box: Escape and the
+// window manager's close answer Cancel, and the editor stays open with the level in it.
+TEST_F(DesktopWindow, EscapeOrClosingTheEditorsLeaveQuestionKeepsTheLevel) {
+    MakeFolder("editor");
+    // Extras, the level editor, a look of the palette, a brick, then the leave button twice; the
+    // last frame is captured.
+    StartGame(
+        "at 6\ntap 320 359\nat 10\ntap 320 343\nat 14\ntap 205 70\nat 17\ntap 131 235\n"
+        "at 22\ntap 370 439\nat 32\ntap 370 439\nat 45\ncapture\n",
+        {"--frames", "50", "--capture", "capture"});
+    const struct {
+        const char* how;
+        const char* keys;
+    } ways[] = {{"Escape", "Escape"}, {"the window manager's close", "alt+F4"}};
+    size_t cancels = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(WaitUntil([&] {
+            return game_.Ended() ||
+                   desktop_.Tool("xdotool getactivewindow getwindowname 2>/dev/null") == "Leave Editor\n";
+        })) << "the question did not come up\n"
+            << Output();
+        ASSERT_FALSE(game_.Ended()) << Output();
+        desktop_.Tool(std::string("xdotool key ") + way.keys);
+        ++cancels;
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::string output = Output();
+            size_t found = 0;
+            for (size_t at = output.find("answer: Cancel (player)"); at != std::string::npos;
+                 at = output.find("answer: Cancel (player)", at + 1))
+                ++found;
+            return found == cancels || game_.Ended();
+        })) << Output();
+    }
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(Output().find("answer: No"), std::string::npos) << Output();
+    e2e::Picture last;
+    ASSERT_TRUE(e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(45), last)) << Output();
+    EXPECT_NE(last.pixels[static_cast<size_t>(235) * last.width + 131], 0) << "the brick is still in the editor";
+}
+
 // The game at its title menu (its frame 30 captured tells so) is ended from outside; it ends as its
 // close button ends it: status 0, the settings written, the saved game whole, no lock file left.
 TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {

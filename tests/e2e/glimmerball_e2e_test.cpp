@@ -21,6 +21,7 @@
 #include "engine/resources/image_loader.h"
 #include "engine/system/single_instance.h"
 #include "engine/ui/language_table.h"
+#include "game/world/text_names.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -220,13 +221,20 @@ TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) 
     };
     const size_t sixth = english.find("<6>");
     ASSERT_NE(sixth, std::string::npos);
+    // Texts the game uses late in the file: a file that ends after 577 lacks the last ones.
+    const size_t after577 = english.find("<578>");
+    ASSERT_NE(after577, std::string::npos);
+    ASSERT_GT(Text::kCount, 578);
+    const std::string shouldBe = "There should be " + std::to_string(Text::kCount) + " strings in the table, ";
     const struct {
         const char* what;
         std::string contents;
+        int readTexts;
     } cases[] = {
-        {"a few bytes replaced", replaced({{"</6>", "\x7f\x7f\x7f"}})},
-        {"bytes replaced at two places", replaced({{"<6>", "<?>"}, {"<200>", "<##0>"}})},
-        {"texts missing after the 6th", english.substr(0, sixth)},
+        {"a few bytes replaced", replaced({{"</6>", "\x7f\x7f\x7f"}}), 6},
+        {"bytes replaced at two places", replaced({{"<6>", "<?>"}, {"<200>", "<##0>"}}), 6},
+        {"texts missing after the 6th", english.substr(0, sixth), 6},
+        {"texts missing after the 577th", english.substr(0, after577), 578},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteBinaryFile(englishPath.string(), c.contents));
@@ -237,7 +245,7 @@ TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) 
             << c.what << "\n"
             << output;
         const std::string log = Log();
-        EXPECT_TRUE(InOrder(log, {"There should be 573 strings in the table, error incountered at string 6.\n",
+        EXPECT_TRUE(InOrder(log, {shouldBe + "error incountered at string " + std::to_string(c.readTexts) + ".\n",
                                   "English.txt lacks texts and cannot be used.\n"}))
             << c.what;
         EXPECT_EQ(log.find("Loaded English strings"), std::string::npos) << c.what << "\n" << log;
@@ -245,15 +253,14 @@ TEST_F(GameRun, DamagedEnglishTextsEndTheRunAndAShortLanguageTakesEnglishTexts) 
     }
 
     ASSERT_TRUE(WriteBinaryFile(englishPath.string(), english));
-    std::string german = english.substr(0, english.find("<100>"));
+    std::string german = english.substr(0, after577);
     german.replace(german.find("<LANGUAGE>English</LANGUAGE>"), 28, "<LANGUAGE>Deutsch</LANGUAGE>");
     ASSERT_TRUE(WriteBinaryFile((folder_ / "languages" / "German.txt").string(), german));
     const std::string output = Run("at 10\ncapture\n", "--frames 12 -language German");
     EXPECT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
-    EXPECT_TRUE(InOrder(
-        Log(), {"There should be 573 strings in the table, error incountered at string 100.\n",
-                "German.txt lacks texts 100 to ", ": they are the English file's.\n", "Loaded Deutsch strings in "}));
+    EXPECT_TRUE(InOrder(Log(), {shouldBe + "error incountered at string 578.\n", "German.txt lacks texts 578 to ",
+                                ": they are the English file's.\n", "Loaded Deutsch strings in "}));
     EXPECT_TRUE(fs::exists(Capture(10)));
 }
 

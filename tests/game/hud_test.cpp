@@ -12,6 +12,7 @@
 #include "game/base/virtual_screen.h"
 #include "game/play/banner.h"
 #include "game/play/game_mode.h"
+#include "game/world/text_names.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/whole_screen.h"
 #include "tests/support/engine_services_fixture.h"
@@ -113,8 +114,7 @@ TEST_F(HudTest, OnAWideScreenTheStatisticsGiveWayOnlyToABannerThatWouldRunIntoTh
     const std::string statistics(40, 's');
     const Array<String> savedTexts = languageTable.strings;
     languageTable.strings.Free();
-    for (int n = 0; n < LanguageTable::kExpectedCount; ++n)
-        languageTable.strings.Add(String(n == 241 ? statistics.c_str() : ""));
+    for (int n = 0; n < Text::kCount; ++n) languageTable.strings.Add(String(n == 241 ? statistics.c_str() : ""));
     frontEnd.charWidth = 5;
     gameMode = GameMode::Playing;
     gameState.showLevelStats = 1;

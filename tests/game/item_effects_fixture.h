@@ -12,6 +12,7 @@
 #include "game/play/scoring.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 #include "tests/game/paddle_fixture.h"
 #include "tests/game/recording_front_end.h"
 
@@ -26,7 +27,7 @@ protected:
         PaddleFixture::SetUp();
         savedTexts_ = languageTable.strings;
         languageTable.strings.Free();
-        for (int n = 0; n < LanguageTable::kExpectedCount; ++n)
+        for (int n = 0; n < Text::kCount; ++n)
             languageTable.strings.Add(String(n == 360 ? "%d" : ("T" + std::to_string(n)).c_str()));
         saved_ = {gameState.scoreMultiplier, gameState.tankRefill,       gameState.messagesEnabled,
                   gameState.hintsEnabled,    gameState.particlesEnabled, gameState.shatterEnabled,

@@ -255,30 +255,71 @@ TEST_F(LevelEditorTest, WithoutADialogProgramTheEditorSaysSoAndKeepsTheLevel) {
     EXPECT_EQ(currentLevel->cells.Count(), 1);
 }
 
-TEST_F(LevelEditorTest, LeavingAsksOnlyAboutAChangedLevel) {
+// Only an explicit No, or a level written, lets the editor close: every other way out of the
+// question keeps the level in it.
+TEST_F(LevelEditorTest, LeavingThrowsAChangedLevelAwayOnlyOnAnExplicitNo) {
+    ScratchFolder folder;
+    const std::string there = folder.File("there.lvl");
     const struct {
+        const char* what;
         bool changed;
-        sys::Answer answer;
-        size_t boxes, dialogs;
+        std::vector<sys::Answer> answers;  // the leave question's, then the replace question's
+        std::vector<std::string> chosen;   // the save dialog's answers ("" cancels)
+        bool leaves;
     } cases[] = {
-        {false, sys::Answer::Yes, 0, 0},
-        {true, sys::Answer::No, 1, 0},
-        {true, sys::Answer::Yes, 1, 1},  // the save dialog, cancelled: the editor is left as asked
+        {"unchanged: nothing is asked", false, {}, {}, true},
+        {"No", true, {sys::Answer::No}, {}, true},
+        {"Escape or a closed box (Cancel)", true, {sys::Answer::Cancel}, {}, false},
+        {"Yes, then the save dialog cancelled", true, {sys::Answer::Yes}, {""}, false},
+        {"Yes, then No to replacing the file", true, {sys::Answer::Yes, sys::Answer::No}, {there}, false},
+        {"Yes, then saved over the file", true, {sys::Answer::Yes, sys::Answer::Yes}, {there}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.changed ? "changed" : "unchanged");
+        SCOPED_TRACE(c.what);
+        std::ofstream(there) << "old";
         EnterLevelEditor();
         if (c.changed) currentLevel->SetCell(2, 81, 203);
         boxes.shown.clear();
-        dialogs.shown.clear();
-        boxes.answers = {c.answer};
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        dialogs.answers.assign(c.chosen.begin(), c.chosen.end());
         const int menus = frontEnd.Count("ShowTitleMenu");
         PressButton(5);
-        EXPECT_EQ(boxes.shown.size(), c.boxes);
-        EXPECT_EQ(dialogs.shown.size(), c.dialogs);
-        EXPECT_EQ(gameMode, GameMode::None);
-        EXPECT_EQ(frontEnd.Count("ShowTitleMenu"), menus + 1);
+        EXPECT_EQ(boxes.shown.size(), c.answers.size());
+        EXPECT_TRUE(boxes.answers.empty() && dialogs.answers.empty()) << "fewer questions than expected";
+        EXPECT_EQ(frontEnd.Count("ShowTitleMenu"), menus + (c.leaves ? 1 : 0));
+        EXPECT_EQ(gameMode, c.leaves ? GameMode::None : GameMode::LevelEditor);
+        if (!boxes.shown.empty()) {
+            // Escape and the close button of this box answer Cancel, not No.
+            EXPECT_EQ(boxes.shown[0].text, languageTable.GetText(Text::LeaveQuestion));
+            EXPECT_EQ(sys::EscapeAnswer(boxes.shown[0].style), sys::Answer::Cancel);
+        }
+        if (c.leaves || currentLevel == nullptr) continue;  // a wrong leave has failed above
+        EXPECT_EQ(currentLevel->cells.Count(), 1) << "the level is kept";
+        EXPECT_EQ(currentLevel->modified, 1);
+        EXPECT_EQ(ScratchFolder::Read(there), "old");
     }
+    EXPECT_EQ(fs::file_size(there), 78u) << "the last case saved the level";
+}
+
+// A name typed without an extension is saved with ".lvl", which the open dialog shows; the
+// question before replacing a file is about that name.
+TEST_F(LevelEditorTest, ANameWithoutAnExtensionIsSavedAsALevelFile) {
+    ScratchFolder folder;
+    currentLevel->SetCell(1, 81, 203);
+    dialogs.answers = {folder.File("mylevel")};
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Saved);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(folder.File("mylevel")));
+    EXPECT_EQ(fs::file_size(folder.File("mylevel.lvl")), 78u);
+
+    std::ofstream(folder.File("mylevel.lvl")) << "old";
+    currentLevel->modified = 1;
+    dialogs.answers = {folder.File("mylevel")};
+    boxes.answers = {sys::Answer::No};
+    EXPECT_EQ(SaveLevelAs(), LevelSaveResult::Cancelled);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "mylevel.lvl exists: the replace question is asked";
+    EXPECT_EQ(ScratchFolder::Read(folder.File("mylevel.lvl")), "old");
+    EXPECT_FALSE(fs::exists(folder.File("mylevel")));
 }
 
 TEST_F(LevelEditorTest, ButtonsMirrorToggleTheGridAndLoadAfterAsking) {

@@ -29,6 +29,30 @@ TEST(LevelFileDialog, AsksWithTheGameTextsAndHandsBackThePath) {
     EXPECT_EQ(dialogs.shown[1].title, languageTable.GetText(371));
 }
 
+TEST(LevelFileDialog, ANameToSaveUnderWithoutAnExtensionGetsTheLevelExtension) {
+    sys::FakeFileDialogs dialogs;
+    sys::ScopedService<sys::FileDialogs> installed(dialogs);
+    const struct {
+        std::string typed, saved;
+    } cases[] = {
+        {"/home/p/mylevel", "/home/p/mylevel.lvl"},
+        {"mylevel", "mylevel.lvl"},
+        {"/home/p/mylevel.", "/home/p/mylevel.lvl"},
+        {"/home/p/.hidden", "/home/p/.hidden.lvl"},          // a leading dot starts no extension
+        {"/home/p.old/mylevel", "/home/p.old/mylevel.lvl"},  // a folder's dot is not the file's
+        {"/home/p/mylevel.lvl", "/home/p/mylevel.lvl"},
+        {"/home/p/my.level", "/home/p/my.level"},  // an extension of the author's own stays
+    };
+    for (const auto& c : cases) {
+        dialogs.answers = {c.typed};
+        const char* path = ChooseLevelFile(sys::kNoWindow, false);
+        ASSERT_NE(path, nullptr) << c.typed;
+        EXPECT_EQ(path, c.saved) << c.typed;
+    }
+    dialogs.answers = {"/home/p/mylevel"};
+    EXPECT_STREQ(ChooseLevelFile(sys::kNoWindow, true), "/home/p/mylevel") << "a file to open is taken as chosen";
+}
+
 TEST(LevelFileDialog, DesktopCommandsNeedNoShell) {
     sys::FileDialogRequest request;
     request.title = "Open";

@@ -17,6 +17,7 @@
 #include "game/world/game_object.h"
 #include "game/world/score_display.h"
 #include "game/world/tank.h"
+#include "game/world/text_names.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/whole_screen.h"
@@ -77,7 +78,7 @@ protected:
 
         savedTexts_ = languageTable.strings;
         languageTable.strings.Free();
-        for (int n = 0; n < LanguageTable::kExpectedCount; ++n) {
+        for (int n = 0; n < Text::kCount; ++n) {
             languageTable.strings.Add(String(("T" + std::to_string(n)).c_str()));
         }
 

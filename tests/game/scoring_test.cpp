@@ -14,6 +14,7 @@
 #include "game/play/results.h"
 #include "game/world/ball_draw_queue.h"
 #include "game/world/score_display.h"
+#include "game/world/text_names.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/game/world_fixture.h"
 #include "tests/support/block_font.h"
@@ -28,8 +29,7 @@ protected:
         WorldFixture::SetUp();
         savedTexts_ = languageTable.strings;
         languageTable.strings.Free();
-        for (int n = 0; n < LanguageTable::kExpectedCount; ++n)
-            languageTable.strings.Add(String(("T" + std::to_string(n)).c_str()));
+        for (int n = 0; n < Text::kCount; ++n) languageTable.strings.Add(String(("T" + std::to_string(n)).c_str()));
         scoreDisplay = new ScoreDisplay;
         objectList.Insert(scoreDisplay);
         gameState.messagesEnabled = 1;

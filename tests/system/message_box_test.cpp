@@ -8,19 +8,25 @@
 namespace sys {
 namespace {
 
-TEST(MessageBox, DefaultAnswerIsTheDefaultButton) {
+TEST(MessageBox, DefaultAndEscapeAnswersAreTheDefaultAndTheLastButton) {
     struct Case {
         uint32_t style;
-        Answer answer;
+        Answer byDefault, onEscape;
     } cases[] = {
-        {mb::Ok, Answer::Ok},
-        {mb::Ok | mb::DefaultButton2, Answer::Ok},  // there is no second button
-        {mb::OkCancel, Answer::Ok},
-        {mb::OkCancel | mb::DefaultButton2 | mb::IconExclamation, Answer::Cancel},
-        {mb::YesNo | mb::IconHand | mb::TopMost | mb::SetForeground, Answer::Yes},
-        {mb::YesNo | mb::DefaultButton2, Answer::No},
+        {mb::Ok, Answer::Ok, Answer::Ok},
+        {mb::Ok | mb::DefaultButton2, Answer::Ok, Answer::Ok},  // there is no second button
+        {mb::OkCancel, Answer::Ok, Answer::Cancel},
+        {mb::OkCancel | mb::DefaultButton2 | mb::IconExclamation, Answer::Cancel, Answer::Cancel},
+        {mb::YesNo | mb::IconHand | mb::TopMost | mb::SetForeground, Answer::Yes, Answer::No},
+        {mb::YesNo | mb::DefaultButton2, Answer::No, Answer::No},
+        // Escape or a closed box on a question with Cancel is neither Yes nor No.
+        {mb::YesNoCancel | mb::IconQuestion, Answer::Yes, Answer::Cancel},
+        {mb::YesNoCancel | mb::DefaultButton2, Answer::No, Answer::Cancel},
     };
-    for (const Case& c : cases) EXPECT_EQ(DefaultAnswer(c.style), c.answer) << std::hex << c.style;
+    for (const Case& c : cases) {
+        EXPECT_EQ(DefaultAnswer(c.style), c.byDefault) << std::hex << c.style;
+        EXPECT_EQ(EscapeAnswer(c.style), c.onEscape) << std::hex << c.style;
+    }
 }
 
 TEST(MessageBox, HeadlessBoxesTakeTheScriptsAnswersThenTheirDefault) {
@@ -30,9 +36,13 @@ TEST(MessageBox, HeadlessBoxesTakeTheScriptsAnswersThenTheirDefault) {
     ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
     TheScriptedRun().QueueAnswer(Answer::No);
     TheScriptedRun().QueueAnswer(Answer::Yes);  // not offered by the OK box that takes it
+    TheScriptedRun().QueueAnswer(Answer::Cancel);
+    TheScriptedRun().QueueAnswer(Answer::Cancel);  // not offered by a Yes/No box
     MessageBoxes& boxes = MessageBoxes::Real();
     EXPECT_EQ(boxes.Show(kNoWindow, "Quit the game?", "Glimmerball", mb::YesNo), Answer::No);
     EXPECT_EQ(boxes.Show(kNoWindow, "Saved.", "Glimmerball", mb::Ok), Answer::Ok);
+    EXPECT_EQ(boxes.Show(kNoWindow, "Save first?", "Glimmerball", mb::YesNoCancel), Answer::Cancel);
+    EXPECT_EQ(boxes.Show(kNoWindow, "Quit the game?", "Glimmerball", mb::YesNo), Answer::Yes);
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo | mb::DefaultButton2), Answer::No);
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo), Answer::Yes);
     ASSERT_TRUE(ApplyRunOptions(RunOptions{}, error));

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The number of texts the program of these tests uses (the engine holds no count of its own).
+constexpr int kRequiredCount = 573;
+
 std::string Entries(int count) {
     std::string text;
     for (int n = 0; n < count; ++n)
@@ -49,9 +52,7 @@ protected:
         ASSERT_TRUE(WriteBinaryFile(Language(name), contents));
     }
     // A whole file naming its language as the file does.
-    void WriteNamed(const std::string& name) const {
-        Write(name, NamedFile(name, Entries(LanguageTable::kExpectedCount)));
-    }
+    void WriteNamed(const std::string& name) const { Write(name, NamedFile(name, Entries(kRequiredCount))); }
     Result Load(const std::string& contents, LanguageTable& table) const {
         Write("Test", contents);
         return table.LoadFile(Language("Test").c_str());
@@ -79,9 +80,9 @@ TEST_F(LanguageFiles, TheTagsGiveTheNameAndTheTextsAndMissingNumbersGiveTodo) {
     for (int missing : {2, 3, 573, -1}) EXPECT_STREQ(table.GetText(missing), "Todo") << missing;
 
     // A whole table is not worth a log line.
-    Write("English", NamedFile("English", Entries(LanguageTable::kExpectedCount)));
-    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
-    EXPECT_EQ(languageTable.Count(), LanguageTable::kExpectedCount);
+    Write("English", NamedFile("English", Entries(kRequiredCount)));
+    ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
+    EXPECT_EQ(languageTable.Count(), kRequiredCount);
     EXPECT_STREQ(languageTable.GetText(572), "t572");
     EXPECT_FALSE(ScratchFolder::Exists(folder.File("log.txt")));
 }
@@ -199,20 +200,20 @@ TEST_F(LanguageFiles, TheFallbackChainTriesSwitchOptionSystemLanguageThenEnglish
         if (c.withoutNameTag != nullptr) Write(c.withoutNameTag, Entries(3));
         machine.userLanguageName = c.system;
         languageTable = LanguageTable();
-        EXPECT_EQ(LoadLanguage(c.commandLine, c.option, sys::kNoWindow), kOk) << c.what;
+        EXPECT_EQ(LoadLanguage(c.commandLine, c.option, kRequiredCount, sys::kNoWindow), kOk) << c.what;
         EXPECT_STREQ(languageTable.name.c_str(), c.loaded) << c.what;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
-    Write("English", NamedFile("English", Entries(LanguageTable::kExpectedCount)));
+    Write("English", NamedFile("English", Entries(kRequiredCount)));
     // Damaged at text 3: its closing tag is gone, and the reading stops there.
     Write("German", NamedFile("Deutsch", "<0>Null</0><1>Eins</1><2>Zwei</2><3>Dr\x01" + Entries(0)));
     machine.userLanguageName = "German";
-    ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
+    ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
     EXPECT_STREQ(languageTable.name.c_str(), "Deutsch");
-    ASSERT_EQ(languageTable.Count(), LanguageTable::kExpectedCount);
+    ASSERT_EQ(languageTable.Count(), kRequiredCount);
     EXPECT_STREQ(languageTable.GetText(2), "Zwei");
     EXPECT_STREQ(languageTable.GetText(3), "t3");
     EXPECT_STREQ(languageTable.GetText(572), "t572");
@@ -227,7 +228,7 @@ TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
 // English is the last file of the chain and the source of every missing text: when it lacks texts
 // there is nothing to fill them from, and a run on it would show "Todo" for every label.
 TEST_F(LanguageFiles, ADamagedEnglishFileIsRefusedLikeAMissingOne) {
-    const std::string whole = NamedFile("English", Entries(LanguageTable::kExpectedCount));
+    const std::string whole = NamedFile("English", Entries(kRequiredCount));
     auto replaced = [&](std::vector<std::pair<std::string, std::string>> changes) {
         std::string text = whole;
         for (const auto& [from, to] : changes) text.replace(text.find(from), to.size(), to);
@@ -245,13 +246,13 @@ TEST_F(LanguageFiles, ADamagedEnglishFileIsRefusedLikeAMissingOne) {
     for (const auto& c : cases) {
         // A whole table from an earlier choice stays when the new one is refused.
         Write("English", whole);
-        ASSERT_EQ(LoadLanguage("", 0, sys::kNoWindow), kOk);
+        ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
         Write("English", c.contents);
         std::filesystem::remove(folder.File("log.txt"));
         boxes.shown.clear();
 
-        EXPECT_EQ(LoadLanguage("", 1, sys::kNoWindow), kFail) << c.what;
-        EXPECT_EQ(languageTable.Count(), LanguageTable::kExpectedCount) << c.what;
+        EXPECT_EQ(LoadLanguage("", 1, kRequiredCount, sys::kNoWindow), kFail) << c.what;
+        EXPECT_EQ(languageTable.Count(), kRequiredCount) << c.what;
         EXPECT_STREQ(languageTable.GetText(300), "t300") << c.what;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes.shown[0].text, "The language file was not found or is corrupt, please reinstall.");
@@ -271,7 +272,7 @@ TEST_F(LanguageFiles, ADamagedEnglishFileIsRefusedLikeAMissingOne) {
     Write("German", NamedFile("Deutsch", Entries(10)));
     machine.userLanguageName = "German";
     boxes.shown.clear();
-    EXPECT_EQ(LoadLanguage("", 0, sys::kNoWindow), kFail);
+    EXPECT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kFail);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(LogText().find("languages\\German.txt lacks texts and cannot be used.\n"), std::string::npos)
         << LogText();
@@ -281,7 +282,7 @@ TEST_F(LanguageFiles, NoUsableFileLogsShowsTheErrorBoxAndFails) {
     Write("English", "<0>no name</0>");
     machine.userLanguageName = "German";
     const sys::WindowId mainWindow = 7;
-    EXPECT_EQ(LoadLanguage("-language Dutch", 3, mainWindow), kFail);
+    EXPECT_EQ(LoadLanguage("-language Dutch", 3, kRequiredCount, mainWindow), kFail);
     EXPECT_EQ(languageTable.Count(), 0);
 
     ASSERT_EQ(boxes.shown.size(), 1u);

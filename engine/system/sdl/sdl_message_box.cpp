@@ -13,15 +13,16 @@ namespace sys {
 namespace {
 
 struct ButtonSet {
-    Answer answers[2];
+    Answer answers[3];
     int count;
 };
 
 ButtonSet ButtonsOf(uint32_t style) {
     switch (style & mb::ButtonMask) {
         case mb::OkCancel: return {{Answer::Ok, Answer::Cancel}, 2};
+        case mb::YesNoCancel: return {{Answer::Yes, Answer::No, Answer::Cancel}, 3};
         case mb::YesNo: return {{Answer::Yes, Answer::No}, 2};
-        default: return {{Answer::Ok, Answer::Ok}, 1};  // OK, and any style the game does not use
+        default: return {{Answer::Ok}, 1};  // OK, and any style the game does not use
     }
 }
 
@@ -46,7 +47,7 @@ bool Offers(const ButtonSet& buttons, Answer answer) {
 bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
     const ButtonSet buttons = ButtonsOf(style);
     const Answer preferred = DefaultAnswer(style);
-    const Answer onEscape = buttons.answers[buttons.count - 1];  // Cancel, No, or the only OK
+    const Answer onEscape = EscapeAnswer(style);
     std::vector<SDL_MessageBoxButtonData> data;
     for (int i = 0; i < buttons.count; ++i) {
         SDL_MessageBoxButtonData button{};
@@ -116,6 +117,11 @@ Answer DefaultAnswer(uint32_t style) {
     const ButtonSet buttons = ButtonsOf(style);
     const int index = (style & mb::DefaultMask) == mb::DefaultButton2 ? 1 : 0;
     return index < buttons.count ? buttons.answers[index] : buttons.answers[0];
+}
+
+Answer EscapeAnswer(uint32_t style) {
+    const ButtonSet buttons = ButtonsOf(style);
+    return buttons.answers[buttons.count - 1];
 }
 
 MessageBoxes& MessageBoxes::Real() {
