@@ -286,10 +286,11 @@ void UpdateLevelEnd(float dt, int32_t bricksLeft) {
         gameState.levelEndTimer += dt;
     } else if (!won && CountBalls() == 0 && gameState.levelRecord.newBalls == 0) {
         // Until the first ball comes the line says how to bring it, however long the player waits:
-        // with no ball and no word a player is stuck. On the first level the tour tells it first.
+        // with no ball and no word a player is stuck. On the first level the tour tells it first,
+        // and the pause menu's items stand where the line would run through them.
         const int32_t index = GetDisplayedLevelIndex();
         const bool tourShows = index == 0 && popups.GetCount() > 0;
-        if (!tourShows && index < gameState.levelNames.Count()) {
+        if (!tourShows && !IsPauseMenuShown() && index < gameState.levelNames.Count()) {
             DrawCentred(GameFont::Text, languageTable.GetText(Text::FirstBallOf), 170);
             DrawCentred(GameFont::Title, gameState.levelTitle.c_str(), 140);
         }

@@ -312,16 +312,18 @@ TEST_F(LevelFlowTest, TheFirstBallIsAskedForUntilItComes) {
         bool popupShown;
         bool ballInPlay;
         uint16_t newBalls;  // balls made from the tanks so far
+        bool pauseMenu;
         bool asked;
     };
     const Case cases[] = {
-        {"the first level, no ball yet", 0, 0.0f, false, false, 0, true},
-        {"long after the start", 0, 24.0f, false, false, 0, true},
-        {"a later level", 1, 12.0f, false, false, 0, true},
-        {"the first level's tour is up", 0, 2.0f, true, false, 0, false},
-        {"a later level's hint is up", 1, 2.0f, true, false, 0, true},
-        {"a ball in play", 1, 2.0f, false, true, 0, false},
-        {"the first ball came and was lost", 1, 2.0f, false, false, 1, false},
+        {"the first level, no ball yet", 0, 0.0f, false, false, 0, false, true},
+        {"long after the start", 0, 24.0f, false, false, 0, false, true},
+        {"a later level", 1, 12.0f, false, false, 0, false, true},
+        {"the first level's tour is up", 0, 2.0f, true, false, 0, false, false},
+        {"a later level's hint is up", 1, 2.0f, true, false, 0, false, true},
+        {"a ball in play", 1, 2.0f, false, true, 0, false, false},
+        {"the first ball came and was lost", 1, 2.0f, false, false, 1, false, false},
+        {"the pause menu is open over it", 1, 2.0f, false, false, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +335,7 @@ TEST_F(LevelFlowTest, TheFirstBallIsAskedForUntilItComes) {
         if (c.ballInPlay) AddBall();
         gameState.levelRecord.newBalls = c.newBalls;
         gameState.levelAge = c.age;
+        frontEnd.pauseMenuShown = c.pauseMenu;
         frontEnd.drawnTexts.clear();
         frontEnd.drawnYsFromBottom.clear();
 
@@ -344,6 +347,7 @@ TEST_F(LevelFlowTest, TheFirstBallIsAskedForUntilItComes) {
             EXPECT_EQ(frontEnd.drawnYsFromBottom, (std::vector<int32_t>{VirtualToScreenY(170), VirtualToScreenY(140)}));
         }
     }
+    frontEnd.pauseMenuShown = false;
     popups.Reset();
 }
 
