@@ -381,18 +381,25 @@ void BM_GameFrameWithFullPools(benchmark::State& state) {
         state.SkipWithError("the level could not be set up");
         return;
     }
-    const int bricksAtStart = CountBricksToClear();
     const uint32_t particles = gameState.particlesEnabled, messages = gameState.messagesEnabled;
     const uint8_t shatter = gameState.shatterEnabled;
     std::mt19937 random(7);
     std::vector<double> fullTimes, offTimes;
     int32_t filled = 0;
-    // One round of frames with the effects as given, timed without the topping up.
-    auto round = [&](bool effects) {
-        if (CountBricksToClear() < bricksAtStart / 2 || gameMode != GameMode::Playing) StartLevel(32);
+    // One round of frames with the effects as given, timed without the topping up. Each round
+    // plays the same stretch from a set-up of its own: the balls thin the level out as they play,
+    // so rounds that took turns on one level would time the two settings on different frames.
+    auto apply = [](bool effects) {
         gameState.particlesEnabled = effects ? 1 : 0;
         gameState.shatterEnabled = effects ? 1 : 0;
         gameState.messagesEnabled = effects ? 1 : 0;
+    };
+    auto round = [&](bool effects) {
+        const uint32_t roundStart = presentedFrames;
+        apply(effects);  // the lead-in plays under the round's own settings too
+        if (!StartLevel(32)) return -1.0;
+        apply(effects);
+        PlayLeadIn(roundStart);
         double seconds = 0;
         for (int frame = 0; frame < kFramesPerRound; ++frame) {
             if (effects) {
@@ -420,11 +427,16 @@ void BM_GameFrameWithFullPools(benchmark::State& state) {
         for (int i = 0; i < kRounds; ++i) {
             fullTimes.push_back(round(true));
             offTimes.push_back(round(false));
+            if (fullTimes.back() < 0 || offTimes.back() < 0) break;
         }
     }
     gameState.particlesEnabled = particles;
     gameState.shatterEnabled = shatter;
     gameState.messagesEnabled = messages;
+    if (fullTimes.back() < 0 || offTimes.back() < 0) {
+        state.SkipWithError("the level could not be set up");
+        return;
+    }
     const double full = bench_support::Median(fullTimes);
     const double off = bench_support::Median(offTimes);
     state.counters["particles"] = filled;
