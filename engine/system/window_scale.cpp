@@ -13,10 +13,6 @@ int FitWindowScale(int asked, int width, int height, int usableWidth, int usable
     return asked > 0 && asked < fits ? asked : fits;
 }
 
-}  // namespace sys
-
-namespace sys {
-
 PictureFit FitPicture(int width, int height, int outputWidth, int outputHeight) {
     PictureFit fit;
     if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return fit;

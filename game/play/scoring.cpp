@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "engine/core/fixed64.h"
 #include "engine/core/text_format.h"
@@ -245,8 +248,8 @@ struct CaptionBox {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
-bool MeasureXpCaption(const char* caption, CaptionBox& box) {
-    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
+// Measures by drawing the caption; without the font's pixels, by the line's width and height.
+bool MeasureXpCaptionInk(BitmapFont* font, const char* caption, CaptionBox& box) {
     const int32_t lineWidth = DrawTextFromBottom(GameFont::Small, caption, 0, 0, kTextMeasureOnly);
     const int32_t lineHeight = GetFontHeight(GameFont::Small);
     box = {0, 0, lineWidth, lineHeight};
@@ -270,6 +273,31 @@ bool MeasureXpCaption(const char* caption, CaptionBox& box) {
         }
     }
     return box.width > 0 && box.height > 0;
+}
+
+// The ink of each caption measured with the font of a build: the paused screen asks for the same
+// few every frame, and each measure draws the line.
+struct MeasuredCaptions {
+    uint32_t fontBuild = 0;
+    std::map<std::string, std::pair<bool, CaptionBox>> boxes;
+};
+
+bool MeasureXpCaption(const char* caption, CaptionBox& box) {
+    BitmapFont* font = TheFrontEnd().Font(GameFont::Small);
+    if (font == nullptr) return MeasureXpCaptionInk(font, caption, box);
+    static MeasuredCaptions measured;
+    if (measured.fontBuild != font->GetBuildStamp()) {
+        measured.fontBuild = font->GetBuildStamp();
+        measured.boxes.clear();
+    }
+    const auto found = measured.boxes.find(caption);
+    if (found != measured.boxes.end()) {
+        box = found->second.second;
+        return found->second.first;
+    }
+    const bool inked = MeasureXpCaptionInk(font, caption, box);
+    measured.boxes.emplace(caption, std::make_pair(inked, box));
+    return inked;
 }
 
 // Whether a caption's glyphs fit across the inside of a bar frame w + 1 wide (the frame's edges

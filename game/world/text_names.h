@@ -19,12 +19,6 @@
 // that game/play and the front end reach it downwards.
 namespace Text {
 
-// How many texts the game uses: one past the highest number named in this header, the count that
-// LoadLanguage holds a language file to. The build reads it off this header (CMakeLists.txt), so a
-// name added here raises it with nothing else to change. A run of texts picked by offset that
-// would end past every name names its last text as well.
-extern const int32_t kCount;
-
 // ---- start-up and the program's own boxes ----
 inline constexpr int32_t DataPackageMissing = 0;
 inline constexpr int32_t GameName = 1;  // the caption of the program's error boxes
@@ -349,5 +343,10 @@ inline constexpr int32_t LeaveQuestion = 497;
 inline constexpr int32_t LeaveCaption = 498;
 inline constexpr int32_t EditorCaption = 566;
 inline constexpr int32_t NoFileDialog = 577;
+
+// How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
+// highest number named in this header (the text-names test fails the day a name goes past it). A
+// run of texts picked by offset that would end past every name names its last text as well.
+inline constexpr int32_t kCount = SettingsLostAtExitBecause + 1;
 
 }  // namespace Text

@@ -1,6 +1,7 @@
 #include "engine/system/single_instance.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -8,7 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sys {
@@ -21,19 +22,9 @@ void OnComeForwardSignal(int) { comeForwardRequested = 1; }
 void (*lockRaceHook)(const std::string&) = nullptr;
 
 // How long a copy that lost the lock waits for the holder to name itself, and how often it looks.
-constexpr long kHolderPatienceMs = 1000;
-constexpr long kHolderLookMs = 5;
-
-long MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void SleepMs(long ms) {
-    const timespec wait{ms / 1000, (ms % 1000) * 1000000};
-    nanosleep(&wait, nullptr);
-}
+// Wall time, not the game's clock: a scripted run's clock stands still between frames.
+constexpr auto kHolderPatience = std::chrono::seconds(1);
+constexpr auto kHolderLook = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -154,14 +145,14 @@ void InstanceLock::Release() {
 
 LockOutcome TakeOrFindInstance(InstanceLock& lock, const std::string& lockPath, const char* title, int& holder) {
     holder = 0;
-    const long until = MonotonicMs() + kHolderPatienceMs;
+    const auto until = std::chrono::steady_clock::now() + kHolderPatience;
     for (;;) {
         const LockOutcome outcome = lock.Acquire(lockPath, title);
         if (outcome != LockOutcome::HeldByAnother) return outcome;
         // Any title: whoever holds the lock holds the save folder.
         holder = FindInstanceHolder(lockPath, nullptr);
-        if (holder > 0 || MonotonicMs() >= until) return outcome;
-        SleepMs(kHolderLookMs);
+        if (holder > 0 || std::chrono::steady_clock::now() >= until) return outcome;
+        std::this_thread::sleep_for(kHolderLook);
     }
 }
 
