@@ -81,27 +81,39 @@ TEST(WavHeader, DataClaimingMoreThanTheFileHoldsIsReadToTheFileEnd) {
     }
 }
 
-// An ADPCM WAV of `blocks` mono blocks of 256 bytes at 11025 Hz, IMA (format 0x11: a 4-byte
-// header with one frame, then two frames a byte, 505 a block) or Microsoft (format 2: a 7-byte
-// header with two frames, then two a byte, 500 a block). Any nibbles decode, so the sound is a
-// pattern of bytes.
-std::vector<uint8_t> MakeAdpcmWav(bool ima, int blocks) {
+// An ADPCM WAV of `blocks` blocks of 256 bytes a channel at 11025 Hz, IMA (format 0x11, or the
+// extensible format with the IMA sub-format: a header of 4 bytes a channel with one frame, then
+// groups of 4 bytes a channel with 8 frames each, 505 a block) or Microsoft (format 2: a header of
+// 7 bytes a channel with two frames, then a nibble a sample, 500 a block). Any nibbles decode, so
+// the sound is a pattern of bytes.
+struct AdpcmFile {
+    bool ima = true;
+    int channels = 1;
+    bool extensible = false;
+};
+
+std::vector<uint8_t> MakeAdpcmWav(const AdpcmFile& file, int blocks) {
     using soundfiles::Put16;
     using soundfiles::Put32;
-    constexpr uint32_t kBlockAlign = 256;
-    const uint32_t framesPerBlock = ima ? 505 : 500;
-    const uint32_t dataBytes = kBlockAlign * static_cast<uint32_t>(blocks);
+    const uint32_t channels = static_cast<uint32_t>(file.channels);
+    const uint32_t blockAlign = 256 * channels;
+    const uint32_t framesPerBlock = file.ima ? 505 : 500;
+    const uint32_t dataBytes = blockAlign * static_cast<uint32_t>(blocks);
     std::vector<uint8_t> format;
-    Put16(format, ima ? 0x11 : 0x02);
-    Put16(format, 1);
+    Put16(format, file.extensible ? 0xFFFE : file.ima ? 0x11 : 0x02);
+    Put16(format, channels);
     Put32(format, 11025);
-    Put32(format, 11025 * kBlockAlign / framesPerBlock);
-    Put16(format, kBlockAlign);
+    Put32(format, 11025 * blockAlign / framesPerBlock);
+    Put16(format, blockAlign);
     Put16(format, 4);
     const int16_t coefficients[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-    Put16(format, ima ? 2 : 2 + 2 + 7 * 4);
+    Put16(format, file.extensible ? 22 : file.ima ? 2 : 2 + 2 + 7 * 4);
     Put16(format, framesPerBlock);
-    if (!ima) {
+    if (file.extensible) {
+        Put32(format, channels == 1 ? 0x4 : 0x3);  // the speakers: centre, or left and right
+        const uint8_t imaAdpcm[16] = {0x11, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+        format.insert(format.end(), imaAdpcm, imaAdpcm + 16);
+    } else if (!file.ima) {
         Put16(format, 7);
         for (const auto& pair : coefficients) {
             Put16(format, static_cast<uint16_t>(pair[0]));
@@ -117,49 +129,67 @@ std::vector<uint8_t> MakeAdpcmWav(bool ima, int blocks) {
     out.insert(out.end(), format.begin(), format.end());
     soundfiles::PutText(out, "data", 4);
     Put32(out, dataBytes);
-    for (int block = 0; block < blocks; ++block) {
+    for (uint32_t block = 0; block < static_cast<uint32_t>(blocks); ++block) {
         const size_t start = out.size();
-        if (ima) {
-            Put16(out, static_cast<uint16_t>(block * 1000));  // the first frame
-            out.push_back(static_cast<uint8_t>(20 + block));  // the step index
-            out.push_back(0);
+        if (file.ima) {
+            for (uint32_t c = 0; c < channels; ++c) {
+                Put16(out, block * 1000 + c * 300);                   // the first frame
+                out.push_back(static_cast<uint8_t>(20 + block + c));  // the step index
+                out.push_back(0);
+            }
         } else {
-            out.push_back(static_cast<uint8_t>(block % 7));  // the predictor
-            Put16(out, 300);                                 // the delta
-            Put16(out, static_cast<uint16_t>(block * 1000));
-            Put16(out, static_cast<uint16_t>(block * 900));
+            for (uint32_t c = 0; c < channels; ++c) out.push_back(static_cast<uint8_t>((block + c) % 7));  // predictors
+            for (uint32_t c = 0; c < channels; ++c) Put16(out, 300 + c * 50);                              // deltas
+            for (uint32_t c = 0; c < channels; ++c) Put16(out, block * 1000 + c * 300);
+            for (uint32_t c = 0; c < channels; ++c) Put16(out, block * 900 + c * 200);
         }
-        for (size_t i = out.size() - start; i < kBlockAlign; ++i) out.push_back(static_cast<uint8_t>(i * 37 + block));
+        for (size_t i = out.size() - start; i < blockAlign; ++i) out.push_back(static_cast<uint8_t>(i * 37 + block));
     }
     return out;
 }
 
 // Other decoders keep the frames of an ADPCM block up to where the file was cut; so does this one,
-// instead of dropping the whole last block.
+// instead of dropping the whole last block, at whatever byte of it the file ends. Of an IMA block
+// that is every frame up to its last whole group of 4 bytes a channel (at most the 6 frames of a
+// partial group go, and a partial header's one); of a Microsoft block every frame up to the cut.
 TEST(WavHeader, AnAdpcmFileCutInsideABlockKeepsTheFramesBeforeTheCut) {
     const struct {
         const char* name;
-        bool ima;
-        size_t header;          // of the file, before the first block
-        uint32_t headerFrames;  // in a block's header
-        uint32_t framesPerBlock;
+        AdpcmFile file;
+        size_t header;  // of the file, before the first block
     } cases[] = {
-        {"IMA ADPCM", true, 12 + 8 + 20 + 8, 1, 505},
-        {"Microsoft ADPCM", false, 12 + 8 + 50 + 8, 2, 500},
+        {"IMA ADPCM, mono", {true, 1, false}, 12 + 8 + 20 + 8},
+        {"IMA ADPCM, stereo", {true, 2, false}, 12 + 8 + 20 + 8},
+        {"IMA ADPCM, extensible, stereo", {true, 2, true}, 12 + 8 + 40 + 8},
+        {"Microsoft ADPCM, mono", {false, 1, false}, 12 + 8 + 50 + 8},
+        {"Microsoft ADPCM, stereo", {false, 2, false}, 12 + 8 + 50 + 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> wav = MakeAdpcmWav(c.ima, 3);
+        const std::vector<uint8_t> wav = MakeAdpcmWav(c.file, 3);
         const std::unique_ptr<sys::SoundSample> whole = Decode(wav);
         ASSERT_NE(whole, nullptr);
-        ASSERT_EQ(whole->frames, 3 * c.framesPerBlock);
-        // Cut 100 bytes into the last block's nibbles: two frames a byte are whole before the cut.
-        const size_t blockHeader = c.ima ? 4 : 7;
-        const std::vector<uint8_t> cut(wav.begin(), wav.begin() + c.header + 2 * 256 + blockHeader + 100);
-        const std::unique_ptr<sys::SoundSample> sample = Decode(cut);
-        ASSERT_NE(sample, nullptr);
-        EXPECT_EQ(sample->frames, 2 * c.framesPerBlock + c.headerFrames + 200);
-        EXPECT_TRUE(std::equal(sample->pcm.begin(), sample->pcm.end(), whole->pcm.begin())) << "the same sound";
+        const uint32_t framesPerBlock = c.file.ima ? 505 : 500;
+        ASSERT_EQ(whole->frames, 3 * framesPerBlock);
+        const size_t channels = static_cast<size_t>(c.file.channels);
+        const size_t blockAlign = 256 * channels;
+        std::vector<size_t> wrongCuts;  // bytes into the last block
+        for (size_t into = 0; into < blockAlign; ++into) {
+            uint32_t kept = 0;  // of the last block
+            if (c.file.ima) {
+                const size_t groups = into / (4 * channels);  // the header's counted
+                kept = groups == 0 ? 0 : static_cast<uint32_t>(1 + 8 * (groups - 1));
+            } else if (into >= 7 * channels) {
+                kept = static_cast<uint32_t>(2 + (into - 7 * channels) * 2 / channels);
+            }
+            const std::vector<uint8_t> cut(wav.begin(), wav.begin() + c.header + 2 * blockAlign + into);
+            const std::unique_ptr<sys::SoundSample> sample = Decode(cut);
+            if (sample == nullptr || sample->frames != 2 * framesPerBlock + kept ||
+                !std::equal(sample->pcm.begin(), sample->pcm.end(), whole->pcm.begin())) {
+                wrongCuts.push_back(into);
+            }
+        }
+        EXPECT_EQ(wrongCuts, std::vector<size_t>{}) << "cuts whose frames differ from the whole file's";
     }
 }
 

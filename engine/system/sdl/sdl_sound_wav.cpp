@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/sound_vorbis.h"
+#include "engine/system/ima_adpcm_trim.h"
 
 namespace sys {
 namespace {
@@ -23,11 +24,14 @@ void Write32(uint8_t* at, uint32_t value, bool bigEndian) {
     for (int i = 0; i < 4; ++i) at[bigEndian ? 3 - i : i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Where the sound data's chunk header lies, and how much of the data the file holds.
+// Where the sound data's chunk header lies, and how much of the data the file holds; and the format
+// chunk that SDL reads, the first.
 struct DataChunk {
     size_t lengthAt = 0;     // offset of the chunk's length field
     uint32_t claimed = 0;    // the length it gives
     uint32_t available = 0;  // the bytes that follow it in the file, at most the claimed length
+    size_t formatAt = 0;     // offset of the format chunk's body, which lies inside the file
+    uint32_t formatLength = 0;
 };
 
 // SDL's loader allocates whatever a chunk header claims, so a few hundred bytes could ask for
@@ -51,7 +55,11 @@ bool FindDataChunk(const uint8_t* data, size_t size, DataChunk* out) {
             return true;
         }
         if (length > rest) return false;
-        if (std::memcmp(data + at, "fmt ", 4) == 0) format = true;
+        if (!format && std::memcmp(data + at, "fmt ", 4) == 0) {
+            format = true;
+            out->formatAt = at + 8;
+            out->formatLength = length;
+        }
         at += 8 + static_cast<size_t>(length) + (length & 1);
         if (at > size) return false;
     }
@@ -61,11 +69,15 @@ bool FindDataChunk(const uint8_t* data, size_t size, DataChunk* out) {
 SoundSample* DecodeWav(const uint8_t* data, size_t size) {
     DataChunk chunk;
     if (size > static_cast<size_t>(INT32_MAX) || !FindDataChunk(data, size, &chunk)) return nullptr;
-    // A data chunk longer than the file is handed to SDL as long as what is there.
+    // A data chunk longer than the file is handed to SDL as long as what is there, and an IMA ADPCM
+    // block cut short as its whole groups, which SDL decodes right.
+    const bool bigEndian = data[3] == 'X';
+    const uint32_t dataLength =
+        ImaAdpcmWholeGroupsLength(data + chunk.formatAt, chunk.formatLength, bigEndian, chunk.available);
     std::vector<uint8_t> cut;
-    if (chunk.available < chunk.claimed) {
+    if (dataLength < chunk.claimed) {
         cut.assign(data, data + size);
-        Write32(cut.data() + chunk.lengthAt, chunk.available, data[3] == 'X');
+        Write32(cut.data() + chunk.lengthAt, dataLength, bigEndian);
         data = cut.data();
     }
     // An ADPCM file cut inside a block would lose the whole block by SDL's default (up to 505
