@@ -4,8 +4,9 @@
 // beside: the share of one core that copying the game's 640 by 480 RGB 565 frame sixty times a
 // second takes ("the frame's copy at 60 Hz"), timed in the benchmark's own thread while the game
 // runs, so that both meet the same machine (its cores' speed, its memory, whatever else runs
-// there). A share of a core read on one machine says little of another; the game's share over
-// this reference carries further.
+// there). It is that frame at every window scale, not the window's surface (1280 by 960 by 4
+// bytes, 4.9 MB, at scale 2): the one copy the game's frames all have in common. A share of a core
+// read on one machine says little of another; the game's share over this reference carries further.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

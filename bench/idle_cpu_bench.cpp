@@ -2,12 +2,14 @@
 // the frame loop keeps to the display's rate itself, as it must where presents do not wait for
 // vertical sync), as a child process measured from outside.
 //
-// BM_TitleMenuStill and BM_PausedGame: the share of one core that the process takes over ten
-// seconds of wall time on the title menu and in a paused game ("cpu_share", CPU time over wall
-// time), beside the reference timed in the same ten seconds, the share that copying the 640 by 480
-// frame sixty times a second takes ("copy_60hz_share", bench/frame_copy_reference.h). The first
-// over the second, "cpu_x_copy_60hz", is the figure that carries from machine to machine; its aim,
-// "cpu_target_x_copy_60hz", is 10 frame copies.
+// BM_AnimatedTitleMenu and BM_PausedGame: the share of one core that the process takes over ten
+// seconds of wall time on two screens that wait for the player ("cpu_share", CPU time over wall
+// time). The title menu is not still: its arcs move every frame, so the frame loop draws it at the
+// display's rate. The paused game is: after half a second of the same picture the loop slows to ten
+// frames a second. Each is set beside the reference timed in the same ten seconds, the share that
+// copying the 640 by 480 frame sixty times a second takes ("copy_60hz_share",
+// bench/frame_copy_reference.h). The first over the second, "cpu_x_copy_60hz", is the figure that
+// carries from machine to machine; its aim, "cpu_target_x_copy_60hz", is 10 frame copies.
 //
 // BM_PlayAtSixtyCap: the first level in play (the console's "auto" keeps the ball in play) at the
 // settings' 60 fps cap, over the stretch of play between two frames of the script. "cpu_per_second"
@@ -64,9 +66,9 @@ constexpr auto kMeasured = 10s;
 using bench_support::kIntoPlay;
 using bench_support::kToThePause;
 
-// The still screens' aim, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md,
+// The two screens' aim, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md,
 // where that copy takes about 1.05 % of a core, some 10.5 % of a core.
-constexpr double kStillTarget = 10;
+constexpr double kScreenTarget = 10;
 
 // The stretch of play measured: from the capture of the first frame to that of the second (the
 // ball has been at the bricks for a while at the first). Ten seconds at sixty frames a second.
@@ -139,19 +141,19 @@ bool WaitForFile(const fs::path& file, pid_t pid, std::chrono::microseconds step
     return true;
 }
 
-// What a still screen cost: the process's share of a core, and the reference's in the same time.
-struct StillShare {
+// What a screen cost: the process's share of a core, and the reference's in the same time.
+struct ScreenShare {
     double game = -1.0;  // negative when the run did not get to the screen
     double copy60Hz = 0;
 };
 
 // Starts the game on the script, waits until the log holds `ready` and `settle` more has passed,
 // then measures.
-StillShare MeasureStillScreen(const std::string& name, const std::string& script, const char* ready,
-                              std::chrono::seconds settle) {
+ScreenShare MeasureScreen(const std::string& name, const std::string& script, const char* ready,
+                          std::chrono::seconds settle) {
     const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
     const pid_t pid = Start(folder, script, {});
-    StillShare share;
+    ScreenShare share;
     for (int tries = 0; tries < 300 && share.game < 0; ++tries) {
         if (ReadText(folder / "save" / "log.txt").find(ready) != std::string::npos) {
             std::this_thread::sleep_for(settle);
@@ -169,7 +171,7 @@ StillShare MeasureStillScreen(const std::string& name, const std::string& script
     return share;
 }
 
-void Report(benchmark::State& state, const StillShare& share) {
+void Report(benchmark::State& state, const ScreenShare& share) {
     if (share.game < 0) {
         state.SkipWithError("the game did not reach the screen to measure");
         return;
@@ -177,16 +179,16 @@ void Report(benchmark::State& state, const StillShare& share) {
     state.counters["cpu_share"] = share.game;
     state.counters["copy_60hz_share"] = share.copy60Hz;
     state.counters["cpu_x_copy_60hz"] = share.game / share.copy60Hz;
-    state.counters["cpu_target_x_copy_60hz"] = kStillTarget;
+    state.counters["cpu_target_x_copy_60hz"] = kScreenTarget;
 }
 
-void BM_TitleMenuStill(benchmark::State& state) {
-    for (auto _ : state) Report(state, MeasureStillScreen("title", "", "Loaded fonts.\n", 2s));
+void BM_AnimatedTitleMenu(benchmark::State& state) {
+    for (auto _ : state) Report(state, MeasureScreen("title", "", "Loaded fonts.\n", 2s));
 }
 
 void BM_PausedGame(benchmark::State& state) {
     // The pause comes some 250 frames after the level is set up.
-    for (auto _ : state) Report(state, MeasureStillScreen("paused", kToThePause, "INIT GAME LEVEL", 8s));
+    for (auto _ : state) Report(state, MeasureScreen("paused", kToThePause, "INIT GAME LEVEL", 8s));
 }
 
 // What one stretch of play cost, as measured between the captures of kPlayFrom and kPlayTo.
@@ -283,7 +285,7 @@ void BM_PlayAtSixtyCap(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_TitleMenuStill)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_AnimatedTitleMenu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PausedGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlayAtSixtyCap)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

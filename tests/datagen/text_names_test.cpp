@@ -401,8 +401,9 @@ TEST(TextNames, EveryNameOfTheHeaderHasARowAndNoNumberTwoNames) {
     EXPECT_EQ(rows.size(), header.size());
 }
 
-// The count the game holds language files to is worked out by the build from the header: a name
-// added there can never lie past it.
+// The count the game holds language files to is written beside the names in the header, as one
+// past a name: this test, which reads the names off the header's source, holds it one past the
+// highest of them, so that a name added past it fails here rather than reading as "Todo".
 TEST(TextNames, TheCountIsOnePastTheHighestName) {
     const std::map<std::string, int32_t> header = NamesInHeader();
     ASSERT_FALSE(header.empty());

@@ -1,7 +1,8 @@
 // A question asked in a child process: its answer comes back whole, a long one too, and a child
 // that dies without answering gives no answer rather than a part of one. A child that hangs, before
 // its answer or within it, is killed and reaped when the time is up, and signals that interrupt the
-// wait neither cut it short nor make it start again.
+// wait neither cut it short nor make it start again. The wait given to poll is rounded up, so that
+// the code never gives up before its time.
 #include "engine/system/posix/posix_child_answer.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,21 @@ TEST(ChildAnswerTest, TheChildsAnswerComesBackOrNone) {
     answer = "kept";
     EXPECT_FALSE(sys::AnswerInChild(Dies, 10000, &answer));
     EXPECT_EQ(answer, "kept");
+}
+
+// poll waits in whole milliseconds: the time left rounded down would end the wait up to a
+// millisecond early, and with less than one millisecond left give up at once.
+TEST(ChildAnswerTest, TheWaitLeftIsRoundedUpToWholeMilliseconds) {
+    using std::chrono::microseconds;
+    const struct {
+        microseconds left;
+        int milliseconds;
+    } cases[] = {
+        {microseconds(300), 1},      {microseconds(1), 1}, {microseconds(1000), 1}, {microseconds(1001), 2},
+        {microseconds(199999), 200}, {microseconds(0), 0}, {microseconds(-300), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::PollMillisecondsLeft(c.left), c.milliseconds) << c.left.count() << " microseconds left";
 }
 
 // The limit the tests give the child; a hanging child is held by the code's wait alone.

@@ -28,7 +28,9 @@ std::string ReadAll(int fd) {
 // Xlib's handler of a lost connection belongs to the whole process and survives a fork: SDL shows
 // its message boxes from a child, which loses its own connection when the server goes. The child
 // must end at once, leaving the game's work to the game. Both run in processes of their own here,
-// as the handler ends the process it runs in.
+// as the handler ends the process it runs in. The handler is installed by the code that installs
+// the game's (only Xlib's setters are stand-ins), so that what it knows of the game's process is
+// what the game's watch records.
 TEST(X11WindowWatch, ALostConnectionEndsAForkedChildWithoutTheGamesLastWords) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);

@@ -17,8 +17,11 @@
 
 namespace {
 
-// The number of texts the program of these tests uses (the engine holds no count of its own).
-constexpr int kRequiredCount = 573;
+// The number of texts the program of these tests uses. The engine holds no count of its own, and
+// this one is neither the 573 it once held nor the game's Text::kCount: a LoadLanguage that used
+// either in place of the count it is given fails these tests.
+constexpr int kRequiredCount = 347;
+const std::string kLastText = "t" + std::to_string(kRequiredCount - 1);
 
 std::string Entries(int count) {
     std::string text;
@@ -77,13 +80,13 @@ TEST_F(LanguageFiles, TheTagsGiveTheNameAndTheTextsAndMissingNumbersGiveTodo) {
     ASSERT_EQ(table.Count(), 2);
     EXPECT_STREQ(table.GetText(0), "Zero");
     EXPECT_STREQ(table.GetText(1), "One");
-    for (int missing : {2, 3, 573, -1}) EXPECT_STREQ(table.GetText(missing), "Todo") << missing;
+    for (int missing : {2, 3, kRequiredCount, -1}) EXPECT_STREQ(table.GetText(missing), "Todo") << missing;
 
     // A whole table is not worth a log line.
     Write("English", NamedFile("English", Entries(kRequiredCount)));
     ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
     EXPECT_EQ(languageTable.Count(), kRequiredCount);
-    EXPECT_STREQ(languageTable.GetText(572), "t572");
+    EXPECT_EQ(languageTable.GetText(kRequiredCount - 1), kLastText);
     EXPECT_FALSE(ScratchFolder::Exists(folder.File("log.txt")));
 }
 
@@ -216,10 +219,10 @@ TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
     ASSERT_EQ(languageTable.Count(), kRequiredCount);
     EXPECT_STREQ(languageTable.GetText(2), "Zwei");
     EXPECT_STREQ(languageTable.GetText(3), "t3");
-    EXPECT_STREQ(languageTable.GetText(572), "t572");
+    EXPECT_EQ(languageTable.GetText(kRequiredCount - 1), kLastText);
     EXPECT_NE(LogText().find("error incountered at string 3.\n"), std::string::npos) << LogText();
-    EXPECT_NE(LogText().find("The language file " + sys::ProgramFolder() +
-                             "languages\\German.txt lacks texts 3 to 572: they are the English file's.\n"),
+    EXPECT_NE(LogText().find("The language file " + sys::ProgramFolder() + "languages\\German.txt lacks texts 3 to " +
+                             std::to_string(kRequiredCount - 1) + ": they are the English file's.\n"),
               std::string::npos)
         << LogText();
     EXPECT_TRUE(boxes.shown.empty());

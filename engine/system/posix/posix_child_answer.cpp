@@ -11,6 +11,10 @@
 
 namespace sys {
 
+int PollMillisecondsLeft(std::chrono::steady_clock::duration left) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 bool AnswerInChild(std::string (*ask)(), int timeoutMs, std::string* answer) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -37,12 +41,11 @@ bool AnswerInChild(std::string (*ask)(), int timeoutMs, std::string* answer) {
     bool whole = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!whole) {
-        // Rounded up: poll's milliseconds rounded down would give up before the time is over.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const int left = PollMillisecondsLeft(end - std::chrono::steady_clock::now());
+        if (left <= 0) break;
         // A signal that interrupts the wait is no answer: the wait goes on for the time left.
         pollfd wait{fds[0], POLLIN, 0};
-        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        const int ready = poll(&wait, 1, left);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[256];

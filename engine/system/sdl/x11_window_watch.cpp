@@ -58,6 +58,28 @@ int OnXIoError(Display*) {
     _exit(0);  // Xlib ends the process when this returns; nothing of the display may run again
 }
 
+// Takes connectionLost as this process's last words and installs the handlers through Xlib's
+// setters, for `window` (0: none). The one road of both the real watch and the tests' hook, so that
+// what the tests see of a lost connection is what the game installs.
+void InstallWatch(Window window, SetErrorHandler setError, SetIoErrorHandler setIoError, void (*connectionLost)()) {
+    watched = window;
+    gone.store(false);
+    closing = false;
+    lastWords = connectionLost;
+    lastWordsOwner = getpid();
+    const ErrorHandler previous = setError(OnXError);
+    if (previous != OnXError) previousErrorHandler = previous;
+    setIoError(OnXIoError);
+}
+
+// The tests' stand-ins for Xlib's setters: they keep the handler they are given.
+IoErrorHandler installedIoErrorHandler = nullptr;
+ErrorHandler KeepErrorHandler(ErrorHandler) { return nullptr; }
+IoErrorHandler KeepIoErrorHandler(IoErrorHandler handler) {
+    installedIoErrorHandler = handler;
+    return nullptr;
+}
+
 void* Xlib() {
     static void* const library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     return library;
@@ -77,14 +99,7 @@ void WatchX11Window(SDL_Window* window, void (*connectionLost)()) {
     const auto setError = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
     const auto setIoError = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
     if (setError == nullptr || setIoError == nullptr) return;
-    watched = info.info.x11.window;
-    gone.store(false);
-    closing = false;
-    lastWords = connectionLost;
-    lastWordsOwner = getpid();
-    const ErrorHandler previous = setError(OnXError);
-    if (previous != OnXError) previousErrorHandler = previous;
-    setIoError(OnXIoError);
+    InstallWatch(info.info.x11.window, setError, setIoError, connectionLost);
     // The window's DestroyNotify comes only through SDL's window-manager events.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
@@ -95,9 +110,10 @@ void WatchX11Window(SDL_Window* window, void (*connectionLost)()) {
 
 X11ConnectionLostHandler WatchX11ConnectionForTests(void (*connectionLost)()) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    lastWords = connectionLost;
-    lastWordsOwner = getpid();
-    return [] { OnXIoError(nullptr); };
+    installedIoErrorHandler = nullptr;
+    InstallWatch(0, KeepErrorHandler, KeepIoErrorHandler, connectionLost);
+    if (installedIoErrorHandler == nullptr) return nullptr;
+    return [] { installedIoErrorHandler(nullptr); };
 #else
     (void)connectionLost;
     return nullptr;

@@ -15,8 +15,9 @@ namespace sys::sdl {
 // in the process that started the watch: another one (a child forked for a message box, which
 // inherits Xlib's handlers) ends at once, with status 1.
 void WatchX11Window(SDL_Window* window, void (*connectionLost)());
-// Tests only: takes connectionLost as this process's last words, as WatchX11Window does, and
-// returns what Xlib runs on a lost connection (it never returns); null without the X11 driver.
+// Tests only: installs the watch as WatchX11Window does, through the same code, with stand-ins for
+// Xlib's setters and no window, and returns what Xlib would run on a lost connection (it never
+// returns); null without the X11 driver.
 using X11ConnectionLostHandler = void (*)();
 X11ConnectionLostHandler WatchX11ConnectionForTests(void (*connectionLost)());
 // The window was destroyed from outside: its DestroyNotify, or a request on it that failed so.
