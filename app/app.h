@@ -331,6 +331,7 @@ public:
     std::vector<uint8_t> settingsSeen;  // the settings record as it was then
     uint8_t runFailed = 0;              // the start failed or a fatal error ended the run: exit status 1
     uint8_t nameEditing = 0;            // the player name is being typed
+    int16_t nameEndingKey = -1;         // the key that ended the typing, until released: its repeats do nothing
     uint8_t controlsScreenShown = 0;
     uint8_t runEnding = 0;                       // Exit has begun: no frame will draw a popup any more
     std::array<uint8_t, 256> keyTakenByPopup{};  // keys a popup took when pressed: their releases are its too

@@ -63,9 +63,19 @@ void App::HandleGamesScreenKey(int16_t key) {
         CloseGamesScreen();
         return;
     }
-    // While the player types a name the keys are typing: the blank comes with the key that also
-    // starts the game, and a name must not start it halfway through.
-    if (nameEditing) return;
+    // Return (and keypad Enter) ends a typed name and keeps it, as in any text field. Its press is
+    // spent on that: neither it nor its repeats, held on after the name is done, start the game.
+    if (key == nameEndingKey) return;
+    if (nameEditing) {
+        if (key == sys::key::Enter || key == sys::key::ActionButton) {
+            nameEndingKey = key;
+            SetNameEditing(false);
+            PlayMenuSound(1);
+        }
+        // Every other key is typing: the blank comes with the key that also starts the game, and a
+        // name must not start it halfway through.
+        return;
+    }
     // Each choice plays its click; the start plays its own sound.
     if (IsActionKey(ControlAction::Left, key)) {
         if (keypadDevice) PreviousPackage();

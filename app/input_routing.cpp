@@ -83,6 +83,7 @@ Result App::OnKeyDown(int16_t key) {
 
 Result App::OnKeyUp(int16_t key) {
     if (key >= 0 && key < static_cast<int16_t>(keysDown.size())) keysDown[key] = 0;
+    if (key == nameEndingKey) nameEndingKey = -1;
     // Gameplay acts on the release of its action key: one pressed on a popup stays the popup's.
     if (key >= 0 && key < static_cast<int16_t>(keyTakenByPopup.size()) && keyTakenByPopup[key]) {
         keyTakenByPopup[key] = 0;

@@ -307,13 +307,11 @@ bool XpCaptionFits(const char* caption, int32_t w) {
     return MeasureXpCaption(caption, box) && box.width <= w - 1;
 }
 
-// The caption inside the bar frame of (w + 1) by (h + 1) at (x, y): its glyphs centred between the
-// frame's edges, so that neither the light top edge nor the sides cross a letter. A caption wider
-// than the inside is not drawn; glyphs taller than it keep clear of the light top edge and reach
-// down over the dark bottom one.
-void DrawXpCaption(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption) {
-    CaptionBox box;
-    if (!MeasureXpCaption(caption, box) || box.width > w - 1) return;
+// The caption, measured, inside the bar frame of (w + 1) by (h + 1) at (x, y): its glyphs centred
+// between the frame's edges, so that neither the light top edge nor the sides cross a letter.
+// Glyphs one row taller than the inside keep clear of the light top edge and reach down over the
+// dark bottom one; a bar meant to hold taller ones is grown first (GrowXpBarFor).
+void DrawXpCaption(int32_t x, int32_t y, int32_t w, int32_t h, const char* caption, const CaptionBox& box) {
     // An odd row to spare goes above the letters, away from the light edge.
     const int32_t slack = h - 1 > box.height ? (h - box.height) / 2 : 0;
     const int32_t lineLeft = x + 1 + (w - 1 - box.width) / 2 - box.left;
@@ -321,12 +319,37 @@ void DrawXpCaption(int32_t x, int32_t y, int32_t w, int32_t h, const char* capti
     DrawTextFromBottom(GameFont::Small, caption, lineLeft, screenHeight - GetFontHeight(GameFont::Small) - lineTop, 0);
 }
 
+// On the small screens the small font's letters stand taller than the whole bar (seven rows and a
+// shadow beside a bar of six): placed in it they ran out below its bottom edge. Such a bar grows
+// about its middle until its inside holds them, a rim row above and below; y and h follow.
+void GrowXpBarFor(const CaptionBox& box, int32_t& y, int32_t& h) {
+    if (box.height <= h) return;
+    const int32_t grown = box.height + 1;
+    y -= (grown - h + 1) / 2;  // an odd row more above: the field lies below
+    h = grown;
+}
+
+// The frame picture drawn h + 1 rows tall: its upper and lower halves at the two ends and one of
+// its inner rows repeated between them, so that the rims stay one row wide.
+void BlitXpFrame(const Image& frame, int32_t x, int32_t y, int32_t h) {
+    if (h + 1 <= frame.height) {
+        backBuffer.Blit(frame, x, y);
+        return;
+    }
+    const int32_t upper = frame.height / 2, lower = frame.height - upper;
+    backBuffer.BlitRect(frame, 0, 0, frame.width, upper, x, y);
+    const int32_t inner = (frame.height - 1) / 2;
+    for (int32_t row = y + upper; row <= y + h - lower; ++row)
+        backBuffer.BlitRect(frame, 0, inner, frame.width, 1, x, row);
+    backBuffer.BlitRect(frame, 0, upper, frame.width, lower, x, y + h + 1 - lower);
+}
+
 }  // namespace
 
 void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t max, int32_t progress, int32_t step,
                int32_t r, int32_t g, int32_t b, const Image& frame, bool valuesOnly) {
     const int32_t w = frame.width - 1;
-    const int32_t h = frame.height - 1;
+    int32_t h = frame.height - 1;
     if (max <= 0 || w <= 0 || h <= 0) return;
     if (step > 0) progress %= step;
     if (value > max) value = max;
@@ -347,11 +370,17 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
         else std::snprintf(caption, sizeof caption, "%s %s", label, text);
     }
 
+    // A caption wider than the bar's inside is not drawn; a taller one makes the bar grow.
+    CaptionBox box;
+    const int32_t glowY = y;
+    if (caption[0] != '\0' && MeasureXpCaption(caption, box) && box.width <= w - 1) GrowXpBarFor(box, y, h);
+    else caption[0] = '\0';
+
     uint16_t colour = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     if (value == max)
         colour = Blend565(colour, static_cast<uint16_t>(16 << 11 | 32 << 5 | 16), AlphaWeight(hudPulseAlpha));
 
-    backBuffer.Blit(frame, x, y);
+    BlitXpFrame(frame, x, y, h);
     const int32_t fillRight = x + w * value / max;
     if (fillRight > x + 1) backBuffer.FillRectBlend(x + 1, y + 1, fillRight, y + h, colour, BlendMode::Add);
 
@@ -371,10 +400,10 @@ void DrawXpBar(int32_t x, int32_t y, const char* label, int32_t value, int32_t m
     if (value == max && gameState.xpRank > 0) {
         Image* glow = nullptr;
         if (GetImage("gui\\xp bar glow.bmp", &glow) && glow != nullptr)
-            backBuffer.BlitBlend(*glow, x - ScaleToScreenX(7), y - ScaleToScreenY(6), BlendMode::Add);
+            backBuffer.BlitBlend(*glow, x - ScaleToScreenX(7), glowY - ScaleToScreenY(6), BlendMode::Add);
     }
 
-    if (caption[0] != '\0') DrawXpCaption(x, y, w, h, caption);
+    if (caption[0] != '\0') DrawXpCaption(x, y, w, h, caption, box);
 }
 
 void DrawXpPanel() {

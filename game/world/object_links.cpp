@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/graphics/image.h"
+#include "game/base/front_end.h"
 #include "game/base/virtual_screen.h"
 #include "game/world/game_object.h"
 
@@ -100,6 +101,10 @@ int32_t FindObjectLink(uint32_t kind, GameObject* object) {
 }
 
 void UpdateObjectLinks(float dt) {
+    // The pause menu's box only darkens the field by half: a beam, added light, would shine on
+    // through it and run across the menu's items. The field stands still behind the menu, so the
+    // beams wait to be drawn until play goes on.
+    const bool drawn = !IsPauseMenuShown();
     for (LightningBolt* bolt : objectLinks) {
         const ObjectLink& link = *LinkOf(bolt);
         if (link.from != nullptr && objectList.Contains(link.from)) {
@@ -109,7 +114,7 @@ void UpdateObjectLinks(float dt) {
             bolt->SetEndPoint(EndAt(*link.to, link.toDx, link.toDy), false);
         }
         bolt->root.Jitter(dt);
-        bolt->Draw(&backBuffer);
+        if (drawn) bolt->Draw(&backBuffer);
     }
 }
 

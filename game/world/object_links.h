@@ -49,7 +49,8 @@ void RemoveAllObjectLinks();
 // The index of the first link of exactly this kind (and, with an object, at it); -1 when none.
 int32_t FindObjectLink(uint32_t kind, GameObject* object);
 // Once per playing frame, after the objects are drawn: each beam's ends go to its objects, it
-// flickers by dt and is drawn into the back buffer. An end without an object stays where it was.
+// flickers by dt and is drawn into the back buffer, except while the pause menu stands over the
+// field. An end without an object stays where it was.
 void UpdateObjectLinks(float dt);
 
 // An object is being destroyed: a falling item takes its links along (and the tractor beam's sound

@@ -429,13 +429,11 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     EXPECT_EQ(gameState.savedGameName, "IvyLou ann123456");
     EXPECT_TRUE(fs::exists(SaveFile("IvyLou ann123456")));
 
-    // A blank is typed with the key that also starts the game, and Return is the name field's:
-    // while a name is typed they only type.
+    // A blank is typed with the key that also starts the game: while a name is typed it only types.
     a.SetDefaultControls();
     a.SetNameEditing(true);
     a.OnNameChar(8);
     a.HandleGamesScreenKey(sys::key::PrimaryButton);
-    a.HandleGamesScreenKey(sys::key::Enter);
     a.OnNameChar(' ');
     EXPECT_EQ(a.mode, AppMode::GamesScreen);
     EXPECT_EQ(a.nameEditing, 1);

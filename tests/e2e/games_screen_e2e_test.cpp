@@ -356,6 +356,68 @@ TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart)
     EXPECT_TRUE(SameIn(again, shown, {0, detailsTop, 440, bottom})) << "the restart shows other details for level 1";
 }
 
+// The player renames the saved game by typing: Name starts the typing, and Return or keypad Enter
+// ends it and keeps the name, as in any text field, while the press that ends it, held on with its
+// repeats, starts nothing; the action key then starts the renamed game. Escape ends the typing
+// too, keeps the name and leaves the screen.
+TEST_F(GamesScreenRun, ReturnOrKeypadEnterEndsATypedNameAndTheGameStartsUnderIt) {
+    constexpr int kReturn = 13, kKeypadEnter = 134;
+    constexpr int kNameX = 412, kNameY = 85;  // the "Name" button, read off a capture
+    constexpr int kBeforeTyping = 46, kEnded = 80, kAfterRepeats = 100, kSpace = 110, kLastFrame = 300;
+    const Area startButton = {440, 316, 590, 350};
+    struct Case {
+        const char* what;
+        int key;
+        bool heldWithRepeats;
+        bool leavesTheScreen;
+    };
+    const Case cases[] = {
+        {"Return", kReturn, true, false},
+        {"keypad Enter", kKeypadEnter, true, false},
+        {"Escape", kBack, false, true},  // held, its repeats would quit from the title menu
+    };
+    const Device& device = kDefaultDevice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_ / "save");  // each run is the player's first
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(kBeforeTyping).Capture();
+        script.At(50).Tap(kNameX, kNameY);
+        for (int i = 0; i < 16; ++i) script.Line("key 8");  // whatever the owner's name was
+        script.Line("wait 2").Line("text Tester");
+        script.At(kEnded).Line("keydown " + std::to_string(c.key));
+        if (c.heldWithRepeats)
+            for (int i = 0; i < 4; ++i) script.Line("wait 3").Line("keydown " + std::to_string(c.key));
+        script.Line("wait 2").Line("keyup " + std::to_string(c.key));
+        script.At(kAfterRepeats).Capture();
+        script.At(kSpace).Key(kAction);
+        const std::string run = c.key == kReturn ? "return" : c.key == kKeypadEnter ? "enter" : "escape";
+        const std::string output = Run(script, run, kLastFrame);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(output.find("[message box]"), std::string::npos) << "the typed name was refused\n" << output;
+
+        // The name is kept: the saved game on the disk goes by it.
+        const std::vector<fs::path> files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u) << Log();
+        EXPECT_EQ(files[0].filename(), "Tester.savedgame");
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+
+        // The key that ended the typing, and its repeats, left the GAMES screen where it was, or
+        // (Escape) led to the title; the action key then started the renamed game, or (on the
+        // title menu) only chose a row.
+        e2e::Picture before, after;
+        ASSERT_TRUE(ReadFrame(run, kBeforeTyping, before));
+        ASSERT_TRUE(ReadFrame(run, kAfterRepeats, after));
+        EXPECT_EQ(static_cast<bool>(SameIn(before, after, startButton)), !c.leavesTheScreen);
+        const bool started = Log().find("INIT GAME LEVEL in ") != std::string::npos;
+        EXPECT_EQ(started, !c.leavesTheScreen) << Log();
+        EXPECT_EQ(game.levelStarts, c.leavesTheScreen ? 0u : 1u) << "the started game is saved under the name";
+    }
+}
+
 // A run that its frame limit ends while the statistics upload waits for the service: the upload
 // is ended and its batch dropped as a closed window does it (under the sanitizers, nothing leaks).
 TEST_F(GamesScreenRun, TheFrameLimitEndsARunWithAPendingUploadCleanly) {
@@ -679,6 +741,93 @@ TEST_F(GamesScreenRun, LooksOfTheScreenAndOfPlayOnTwoDevices) {
                 EXPECT_TRUE(pictures[inPlay[a]].pixels != pictures[inPlay[b]].pixels)
                     << levels[a] << " and " << levels[b];
         fs::remove_all(folder_ / "save");  // the next device starts afresh
+    }
+}
+
+// Paused on both devices, first with no ball, then with a ball forming between the tanks' arcs:
+// the XP bars' captions stand inside their bars (at 240 by 320 they ran out below them), and the
+// arcs, added light that shone through the menu's half-dark box across its items, wait unseen
+// until play goes on.
+TEST_F(GamesScreenRun, PausedTheXpCaptionsStayInTheirBarsAndNoArcCrossesTheMenu) {
+    struct Layout {
+        const Device& device;
+        int barLefts[5], barWidth, barTop, barHeight;  // the XP bars as the HUD lays them out
+        Area menuBox;                                  // the pause menu's box, read off a capture
+    };
+    const Layout layouts[] = {
+        {kDefaultDevice, {59, 174, 289, 404, 516}, 62, 58, 12, {85, 281, 555, 438}},
+        {kSmallDevice, {29, 87, 144, 202, 258}, 31, 29, 6, {18, 143, 302, 217}},
+    };
+    constexpr int kPlaying = 240, kPausedEmpty = 256, kPausedForming = 282, kResumed = 294;
+    for (const Layout& layout : layouts) {
+        const Device& device = layout.device;
+        SCOPED_TRACE(device.name);
+        fs::remove_all(folder_ / "save");
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(60).Tap(device.startX, device.startY);
+        script.At(130).Key(kAction);  // the intro ends
+        DeclineLevelStartQuestions(script, device, 130);
+        script.At(kPlaying).Capture();
+        script.At(kPausedEmpty - 11).Key(kBack);
+        script.At(kPausedEmpty).Capture();
+        script.At(kPausedEmpty + 4).Key(kBack);     // play goes on
+        script.At(kPausedEmpty + 10).Key(kAction);  // the first ball forms for a second and a half
+        script.At(kPausedForming - 10).Key(kBack);
+        script.At(kPausedForming).Capture();
+        script.At(kResumed - 6).Key(kBack);
+        script.At(kResumed).Capture();
+        const std::string run = std::string("paused-") + device.name;
+        const std::string output = Run(script, run, kResumed + 2, device.options);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        e2e::Picture playing, empty, forming, resumed;
+        ASSERT_TRUE(ReadFrame(run, kPlaying, playing));
+        ASSERT_TRUE(ReadFrame(run, kPausedEmpty, empty));
+        ASSERT_TRUE(ReadFrame(run, kPausedForming, forming));
+        ASSERT_TRUE(ReadFrame(run, kResumed, resumed));
+        const auto at = [](const e2e::Picture& picture, int x, int y) {
+            return picture.pixels[static_cast<size_t>(y) * picture.width + x];
+        };
+        const auto light = [](uint16_t p) { return (p >> 11) > 18 && ((p >> 5) & 63) > 36 && (p & 31) > 18; };
+
+        // What the pause adds to the bars' columns that is light (the captions' letters, the bars'
+        // light rims), from above the bars down to the field, lies within a bar: from the first
+        // row of its light left edge to the row under the last.
+        int captionPixels = 0, outside = 0;
+        for (int left : layout.barLefts) {
+            int top = layout.barTop, bottom = layout.barTop;
+            while (top > 0 && light(at(forming, left, top - 1))) --top;
+            while (light(at(forming, left, bottom + 1))) ++bottom;
+            for (int y = layout.barTop - 6; y < layout.barTop + layout.barHeight + 4; ++y)
+                for (int x = left; x < left + layout.barWidth; ++x) {
+                    if (!light(at(forming, x, y)) || at(forming, x, y) == at(playing, x, y)) continue;
+                    ++captionPixels;
+                    if (y < top || y > bottom + 1) ++outside;
+                }
+        }
+        EXPECT_GT(captionPixels, 100) << "no captions on the bars";
+        EXPECT_EQ(outside, 0) << "caption pixels run out of their bars";
+
+        // Over the box only the forming ball's arcs would brighten it to red or blue; they come
+        // when play goes on.
+        const auto tinted = [&](const e2e::Picture& picture, int channel) {
+            int count = 0;
+            for (int y = layout.menuBox.top; y < layout.menuBox.bottom; ++y)
+                for (int x = layout.menuBox.left; x < layout.menuBox.right; ++x) {
+                    const uint16_t a = at(empty, x, y), b = at(picture, x, y);
+                    // How much brighter each channel is than on the paused screen without a ball,
+                    // in steps of 8 bits.
+                    const int red = ((b >> 11) - (a >> 11)) << 3, green = (((b >> 5) & 63) - ((a >> 5) & 63)) << 2,
+                              blue = ((b & 31) - (a & 31)) << 3;
+                    const int mine = channel == 0 ? red : blue, other = std::max({channel == 0 ? blue : red, green, 0});
+                    count += mine > 30 && mine > 2 * other;
+                }
+            return count;
+        };
+        EXPECT_LT(tinted(forming, 0) + tinted(forming, 2), 30) << "the arcs run across the pause menu";
+        EXPECT_GT(tinted(resumed, 0), 100) << "no ball was forming";
+        KeepLook(run, kPausedForming, "paused-ball-forming-" + std::string(device.name));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/play/new_ball.h"
 #include "game/world/ball.h"
 #include "paddle_fixture.h"
 #include "tests/game/recording_front_end.h"
@@ -83,6 +84,28 @@ TEST_F(ObjectLinksTest, EndsFollowTheirObjectsAndStayWhereAnObjectWasLastSeen) {
     Link(kLinkBrickBlaster, item, nullptr);
     objectList.Delete(item);
     EXPECT_EQ(objectLinks.Count(), 1);
+}
+
+// Beams are added light: under the pause menu's half-dark box they ran on across its items. While
+// the menu stands over the field none is drawn, and play brings them back where they were.
+TEST_F(ObjectLinksTest, NoBeamIsDrawnWhileThePauseMenuStandsOverTheField) {
+    Ball* forming = AddBall(320.0f, 345.0f, 0.0f, 0.0f);
+    AddNewBallBolts(forming);
+    Link(kLinkTractor, pad, AddItem(200.0f, 100.0f));
+    ASSERT_GE(FindObjectLink(kLinkNewBall, forming), 0);
+    ASSERT_GE(FindObjectLink(kLinkTractor, pad), 0);
+    const auto lit = [] {
+        int count = 0;
+        for (int i = 0; i < backBuffer.width * backBuffer.height; ++i) count += backBuffer.pixels[i] != 0 ? 1 : 0;
+        return count;
+    };
+    for (const bool menuShown : {true, false}) {
+        SCOPED_TRACE(menuShown ? "the pause menu is shown" : "in play");
+        frontEnd.pauseMenuShown = menuShown;
+        backBuffer.Clear();
+        UpdateObjectLinks(0.0f);
+        EXPECT_EQ(lit() == 0, menuShown);
+    }
 }
 
 TEST_F(ObjectLinksTest, TractorBeamHoldsLevelItemsWithBoltsThatGoWithTheItemAndTheSoundWithTheLast) {

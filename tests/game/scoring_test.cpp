@@ -290,4 +290,54 @@ TEST_F(ScoringTest, XpBarsShowFrameFillAndProgress) {
     xpOffImage = nullptr;
 }
 
+// The pause menu's captions stand inside their bars whatever the font. Where the letters are
+// taller than a whole bar (the small screens' font beside their small bars) they ran out below it:
+// such a bar grows about its place until it holds them, its rims still one row wide.
+TEST_F(ScoringTest, XpCaptionsStayInsideTheirBarsWhichGrowForLettersTallerThanABar) {
+    struct Case {
+        const char* what;
+        int32_t frameRows, letterRows;
+        int32_t barRows;  // as drawn
+    };
+    const Case cases[] = {
+        {"the large screen's bar and font", 12, 10, 12},
+        {"letters one row taller than the inside", 9, 8, 9},
+        {"the small screen's bar and font", 6, 9, 11},
+    };
+    constexpr uint16_t kTopRim = 0xAD55, kBottomRim = 0x39E7;
+    frontEnd.pauseMenuShown = true;
+    frontEnd.smallFont = nullptr;  // the captions measure by charWidth and fontHeight
+    frontEnd.charWidth = 1;
+    const int32_t x = VirtualToScreenX(174), y = VirtualToScreenY(58);  // the saucers' bar, empty
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image frame;
+        ASSERT_TRUE(frame.Create(21, c.frameRows));
+        frame.Fill(0x0000);
+        frame.FillRect(0, 0, 21, 1, kTopRim, 255);
+        frame.FillRect(0, c.frameRows - 1, 21, c.frameRows, kBottomRim, 255);
+        xpOffImage = &frame;
+        frontEnd.fontHeight = c.letterRows;
+        frontEnd.drawnYsFromBottom.clear();
+        backBuffer.Clear();
+        DrawXpPanel();
+        xpOffImage = nullptr;
+
+        int32_t top = -1, bottom = -1, rims = 0;
+        for (int32_t row = 0; row < backBuffer.height; ++row) {
+            const uint16_t pixel = backBuffer.GetPixel(x + 5, row);
+            if (pixel == kTopRim) top = row, ++rims;
+            if (pixel == kBottomRim) bottom = row, ++rims;
+        }
+        ASSERT_EQ(rims, 2) << "each rim one row wide";
+        EXPECT_EQ(bottom - top + 1, c.barRows);
+        EXPECT_LE(top, y) << "the bar left its place";
+        EXPECT_GE(bottom, y + c.frameRows - 1) << "the bar left its place";
+        ASSERT_EQ(frontEnd.drawnYsFromBottom.size(), 5u);
+        const int32_t letters = backBuffer.height - c.letterRows - frontEnd.drawnYsFromBottom[1];
+        EXPECT_GT(letters, top) << "the light top rim crosses the letters";
+        EXPECT_LE(letters + c.letterRows - 1, bottom) << "the letters run out below the bar";
+    }
+}
+
 }  // namespace
