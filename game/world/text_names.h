@@ -177,6 +177,8 @@ inline constexpr int32_t PressKeyFor = 159;  // a format: the action's name
 // ---- the games screen ----
 inline constexpr int32_t NoLevelPackage = 152;
 inline constexpr int32_t GamesTourQuestion = 153;
+inline constexpr int32_t PlayerNameRule = 170;
+inline constexpr int32_t PlayerNameCaption = 171;
 inline constexpr int32_t EditNameButton = 172;
 inline constexpr int32_t NewGameButton = 173;
 inline constexpr int32_t DeleteButton = 174;
@@ -215,6 +217,8 @@ inline constexpr int32_t SentOnlineLine = 221;
 inline constexpr int32_t SentYes = 222;
 inline constexpr int32_t MissingButton = 224;
 inline constexpr int32_t ReplayButton = 225;
+inline constexpr int32_t PackageNotAvailable = 243;
+inline constexpr int32_t PackageNotAvailableCaption = 244;
 inline constexpr int32_t CreatedLine = 563;
 inline constexpr int32_t PlayedLine = 564;
 inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
