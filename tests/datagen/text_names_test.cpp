@@ -320,6 +320,11 @@ const NamedText kNamedTexts[] = {
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(PackageUnreadable, "The level package %s cannot be read"),
+    NAMED(SavedGameMovedAside, "The saved game %s is damaged and cannot be played, so it was moved"),
+    NAMED(SavedGameDamaged, "The saved game %s is damaged and cannot be played. It could not be moved"),
+    NAMED(SavedGameCannotBeOpened, "The saved game %s cannot be opened or read"),
+    NAMED(PlayingSavedGameInstead, "The saved game %s is played instead."),
+    NAMED(PlayingNewSavedGame, "A new saved game, %s, is played instead."),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
     NAMED(SettingsLostAtExit,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
