@@ -6,6 +6,7 @@
 #include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
 #include "game/play/current_saved_game.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void App::StartGame() {
         SetMode(AppMode::Loading);
         if (!quitPending) PlaySound("menu.wav", false, 0, false, 100);
     } else {
-        ShowStopBox(243, 244);
+        ShowStopBox(Text::PackageNotAvailable, Text::PackageNotAvailableCaption);
     }
 }
 
@@ -124,7 +125,7 @@ void App::SetNameEditing(bool on) {
     if (kept.Length() >= kMinNameLength && kept.Length() <= kMaxNameLength) {
         RenameCurrentSavedGame(kept);
     } else {
-        ShowStopBox(170, 171);
+        ShowStopBox(Text::PlayerNameRule, Text::PlayerNameCaption);
     }
 }
 

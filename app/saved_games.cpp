@@ -7,16 +7,19 @@
 #include "engine/core/log.h"
 #include "engine/core/string.h"
 #include "engine/core/text_encoding.h"
+#include "engine/core/text_format.h"
 #include "engine/files/file_system.h"
 #include "engine/files/folder_listing.h"
 #include "engine/system/clock.h"
 #include "engine/system/machine.h"
+#include "engine/ui/language_table.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
 #include "game/base/level_package.h"
 #include "game/play/current_saved_game.h"
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
+#include "game/world/text_names.h"
 
 namespace {
 
@@ -44,6 +47,45 @@ void KeepDamagedOriginal(const String& name) {
                   name.c_str(), kObsoleteSavedGameFolder);
     TheFrontEnd().TellPlayer(text);
     if (kept) SaveCurrentGame();
+}
+
+// A saved game that cannot be loaded is never replaced without a word: the player hears what
+// became of it, and (TellWhatIsPlayedInstead) which game is played in its place. A damaged file is
+// moved aside, as it is, and leaves the list, so that choosing it again does not fail again; one
+// that cannot be opened or read stays where it is, since it may read once the player has mended
+// what is wrong. A file that is not there at all was removed from outside: nothing is lost there.
+void NoteUnloadableGame(const String& name, int32_t result, std::string* told) {
+    int32_t text = Text::SavedGameCannotBeOpened;
+    switch (ExplainSavedGameLoadFailure(name, result)) {
+        case SavedGameLoadFault::Missing: return;
+        case SavedGameLoadFault::Damaged:
+            text = Text::SavedGameDamaged;
+            if (MoveDamagedSavedGameAside(name)) {
+                text = Text::SavedGameMovedAside;
+                const int index = IndexOfName(gameState.savedGameNames, name);
+                if (index >= 0) gameState.savedGameNames.RemoveAt(index);
+            }
+            break;
+        case SavedGameLoadFault::Unreadable: break;
+    }
+    char sentence[1024];
+    FormatText(sentence, languageTable.GetText(text), name.c_str());
+    if (!told->empty()) *told += " ";
+    *told += sentence;
+}
+
+// Tells what NoteUnloadableGame noted, when anything, with the game now current (made new or not);
+// without one (making a new game failed) only what was noted.
+void TellWhatIsPlayedInstead(std::string told, bool current, bool made) {
+    if (told.empty()) return;
+    if (current) {
+        char sentence[1024];
+        FormatText(sentence, languageTable.GetText(made ? Text::PlayingNewSavedGame : Text::PlayingSavedGameInstead),
+                   gameState.savedGameName.c_str());
+        told += " ";
+        told += sentence;
+    }
+    TheFrontEnd().TellPlayer(told.c_str());
 }
 
 void ListSavedGames() { ListSavedGameNames(&gameState.savedGameNames); }
@@ -84,8 +126,10 @@ bool LoadSavedGame(const char* name) {
         if (gameState.savedGameNames.IsEmpty() || gameState.savedGameNames[0].IsEmpty()) return CreateSavedGame(false);
         wanted = gameState.savedGameNames[0];
     }
+    std::string told;  // of the games that could not be loaded
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (LoadSavedGameFile(&currentSavedGame, wanted) >= 0) {
+        const int32_t result = LoadSavedGameFile(&currentSavedGame, wanted);
+        if (result >= 0) {
             gameState.savedGameName = wanted;
             const bool usable =
                 EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
@@ -93,15 +137,21 @@ bool LoadSavedGame(const char* name) {
             // the validation turns into the first one, and play reads that package's level list.
             RefreshCurrentPackageInfo();
             if (usable) {
+                TellWhatIsPlayedInstead(told, true, false);
                 if (currentSavedGame.damagedOnLoad) KeepDamagedOriginal(wanted);
                 return true;
             }
+        } else {
+            NoteUnloadableGame(wanted, result, &told);
         }
-        // Once, the first listed game stands in for one that cannot be used.
+        // Once, the first listed game stands in for one that cannot be used (a damaged one has left
+        // the list by now, and the game after it is the first).
         if (gameState.savedGameNames.IsEmpty() || gameState.savedGameNames[0] == wanted) break;
         wanted = gameState.savedGameNames[0];
     }
-    return CreateSavedGame(false);
+    const bool made = CreateSavedGame(false);
+    TellWhatIsPlayedInstead(told, made, true);
+    return made;
 }
 
 bool CreateSavedGame(bool saveCurrentFirst) {
@@ -158,7 +208,12 @@ void MakeUniqueSavedGameName(String* out) {
     String owner;
     GetOwnerName(&owner);
     *out = owner;
-    for (int n = 2; IndexOfName(gameState.savedGameNames, *out) >= 0 && n < kUniqueNameTries; ++n) {
+    // A name whose file is taken by something unlisted (a folder, say) is no free name either: the new
+    // game could never be saved there.
+    const auto taken = [](const String& name) {
+        return IndexOfName(gameState.savedGameNames, name) >= 0 || IsSavedGameFileTaken(name);
+    };
+    for (int n = 2; taken(*out) && n < kUniqueNameTries; ++n) {
         char text[256];
         std::snprintf(text, sizeof text, "%s%d", owner.c_str(), n);
         *out = text;

@@ -16,7 +16,9 @@
 void RescanSavedGames();
 // Makes the named saved game current. An empty or null name means the first listed game, or a new
 // one when none is listed. A game that cannot be loaded gives way to the first listed one, once;
-// after that a new game is made.
+// after that a new game is made. A file that cannot be loaded is told to the player with the game
+// played instead: a damaged one is moved into the obsolete folder and leaves the list, one that
+// cannot be opened or read stays where it is (and listed).
 bool LoadSavedGame(const char* name);
 // A new saved game named after the owner, holding "Demo" and the user packages, saved at once. The
 // new game is built apart and only replaces the current one when every step has succeeded.

@@ -38,6 +38,9 @@ ReadOutcome ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, ui
 bool GetFileSize(const std::string& path, uint64_t& size);
 // Whether anything (file or folder) is at path.
 bool Exists(const std::string& path);
+// Whether the name is taken: anything at path, a link that leads nowhere included (Exists follows
+// links, and such a link still holds the name).
+bool IsNameTaken(const std::string& path);
 bool IsFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Replaces to by from in one step: readers see the old file or the new one, never a mix.

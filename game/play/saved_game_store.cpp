@@ -83,6 +83,32 @@ int32_t LoadSavedGameFile(SavedGame* game, const String& name) {
     return LoadSavedGame(game, path.c_str());
 }
 
+SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t result) {
+    const std::string path = SavedGameFile(name);
+    if (path.empty() || !sys::IsNameTaken(path)) return SavedGameLoadFault::Missing;
+    if (result == kArchiveCannotOpen) {
+        Log("Saved game %s cannot be opened: it is no regular file, or not ours to read\r\n", name.c_str());
+        return SavedGameLoadFault::Unreadable;
+    }
+    if (result == kArchiveCannotReadWrite) {
+        // Empty and oversized files fail as a failed read does; only their size tells them apart.
+        uint64_t size = 0;
+        if (!sys::GetFileSize(path, size) || (size != 0 && size <= Serializable::kMaxFileSize)) {
+            Log("Saved game %s could not be read (a read error, or no memory)\r\n", name.c_str());
+            return SavedGameLoadFault::Unreadable;
+        }
+        Log("Saved game %s is damaged: %llu bytes\r\n", name.c_str(), static_cast<unsigned long long>(size));
+        return SavedGameLoadFault::Damaged;
+    }
+    Log("Saved game %s is damaged: its contents end short or make no sense\r\n", name.c_str());
+    return SavedGameLoadFault::Damaged;
+}
+
+bool IsSavedGameFileTaken(const String& name) {
+    const std::string path = SavedGameFile(name);
+    return !path.empty() && sys::IsNameTaken(path);
+}
+
 void MoveObsoleteSavedGameAside(const String& name) {
     const std::string from = SavedGameFile(name);
     if (from.empty()) return;
@@ -93,6 +119,23 @@ void MoveObsoleteSavedGameAside(const String& name) {
     } else {
         Log("Cannot move obsolete saved game %s aside\r\n", name.c_str());
     }
+}
+
+bool MoveDamagedSavedGameAside(const String& name) {
+    // A name that is taken between the search and the move is searched for again: the file never
+    // replaces one kept before.
+    constexpr int kMoveAttempts = 100;
+    const std::string from = SavedGameFile(name);
+    bool moved = false;
+    for (int attempt = 0; !from.empty() && !moved && attempt < kMoveAttempts; ++attempt) {
+        const std::string to = FreeObsoletePath(name, " damaged");
+        if (to.empty()) break;
+        moved = sys::MoveWithoutReplacing(from, to);
+        if (!moved && !sys::IsNameTaken(to)) break;
+    }
+    Log(moved ? "Moved the damaged saved game %s aside\r\n" : "Cannot move the damaged saved game %s aside\r\n",
+        name.c_str());
+    return moved;
 }
 
 bool KeepDamagedSavedGameCopy(const String& name) {

@@ -24,8 +24,23 @@ void ListSavedGameNames(Array<String>* out);
 // Reads the saved game called name into game (LoadSavedGame of saved_game.h): the version read, or
 // a value below 0 when the name is no plain name or the file cannot be read.
 int32_t LoadSavedGameFile(SavedGame* game, const String& name);
+// Why LoadSavedGameFile could not load a saved game.
+enum class SavedGameLoadFault {
+    Missing,     // nothing has the file's name: there is no game to lose
+    Damaged,     // the file was read but cannot be a saved game: cut short, corrupt, empty or too large
+    Unreadable,  // something is there that cannot be opened (no regular file, a link to nothing, no
+                 // access), or reading it failed (an I/O error, no memory): it may read another time
+};
+// What made LoadSavedGameFile of name give result (a value below 0).
+SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t result);
+// Whether anything in the save folder has the file name of a saved game called name.
+bool IsSavedGameFileTaken(const String& name);
 // Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
 void MoveObsoleteSavedGameAside(const String& name);
+// Moves the file of a damaged saved game, as it is, into the obsolete folder as "<name> damaged"
+// (numbered when taken; nothing there is ever replaced); false when it stays where it was. Logged
+// either way.
+bool MoveDamagedSavedGameAside(const String& name);
 // Copies the file of the saved game called name, as it is, into the obsolete folder as a new file
 // "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
 // be kept. Logged either way.

@@ -177,6 +177,8 @@ inline constexpr int32_t PressKeyFor = 159;  // a format: the action's name
 // ---- the games screen ----
 inline constexpr int32_t NoLevelPackage = 152;
 inline constexpr int32_t GamesTourQuestion = 153;
+inline constexpr int32_t PlayerNameRule = 170;
+inline constexpr int32_t PlayerNameCaption = 171;
 inline constexpr int32_t EditNameButton = 172;
 inline constexpr int32_t NewGameButton = 173;
 inline constexpr int32_t DeleteButton = 174;
@@ -215,12 +217,21 @@ inline constexpr int32_t SentOnlineLine = 221;
 inline constexpr int32_t SentYes = 222;
 inline constexpr int32_t MissingButton = 224;
 inline constexpr int32_t ReplayButton = 225;
+inline constexpr int32_t PackageNotAvailable = 243;
+inline constexpr int32_t PackageNotAvailableCaption = 244;
 inline constexpr int32_t CreatedLine = 563;
 inline constexpr int32_t PlayedLine = 564;
 inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
 inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
+// A saved game that could not be loaded, what became of it (formats: the game's name), then the game
+// played in its place (formats: that game's name).
+inline constexpr int32_t SavedGameMovedAside = 590;
+inline constexpr int32_t SavedGameDamaged = 591;  // and it could not be moved aside
+inline constexpr int32_t SavedGameCannotBeOpened = 592;
+inline constexpr int32_t PlayingSavedGameInstead = 593;
+inline constexpr int32_t PlayingNewSavedGame = 594;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;
@@ -347,6 +358,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = SettingsLostAtExitBecause + 1;
+inline constexpr int32_t kCount = PlayingNewSavedGame + 1;
 
 }  // namespace Text

@@ -1,6 +1,7 @@
 #include "app/saved_games.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -137,20 +138,189 @@ TEST_F(SavedGamesTest, AFirstStartMakesAGameWithDemoAndSavesIt) {
     EXPECT_EQ(currentSavedGame.entries.Count(), 1);
 }
 
-TEST_F(SavedGamesTest, UnusableGamesFallBackOnceThenANewGameIsMade) {
+// A current game that cannot be loaded is told, with what became of its file and the game played in
+// its place. The texts it is told with are short stand-ins, so that what is told compares whole.
+class UnloadableGamesTest : public SavedGamesTest {
+protected:
+    void SetUp() override {
+        SavedGamesTest::SetUp();
+        texts_ = languageTable.strings;
+        while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
+        languageTable.strings[Text::SavedGameMovedAside] = "%s moved aside.";
+        languageTable.strings[Text::SavedGameDamaged] = "%s damaged.";
+        languageTable.strings[Text::SavedGameCannotBeOpened] = "%s cannot be opened.";
+        languageTable.strings[Text::PlayingSavedGameInstead] = "%s instead.";
+        languageTable.strings[Text::PlayingNewSavedGame] = "New %s instead.";
+    }
+    void TearDown() override {
+        languageTable.strings = texts_;
+        SavedGamesTest::TearDown();
+    }
+    std::vector<std::string> Told() {
+        std::vector<std::string> told;
+        for (const auto& box : boxes_.shown) told.push_back(box.text);
+        boxes_.shown.clear();
+        return told;
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        for (const String& name : gameState.savedGameNames) names.push_back(name.c_str());
+        return names;
+    }
+    // Whether anything has the path's name, a link to nothing included.
+    static bool Taken(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
+
+    Array<String> texts_;
+};
+
+// How a game's file can be broken: by what is written in its place, given the bytes of a good game.
+struct Breakage {
+    const char* what;
+    bool damaged;  // else it cannot be opened
+    bool listed;   // when it cannot be opened: whether the listing still finds it
+    std::string (*breakIt)(const std::string& path, const std::string& good);
+};
+
+const Breakage kBreakages[] = {
+    {"cut in half", true, false,
+     [](const std::string& path, const std::string& good) {
+         const std::string cut = good.substr(0, good.size() / 2);
+         EXPECT_TRUE(WriteBinaryFile(path, cut));
+         return cut;
+     }},
+    {"its last byte dropped", true, false,
+     [](const std::string& path, const std::string& good) {
+         const std::string cut = good.substr(0, good.size() - 1);
+         EXPECT_TRUE(WriteBinaryFile(path, cut));
+         return cut;
+     }},
+    {"empty", true, false,
+     [](const std::string& path, const std::string&) {
+         EXPECT_TRUE(WriteBinaryFile(path, ""));
+         return std::string();
+     }},
+    {"too large", true, false,
+     [](const std::string& path, const std::string& good) {
+         EXPECT_TRUE(WriteBinaryFile(path, good));
+         fs::resize_file(path, Serializable::kMaxFileSize + 1);  // sparse: no disk is filled
+         return ReadBinaryFile(path);
+     }},
+    {"a folder", false, false,
+     [](const std::string& path, const std::string&) {
+         fs::create_directory(path);
+         return std::string();
+     }},
+    {"a FIFO", false, true,
+     [](const std::string& path, const std::string&) {
+         EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+         return std::string();
+     }},
+    {"a link to nothing", false, true,
+     [](const std::string& path, const std::string&) {
+         fs::create_symlink("nowhere.savedgame", path);
+         return std::string();
+     }},
+    {"unreadable", false, true,
+     [](const std::string& path, const std::string& good) {
+         EXPECT_TRUE(WriteBinaryFile(path, good));
+         fs::permissions(path, fs::perms::none);
+         return good;
+     }},
+};
+
+TEST_F(UnloadableGamesTest, ACurrentGameThatCannotBeLoadedIsToldAndTheFirstListedIsPlayed) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const std::string good = ReadBinaryFile(SaveFile("Ann"));
+    const std::string zoe = SaveFile("Zoe");
+    const std::string keptBefore = Path("save/obsolete/Zoe damaged.savedgame");
+
+    for (const Breakage& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.what);
+        WriteLoose("save/obsolete/Zoe damaged.savedgame", "kept before");
+        const std::string broken = breakage.breakIt(zoe, good);
+        if (std::string(breakage.what) == "unreadable" && ReadBinaryFile(zoe) == good) {
+            // Whoever may read every file (root) reads this one too: nothing to see.
+        } else {
+            RescanSavedGames();
+            Told();
+            ASSERT_TRUE(LoadSavedGame("Zoe"));
+            EXPECT_EQ(gameState.savedGameName, "Ann");
+            if (breakage.damaged) {
+                EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe moved aside. Ann instead."}));
+                EXPECT_FALSE(Taken(zoe));
+                EXPECT_TRUE(ReadBinaryFile(Path("save/obsolete/Zoe damaged 2.savedgame")) == broken)
+                    << "not moved as it was";
+                EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann"}));
+            } else {
+                EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
+                EXPECT_TRUE(Taken(zoe)) << "left where it is";
+                EXPECT_FALSE(Taken(Path("save/obsolete/Zoe damaged 2.savedgame")));
+                EXPECT_EQ(Listed(), breakage.listed ? (std::vector<std::string>{"Ann", "Zoe"})
+                                                    : (std::vector<std::string>{"Ann"}));
+            }
+            EXPECT_EQ(ReadBinaryFile(keptBefore), "kept before") << "a kept file was replaced";
+            EXPECT_EQ(ReadBinaryFile(SaveFile("Ann")), good);
+        }
+        std::error_code ignored;  // a link to nothing has no permissions to give back
+        fs::permissions(zoe, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(zoe);
+        fs::remove_all(Path("save/obsolete"));
+    }
+}
+
+TEST_F(UnloadableGamesTest, WhenNoOtherGameCanBePlayedANewOneIsMadeAndNamed) {
     machine_.ownerName = "Bo";
     WriteLoose("save/Zed.savedgame", "not a saved game");
     RescanSavedGames();
-    ASSERT_EQ(gameState.savedGameNames.Count(), 1);  // unreadable files stay listed
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"Zed"}));  // unreadable files stay listed
     // The first listed game is the broken one itself: no endless retry, a new game instead.
     ASSERT_TRUE(LoadSavedGame("Zed"));
     EXPECT_EQ(gameState.savedGameName, "Bo");
-    EXPECT_EQ(ReadBinaryFile(SaveFile("Zed")), "not a saved game");
+    EXPECT_EQ(Told(), (std::vector<std::string>{"Zed moved aside. New Bo instead."}));
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Zed damaged.savedgame")), "not a saved game");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Bo"}));
 
-    // A missing name falls back on the first listed game.
+    // A folder in the place of the only game: the new game takes a name it can be saved under.
+    fs::remove(SaveFile("Bo"));
+    fs::create_directory(SaveFile("Bo"));
     RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame("Bo"));
+    EXPECT_EQ(gameState.savedGameName, "Bo2");
+    EXPECT_EQ(Told(), (std::vector<std::string>{"Bo cannot be opened. New Bo2 instead."}));
+    EXPECT_TRUE(fs::is_directory(SaveFile("Bo")));
+    EXPECT_TRUE(fs::is_regular_file(SaveFile("Bo2")));
+
+    // A game that is not there at all was removed on purpose: the first listed one, without a word.
     ASSERT_TRUE(LoadSavedGame("Nobody"));
-    EXPECT_EQ(gameState.savedGameName, "Bo");
+    EXPECT_EQ(gameState.savedGameName, "Bo2");
+    EXPECT_TRUE(Told().empty());
+}
+
+// Choosing a broken game on the GAMES screen tells it too: a damaged one leaves the list, so the next
+// choice finds the next game; one that cannot be opened is told each time it is chosen.
+TEST_F(UnloadableGamesTest, ChoosingABrokenGameOnTheGamesScreenIsTold) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    WriteLoose("save/Zoe.savedgame", ReadBinaryFile(SaveFile("Ann")).substr(0, 40));
+    ASSERT_EQ(mkfifo(SaveFile("Yan").c_str(), 0644), 0);
+    RescanSavedGames();
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"Ann", "Yan", "Zoe"}));
+    App& a = app;
+
+    a.PreviousSavedGame();  // from the first to the last: Zoe
+    EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe moved aside. Ann instead."}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Yan"}));
+    EXPECT_EQ(gameState.savedGameName, "Ann");
+    EXPECT_EQ(a.typedName, "Ann");
+    for (int i = 0; i < 2; ++i) {
+        a.NextSavedGame();
+        EXPECT_EQ(Told(), (std::vector<std::string>{"Yan cannot be opened. Ann instead."}));
+        EXPECT_EQ(gameState.savedGameName, "Ann");
+    }
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Yan"}));
 }
 
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES

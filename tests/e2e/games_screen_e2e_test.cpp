@@ -1,9 +1,10 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; a damaged current game plays on after its reset; a hint waiting when
-// the window is closed stays unseen; and a run through the screen and several levels on two
-// devices leaves its captures in the build folder's "looks" for anyone to look at.
+// game and tells the player; a damaged current game plays on after its reset, and one cut short is
+// told and moved aside; a hint waiting when the window is closed stays unseen; and a run through
+// the screen and several levels on two devices leaves its captures in the build folder's "looks"
+// for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -565,6 +566,33 @@ TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameR
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->levelIndex, 0);
     EXPECT_EQ(demo->records.Count(), 1) << "level 1 was not started";
+}
+
+// A current saved game cut short on the disk: at the next start the player is told, by name, that it
+// was moved aside and which game is played instead; the cut file lies in the obsolete folder as it
+// was, and the new game is the only one listed.
+TEST_F(GamesScreenRun, ACurrentGameCutShortIsToldAtTheNextStartAndMovedAside) {
+    std::string output = Run(Script(), "made", 10);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    std::vector<fs::path> files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].stem().string();
+    const std::string whole = ReadBinaryFile(files[0].string());
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    ASSERT_TRUE(WriteBinaryFile(files[0].string(), cut));
+
+    output = Run(Script(), "cut", 10);
+    ASSERT_EQ(exitStatus_, 0) << output;
+    EXPECT_NE(output.find("[message box] Glimmerball Demo: The saved game " + name +
+                          " is damaged and cannot be played, so it was moved to the folder save/obsolete"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("A new saved game, " + name + ", is played instead."), std::string::npos) << output;
+    EXPECT_TRUE(ReadBinaryFile((folder_ / "save" / "obsolete" / (name + " damaged.savedgame")).string()) == cut);
+    files = SavedGameFiles();
+    ASSERT_EQ(files.size(), 1u);
+    SavedGame game;
+    EXPECT_GT(LoadSavedGame(&game, files[0].c_str()), 0) << "the new game was not saved";
 }
 
 // One-time hints are marked seen as they are queued. A window closed while one waits behind the
