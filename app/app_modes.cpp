@@ -14,6 +14,7 @@
 #include "game/effects/arc_effect.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
+#include "game/play/level_editor.h"
 
 namespace {
 constexpr const char* kTitleArcSound = "arc_weld.wav";
@@ -159,6 +160,10 @@ void App::OnWheel(int32_t steps) {
 int64_t App::WindowProc(sys::WindowId hwnd, uint32_t message, uint64_t wParam, int64_t lParam) {
     switch (message) {
         case sys::msg::Close:
+            // The player's own close asks about a changed level in the editor first, as the editor's
+            // leave button does, and at once: a window in the background runs no frame to ask in.
+            // A close that cannot be refused (the window destroyed, a signal) ends as it comes.
+            if (wParam == sys::closeKind::Player && !quitPending && !ConfirmLeavingLevelEditor()) break;
             quitPending = 1;
             PrepareToQuit();
             break;

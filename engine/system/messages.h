@@ -25,7 +25,7 @@ constexpr uint32_t Destroy = 0x0002;
 constexpr uint32_t Size = 0x0005;      // wParam: a sizeKind value
 constexpr uint32_t Activate = 0x0006;  // low word of wParam: an activation value; lParam: the other window
 constexpr uint32_t Paint = 0x000F;
-constexpr uint32_t Close = 0x0010;
+constexpr uint32_t Close = 0x0010;  // wParam: a closeKind value
 constexpr uint32_t Quit = 0x0012;
 constexpr uint32_t EraseBackground = 0x0014;
 constexpr uint32_t KeyDown = 0x0100;  // wParam: key code
@@ -47,6 +47,12 @@ constexpr uint32_t MouseWheel = 0x020A;  // high word of wParam: signed delta, 1
 constexpr uint32_t User = 0x0400;
 constexpr uint32_t Suspend = User + 1;  // the framework's own "go to the background" message
 }  // namespace msg
+
+// msg::Close's wParam: whether the game may ask the player before it ends, and stay.
+namespace closeKind {
+constexpr uint64_t Forced = 0;  // the window or the session goes (destroyed from outside, a signal): the game ends
+constexpr uint64_t Player = 1;  // the player's close (the close button, Alt+F4, a script's close): may be refused
+}  // namespace closeKind
 
 // msg::Suspend's wParam: why the game goes to the background.
 namespace suspendKind {

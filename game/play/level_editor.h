@@ -58,10 +58,12 @@ void EnterLevelEditor();
 void RunLevelEditorFrame(float dt);
 // The editor's share of the stylus; true when the event was used.
 bool HandleEditorStylus(const GamePointerEvent& event);
-// The leave button (and the back key): a changed level asks whether to save it first (Yes, No or
-// Cancel); then the title menu. Only No leaves the changes behind: Cancel (also Escape or a closed
-// box) stays, and so does a Yes whose save did not happen (dialog cancelled, replacing refused,
-// write failed).
+// Before the editor's level goes: a changed level asks whether to save it first (Yes, No or
+// Cancel). True when it may go: unchanged, saved after Yes, or given up on an explicit No. Cancel
+// (also Escape or a closed box) keeps it, and so does a Yes whose save did not happen (dialog
+// cancelled, replacing refused, write failed). Outside the editor nothing is asked.
+bool ConfirmLeavingLevelEditor();
+// The leave button (and the back key): the question above, then the title menu.
 void LeaveLevelEditor();
 // Every button release ends a drag, also one that began before a mode change.
 void EndEditorDrag();

@@ -6,6 +6,7 @@
 #include "game/base/virtual_screen.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_input.h"
+#include "game/play/game_mode.h"
 #include "game/play/level.h"
 #include "game/play/level_editor.h"
 #include "game/play/level_file_dialog.h"
@@ -72,24 +73,24 @@ void LoadFromDialog() {
 
 }  // namespace
 
-void LeaveLevelEditor() {
-    if (currentLevel != nullptr && currentLevel->modified) {
-        // Only an explicit No throws the level away. The question has a Cancel, which Escape and a
-        // box closed without a button answer too: an author who only wanted the box gone keeps the
-        // work. After Yes the editor closes only once the level is written; a dialog cancelled, a
-        // file not to be replaced or a failed write (the author has been told) keep it open.
-        const sys::Answer answer =
-            sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::LeaveQuestion),
-                                languageTable.GetText(Text::LeaveCaption), msgStyleYesNoCancel | sys::mb::IconQuestion);
-        switch (answer) {
-            case sys::Answer::No: break;
-            case sys::Answer::Yes:
-                if (SaveLevelAs() != LevelSaveResult::Saved) return;
-                break;
-            default: return;
-        }
+bool ConfirmLeavingLevelEditor() {
+    if (gameMode != GameMode::LevelEditor || currentLevel == nullptr || !currentLevel->modified) return true;
+    // Only an explicit No throws the level away. The question has a Cancel, which Escape and a
+    // box closed without a button answer too: an author who only wanted the box gone keeps the
+    // work. After Yes the level goes only once it is written; a dialog cancelled, a file not to be
+    // replaced or a failed write (the author has been told) keep it.
+    const sys::Answer answer =
+        sys::ShowMessageBox(MainWindow(), languageTable.GetText(Text::LeaveQuestion),
+                            languageTable.GetText(Text::LeaveCaption), msgStyleYesNoCancel | sys::mb::IconQuestion);
+    switch (answer) {
+        case sys::Answer::No: return true;
+        case sys::Answer::Yes: return SaveLevelAs() == LevelSaveResult::Saved;
+        default: return false;
     }
-    ExitToMenu();
+}
+
+void LeaveLevelEditor() {
+    if (ConfirmLeavingLevelEditor()) ExitToMenu();
 }
 
 namespace {

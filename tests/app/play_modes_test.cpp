@@ -2,14 +2,25 @@
 // cursor on entering play and the pause menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/system/fake/fake_file_dialogs.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/keys.h"
 #include "engine/system/messages.h"
+#include "engine/ui/language_table.h"
 #include "game/play/control_actions.h"
 #include "game/play/game_frame.h"
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
+#include "game/play/level.h"
+#include "game/play/level_editor.h"
 #include "game/world/paddle.h"
+#include "game/world/text_names.h"
 #include "tests/app/front_end_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -86,6 +97,80 @@ TEST_F(PlayModesTest, AQuitLeftToTheNextFrameGoesWhenTheWindowIsHiddenFirst) {
     app.WindowProc(app.window, sys::msg::Size, sys::sizeKind::MaxHide, 0);
     EXPECT_EQ(app.active, 0u);
     EXPECT_EQ(app.quitRequested, 1u) << "no frame runs in the background to see the waiting quit";
+}
+
+// The window's close over the level editor: the player's close (close button, Alt+F4, a script's
+// close) asks the editor's leave question about a changed level, at once, also in the pause menu
+// over the editor and with the window in the background; only an unchanged level, a No or a level
+// saved after Yes lets the game end. A close nobody can answer ends it as it comes, and so does the
+// player's close over a level in play, which its loading marked as changed.
+TEST_F(PlayModesTest, ThePlayersCloseAsksAboutAChangedEditorLevelFirst) {
+    ScratchFolder folder;
+    const std::string saved = folder.File("saved.lvl");
+    sys::FakeMessageBoxes boxes;
+    sys::ScopedService<sys::MessageBoxes> useBoxes{boxes};
+    sys::FakeFileDialogs dialogs;
+    sys::ScopedService<sys::FileDialogs> useDialogs{dialogs};
+    using sys::Answer;
+    constexpr uint64_t kPlayer = sys::closeKind::Player, kForced = sys::closeKind::Forced;
+    constexpr AppMode kPlay = AppMode::Playing, kPause = AppMode::PauseMenu;
+    constexpr GameMode kEditor = GameMode::LevelEditor;
+    const struct {
+        const char* what;
+        uint64_t kind;
+        GameMode game;
+        AppMode mode;
+        bool inFront;
+        bool changed;
+        std::vector<Answer> answers;
+        std::vector<std::string> chosen;  // the save dialog's answers ("" cancels)
+        bool quits;
+    } cases[] = {
+        {"an unchanged level: nothing is asked", kPlayer, kEditor, kPlay, true, false, {}, {}, true},
+        {"Cancel (also Escape or a closed box)", kPlayer, kEditor, kPlay, true, true, {Answer::Cancel}, {}, false},
+        {"No", kPlayer, kEditor, kPlay, true, true, {Answer::No}, {}, true},
+        {"Yes, then the save dialog cancelled", kPlayer, kEditor, kPlay, true, true, {Answer::Yes}, {""}, false},
+        {"Yes, then saved", kPlayer, kEditor, kPlay, true, true, {Answer::Yes}, {saved}, true},
+        {"the pause menu over the editor, Cancel", kPlayer, kEditor, kPause, true, true, {Answer::Cancel}, {}, false},
+        {"the window in the background, Cancel", kPlayer, kEditor, kPlay, false, true, {Answer::Cancel}, {}, false},
+        {"the window in the background, No", kPlayer, kEditor, kPlay, false, true, {Answer::No}, {}, true},
+        {"a close that cannot be answered", kForced, kEditor, kPlay, true, true, {}, {}, true},
+        {"a level in play", kPlayer, GameMode::Playing, kPlay, true, true, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(saved);
+        app.quitPending = 0;
+        app.quitRequested = 0;
+        EnterLevelEditor();
+        ASSERT_NE(currentLevel, nullptr);
+        if (c.changed) currentLevel->SetCell(2, 81, 203);
+        gameMode = c.game;
+        app.mode = c.mode;
+        app.active = c.inFront ? 1 : 0;
+        boxes.shown.clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        dialogs.answers.assign(c.chosen.begin(), c.chosen.end());
+
+        app.WindowProc(app.window, sys::msg::Close, c.kind, 0);
+        EXPECT_EQ(boxes.shown.size(), c.answers.size());
+        EXPECT_TRUE(boxes.answers.empty() && dialogs.answers.empty()) << "fewer questions than expected";
+        if (!boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].text, languageTable.GetText(Text::LeaveQuestion));
+        }
+        EXPECT_EQ(app.quitPending, c.quits ? 1 : 0);
+        // No frame runs in the background to carry the quit out.
+        EXPECT_EQ(app.quitRequested, c.quits && !c.inFront ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(saved), c.quits && !c.chosen.empty()) << "saved only on Yes";
+        if (!c.quits) {
+            EXPECT_EQ(app.mode, c.mode) << "the game goes on where it was";
+            EXPECT_EQ(gameMode, GameMode::LevelEditor);
+            EXPECT_EQ(currentLevel->cells.Count(), 1) << "the level is kept";
+            EXPECT_EQ(currentLevel->modified, 1);
+        }
+        ClearGameObjects();
+    }
+    app.active = 1;
 }
 
 TEST_F(PlayModesTest, KeysHeldWhenThePauseBeginsAreLetGo) {

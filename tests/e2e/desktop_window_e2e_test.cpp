@@ -2,7 +2,8 @@
 // does to the window that a headless run never meets. A dialog or page that the game opens takes
 // the focus and gives it back, and the window must stay on the desktop; a window closed or
 // destroyed from outside, or a server that goes away, must end the game as its close button does,
-// with its files whole. A real desktop runs in real time, so every wait here polls, with room to
+// with its files whole, and only the close button may ask first, about a changed level in the
+// editor. A real desktop runs in real time, so every wait here polls, with room to
 // spare for a loaded machine; where Xvfb, openbox, xdotool or xprop are missing the tests skip.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -210,6 +211,16 @@ protected:
         return state.find("_NET_WM_STATE_HIDDEN") != std::string::npos || state.find("Iconic") != std::string::npos;
     }
     std::string Output() const { return e2e::ReadText(folder_ / "output.txt"); }
+    // How often the output holds text.
+    size_t CountInOutput(const std::string& text) const {
+        const std::string output = Output();
+        size_t found = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
+        return found;
+    }
+    bool QuestionShown(const char* caption) const {
+        return desktop_.Tool("xdotool getactivewindow getwindowname 2>/dev/null") == std::string(caption) + "\n";
+    }
 
     // `meanwhile` runs at each poll while the game still runs.
     ::testing::AssertionResult EndedWithStatusZero(const std::function<void()>& meanwhile = {}) {
@@ -343,6 +354,87 @@ TEST_F(DesktopWindow, EscapeOrClosingTheEditorsLeaveQuestionKeepsTheLevel) {
     e2e::Picture last;
     ASSERT_TRUE(e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(45), last)) << Output();
     EXPECT_NE(last.pixels[static_cast<size_t>(235) * last.width + 131], 0) << "the brick is still in the editor";
+}
+
+// Extras, the level editor, a look of the palette and a brick laid on the grid (at (131, 235)),
+// frame 25 captured once the level is changed.
+constexpr const char* kChangedEditorLevel =
+    "at 6\ntap 320 359\nat 10\ntap 320 343\nat 14\ntap 205 70\nat 17\ntap 131 235\nat 25\ncapture\n";
+
+// The window manager's close (Alt+F4) over a changed level asks the editor's leave question at
+// once, in the desktop's box: Escape (Cancel) keeps the game running with the level in it, and the
+// box's default button, Yes, saves the level through the save dialog and ends the game.
+TEST_F(DesktopWindow, ClosingTheWindowOverAChangedLevelAsksTheLeaveQuestion) {
+    MakeFolder("close");
+    StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (window == 0) window = GameWindow();
+        return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(25));
+    })) << "the game did not reach the editor\n"
+        << Output();
+    const std::string id = std::to_string(window);
+    const struct {
+        const char* key;
+        const char* answer;
+    } rounds[] = {{"Escape", "answer: Cancel (player)"}, {"Return", "answer: Yes (player)"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.key);
+        const size_t asked = CountInOutput("[message box] Leave Editor");
+        // The close goes once the game's window has the focus; it is asked again only while the
+        // game has not begun to ask, a key sent too early having reached no window.
+        auto closed = Clock::now() - 1h;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (game_.Ended() || QuestionShown("Leave Editor")) return true;
+            if (CountInOutput("[message box] Leave Editor") == asked && Clock::now() - closed > 3s &&
+                desktop_.Tool("xdotool getactivewindow 2>/dev/null") == id + "\n") {
+                desktop_.Tool("xdotool key alt+F4");
+                closed = Clock::now();
+            }
+            return false;
+        })) << "the question did not come up\n"
+            << Output();
+        ASSERT_FALSE(game_.Ended()) << "the game ended instead of asking\n" << Output();
+        desktop_.Tool(std::string("xdotool key ") + round.key);
+        ASSERT_TRUE(WaitUntil([&] { return CountInOutput(round.answer) == 1 || game_.Ended(); })) << Output();
+    }
+    // The second question came up, so Cancel let the game run on; the level saved after it holds
+    // the brick, so Cancel kept the level.
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("[message box] Leave Editor"), 2u) << Output();
+    EXPECT_NE(e2e::ReadText(folder_ / "dialogs.txt").find("--save"), std::string::npos) << "no save dialog";
+    ASSERT_TRUE(fs::exists(folder_ / "mine.lvl")) << "Yes did not save the level\n" << Output();
+    EXPECT_EQ(fs::file_size(folder_ / "mine.lvl"), 78u) << "the level of one brick";
+}
+
+// The closes that nobody can answer end the game over a changed level as anywhere else, without a
+// question: the window destroyed, a signal (SIGTERM), the X server gone.
+TEST_F(DesktopWindow, WhatCannotBeAnsweredEndsTheGameOverAChangedLevelWithoutAQuestion) {
+    const struct {
+        const char* name;
+        std::function<void(Desktop&, Child&, unsigned long window)> end;
+    } cases[] = {
+        {"the window destroyed (xdotool windowclose)",
+         [](Desktop& d, Child&, unsigned long w) { d.Tool("xdotool windowclose " + std::to_string(w)); }},
+        {"SIGTERM", [](Desktop&, Child& game, unsigned long) { game.Signal(SIGTERM); }},
+        {"the X server gone", [](Desktop& d, Child&, unsigned long) { d.EndServer(); }},
+    };
+    // One desktop for all: the server goes last.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder("unanswered");
+        StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
+        unsigned long window = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (window == 0) window = GameWindow();
+            return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(25));
+        })) << "the game did not reach the editor\n"
+            << Output();
+        c.end(desktop_, game_, window);
+        EXPECT_TRUE(EndedWithStatusZero());
+        EXPECT_EQ(Output().find("[message box]"), std::string::npos) << Output();
+        EXPECT_TRUE(SaveFolderIsWhole());
+    }
 }
 
 // The game at its title menu (its frame 30 captured tells so) is ended from outside; it ends as its

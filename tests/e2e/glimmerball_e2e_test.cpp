@@ -192,6 +192,38 @@ TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
     EXPECT_FALSE(fs::exists(folder_ / "save" / "settings.dat.tmp-Xy12Z9"));
 }
 
+// A scripted close (the window's close button) in the level editor over a changed level asks the
+// editor's leave question: Cancel plays on to the frame limit, No ends the game at the close, Yes
+// ends it once the level is saved.
+TEST_F(GameRun, AScriptedCloseOverAChangedLevelAsksTheLeaveQuestion) {
+    UseRealPackage();
+    const fs::path level = folder_ / "mine.lvl";
+    const struct {
+        const char* answers;  // the script's lines for the question and the save dialog
+        bool goesOn;
+        bool saved;
+    } cases[] = {
+        {"answer cancel\n", true, false},
+        {"answer no\n", false, false},
+        {"answer yes\nchoose ", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        fs::remove_all(folder_ / "capture");
+        fs::remove(level);
+        // Extras, the level editor, a look and a brick; the close at frame 30.
+        const std::string answers = c.answers + std::string(c.saved ? level.string() + "\n" : "");
+        const std::string output =
+            Run("at 6\ntap 320 359\nat 10\ntap 320 343\nat 14\ntap 205 70\nat 17\ntap 131 235\nat 30\n" + answers +
+                    "close\nat 50\ncapture\n",
+                "--frames 60");
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_TRUE(InOrder(output, {"[message box] Leave Editor", "[message box] answer: "})) << output;
+        EXPECT_EQ(fs::exists(Capture(50)), c.goesOn) << output;
+        EXPECT_EQ(fs::exists(level) ? fs::file_size(level) : 0u, c.saved ? 78u : 0u) << "a level of one brick";
+    }
+}
+
 TEST_F(GameRun, MissingPackageShowsTheLanguageTextsAndOpensNoWindow) {
     LanguageTable english;
     ASSERT_EQ(english.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/system/message_box.h"
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
+#include "engine/system/sdl/sdl_window.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 #include "temp_folder.h"
@@ -286,6 +288,42 @@ std::vector<uint16_t> CapturedPicture(const std::string& path) {
         }
     SDL_FreeSurface(pixels);
     return picture;
+}
+
+// The closes the game may answer with a question, told from those it cannot: the window's close
+// button and a script's close are the player's; a signal's quit (SIGTERM) is not. A close comes
+// once however often it was asked while one of its kind waits, and the window's own close brings
+// no quit of the other kind behind it.
+TEST_F(HeadlessWindowTest, ThePlayersCloseIsToldFromASignalsQuit) {
+    const WindowId main = OpenScriptedWindow(ScreenRotation::Upright, "Close WndCls", "Close", "close\n", "");
+    ASSERT_NE(main, kNoWindow);
+    WindowSystem& windows = WindowSystem::Real();
+    // SDL's handler turns SIGTERM into its quit event; without it the raise below would end the test.
+    void (*sdlHandler)(int) = std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGTERM, sdlHandler);
+    ASSERT_NE(sdlHandler, SIG_DFL) << "SDL did not take SIGTERM";
+    const auto closes = [&] {
+        std::vector<uint64_t> kinds;
+        for (const Message& message : Drain(windows, main)) {
+            if (message.id == msg::Close) kinds.push_back(message.wParam);
+        }
+        return kinds;
+    };
+    EXPECT_EQ(closes(), std::vector<uint64_t>{closeKind::Player}) << "the script's close";
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(sdl::MainSdlWindow());
+    SDL_PushEvent(&close);
+    SDL_PushEvent(&close);
+    std::raise(SIGTERM);
+    EXPECT_EQ(closes(), (std::vector<uint64_t>{closeKind::Player, closeKind::Forced}))
+        << "the close button pressed twice, then a signal";
+    // On a desktop SDL would follow the last window's close with its quit event, which stands for
+    // a signal here.
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
+    windows.DestroyWindow(main);
 }
 
 // Frames that mark the part of the frame buffer they changed are shown exactly like frames shown

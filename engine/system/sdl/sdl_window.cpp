@@ -358,9 +358,20 @@ bool SdlWindowSystem::Waiting(uint32_t message) const {
     return false;
 }
 
+void SdlWindowSystem::PostClose(uint64_t kind) {
+    for (const Message& queued : queue_) {
+        if (queued.id == msg::Close && queued.window == main_ && queued.wParam == kind) return;
+    }
+    Post(main_, msg::Close, kind, 0);
+}
+
 bool SdlWindowSystem::StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The last window's close would also come as SDL_QUIT, which stands for a signal here: a close
+    // the player can still be asked about (the window's) must not come twice, once as one that
+    // cannot.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Could not start the display: %s\n", SDL_GetError());
         return false;

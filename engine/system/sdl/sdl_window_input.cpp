@@ -66,7 +66,7 @@ void SdlWindowSystem::PlayScript(int64_t frame) {
             case ScriptAction::Press: input_.Button(event.x, event.y, event.button, true, false); break;
             case ScriptAction::Release: input_.Button(event.x, event.y, event.button, false, false); break;
             case ScriptAction::Wheel: input_.Wheel(event.amount); break;
-            case ScriptAction::Close: Post(main_, msg::Close, 0, 0); break;
+            case ScriptAction::Close: PostClose(closeKind::Player); break;
             case ScriptAction::Restore: Restore(); break;
             case ScriptAction::FocusOn: SetFocusState(true); break;
             case ScriptAction::FocusOff: SetFocusState(false); break;
@@ -91,12 +91,13 @@ void SdlWindowSystem::PumpDesktopEvents() {
     while (SDL_PollEvent(&event) != 0) {
         if (main_ != kNoWindow) HandleDesktopEvent(event);
     }
-    // A window destroyed from outside ends the game as its close button does.
+    // A window destroyed from outside ends the game, with no question: there is no window left to
+    // ask in.
     if (main_ != kNoWindow && !goneNoticed_ && X11WindowGone()) {
         goneNoticed_ = true;
         pictureDrawing_ = false;  // nothing is drawn into a window that is gone
         std::fprintf(stderr, "The window was destroyed from outside: the game ends.\n");
-        if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
+        PostClose(closeKind::Forced);
     }
 }
 
@@ -139,8 +140,9 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
         case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
         case SDL_QUIT:
-            // The window's close button comes as a window event too; one close is enough.
-            if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
+            // A signal (SIGTERM, SIGINT): the session is ending and nobody is there to answer. The
+            // close button does not come this way (StartVideo asks SDL not to echo it).
+            PostClose(closeKind::Forced);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: RestorePicture(); break;
@@ -165,9 +167,7 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
             if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: TakeResize(); break;
-        case SDL_WINDOWEVENT_CLOSE:
-            if (!Waiting(msg::Close)) Post(main_, msg::Close, 0, 0);
-            break;
+        case SDL_WINDOWEVENT_CLOSE: PostClose(closeKind::Player); break;
         default: break;
     }
 }

@@ -131,6 +131,9 @@ private:
 
     void Post(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam);
     bool Waiting(uint32_t message) const;
+    // msg::Close of that closeKind, unless one of that kind waits already: a player's close may be
+    // refused, so one that cannot be must still come behind it.
+    void PostClose(uint64_t kind);
     static bool StartVideo();
 
     // The largest integer scale at which the window and its title bar fit the desktop's usable
