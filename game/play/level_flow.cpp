@@ -21,6 +21,7 @@
 #include "game/play/game_frame.h"
 #include "game/play/hints.h"
 #include "game/play/level.h"
+#include "game/play/level_editor.h"
 #include "game/play/new_ball.h"
 #include "game/play/results.h"
 #include "game/world/brick.h"
@@ -375,4 +376,8 @@ void ExitToMenu() {
     ShowTitleMenu();
 }
 
-void ExitGameToMenu() { ExitToMenu(); }
+// The pause menu's End Game stands over the level editor too: a changed level is asked about
+// there as on the editor's own leave, and stays unless the author lets it go.
+void ExitGameToMenu() {
+    if (ConfirmLeavingLevelEditor()) ExitToMenu();
+}

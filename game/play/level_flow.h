@@ -39,7 +39,8 @@ bool UpdateLevelTransition();
 void FinishPackage();
 // Leaves the game for the title menu.
 void ExitToMenu();
-// The menu commands' way out of a game.
+// The menu commands' way out of a game; over the level editor's changed level only once the
+// author let it go (ConfirmLeavingLevelEditor).
 void ExitGameToMenu();
 
 // Grows the package's records so that index has one, the new ones zeroed. False for a negative

@@ -10,10 +10,16 @@
 #include "app/menu_commands.h"
 #include "app/menu_page.h"
 #include "engine/core/random.h"
+#include "engine/system/fake/fake_file_dialogs.h"
+#include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/keys.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/language_table.h"
 #include "game/play/control_actions.h"
+#include "game/play/game_frame.h"
+#include "game/play/game_mode.h"
+#include "game/play/level.h"
+#include "game/play/level_editor.h"
 #include "game/world/text_names.h"
 #include "tests/app/front_end_fixture.h"
 
@@ -370,6 +376,56 @@ TEST_F(MenusTest, CommandsActByLabelPageAndMode) {
             EXPECT_EQ(app.menu.currentPage, static_cast<int>(page));
         }
     }
+}
+
+// End Game stands in the pause menu over the level editor too, and leaves as the editor's own
+// leave does: a changed level is asked about, and only No (or a level saved after Yes) lets it go;
+// Cancel leaves the author in the pause menu over the level.
+TEST_F(MenusTest, EndGameOverAChangedEditorLevelAsksTheLeaveQuestion) {
+    sys::FakeMessageBoxes boxes;
+    sys::ScopedService<sys::MessageBoxes> useBoxes{boxes};
+    sys::FakeFileDialogs dialogs;
+    sys::ScopedService<sys::FileDialogs> useDialogs{dialogs};
+    using sys::Answer;
+    const struct {
+        const char* what;
+        bool changed;
+        std::vector<Answer> answers;
+        std::vector<std::string> chosen;  // the save dialog's answers ("" cancels)
+        bool leaves;
+    } cases[] = {
+        {"an unchanged level: nothing is asked", false, {}, {}, true},
+        {"Cancel", true, {Answer::Cancel}, {}, false},
+        {"Yes, then the save dialog cancelled", true, {Answer::Yes}, {""}, false},
+        {"No", true, {Answer::No}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.BuildMenus();
+        EnterLevelEditor();
+        ASSERT_NE(currentLevel, nullptr);
+        if (c.changed) currentLevel->SetCell(2, 81, 203);
+        app.mode = AppMode::PauseMenu;
+        app.menu.GoToPage(static_cast<int>(MenuPage::Pause));
+        boxes.shown.clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        dialogs.answers.assign(c.chosen.begin(), c.chosen.end());
+
+        OptionItem item;
+        item.label = T(Text::EndGame).c_str();
+        const String name("page");
+        app.OnMenuCommand(&app.menu, controls.primaryKeys[ControlAction::Action], &name, &name, &item);
+        EXPECT_EQ(boxes.shown.size(), c.answers.size());
+        EXPECT_TRUE(boxes.answers.empty() && dialogs.answers.empty()) << "fewer questions than expected";
+        EXPECT_EQ(gameMode, c.leaves ? GameMode::None : GameMode::LevelEditor);
+        if (!c.leaves) {
+            EXPECT_EQ(app.mode, AppMode::PauseMenu);
+            EXPECT_EQ(currentLevel->cells.Count(), 1) << "the level is kept";
+            EXPECT_EQ(currentLevel->modified, 1);
+        }
+        ClearGameObjects();
+    }
+    gameMode = GameMode::None;
 }
 
 TEST_F(MenusTest, AnAmbiguousLabelActsAsNoCommand) {
