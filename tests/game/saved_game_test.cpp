@@ -23,8 +23,10 @@ T Copy(T value) {
 uint32_t Crc(const std::string& bytes) { return LevelCrc(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 uint32_t Crc32Of(uint32_t v) { return Crc(Bytes().U32(v).data); }
 
-// One package entry as the file holds it, with its checksum worked out from the documented rule.
+// One package entry as the file holds it, with its checksum worked out from the documented rule:
+// version 1 (earlier builds) leaves the name out of it, version 2 takes it in.
 struct EntrySpec {
+    uint32_t version = 2;
     uint16_t levelCount = 3;
     std::string name = "Mine";
     uint32_t score = 1234;
@@ -43,11 +45,11 @@ struct EntrySpec {
         return Crc(Bytes().U16(levelCount).data) + Crc32Of(score) + Crc(Bytes().U16(levelIndex).data) +
                Crc(Bytes().U16(completions).data) + Crc(Bytes().U8(red).data) + Crc(Bytes().U8(blue).data) +
                Crc(std::string(reinterpret_cast<const char*>(ammo), 3)) + Crc32Of(packageChecksum) + Crc(xpCounters) +
-               Crc(xpSkills) + Crc(all);
+               Crc(xpSkills) + Crc(all) + (version >= 2 ? Crc(name) : 0);
     }
     std::string Encode() const {
         Bytes b;
-        b.U32(1).U16(levelCount).Str(name).U32(score).U16(levelIndex).U8(red).U8(blue);
+        b.U32(version).U16(levelCount).Str(name).U32(score).U16(levelIndex).U8(red).U8(blue);
         b.U8(ammo[0]).U8(ammo[1]).U8(ammo[2]).U16(completions).U32(Checksum()).U32(packageChecksum);
         b.Raw(xpCounters).Raw(xpSkills).U32(static_cast<uint32_t>(records.size()));
         for (const std::string& r : records) b.Raw(r);
@@ -99,8 +101,9 @@ struct GameSpec {
     }
 };
 
-EntrySpec TypicalEntry() {
+EntrySpec TypicalEntry(uint32_t version = 2) {
     EntrySpec e;
+    e.version = version;
     e.records = {RecordBytes(100, 0x11111111, true), RecordBytes(250, 0, false)};
     return e;
 }
@@ -141,14 +144,18 @@ TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
     for (uint32_t version = 1; version <= 4; ++version) {
         GameSpec spec;
         spec.version = version;
-        spec.entries = {TypicalEntry()};
+        // An entry as earlier builds wrote it, whose checksum leaves the name out, and one as this
+        // build writes it.
+        spec.entries = {TypicalEntry(1), TypicalEntry(2)};
         SavedGame game;
         ASSERT_GT(LoadBytes(spec.Encode(), &game), 0) << version;
         EXPECT_EQ(game.version, version);
         EXPECT_STREQ(game.guid.c_str(), "{1234-ABCD}");
         EXPECT_EQ(game.levelStarts, 9u) << "checksum must pass, version " << version;
-        ASSERT_EQ(game.entries.Count(), 1);
-        const PackageProgress& e = *game.entries[0];
+        EXPECT_FALSE(game.damagedOnLoad) << version;
+        ASSERT_EQ(game.entries.Count(), 2);
+        EXPECT_EQ(game.entries[0]->score, 1234u) << "the older entry's checksum must pass, version " << version;
+        const PackageProgress& e = *game.entries[1];
         EXPECT_STREQ(e.name.c_str(), "Mine");
         EXPECT_EQ(e.score, 1234u);
         EXPECT_EQ(e.levelIndex, 2);
@@ -181,14 +188,17 @@ TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
 }
 
 TEST_F(SavedGameTest, WritesTheVersion4LayoutByteForByte) {
+    // An entry read from an earlier build's file is written as this build writes entries.
     GameSpec spec;
-    spec.entries = {TypicalEntry(), EntrySpec{}};
+    spec.entries = {TypicalEntry(1), EntrySpec{}};
     SavedGame game;
     ASSERT_GT(LoadBytes(spec.Encode(), &game), 0);
     const std::string path = Path("written.savedgame");
     ASSERT_GT(game.SaveToFile(path.c_str()), 0);
-    EXPECT_EQ(ReadBinaryFile(path), spec.Encode());
-    EXPECT_EQ(game.GetSerializedSize(), static_cast<int32_t>(spec.Encode().size()));
+    GameSpec written = spec;
+    written.entries[0].version = 2;
+    EXPECT_EQ(ReadBinaryFile(path), written.Encode());
+    EXPECT_EQ(game.GetSerializedSize(), static_cast<int32_t>(written.Encode().size()));
 
     // A fresh entry with no records sums the empty CRC 0xFFFFFFFF into its checksum.
     PackageProgress fresh;
@@ -203,6 +213,7 @@ TEST_F(SavedGameTest, WritesTheVersion4LayoutByteForByte) {
     same.packageChecksum = 0;
     same.xpCounters = std::string(12, '\0');
     same.xpSkills = std::string(6, '\0');
+    same.name = "";
     EXPECT_EQ(fresh.ComputeChecksum(), same.Checksum());
 }
 
@@ -225,14 +236,23 @@ TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
         EXPECT_TRUE(e.records.IsEmpty());
         EXPECT_EQ(game.levelStarts, 9u);  // the game's own checksum still holds
     }
-    {  // The name is not covered: it only renames the entry.
-        std::string bytes = good;
-        bytes[nameAt] = 'W';
+    // A changed name: this build's entries are reset, keeping the name as read, and the load tells
+    // of the damage; an earlier build's entry does not cover its name, and is only renamed.
+    for (const uint32_t entryVersion : {2u, 1u}) {
+        SCOPED_TRACE(entryVersion);
+        GameSpec named = spec;
+        named.entries[0].version = entryVersion;
+        std::string bytes = named.Encode();
+        bytes[nameAt] = static_cast<char>(0x89);
         SavedGame game;
         ASSERT_GT(LoadBytes(bytes, &game), 0);
-        EXPECT_STREQ(game.entries[0]->name.c_str(), "Wine");
-        EXPECT_EQ(game.entries[0]->score, 1234u);
-        EXPECT_EQ(game.entries[0]->records.Count(), 2);
+        const PackageProgress& e = *game.entries[0];
+        EXPECT_STREQ(e.name.c_str(), "\x89ine");
+        const bool reset = entryVersion >= 2;
+        EXPECT_EQ(e.score, reset ? 0u : 1234u);
+        EXPECT_EQ(e.records.Count(), reset ? 0 : 2);
+        EXPECT_EQ(game.damagedOnLoad, reset);
+        EXPECT_EQ(game.levelStarts, 9u);
     }
     {  // A changed counter resets dates, counterB, level starts and difficulty; progress stays.
         GameSpec edited = spec;
