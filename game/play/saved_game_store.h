@@ -45,8 +45,10 @@ Result SaveSavedGame(SavedGame* game, const String& name);
 
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.
 bool AddPackage(SavedGame* game, const char* package);
-// AddPackage for every name of packageNames that has no entry yet; packages that cannot be read
-// are skipped, logged, and told to the player once a run each. False only without a game.
+// A game without "Demo" gets it back first, in the first place; when its current package then
+// cannot be read, Demo becomes current. The player is told either way. Then AddPackage for every
+// name of packageNames that has no entry yet; packages that cannot be read are skipped, logged,
+// and told to the player once a run each. False only without a game.
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames);
 // Reads the current entry's level list into levelNames and refreshes its count and checksum; false
 // when there is no current entry (an index outside the entries included) or its list is unreadable.

@@ -221,6 +221,8 @@ inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
 inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
+inline constexpr int32_t DemoPutBack = 587;
+inline constexpr int32_t DemoPutBackAndCurrent = 588;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;
@@ -347,6 +349,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = SettingsLostAtExitBecause + 1;
+inline constexpr int32_t kCount = DemoPutBackAndCurrent + 1;
 
 }  // namespace Text

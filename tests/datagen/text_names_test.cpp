@@ -316,6 +316,8 @@ const NamedText kNamedTexts[] = {
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(PackageUnreadable, "The level package %s cannot be read"),
+    NAMED(DemoPutBack, "Your saved game had lost the level package Demo, so Demo is back"),
+    NAMED(DemoPutBackAndCurrent, "The level package of your saved game cannot be read, and the game had lost"),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
     NAMED(SettingsLostAtExit,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "

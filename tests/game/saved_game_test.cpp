@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/language_table.h"
 #include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
+#include "game/world/text_names.h"
 #include "tests/game/level_files_fixture.h"
+#include "tests/game/recording_front_end.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -455,6 +458,54 @@ TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
     game.currentPackage = 1;  // outside the entries
     EXPECT_FALSE(RefreshPackageInfo(&game, &levels));
     EXPECT_FALSE(IsPackageBuiltIn(&game));
+}
+
+// A game that lost Demo (to a damaged name, say) gets it back in the first place, and a current
+// package that cannot be read gives way to it; the player is told. A game that holds Demo keeps its
+// entries as they are, with a missing user package current among them.
+TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIsGone) {
+    WriteDataPackage({{"levels/Demo.package", "Levels:\r\nd.lvl\r\n"}, {"levels/Demo/d.lvl", "level d"}});
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() <= Text::DemoPutBackAndCurrent) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::DemoPutBack] = "back";
+    languageTable.strings[Text::DemoPutBackAndCurrent] = "back and current";
+    using Names = std::vector<std::string>;
+    const std::string lost = std::string(1, '\x89') + "emo";  // Demo, its first letter damaged
+    const struct {
+        const char* what;
+        Names entries;
+        int32_t current;
+        Names entriesAfter;
+        int32_t currentAfter;
+        Names told;
+    } cases[] = {
+        {"the current entry lost its name", {lost, "Mine"}, 0, {"Demo", lost, "Mine"}, 0, {"back and current"}},
+        {"another entry lost its name", {lost, "Mine"}, 1, {"Demo", lost, "Mine"}, 2, {"back"}},
+        {"the current index names no entry", {lost}, 7, {"Demo", lost}, 0, {"back and current"}},
+        {"no current entry", {lost, "Mine"}, -1, {"Demo", lost, "Mine"}, 0, {"back and current"}},
+        {"the current user package is gone too", {lost, "Gone"}, 1, {"Demo", lost, "Gone"}, 0, {"back and current"}},
+        {"Demo is there, the current user package gone", {"Demo", "Gone"}, 1, {"Demo", "Gone"}, 1, {}},
+        {"an older game with Main", {"Main", "Demo", "Mine"}, 0, {"Main", "Demo", "Mine"}, 0, {}},
+    };
+    const Array<String> noUserPackages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameplay_test::WithRecordingFrontEnd host;
+        SavedGame game;
+        for (const std::string& name : c.entries) AddEntry(&game, name.c_str(), 0);
+        game.currentPackage = c.current;
+        ASSERT_TRUE(EnsureAllPackages(&game, noUserPackages));
+        Names after;
+        for (const PackageProgress* entry : game.entries) after.push_back(entry->name.c_str());
+        EXPECT_EQ(after, c.entriesAfter);
+        EXPECT_EQ(game.currentPackage, c.currentAfter);
+        EXPECT_EQ(host.frontEnd.told, c.told);
+        if (c.told.empty()) continue;
+        const PackageProgress& demo = *game.entries[0];
+        EXPECT_EQ(demo.levelCount, 1);
+        EXPECT_EQ(demo.redTank, 100) << "Demo comes back as a new game has it";
+    }
+    languageTable.strings = texts;
 }
 
 TEST_F(SavedGameFilesTest, SavedGameNamesMustBePlain) {
