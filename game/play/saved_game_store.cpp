@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kFreeNameTries = 100000;
 
+void (*damagedCopyRaceHook)(const char*) = nullptr;
+
 // The native path of a saved game's file; empty when the name cannot be a file name.
 std::string SavedGameFile(const String& name) {
     String path;
@@ -144,6 +146,7 @@ bool KeepDamagedSavedGameCopy(const String& name) {
         for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
             const std::string to = FreeObsoletePath(name, " damaged");
             if (to.empty()) break;
+            if (damagedCopyRaceHook != nullptr) damagedCopyRaceHook(to.c_str());
             const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
             kept = written == sys::NewFileStatus::Ok;
             if (written != sys::NewFileStatus::Taken) break;
@@ -153,6 +156,8 @@ bool KeepDamagedSavedGameCopy(const String& name) {
         name.c_str());
     return kept;
 }
+
+void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path)) { damagedCopyRaceHook = hook; }
 
 Result RenameSavedGameFile(const String& from, const String& to) {
     const std::string fromPath = SavedGameFile(from);

@@ -30,6 +30,9 @@ void MoveObsoleteSavedGameAside(const String& name);
 // "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
 // be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
+// Tests only: called in KeepDamagedSavedGameCopy between finding a free name for the copy and
+// writing it there, where another program may take the name; null for none.
+void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path));
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
 Result RenameSavedGameFile(const String& from, const String& to);

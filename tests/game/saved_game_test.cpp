@@ -508,6 +508,31 @@ TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIs
     languageTable.strings = texts;
 }
 
+// A file that takes the copy's free name between the search and the write (another program, or
+// the player) is never written over: the copy goes to the next free name.
+std::string plantedAt;
+void PlantAFileOnce(const char* path) {
+    if (!plantedAt.empty()) return;
+    plantedAt = path;
+    EXPECT_TRUE(WriteBinaryFile(path, "planted"));
+}
+
+TEST_F(SavedGameFilesTest, TheDamagedCopyNeverReplacesAFileThatTookItsName) {
+    SavedGame game;
+    game.guid = "{damaged}";
+    ASSERT_EQ(SaveSavedGame(&game, "Lee"), kOk);
+    const std::string bytes = ReadBinaryFile(Path("save/Lee.savedgame"));
+    ASSERT_FALSE(bytes.empty());
+    plantedAt.clear();
+    SetDamagedCopyRaceHookForTests(PlantAFileOnce);
+    const bool kept = KeepDamagedSavedGameCopy("Lee");
+    SetDamagedCopyRaceHookForTests(nullptr);
+    EXPECT_TRUE(kept);
+    ASSERT_FALSE(plantedAt.empty()) << "the copy was never about to be written";
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), "planted");
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged 2.savedgame")), bytes);
+}
+
 TEST_F(SavedGameFilesTest, SavedGameNamesMustBePlain) {
     String path;
     ASSERT_TRUE(GetSavedGamePath(&path, "Kim"));
