@@ -68,11 +68,12 @@ void PackageProgress::Reset() {
     std::memset(xpSkills, 0, sizeof xpSkills);
 }
 
-uint32_t PackageProgress::ComputeChecksum() const {
+uint32_t PackageProgress::ComputeChecksum(uint32_t entryVersion) const {
     uint32_t sum = CrcOf(levelCount) + CrcOf(score) + CrcOf(levelIndex) + CrcOf(completions) + CrcOf(redTank) +
                    CrcOf(blueTank) + LevelCrc(ammo, sizeof ammo) + CrcOf(packageChecksum) +
                    LevelCrc(xpCounters, sizeof xpCounters) + LevelCrc(xpSkills, sizeof xpSkills);
     sum += LevelCrc(records.Data(), static_cast<uint32_t>(records.Count()) * kLevelRecordSize);
+    if (entryVersion >= 2) sum += LevelCrc(name.c_str(), name.Length());
     return sum;
 }
 
@@ -112,7 +113,8 @@ int32_t PackageProgress::Serialize(Archive& archive, uint32_t /*size*/) {
     if (recordCount > 0) TRANSFER_OR_FAIL(total, archive.Transfer(records.Data(), recordCount * kLevelRecordSize));
 
     resetOnLoad = 0;
-    if (archive.isLoading && checksum != ComputeChecksum()) {
+    // An entry is checked in the form its own version carries: an older build's file stays good.
+    if (archive.isLoading && checksum != ComputeChecksum(static_cast<uint32_t>(entryVersion))) {
         Log("Saved game: progress of package %s failed its checksum and was reset\r\n", name.c_str());
         Reset();
         // The player goes on from the start of the package with what a new game brings, not

@@ -9,8 +9,8 @@
 
 // A player's saved game: progress in every level package plus one result record per level played,
 // the difficulty and the hints already shown. Two checksums catch hand-edited files: the saved
-// game's own over a few counters, and each package entry's over its whole progress. A mismatch
-// resets what the checksum guards rather than refusing the file.
+// game's own over a few counters, and each package entry's over its whole progress and its name.
+// A mismatch resets what the checksum guards rather than refusing the file.
 
 constexpr int kLevelRecordSize = 147;
 constexpr int kRecordItemKinds = 26;
@@ -75,7 +75,9 @@ void ClearLevelRecord(LevelRecord* record);
 // A saved game's progress in one level package.
 class PackageProgress : public Serializable {
 public:
-    static constexpr uint32_t kEntryVersion = 1;
+    // Entries of version 1, written by earlier builds, carry a checksum that leaves the package
+    // name out; from version 2 it covers the name too, so that a damaged name resets the entry.
+    static constexpr uint32_t kEntryVersion = 2;
 
     uint32_t packageChecksum = 0;  // CRC over the package name and its level names
     uint16_t levelCount = 0;
@@ -100,8 +102,8 @@ public:
     void SetDefaults();
     void SetPackageInfo(const Array<String>& levelNames);
     void Reset();
-    // The checksum over the progress as it is now.
-    uint32_t ComputeChecksum() const;
+    // The checksum over the progress as it is now, in the form an entry of that version carries.
+    uint32_t ComputeChecksum(uint32_t entryVersion = kEntryVersion) const;
     // Checks and repairs the entry against the package's files; the result becomes available.
     bool Validate();
 };

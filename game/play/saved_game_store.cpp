@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kFreeNameTries = 100000;
 
+void (*damagedCopyRaceHook)(const char*) = nullptr;
+
 // The native path of a saved game's file; empty when the name cannot be a file name.
 std::string SavedGameFile(const String& name) {
     String path;
@@ -52,6 +54,43 @@ void TellUnreadablePackage(const String& package) {
     char text[1024];
     FormatText(text, languageTable.GetText(Text::PackageUnreadable), package.c_str());
     TheFrontEnd().TellPlayer(text);
+}
+
+// A fresh entry for the package, or null when its level list cannot be read.
+PackageProgress* NewPackageEntry(const char* package) {
+    if (package == nullptr) return nullptr;
+    Array<String> levels;
+    if (!ReadPackageLevelList(package, &levels)) return nullptr;
+    PackageProgress* entry = new (std::nothrow) PackageProgress;
+    if (entry == nullptr) return nullptr;
+    entry->name = package;
+    entry->SetDefaults();
+    entry->SetPackageInfo(levels);
+    return entry;
+}
+
+// Every game starts with Demo, and the player cannot remove it: a game without it lost it to
+// damage, its name for one (then the entry can no longer find its package). Demo goes back in
+// the first place, where a new game has it, and the entry that lost its name moves down, where
+// the player can remove it. When the current package cannot be read the game goes on with Demo:
+// else every Start would refuse a package that is not there, run after run.
+void PutDemoBack(SavedGame* game) {
+    constexpr const char* kDemo = "Demo";
+    if (game->FindEntry(kDemo) != nullptr) return;
+    PackageProgress* demo = NewPackageEntry(kDemo);
+    if (demo == nullptr || !game->entries.InsertAt(demo, 0)) {
+        delete demo;
+        Log("The saved game has lost the package Demo, which cannot be read\r\n");
+        return;
+    }
+    if (game->currentPackage >= 0) game->currentPackage += 1;
+    const PackageProgress* current = game->GetEntry(game->currentPackage);
+    Array<String> levels;
+    const bool playable = current != nullptr && ReadPackageLevelList(current->name.c_str(), &levels);
+    if (!playable) game->currentPackage = 0;
+    Log(playable ? "Put the package Demo back into the saved game\r\n"
+                 : "Put the package Demo back into the saved game and made it current\r\n");
+    TheFrontEnd().TellPlayer(languageTable.GetText(playable ? Text::DemoPutBack : Text::DemoPutBackAndCurrent));
 }
 
 }  // namespace
@@ -150,6 +189,7 @@ bool KeepDamagedSavedGameCopy(const String& name) {
         for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
             const std::string to = FreeObsoletePath(name, " damaged");
             if (to.empty()) break;
+            if (damagedCopyRaceHook != nullptr) damagedCopyRaceHook(to.c_str());
             const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
             kept = written == sys::NewFileStatus::Ok;
             if (written != sys::NewFileStatus::Taken) break;
@@ -159,6 +199,8 @@ bool KeepDamagedSavedGameCopy(const String& name) {
         name.c_str());
     return kept;
 }
+
+void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path)) { damagedCopyRaceHook = hook; }
 
 Result RenameSavedGameFile(const String& from, const String& to) {
     const std::string fromPath = SavedGameFile(from);
@@ -214,14 +256,9 @@ Result SaveSavedGame(SavedGame* game, const String& name) {
 }
 
 bool AddPackage(SavedGame* game, const char* package) {
-    if (game == nullptr || package == nullptr) return false;
-    Array<String> levels;
-    if (!ReadPackageLevelList(package, &levels)) return false;
-    PackageProgress* entry = new (std::nothrow) PackageProgress;
+    if (game == nullptr) return false;
+    PackageProgress* entry = NewPackageEntry(package);
     if (entry == nullptr) return false;
-    entry->name = package;
-    entry->SetDefaults();
-    entry->SetPackageInfo(levels);
     if (!game->entries.Add(entry)) {
         delete entry;
         return false;
@@ -231,6 +268,7 @@ bool AddPackage(SavedGame* game, const char* package) {
 
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames) {
     if (game == nullptr) return false;
+    PutDemoBack(game);
     // A user package whose list cannot be read is skipped: one broken package must not keep the
     // player from every saved game. It gets its entry once it can be read again.
     for (const String& package : packageNames) {

@@ -45,6 +45,9 @@ bool MoveDamagedSavedGameAside(const String& name);
 // "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
 // be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
+// Tests only: called in KeepDamagedSavedGameCopy between finding a free name for the copy and
+// writing it there, where another program may take the name; null for none.
+void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path));
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
 Result RenameSavedGameFile(const String& from, const String& to);
@@ -60,8 +63,10 @@ Result SaveSavedGame(SavedGame* game, const String& name);
 
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.
 bool AddPackage(SavedGame* game, const char* package);
-// AddPackage for every name of packageNames that has no entry yet; packages that cannot be read
-// are skipped, logged, and told to the player once a run each. False only without a game.
+// A game without "Demo" gets it back first, in the first place; when its current package then
+// cannot be read, Demo becomes current. The player is told either way. Then AddPackage for every
+// name of packageNames that has no entry yet; packages that cannot be read are skipped, logged,
+// and told to the player once a run each. False only without a game.
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames);
 // Reads the current entry's level list into levelNames and refreshes its count and checksum; false
 // when there is no current entry (an index outside the entries included) or its list is unreadable.

@@ -225,13 +225,15 @@ inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
 inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
+inline constexpr int32_t DemoPutBack = 587;
+inline constexpr int32_t DemoPutBackAndCurrent = 588;
 // A saved game that could not be loaded, what became of it (formats: the game's name), then the game
 // played in its place (formats: that game's name).
-inline constexpr int32_t SavedGameMovedAside = 590;
-inline constexpr int32_t SavedGameDamaged = 591;  // and it could not be moved aside
-inline constexpr int32_t SavedGameCannotBeOpened = 592;
-inline constexpr int32_t PlayingSavedGameInstead = 593;
-inline constexpr int32_t PlayingNewSavedGame = 594;
+inline constexpr int32_t SavedGameMovedAside = 589;
+inline constexpr int32_t SavedGameDamaged = 590;  // and it could not be moved aside
+inline constexpr int32_t SavedGameCannotBeOpened = 591;
+inline constexpr int32_t PlayingSavedGameInstead = 592;
+inline constexpr int32_t PlayingNewSavedGame = 593;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;

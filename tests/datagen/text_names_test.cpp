@@ -320,6 +320,8 @@ const NamedText kNamedTexts[] = {
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(PackageUnreadable, "The level package %s cannot be read"),
+    NAMED(DemoPutBack, "Your saved game had lost the level package Demo, so Demo is back"),
+    NAMED(DemoPutBackAndCurrent, "The level package of your saved game cannot be read, and the game had lost"),
     NAMED(SavedGameMovedAside, "The saved game %s is damaged and cannot be played, so it was moved"),
     NAMED(SavedGameDamaged, "The saved game %s is damaged and cannot be played. It could not be moved"),
     NAMED(SavedGameCannotBeOpened, "The saved game %s cannot be opened or read"),

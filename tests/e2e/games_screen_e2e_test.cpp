@@ -1,10 +1,10 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; a damaged current game plays on after its reset, and one cut short is
-// told and moved aside; a hint waiting when the window is closed stays unseen; and a run through
-// the screen and several levels on two devices leaves its captures in the build folder's "looks"
-// for anyone to look at.
+// game and tells the player; a damaged current game plays on after its reset, one that lost Demo
+// to a damaged package name gets it back and plays it, and one cut short is told and moved aside;
+// a hint waiting when the window is closed stays unseen; and a run through the screen and several
+// levels on two devices leaves its captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,11 +27,13 @@
 #include "engine/graphics/image.h"
 #include "engine/resources/image_loader.h"
 #include "engine/ui/language_table.h"
+#include "game/base/level_checksum.h"
 #include "game/base/saved_game.h"
 #include "game/play/hints.h"
 #include "game/play/results.h"
 #include "game/play/scoring.h"
 #include "game/world/power_item.h"
+#include "game/world/text_names.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/zip_builder.h"
 
@@ -593,6 +596,76 @@ TEST_F(GamesScreenRun, ACurrentGameCutShortIsToldAtTheNextStartAndMovedAside) {
     ASSERT_EQ(files.size(), 1u);
     SavedGame game;
     EXPECT_GT(LoadSavedGame(&game, files[0].c_str()), 0) << "the new game was not saved";
+}
+
+// The name of the current package damaged on the disk, in a file of this build (whose checksum
+// covers the name, so the entry is reset as well) and in one of an earlier build (whose checksum
+// leaves the name out, so only the name tells): the game has lost Demo, the package every game
+// starts with. The player is told, Demo is back and current, and Start plays its level 1, in the
+// same run and in the next run on the save folder, which tells nothing more.
+TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNext) {
+    const Device& device = kDefaultDevice;
+    LanguageTable texts;
+    ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
+    const std::string demoBack = texts.GetText(Text::DemoPutBackAndCurrent);
+    const std::string demo("Demo\0", 5);
+    for (const bool earlierBuild : {false, true}) {
+        SCOPED_TRACE(earlierBuild ? "a file of an earlier build" : "a file of this build");
+        fs::remove_all(folder_ / "save");
+        std::string output = Run(Script(), "made", 10);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        const std::vector<fs::path> files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u);
+        std::string bytes = ReadBinaryFile(files[0].string());
+        const size_t nameAt = bytes.find(demo);
+        ASSERT_NE(nameAt, std::string::npos);
+        if (earlierBuild) {
+            // The entry as an earlier build wrote it: version 1, with the checksum without the name.
+            const size_t versionAt = nameAt - 6, checksumAt = nameAt + demo.size() + 13;
+            ASSERT_EQ(bytes.substr(versionAt, 4), std::string("\2\0\0\0", 4));
+            uint32_t checksum = 0;
+            std::memcpy(&checksum, bytes.data() + checksumAt, 4);
+            checksum -= LevelCrc("Demo", 4);
+            bytes[versionAt] = 1;
+            std::memcpy(bytes.data() + checksumAt, &checksum, 4);
+        }
+        bytes[nameAt] = static_cast<char>(0x89);
+        ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(60).Tap(device.startX, device.startY);
+        output = Run(script, earlierBuild ? "earlier" : "damaged", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_NE(output.find(demoBack), std::string::npos) << output;
+        EXPECT_EQ(output.find("was damaged: its progress starts again.") != std::string::npos, !earlierBuild) << output;
+        EXPECT_EQ(output.find("Package Not Available"), std::string::npos) << output;
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        const PackageProgress* current = game.GetEntry(game.currentPackage);
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(current->name.c_str(), "Demo");
+        EXPECT_EQ(current->levelIndex, 0);
+        EXPECT_EQ(current->records.Count(), 1) << "level 1 of Demo was not started";
+        const uint32_t levelStarts = game.levelStarts;
+
+        // The next run finds Demo in the game and plays it, without a word.
+        Script again;
+        again.At(6).OpenGamesScreen();
+        again.At(60).Tap(device.startX, device.startY);
+        output = Run(again, earlierBuild ? "earlier-next" : "damaged-next", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        SavedGame next;
+        ASSERT_GT(LoadSavedGame(&next, files[0].c_str()), 0);
+        EXPECT_FALSE(next.damagedOnLoad);
+        ASSERT_NE(next.GetEntry(next.currentPackage), nullptr);
+        EXPECT_STREQ(next.GetEntry(next.currentPackage)->name.c_str(), "Demo");
+        EXPECT_EQ(next.levelStarts, levelStarts + 1) << "the next run started no level";
+    }
 }
 
 // One-time hints are marked seen as they are queued. A window closed while one waits behind the

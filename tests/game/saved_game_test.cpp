@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/language_table.h"
 #include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
+#include "game/world/text_names.h"
 #include "tests/game/level_files_fixture.h"
+#include "tests/game/recording_front_end.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -23,8 +26,10 @@ T Copy(T value) {
 uint32_t Crc(const std::string& bytes) { return LevelCrc(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 uint32_t Crc32Of(uint32_t v) { return Crc(Bytes().U32(v).data); }
 
-// One package entry as the file holds it, with its checksum worked out from the documented rule.
+// One package entry as the file holds it, with its checksum worked out from the documented rule:
+// version 1 (earlier builds) leaves the name out of it, version 2 takes it in.
 struct EntrySpec {
+    uint32_t version = 2;
     uint16_t levelCount = 3;
     std::string name = "Mine";
     uint32_t score = 1234;
@@ -43,11 +48,11 @@ struct EntrySpec {
         return Crc(Bytes().U16(levelCount).data) + Crc32Of(score) + Crc(Bytes().U16(levelIndex).data) +
                Crc(Bytes().U16(completions).data) + Crc(Bytes().U8(red).data) + Crc(Bytes().U8(blue).data) +
                Crc(std::string(reinterpret_cast<const char*>(ammo), 3)) + Crc32Of(packageChecksum) + Crc(xpCounters) +
-               Crc(xpSkills) + Crc(all);
+               Crc(xpSkills) + Crc(all) + (version >= 2 ? Crc(name) : 0);
     }
     std::string Encode() const {
         Bytes b;
-        b.U32(1).U16(levelCount).Str(name).U32(score).U16(levelIndex).U8(red).U8(blue);
+        b.U32(version).U16(levelCount).Str(name).U32(score).U16(levelIndex).U8(red).U8(blue);
         b.U8(ammo[0]).U8(ammo[1]).U8(ammo[2]).U16(completions).U32(Checksum()).U32(packageChecksum);
         b.Raw(xpCounters).Raw(xpSkills).U32(static_cast<uint32_t>(records.size()));
         for (const std::string& r : records) b.Raw(r);
@@ -99,8 +104,9 @@ struct GameSpec {
     }
 };
 
-EntrySpec TypicalEntry() {
+EntrySpec TypicalEntry(uint32_t version = 2) {
     EntrySpec e;
+    e.version = version;
     e.records = {RecordBytes(100, 0x11111111, true), RecordBytes(250, 0, false)};
     return e;
 }
@@ -141,14 +147,18 @@ TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
     for (uint32_t version = 1; version <= 4; ++version) {
         GameSpec spec;
         spec.version = version;
-        spec.entries = {TypicalEntry()};
+        // An entry as earlier builds wrote it, whose checksum leaves the name out, and one as this
+        // build writes it.
+        spec.entries = {TypicalEntry(1), TypicalEntry(2)};
         SavedGame game;
         ASSERT_GT(LoadBytes(spec.Encode(), &game), 0) << version;
         EXPECT_EQ(game.version, version);
         EXPECT_STREQ(game.guid.c_str(), "{1234-ABCD}");
         EXPECT_EQ(game.levelStarts, 9u) << "checksum must pass, version " << version;
-        ASSERT_EQ(game.entries.Count(), 1);
-        const PackageProgress& e = *game.entries[0];
+        EXPECT_FALSE(game.damagedOnLoad) << version;
+        ASSERT_EQ(game.entries.Count(), 2);
+        EXPECT_EQ(game.entries[0]->score, 1234u) << "the older entry's checksum must pass, version " << version;
+        const PackageProgress& e = *game.entries[1];
         EXPECT_STREQ(e.name.c_str(), "Mine");
         EXPECT_EQ(e.score, 1234u);
         EXPECT_EQ(e.levelIndex, 2);
@@ -181,14 +191,17 @@ TEST_F(SavedGameTest, ReadsEveryVersionOfTheLayout) {
 }
 
 TEST_F(SavedGameTest, WritesTheVersion4LayoutByteForByte) {
+    // An entry read from an earlier build's file is written as this build writes entries.
     GameSpec spec;
-    spec.entries = {TypicalEntry(), EntrySpec{}};
+    spec.entries = {TypicalEntry(1), EntrySpec{}};
     SavedGame game;
     ASSERT_GT(LoadBytes(spec.Encode(), &game), 0);
     const std::string path = Path("written.savedgame");
     ASSERT_GT(game.SaveToFile(path.c_str()), 0);
-    EXPECT_EQ(ReadBinaryFile(path), spec.Encode());
-    EXPECT_EQ(game.GetSerializedSize(), static_cast<int32_t>(spec.Encode().size()));
+    GameSpec written = spec;
+    written.entries[0].version = 2;
+    EXPECT_EQ(ReadBinaryFile(path), written.Encode());
+    EXPECT_EQ(game.GetSerializedSize(), static_cast<int32_t>(written.Encode().size()));
 
     // A fresh entry with no records sums the empty CRC 0xFFFFFFFF into its checksum.
     PackageProgress fresh;
@@ -203,6 +216,7 @@ TEST_F(SavedGameTest, WritesTheVersion4LayoutByteForByte) {
     same.packageChecksum = 0;
     same.xpCounters = std::string(12, '\0');
     same.xpSkills = std::string(6, '\0');
+    same.name = "";
     EXPECT_EQ(fresh.ComputeChecksum(), same.Checksum());
 }
 
@@ -225,14 +239,23 @@ TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
         EXPECT_TRUE(e.records.IsEmpty());
         EXPECT_EQ(game.levelStarts, 9u);  // the game's own checksum still holds
     }
-    {  // The name is not covered: it only renames the entry.
-        std::string bytes = good;
-        bytes[nameAt] = 'W';
+    // A changed name: this build's entries are reset, keeping the name as read, and the load tells
+    // of the damage; an earlier build's entry does not cover its name, and is only renamed.
+    for (const uint32_t entryVersion : {2u, 1u}) {
+        SCOPED_TRACE(entryVersion);
+        GameSpec named = spec;
+        named.entries[0].version = entryVersion;
+        std::string bytes = named.Encode();
+        bytes[nameAt] = static_cast<char>(0x89);
         SavedGame game;
         ASSERT_GT(LoadBytes(bytes, &game), 0);
-        EXPECT_STREQ(game.entries[0]->name.c_str(), "Wine");
-        EXPECT_EQ(game.entries[0]->score, 1234u);
-        EXPECT_EQ(game.entries[0]->records.Count(), 2);
+        const PackageProgress& e = *game.entries[0];
+        EXPECT_STREQ(e.name.c_str(), "\x89ine");
+        const bool reset = entryVersion >= 2;
+        EXPECT_EQ(e.score, reset ? 0u : 1234u);
+        EXPECT_EQ(e.records.Count(), reset ? 0 : 2);
+        EXPECT_EQ(game.damagedOnLoad, reset);
+        EXPECT_EQ(game.levelStarts, 9u);
     }
     {  // A changed counter resets dates, counterB, level starts and difficulty; progress stays.
         GameSpec edited = spec;
@@ -435,6 +458,79 @@ TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
     game.currentPackage = 1;  // outside the entries
     EXPECT_FALSE(RefreshPackageInfo(&game, &levels));
     EXPECT_FALSE(IsPackageBuiltIn(&game));
+}
+
+// A game that lost Demo (to a damaged name, say) gets it back in the first place, and a current
+// package that cannot be read gives way to it; the player is told. A game that holds Demo keeps its
+// entries as they are, with a missing user package current among them.
+TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIsGone) {
+    WriteDataPackage({{"levels/Demo.package", "Levels:\r\nd.lvl\r\n"}, {"levels/Demo/d.lvl", "level d"}});
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() <= Text::DemoPutBackAndCurrent) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::DemoPutBack] = "back";
+    languageTable.strings[Text::DemoPutBackAndCurrent] = "back and current";
+    using Names = std::vector<std::string>;
+    const std::string lost = std::string(1, '\x89') + "emo";  // Demo, its first letter damaged
+    const struct {
+        const char* what;
+        Names entries;
+        int32_t current;
+        Names entriesAfter;
+        int32_t currentAfter;
+        Names told;
+    } cases[] = {
+        {"the current entry lost its name", {lost, "Mine"}, 0, {"Demo", lost, "Mine"}, 0, {"back and current"}},
+        {"another entry lost its name", {lost, "Mine"}, 1, {"Demo", lost, "Mine"}, 2, {"back"}},
+        {"the current index names no entry", {lost}, 7, {"Demo", lost}, 0, {"back and current"}},
+        {"no current entry", {lost, "Mine"}, -1, {"Demo", lost, "Mine"}, 0, {"back and current"}},
+        {"the current user package is gone too", {lost, "Gone"}, 1, {"Demo", lost, "Gone"}, 0, {"back and current"}},
+        {"Demo is there, the current user package gone", {"Demo", "Gone"}, 1, {"Demo", "Gone"}, 1, {}},
+        {"an older game with Main", {"Main", "Demo", "Mine"}, 0, {"Main", "Demo", "Mine"}, 0, {}},
+    };
+    const Array<String> noUserPackages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameplay_test::WithRecordingFrontEnd host;
+        SavedGame game;
+        for (const std::string& name : c.entries) AddEntry(&game, name.c_str(), 0);
+        game.currentPackage = c.current;
+        ASSERT_TRUE(EnsureAllPackages(&game, noUserPackages));
+        Names after;
+        for (const PackageProgress* entry : game.entries) after.push_back(entry->name.c_str());
+        EXPECT_EQ(after, c.entriesAfter);
+        EXPECT_EQ(game.currentPackage, c.currentAfter);
+        EXPECT_EQ(host.frontEnd.told, c.told);
+        if (c.told.empty()) continue;
+        const PackageProgress& demo = *game.entries[0];
+        EXPECT_EQ(demo.levelCount, 1);
+        EXPECT_EQ(demo.redTank, 100) << "Demo comes back as a new game has it";
+    }
+    languageTable.strings = texts;
+}
+
+// A file that takes the copy's free name between the search and the write (another program, or
+// the player) is never written over: the copy goes to the next free name.
+std::string plantedAt;
+void PlantAFileOnce(const char* path) {
+    if (!plantedAt.empty()) return;
+    plantedAt = path;
+    EXPECT_TRUE(WriteBinaryFile(path, "planted"));
+}
+
+TEST_F(SavedGameFilesTest, TheDamagedCopyNeverReplacesAFileThatTookItsName) {
+    SavedGame game;
+    game.guid = "{damaged}";
+    ASSERT_EQ(SaveSavedGame(&game, "Lee"), kOk);
+    const std::string bytes = ReadBinaryFile(Path("save/Lee.savedgame"));
+    ASSERT_FALSE(bytes.empty());
+    plantedAt.clear();
+    SetDamagedCopyRaceHookForTests(PlantAFileOnce);
+    const bool kept = KeepDamagedSavedGameCopy("Lee");
+    SetDamagedCopyRaceHookForTests(nullptr);
+    EXPECT_TRUE(kept);
+    ASSERT_FALSE(plantedAt.empty()) << "the copy was never about to be written";
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), "planted");
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged 2.savedgame")), bytes);
 }
 
 TEST_F(SavedGameFilesTest, SavedGameNamesMustBePlain) {
