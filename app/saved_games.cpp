@@ -39,12 +39,8 @@ int IndexOfName(const Array<String>& names, const String& name) {
 // repaired game is saved so that the next start does not find the damage again.
 void KeepDamagedOriginal(const String& name) {
     const bool kept = KeepDamagedSavedGameCopy(name);
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  kept ? "The saved game %s was damaged: its progress starts again. The damaged file is kept in "
-                         "the folder \"%s\"."
-                       : "The saved game %s was damaged: its progress starts again.",
-                  name.c_str(), kObsoleteSavedGameFolder);
+    char text[1024];
+    FormatText(text, languageTable.GetText(kept ? Text::SavedGameResetCopyKept : Text::SavedGameReset), name.c_str());
     TheFrontEnd().TellPlayer(text);
     if (kept) SaveCurrentGame();
 }

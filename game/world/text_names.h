@@ -234,6 +234,10 @@ inline constexpr int32_t SavedGameDamaged = 590;  // and it could not be moved a
 inline constexpr int32_t SavedGameCannotBeOpened = 591;
 inline constexpr int32_t PlayingSavedGameInstead = 592;
 inline constexpr int32_t PlayingNewSavedGame = 593;
+// A saved game whose checksum failed as it was loaded, reset (formats: the game's name), with or
+// without its damaged file kept in the obsolete folder.
+inline constexpr int32_t SavedGameResetCopyKept = 594;
+inline constexpr int32_t SavedGameReset = 595;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;
@@ -360,6 +364,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = PlayingNewSavedGame + 1;
+inline constexpr int32_t kCount = SavedGameReset + 1;
 
 }  // namespace Text

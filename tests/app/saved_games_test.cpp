@@ -475,6 +475,10 @@ TEST_F(SavedGamesTest, AFullDiskLosesNothingAndTellsThePlayerOncePerFile) {
 }
 
 TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValues) {
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::SavedGameResetCopyKept] = "%s reset, its copy kept.";
+    languageTable.strings[Text::SavedGameReset] = "%s reset.";
     machine_.ownerName = "Lee";
     RescanSavedGames();
     ASSERT_TRUE(LoadSavedGame(""));
@@ -505,7 +509,7 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
     EXPECT_EQ(reset.ammo[0], 50);
     EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), bytes);
     ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_NE(boxes_.shown[0].text.find("The saved game Lee was damaged"), std::string::npos) << boxes_.shown[0].text;
+    EXPECT_EQ(boxes_.shown[0].text, "Lee reset, its copy kept.");
 
     // The repaired game was saved: the next start finds nothing wrong.
     currentSavedGame.DeleteEntries();
@@ -515,6 +519,7 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
     EXPECT_FALSE(currentSavedGame.damagedOnLoad);
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(gameState.savedGameNames.Count(), 1) << "the copy is not listed as a game";
+    languageTable.strings = texts;
 }
 
 TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {

@@ -91,7 +91,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {460, 460, {"%d", "%d", "%.0f", "%%"}, FormatTextAccepts<int, int, double>},
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
         {583, 586, {"%s"}, FormatTextAccepts<const char*>},
-        {589, 593, {"%s"}, FormatTextAccepts<const char*>},
+        {589, 595, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

@@ -327,6 +327,8 @@ const NamedText kNamedTexts[] = {
     NAMED(SavedGameCannotBeOpened, "The saved game %s cannot be opened or read"),
     NAMED(PlayingSavedGameInstead, "The saved game %s is played instead."),
     NAMED(PlayingNewSavedGame, "A new saved game, %s, is played instead."),
+    NAMED(SavedGameResetCopyKept, "The saved game %s was damaged: its progress starts again. The damaged file is kept"),
+    NAMED(SavedGameReset, "The saved game %s was damaged: its progress starts again."),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
     NAMED(SettingsLostAtExit,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
