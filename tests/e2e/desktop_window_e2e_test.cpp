@@ -206,6 +206,15 @@ protected:
         const std::string found = desktop_.Tool("xdotool search --name '^Glimmerball Demo$' 2>/dev/null");
         return std::strtoul(found.c_str(), nullptr, 10);
     }
+    // The game's window once the game has captured the frame (0 when it did not come to that).
+    unsigned long WindowOnceCaptured(int frame) const {
+        unsigned long window = 0;
+        const bool reached = WaitUntil([&] {
+            if (window == 0) window = GameWindow();
+            return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(frame));
+        });
+        return reached ? window : 0;
+    }
     bool Iconified(unsigned long window) const {
         const std::string state = desktop_.Tool("xprop -id " + std::to_string(window) + " _NET_WM_STATE WM_STATE");
         return state.find("_NET_WM_STATE_HIDDEN") != std::string::npos || state.find("Iconic") != std::string::npos;
@@ -367,12 +376,8 @@ constexpr const char* kChangedEditorLevel =
 TEST_F(DesktopWindow, ClosingTheWindowOverAChangedLevelAsksTheLeaveQuestion) {
     MakeFolder("close");
     StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
-    unsigned long window = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (window == 0) window = GameWindow();
-        return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(25));
-    })) << "the game did not reach the editor\n"
-        << Output();
+    const unsigned long window = WindowOnceCaptured(25);
+    ASSERT_NE(window, 0u) << "the game did not reach the editor\n" << Output();
     const std::string id = std::to_string(window);
     const struct {
         const char* key;
@@ -424,12 +429,8 @@ TEST_F(DesktopWindow, WhatCannotBeAnsweredEndsTheGameOverAChangedLevelWithoutAQu
         SCOPED_TRACE(c.name);
         MakeFolder("unanswered");
         StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
-        unsigned long window = 0;
-        ASSERT_TRUE(WaitUntil([&] {
-            if (window == 0) window = GameWindow();
-            return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(25));
-        })) << "the game did not reach the editor\n"
-            << Output();
+        const unsigned long window = WindowOnceCaptured(25);
+        ASSERT_NE(window, 0u) << "the game did not reach the editor\n" << Output();
         c.end(desktop_, game_, window);
         EXPECT_TRUE(EndedWithStatusZero());
         EXPECT_EQ(Output().find("[message box]"), std::string::npos) << Output();
@@ -461,12 +462,8 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
         SCOPED_TRACE(c.name);
         MakeFolder("ended");
         StartGame("at 30\ncapture\n", {"--frames", "1000000", "--capture", "capture"});
-        unsigned long window = 0;
-        ASSERT_TRUE(WaitUntil([&] {
-            if (window == 0) window = GameWindow();
-            return window != 0 && fs::exists(folder_ / "capture" / e2e::CaptureName(30));
-        })) << "the game did not reach its title menu\n"
-            << Output();
+        const unsigned long window = WindowOnceCaptured(30);
+        ASSERT_NE(window, 0u) << "the game did not reach its title menu\n" << Output();
         c.end(desktop_, window);
         auto asked = Clock::now();
         EXPECT_TRUE(EndedWithStatusZero([&] {
@@ -490,12 +487,8 @@ TEST_F(DesktopWindow, AWindowResizedAndGivenItsSizeBackShowsItsWholePicture) {
     for (int frame = kStep; frame <= kLast; frame += kStep) script += "at " + std::to_string(frame) + "\ncapture\n";
     StartGame(script, {"--frames", std::to_string(kLast + 100), "--capture", "capture"});
     const auto capture = [&](int frame) { return folder_ / "capture" / e2e::CaptureName(frame); };
-    unsigned long window = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (window == 0) window = GameWindow();
-        return window != 0 && fs::exists(capture(kTitle));
-    })) << "the game did not reach its title menu\n"
-        << Output();
+    const unsigned long window = WindowOnceCaptured(kTitle);
+    ASSERT_NE(window, 0u) << "the game did not reach its title menu\n" << Output();
     e2e::Picture title;
     ASSERT_TRUE(WaitUntil([&] { return e2e::ReadCapture(capture(kTitle), title) && !title.pixels.empty(); }));
     // Below the title's crawling arcs the screen stands still: the menu, the footer, the stars.
