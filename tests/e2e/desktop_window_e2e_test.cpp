@@ -108,35 +108,24 @@ private:
 // A private X server with openbox on it, gone with the object.
 class Desktop {
 public:
+    // Once in a long while a server or its window manager does not come up on a loaded machine
+    // (seen in full test runs, never alone): a fresh pair is tried, and what the last pair said
+    // is kept for the failure's message.
     bool Start() {
-        int ends[2];
-        if (pipe(ends) != 0) return false;
-        const int writeEnd = ends[1];
-        // Xvfb picks a free display and writes its number to the pipe once it takes clients.
-        if (!server_.Start(
-                {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                {}, "/dev/null", "", [&] { close(ends[0]); })) {
-            close(ends[0]);
-            close(ends[1]);
-            return false;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (TryStart()) return true;
+            server_.Stop();
+            windowManager_.Stop();
         }
-        close(ends[1]);
-        std::string number;
-        const auto until = Clock::now() + kPatience;
-        while (number.find('\n') == std::string::npos && Clock::now() < until) {
-            pollfd waiting{ends[0], POLLIN, 0};
-            if (poll(&waiting, 1, 200) <= 0) continue;
-            char c = 0;
-            if (read(ends[0], &c, 1) != 1) break;
-            number += c;
-        }
-        close(ends[0]);
-        if (number.find('\n') == std::string::npos) return false;
-        display_ = ":" + number.substr(0, number.find('\n'));
-        if (!windowManager_.Start({"openbox"}, {{"DISPLAY", display_}})) return false;
-        // openbox is up once it names its check window on the root.
-        return WaitUntil(
-            [&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
+        return false;
+    }
+    ~Desktop() {
+        std::error_code ignored;
+        for (const char* program : {"xvfb", "openbox"}) fs::remove(Logged(program), ignored);
+    }
+    // What the server and the window manager of the last try wrote.
+    std::string Log() const {
+        return "Xvfb said:\n" + e2e::ReadText(Logged("xvfb")) + "openbox said:\n" + e2e::ReadText(Logged("openbox"));
     }
     const std::string& Display() const { return display_; }
     // Runs an X tool against this display and returns its output.
@@ -150,6 +139,44 @@ public:
     }
 
 private:
+    static constexpr int kAttempts = 3;
+    static constexpr Clock::duration kStartPatience = 30s;
+
+    fs::path Logged(const char* program) const {
+        return fs::temp_directory_path() / ("glimmerball-desktop-" + std::to_string(getpid()) + "-" + program + ".txt");
+    }
+    bool TryStart() {
+        int ends[2];
+        if (pipe(ends) != 0) return false;
+        const int writeEnd = ends[1];
+        // Xvfb picks a free display and writes its number to the pipe once it takes clients.
+        if (!server_.Start(
+                {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                {}, Logged("xvfb"), "", [&] { close(ends[0]); })) {
+            close(ends[0]);
+            close(ends[1]);
+            return false;
+        }
+        close(ends[1]);
+        std::string number;
+        const auto until = Clock::now() + kStartPatience;
+        while (number.find('\n') == std::string::npos && Clock::now() < until) {
+            pollfd waiting{ends[0], POLLIN, 0};
+            if (poll(&waiting, 1, 200) <= 0) continue;
+            char c = 0;
+            if (read(ends[0], &c, 1) != 1) break;
+            number += c;
+        }
+        close(ends[0]);
+        if (number.find('\n') == std::string::npos) return false;
+        display_ = ":" + number.substr(0, number.find('\n'));
+        if (!windowManager_.Start({"openbox"}, {{"DISPLAY", display_}}, Logged("openbox"))) return false;
+        // openbox is up once it names its check window on the root.
+        return WaitUntil(
+            [&] { return Tool("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
+            kStartPatience);
+    }
+
     Child server_;
     Child windowManager_;
     std::string display_;
@@ -164,7 +191,7 @@ protected:
                              << "(scripts/install-deps installs it)";
         }
         if (!fs::exists(kExecutable.parent_path() / "demo.zip")) GTEST_SKIP() << "the data package is not generated";
-        ASSERT_TRUE(desktop_.Start()) << "Xvfb with openbox did not come up";
+        ASSERT_TRUE(desktop_.Start()) << "Xvfb with openbox did not come up\n" << desktop_.Log();
     }
 
     // A fresh program folder with the stand-in dialog under the names of the desktop's programs.
