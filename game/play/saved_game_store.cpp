@@ -44,6 +44,21 @@ std::string FreeObsoletePath(const String& name, const char* words) {
                                  kFreeNameTries);
 }
 
+// Moves the file of the saved game called name, as it is, into the obsolete folder under the first
+// free "<name><words>" there. A name taken between the search and the move is searched for again:
+// the file never replaces one kept before. False when it stays where it was.
+bool MoveIntoObsoleteFolder(const String& name, const char* words) {
+    constexpr int kMoveAttempts = 100;
+    const std::string from = SavedGameFile(name);
+    for (int attempt = 0; !from.empty() && attempt < kMoveAttempts; ++attempt) {
+        const std::string to = FreeObsoletePath(name, words);
+        if (to.empty()) return false;
+        if (sys::MoveWithoutReplacing(from, to)) return true;
+        if (!sys::IsNameTaken(to)) return false;
+    }
+    return false;
+}
+
 // A package that is skipped would simply be missing from the GAMES screen: the player is told,
 // once a run for each package file, since every saved game loaded skips it again.
 void TellUnreadablePackage(const String& package) {
@@ -149,29 +164,13 @@ bool IsSavedGameFileTaken(const String& name) {
 }
 
 void MoveObsoleteSavedGameAside(const String& name) {
-    const std::string from = SavedGameFile(name);
-    if (from.empty()) return;
-    const std::string to = FreeObsoletePath(name, "");
-    if (to.empty()) return;
-    if (sys::MoveWithoutReplacing(from, to)) {
-        Log("Moved obsolete saved game %s aside\r\n", name.c_str());
-    } else {
-        Log("Cannot move obsolete saved game %s aside\r\n", name.c_str());
-    }
+    const bool moved = MoveIntoObsoleteFolder(name, "");
+    Log(moved ? "Moved obsolete saved game %s aside\r\n" : "Cannot move obsolete saved game %s aside\r\n",
+        name.c_str());
 }
 
 bool MoveDamagedSavedGameAside(const String& name) {
-    // A name that is taken between the search and the move is searched for again: the file never
-    // replaces one kept before.
-    constexpr int kMoveAttempts = 100;
-    const std::string from = SavedGameFile(name);
-    bool moved = false;
-    for (int attempt = 0; !from.empty() && !moved && attempt < kMoveAttempts; ++attempt) {
-        const std::string to = FreeObsoletePath(name, " damaged");
-        if (to.empty()) break;
-        moved = sys::MoveWithoutReplacing(from, to);
-        if (!moved && !sys::IsNameTaken(to)) break;
-    }
+    const bool moved = MoveIntoObsoleteFolder(name, " damaged");
     Log(moved ? "Moved the damaged saved game %s aside\r\n" : "Cannot move the damaged saved game %s aside\r\n",
         name.c_str());
     return moved;
