@@ -66,8 +66,8 @@ constexpr auto kMeasured = 10s;
 using bench_support::kIntoPlay;
 using bench_support::kToThePause;
 
-// The two screens' aim, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md,
-// where that copy takes about 1.05 % of a core, some 10.5 % of a core.
+// The two screens' aim, in copies of the frame at 60 Hz: where that copy takes 0.8-1.2 % of a core
+// (the EPYC of family 25 model 17 and the Xeon of docs/PERFORMANCE.md), some 8-12 % of a core.
 constexpr double kScreenTarget = 10;
 
 // The stretch of play measured: from the capture of the first frame to that of the second (the

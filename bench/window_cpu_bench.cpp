@@ -56,8 +56,10 @@ using namespace std::chrono_literals;
 const fs::path kGame = GLIMMERBALL_PATH;
 constexpr auto kMeasured = 10s;
 constexpr int kPlayFrom = 500;  // the frame of play at which the measure begins
-// The aims, in copies of the frame at 60 Hz: on the machine of docs/PERFORMANCE.md, where that copy
-// takes about 1.05 % of a core, some 8.5 and 12.5 % of a core.
+// The aims, in copies of the frame at 60 Hz, hold where the copy takes 0.8-1.2 % of a core (the EPYC
+// of family 25 model 17 and the Xeon of docs/PERFORMANCE.md): some 7-10 % and 10-14 % of a core. Where
+// the copy is quicker (an EPYC of family 25 model 1, with half the L2 cache) the same game reads more
+// copies, and its share of a core is the figure to set beside the page's.
 constexpr double kTargetScale1 = 8;
 constexpr double kTargetScale2 = 12;
 
