@@ -3,8 +3,9 @@
 // the focus and gives it back, and the window must stay on the desktop; a window closed or
 // destroyed from outside, or a server that goes away, must end the game as its close button does,
 // with its files whole, and only the close button may ask first, about a changed level in the
-// editor. A real desktop runs in real time, so every wait here polls, with room to
-// spare for a loaded machine; where Xvfb, openbox, xdotool or xprop are missing the tests skip.
+// editor; and a key held as a box opens, or held on the box, neither answers it nor acts on the
+// screen behind it once it is gone. A real desktop runs in real time, so every wait here polls, with room to
+// spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -185,7 +187,7 @@ private:
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xev"}) {
             if (!sys::IsOnPath(tool))
                 GTEST_SKIP() << tool << " is not installed: the window tests need a real X server "
                              << "(scripts/install-deps installs it)";
@@ -256,6 +258,16 @@ protected:
     }
     bool QuestionShown(const char* caption) const {
         return desktop_.Tool("xdotool getactivewindow getwindowname 2>/dev/null") == std::string(caption) + "\n";
+    }
+    bool LevelStarted() const {
+        return e2e::ReadText(folder_ / "save" / "log.txt").find("INIT GAME LEVEL") != std::string::npos;
+    }
+    std::vector<std::string> SavedGameNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_ / "save"))
+            if (entry.path().extension() == ".savedgame") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // `meanwhile` runs at each poll while the game still runs.
@@ -500,6 +512,100 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
         }));
         EXPECT_TRUE(SaveFolderIsWhole());
         EXPECT_EQ(Output().find("X Error"), std::string::npos) << Output();
+    }
+}
+
+// The presses of a key (by its X name) that reached a window, as xev, started on it, wrote them.
+size_t PressesIn(const std::string& xevOutput, const std::string& key) {
+    size_t presses = 0;
+    const std::string named = ", " + key + ")";
+    for (size_t at = xevOutput.find("KeyPress event"); at != std::string::npos;
+         at = xevOutput.find("KeyPress event", at + 1)) {
+        const size_t keysym = xevOutput.find("(keysym ", at);
+        const size_t end = keysym == std::string::npos ? keysym : xevOutput.find(')', keysym);
+        if (end != std::string::npos && xevOutput.compare(end + 1 - named.size(), named.size(), named) == 0) ++presses;
+    }
+    return presses;
+}
+
+// A name too short for the rule, ended on the GAMES screen with Return or keypad Enter, brings the
+// rule's box up in the desktop's own window. The key held on as the box comes, with the X server's
+// repeats, does not answer it; a fresh press does, and that press held on past the answer does not
+// act on the screen behind the box (Return would start the game). The name stays as it was.
+TEST_F(DesktopWindow, AKeyHeldOnTheNameRuleBoxNeitherAnswersItNorStartsTheGame) {
+    // Repeats that reach the game's window, more than enough to have answered a box that took them.
+    constexpr size_t kRepeats = 8;
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        MakeFolder("held");
+        // The GAMES screen, its tour declined, the name button, the old name rubbed out, "Ab" typed.
+        std::string script = "at 6\nkey 40\nkey 193\nat 40\ntap 398 251\nat 50\ntap 412 85\nat 52\n";
+        for (int i = 0; i < 16; ++i) script += "key 8\n";
+        StartGame(script + "wait 2\ntext Ab\nat 70\ncapture\n", {"--frames", "1000000", "--capture", "capture"});
+        const unsigned long window = WindowOnceCaptured(70);
+        ASSERT_NE(window, 0u) << "the game did not reach its GAMES screen\n" << Output();
+        const std::string id = std::to_string(window);
+        const std::vector<std::string> games = SavedGameNames();
+        ASSERT_EQ(games.size(), 1u);
+
+        // xev tells which presses reach the game's window; it listens once it has seen one (Shift
+        // types nothing into the name).
+        Child watch;
+        ASSERT_TRUE(watch.Start({"xev", "-id", id, "-event", "keyboard"}, {{"DISPLAY", desktop_.Display()}},
+                                folder_ / "keys.txt"));
+        const auto presses = [&](const std::string& name) {
+            return PressesIn(e2e::ReadText(folder_ / "keys.txt"), name);
+        };
+        auto shifted = Clock::now() - 1h;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (presses("Shift_L") > 0) return true;
+            if (Clock::now() - shifted > 1s) {
+                desktop_.Tool("xdotool windowactivate --sync " + id + " key shift");
+                shifted = Clock::now();
+            }
+            return false;
+        })) << "xev saw no key";
+
+        // Held as the box is asked for: the repeats keep coming to the game's window, and the box
+        // comes only once the key is let go.
+        desktop_.Tool(std::string("xdotool keydown ") + key);
+        ASSERT_TRUE(WaitUntil([&] { return presses(key) > kRepeats || CountInOutput("answer:") > 0; })) << Output();
+        EXPECT_EQ(CountInOutput("[message box] Player Name"), 1u) << Output();
+        ASSERT_EQ(CountInOutput("answer:"), 0u) << "the held key's repeats answered the box\n" << Output();
+        desktop_.Tool(std::string("xdotool keyup ") + key);
+        ASSERT_TRUE(WaitUntil([&] { return QuestionShown("Player Name") || game_.Ended(); })) << Output();
+        ASSERT_EQ(CountInOutput("answer:"), 0u) << "the key's release answered the box\n" << Output();
+
+        // A fresh press, held on: the box takes its first repeat for the answer; the repeats after
+        // it come to the game's window.
+        const size_t before = presses(key);
+        desktop_.Tool(std::string("xdotool keydown ") + key);
+        ASSERT_TRUE(WaitUntil([&] {
+            return (CountInOutput("answer: OK (player)") == 1 && presses(key) > before + kRepeats) || game_.Ended();
+        })) << Output();
+        desktop_.Tool(std::string("xdotool keyup ") + key);
+
+        // The GAMES screen is still there: its name button starts the typing again, and the name
+        // rubbed out brings the box up once more.
+        desktop_.Tool("xdotool mousemove --window " + id + " 412 85 click 1");
+        desktop_.Tool("xdotool key --repeat 16 --repeat-delay 20 BackSpace");
+        desktop_.Tool(std::string("xdotool key ") + key);
+        ASSERT_TRUE(WaitUntil([&] {
+            return CountInOutput("[message box] Player Name") == 2 || LevelStarted() || game_.Ended();
+        })) << Output();
+        ASSERT_FALSE(LevelStarted()) << "the held key started the game\n" << Output();
+        ASSERT_TRUE(WaitUntil([&] { return QuestionShown("Player Name") || game_.Ended(); })) << Output();
+        desktop_.Tool("xdotool key Escape");
+        ASSERT_TRUE(WaitUntil([&] { return CountInOutput("answer: OK (player)") == 2 || game_.Ended(); })) << Output();
+
+        auto closed = Clock::now() - 1h;
+        EXPECT_TRUE(EndedWithStatusZero([&] {
+            if (Clock::now() - closed < 1s) return;
+            desktop_.Tool("xdotool windowactivate --sync " + id + " key alt+F4");
+            closed = Clock::now();
+        }));
+        EXPECT_FALSE(LevelStarted()) << Output();
+        EXPECT_EQ(SavedGameNames(), games) << "the name changed";
     }
 }
 

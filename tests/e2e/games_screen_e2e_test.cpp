@@ -362,23 +362,26 @@ TEST_F(GamesScreenRun, AWonLevelIsRecordedAndShownWithItsMedalAlsoAfterARestart)
 
 // The player renames the saved game by typing: Name starts the typing, and Return or keypad Enter
 // ends it and keeps the name, as in any text field, while the press that ends it, held on with its
-// repeats, starts nothing; the action key then starts the renamed game. Escape ends the typing
-// too, keeps the name and leaves the screen.
+// repeats, starts nothing; the action key, or Return pressed afresh, then starts the renamed game.
+// Escape ends the typing too, keeps the name and leaves the screen.
 TEST_F(GamesScreenRun, ReturnOrKeypadEnterEndsATypedNameAndTheGameStartsUnderIt) {
     constexpr int kReturn = 13, kKeypadEnter = 134;
     constexpr int kNameX = 412, kNameY = 85;  // the "Name" button, read off a capture
-    constexpr int kBeforeTyping = 46, kEnded = 80, kAfterRepeats = 100, kSpace = 110, kLastFrame = 300;
+    constexpr int kBeforeTyping = 46, kEnded = 80, kAfterRepeats = 100, kFreshPress = 110, kLastFrame = 300;
     const Area startButton = {440, 316, 590, 350};
     struct Case {
         const char* what;
+        const char* run;
         int key;
         bool heldWithRepeats;
         bool leavesTheScreen;
+        int startKey;  // pressed afresh once the key is let go
     };
     const Case cases[] = {
-        {"Return", kReturn, true, false},
-        {"keypad Enter", kKeypadEnter, true, false},
-        {"Escape", kBack, false, true},  // held, its repeats would quit from the title menu
+        {"Return", "return", kReturn, true, false, kAction},
+        {"Return, and Return again", "return_again", kReturn, true, false, kReturn},
+        {"keypad Enter", "enter", kKeypadEnter, true, false, kAction},
+        {"Escape", "escape", kBack, false, true, kAction},  // held, its repeats would quit from the title menu
     };
     const Device& device = kDefaultDevice;
     for (const Case& c : cases) {
@@ -396,8 +399,8 @@ TEST_F(GamesScreenRun, ReturnOrKeypadEnterEndsATypedNameAndTheGameStartsUnderIt)
             for (int i = 0; i < 4; ++i) script.Line("wait 3").Line("keydown " + std::to_string(c.key));
         script.Line("wait 2").Line("keyup " + std::to_string(c.key));
         script.At(kAfterRepeats).Capture();
-        script.At(kSpace).Key(kAction);
-        const std::string run = c.key == kReturn ? "return" : c.key == kKeypadEnter ? "enter" : "escape";
+        script.At(kFreshPress).Key(c.startKey);
+        const std::string run = c.run;
         const std::string output = Run(script, run, kLastFrame);
         ASSERT_EQ(exitStatus_, 0) << output;
         EXPECT_EQ(output.find("[message box]"), std::string::npos) << "the typed name was refused\n" << output;
@@ -410,7 +413,7 @@ TEST_F(GamesScreenRun, ReturnOrKeypadEnterEndsATypedNameAndTheGameStartsUnderIt)
         ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
 
         // The key that ended the typing, and its repeats, left the GAMES screen where it was, or
-        // (Escape) led to the title; the action key then started the renamed game, or (on the
+        // (Escape) led to the title; the fresh press then started the renamed game, or (on the
         // title menu) only chose a row.
         e2e::Picture before, after;
         ASSERT_TRUE(ReadFrame(run, kBeforeTyping, before));

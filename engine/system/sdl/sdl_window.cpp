@@ -328,6 +328,7 @@ void SdlWindowSystem::SetShellFullScreen(WindowId window, bool on) {
 
 WindowId SdlWindowSystem::OpenOwned() {
     if (main_ == kNoWindow) return kNoWindow;
+    LetGoOfHeldKeys();
     const WindowId box = nextOwnedWindow_++;
     ownedWindow_ = box;
     Post(main_, msg::Activate, activation::Inactive, static_cast<int64_t>(box));
@@ -338,6 +339,7 @@ void SdlWindowSystem::CloseOwned(WindowId box) {
     if (box == kNoWindow || main_ == kNoWindow) return;
     ownedWindow_ = kNoWindow;
     if (!sdl::IsHeadlessRun() && SDL_WasInit(SDL_INIT_VIDEO)) {
+        KeepKeysHeldPastTheBox();
         // The desktop's own focus changes around the box must not reach the game as a switch
         // to another program.
         SDL_PumpEvents();

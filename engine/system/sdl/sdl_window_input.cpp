@@ -15,6 +15,7 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_desktop_keys.h"
 #include "engine/system/sdl/sdl_window.h"
+#include "engine/system/sdl/x11_keys_held.h"
 #include "engine/system/sdl/x11_window_watch.h"
 #include "engine/system/single_instance.h"
 
@@ -87,10 +88,16 @@ void SdlWindowSystem::PlayScript(int64_t frame) {
 void SdlWindowSystem::PumpDesktopEvents() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (TakeComeForwardRequest() && main_ != kNoWindow) Restore();
+    // The server answers behind every event it sent before: those are read with the keys held past
+    // a box as they were, so that a key let go leaves them only after its last repeat was kept.
+    const bool keysToForget = heldPastBox_.any();
+    X11Keys stillHeld;
+    if (keysToForget && !QueryX11KeysHeld(window_, stillHeld)) stillHeld.reset();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (main_ != kNoWindow) HandleDesktopEvent(event);
     }
+    if (keysToForget) heldPastBox_ &= stillHeld;
     // A window destroyed from outside ends the game, with no question: there is no window left to
     // ask in.
     if (main_ != kNoWindow && !goneNoticed_ && X11WindowGone()) {
@@ -105,10 +112,14 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (KeptFromGame(event.key)) break;
             if (event.type == SDL_KEYDOWN) WakeIfAsleep();
             input_.Key(DesktopKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             break;
-        case SDL_TEXTINPUT: input_.Text(Utf8ToWindows1252(event.text.text)); break;
+        case SDL_TEXTINPUT:
+            if (textKept_) textKept_ = false;
+            else input_.Text(Utf8ToWindows1252(event.text.text));
+            break;
         case SDL_MOUSEMOTION: {
             int x = event.motion.x, y = event.motion.y;
             PicturePointOf(x, y);
@@ -170,6 +181,55 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
         case SDL_WINDOWEVENT_CLOSE: PostClose(closeKind::Player); break;
         default: break;
     }
+}
+
+bool SdlWindowSystem::KeysHeld() {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    bool held = false;
+    for (int i = 0; i < count && !held; ++i) held = state[i] != 0;
+    if (!held) return false;
+    // SDL may hold a key whose release went elsewhere (to a window manager's grab of a key
+    // combination): the server tells, where it can, so that the box is not kept waiting for it.
+    X11Keys atServer;
+    return !QueryX11KeysHeld(window_, atServer) || atServer.any();
+}
+
+void SdlWindowSystem::LetGoOfHeldKeys() {
+    if (main_ == kNoWindow || sdl::IsHeadlessRun() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    bool typedByRepeat = false;
+    while (KeysHeld() && !X11WindowGone()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+        if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
+            typedByRepeat = true;
+            continue;
+        }
+        if (event.type == SDL_TEXTINPUT && typedByRepeat) {
+            typedByRepeat = false;
+            continue;
+        }
+        typedByRepeat = false;
+        HandleDesktopEvent(event);
+    }
+}
+
+void SdlWindowSystem::KeepKeysHeldPastTheBox() {
+    if (!QueryX11KeysHeld(window_, heldPastBox_)) heldPastBox_.reset();
+}
+
+bool SdlWindowSystem::KeptFromGame(const SDL_KeyboardEvent& key) {
+    const auto code = static_cast<size_t>(key.keysym.scancode);
+    if (code >= keptKeys_.size()) return false;
+    if (key.type == SDL_KEYDOWN) {
+        textKept_ = heldPastBox_.any() || keptKeys_.test(code);
+        if (textKept_) keptKeys_.set(code);
+        return textKept_;
+    }
+    textKept_ = false;
+    if (!keptKeys_.test(code)) return false;
+    keptKeys_.reset(code);
+    return true;
 }
 
 }  // namespace sys::sdl

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/system/frame_pacer.h"
 #include "engine/system/sdl/sdl_window_surface.h"
 #include "engine/system/sdl/sdl_window_texture.h"
+#include "engine/system/sdl/x11_keys_held.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 
@@ -163,6 +165,18 @@ private:
     void HandleDesktopEvent(const SDL_Event& event);
     void HandleWindowEvent(Uint8 kind);
 
+    // A box takes a held key's repeats for presses of its own (the X server sends them as releases
+    // and presses, and SDL's box answers a release whose press it saw): one opened by a key still
+    // held would be answered unread. So a box opens once the keys the window holds are let go;
+    // their repeats meanwhile are dropped, their releases go on to the game.
+    void LetGoOfHeldKeys();
+    bool KeysHeld();
+    // A key still down as the box closes was pressed for the box (a Return held on past the repeat
+    // that answered it): until the keys down then are let go, the window's key presses are kept
+    // from the game, and so are the releases of the presses kept.
+    void KeepKeysHeldPastTheBox();
+    bool KeptFromGame(const SDL_KeyboardEvent& key);
+
     // --- the picture and the frame's pace (sdl_window_presentation.cpp) ---
 
     // Before SDL's video starts: whether the picture goes into the window's own pixels, which it
@@ -242,6 +256,9 @@ private:
     bool goneNoticed_ = false;  // the window was destroyed from outside, and the game was told
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
+    X11Keys heldPastBox_;                      // down at the server as the last box closed, until let go
+    std::bitset<SDL_NUM_SCANCODES> keptKeys_;  // presses kept from the game: their releases are kept too
+    bool textKept_ = false;                    // the last key press was kept, and so is what it types
     InstanceLock lock_;
     std::string claimedLockPath_;  // the lock ClaimInstance settled for; empty before and after the run
     int otherInstancePid_ = 0;

@@ -1,0 +1,33 @@
+#include "engine/system/sdl/x11_keys_held.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+namespace sys::sdl {
+
+bool QueryX11KeysHeld(SDL_Window* window, X11Keys& held) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // Looked up in the Xlib that SDL loaded: the game does not link it.
+    using QueryKeymap = int (*)(Display*, char[32]);
+    static void* const xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    static const auto query = xlib != nullptr ? reinterpret_cast<QueryKeymap>(dlsym(xlib, "XQueryKeymap")) : nullptr;
+    if (query == nullptr) return false;
+    char keys[32] = {};
+    query(info.info.x11.display, keys);
+    held.reset();
+    for (int code = 0; code < 256; ++code) {
+        if ((static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1u) held.set(static_cast<size_t>(code));
+    }
+    return true;
+#else
+    (void)window;
+    (void)held;
+    return false;
+#endif
+}
+
+}  // namespace sys::sdl
