@@ -11,10 +11,12 @@
 
 #include "app/app.h"
 #include "app/guid.h"
+#include "engine/core/text_encoding.h"
 #include "engine/system/fake/fake_machine.h"
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/files.h"
 #include "engine/system/keys.h"
+#include "engine/system/sdl/sdl_box_text.h"
 #include "engine/ui/language_table.h"
 #include "game/base/game_state.h"
 #include "game/play/current_saved_game.h"
@@ -23,6 +25,7 @@
 #include "game/play/saved_game_store.h"
 #include "game/world/text_names.h"
 #include "tests/game/level_files_fixture.h"
+#include "tests/support/broken_lines.h"
 
 namespace {
 
@@ -321,6 +324,38 @@ TEST_F(UnloadableGamesTest, ChoosingABrokenGameOnTheGamesScreenIsTold) {
         EXPECT_EQ(gameState.savedGameName, "Ann");
     }
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Yan"}));
+}
+
+// The notices of games that cannot be loaded join the sentences of what became of a game and of the
+// game played instead, with the games' names, which an owner's name can make longer than a line of
+// the desktop's box: the box shows each whole.
+TEST_F(SavedGamesTest, TheNoticesOfUnloadableGamesShowWholeInTheDesktopsBox) {
+    const LanguageTable kept = languageTable;
+    ASSERT_EQ(languageTable.LoadFile(ENGLISH_TEXTS_PATH), kOk);
+    machine_.ownerName = std::string(100, 'Q');
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_TRUE(CreateSavedGame(true));
+    const std::string first = gameState.savedGameNames[0].c_str(), second = gameState.savedGameNames[1].c_str();
+    const std::string good = ReadBinaryFile(SaveFile(first));
+    boxes_.shown.clear();
+
+    WriteLoose("save/" + second + ".savedgame", good.substr(0, good.size() / 2));
+    ASSERT_TRUE(LoadSavedGame(second.c_str()));  // moved aside, the first played instead
+    fs::create_directory(SaveFile(second));
+    ASSERT_TRUE(LoadSavedGame(second.c_str()));  // cannot be opened, the first played instead
+    WriteLoose("save/" + first + ".savedgame", good.substr(0, good.size() / 2));
+    ASSERT_TRUE(LoadSavedGame(first.c_str()));  // moved aside, a new game played instead
+
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    for (const auto& shown : boxes_.shown) {
+        SCOPED_TRACE(shown.text);
+        EXPECT_NE(shown.text.find(first), std::string::npos);
+        const std::string box = sys::BoxText(shown.text);
+        EXPECT_TRUE(Utf8LinesWithin(box, sys::kBoxLineLength));
+        EXPECT_TRUE(LinesBrokenFrom(shown.text, sys::Utf8ToWindows1252(box), sys::kBoxLineLength));
+    }
+    languageTable = kept;
 }
 
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES

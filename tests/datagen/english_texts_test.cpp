@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text_encoding.h"
 #include "engine/core/text_format.h"
 #include "engine/system/fake/fake_machine.h"
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/paths.h"
+#include "engine/system/sdl/sdl_box_text.h"
 #include "engine/ui/language_table.h"
 #include "game/world/text_names.h"
 #include "tests/datagen/generated_files.h"
+#include "tests/support/broken_lines.h"
 
 namespace {
 
@@ -133,6 +136,17 @@ TEST_F(EnglishTexts, TheNewBallBannerIsRecognisedByItsFirstFiveCharacters) {
     ASSERT_GE(Text(366).size(), 5u);
     EXPECT_EQ(std::string(banner, 5), Text(366).substr(0, 5));
     EXPECT_NE(Text(367).substr(0, 5), Text(366).substr(0, 5));  // else it would be swapped forever
+}
+
+// The desktop's box shows every text whole, the longest among them: in lines that fit a screen 800
+// pixels wide, with all its words and its own line ends.
+TEST_F(EnglishTexts, EveryTextShowsWholeInTheDesktopsBox) {
+    for (int n = 0; n < languageTable.Count(); ++n) {
+        const std::string text = Text(n);
+        const std::string box = sys::BoxText(text);
+        EXPECT_TRUE(Utf8LinesWithin(box, sys::kBoxLineLength)) << n;
+        EXPECT_TRUE(LinesBrokenFrom(text, sys::Utf8ToWindows1252(box), sys::kBoxLineLength)) << n;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -607,6 +608,38 @@ TEST_F(DesktopWindow, AKeyHeldOnTheNameRuleBoxNeitherAnswersItNorStartsTheGame) 
         EXPECT_FALSE(LevelStarted()) << Output();
         EXPECT_EQ(SavedGameNames(), games) << "the name changed";
     }
+}
+
+// A notice as long as the game tells comes up in the desktop's box, which breaks lines only where
+// the text does and is as wide as its widest line, whatever the screen: here a damaged current saved
+// game, named in the widest letter and longer than a line, is moved aside at the start and the
+// player told. The box, its frame included, fits a screen 800 pixels wide, and Return answers it.
+TEST_F(DesktopWindow, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
+    MakeFolder("notice");
+    const std::string name(60, 'W');
+    std::ofstream(folder_ / "save" / (name + ".savedgame")) << "not a saved game";
+    StartGame("", {"--frames", "30"});
+    std::string box;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (game_.Ended()) return true;
+        if (CountInOutput("[message box] Glimmerball Demo: The saved game " + name) == 0) return false;
+        box = std::to_string(std::strtoul(desktop_.Tool("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10));
+        return box != "0" && box != std::to_string(GameWindow()) && QuestionShown("Glimmerball Demo");
+    })) << "the box did not come up\n"
+        << Output();
+    ASSERT_FALSE(game_.Ended()) << "the game ended instead of asking\n" << Output();
+    const std::string geometry = desktop_.Tool("xwininfo -id " + box);
+    const size_t width = geometry.find("Width: ");
+    ASSERT_NE(width, std::string::npos) << geometry;
+    unsigned left = 0, right = 0;
+    ASSERT_EQ(std::sscanf(desktop_.Tool("xprop -id " + box + " _NET_FRAME_EXTENTS").c_str(),
+                          "_NET_FRAME_EXTENTS(CARDINAL) = %u, %u", &left, &right),
+              2);
+    const unsigned long framedWidth = std::strtoul(geometry.c_str() + width + 7, nullptr, 10) + left + right;
+    EXPECT_LE(framedWidth, 800u) << geometry;
+    desktop_.Tool("xdotool key Return");
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("[message box] answer: OK (player)"), 1u) << Output();
 }
 
 // A window resized and given its size back between two frames shows its whole picture again, as

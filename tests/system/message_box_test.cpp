@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/text_encoding.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_box_text.h"
+#include "tests/support/broken_lines.h"
 
 namespace sys {
 namespace {
@@ -46,6 +49,22 @@ TEST(MessageBox, HeadlessBoxesTakeTheScriptsAnswersThenTheirDefault) {
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo | mb::DefaultButton2), Answer::No);
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo), Answer::Yes);
     ASSERT_TRUE(ApplyRunOptions(RunOptions{}, error));
+}
+
+// The desktop's box is given UTF-8 in lines that it can show whole, each of whole characters however
+// many bytes they take there (the euro sign three, an accented letter two).
+TEST(MessageBox, TheDesktopsBoxGetsItsTextInLinesOfWholeCharacters) {
+    const std::string texts[] = {
+        "x" + std::string(200, '\x80'),
+        "Caf\xE9 " + std::string(50, '\xE9') + " \x93" + std::string(30, '\x85') + "\x94 5\xA3",
+        "\x96 " + std::string(kBoxLineLength - 1, 'a') + "\r\n\xC6" + std::string(kBoxLineLength, '\xFF'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string box = BoxText(text);
+        EXPECT_TRUE(Utf8LinesWithin(box, kBoxLineLength));
+        EXPECT_TRUE(LinesBrokenFrom(text, Utf8ToWindows1252(box), kBoxLineLength));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_box_text.h"
 #include "engine/system/sdl/sdl_window.h"
 
 namespace sys {
@@ -63,7 +64,7 @@ bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32
         case mb::IconExclamation: flags |= SDL_MESSAGEBOX_WARNING; break;
         default: flags |= SDL_MESSAGEBOX_INFORMATION; break;
     }
-    const std::string utf8Text = Windows1252ToUtf8(text);
+    const std::string utf8Text = BoxText(text);
     const std::string utf8Caption = Windows1252ToUtf8(caption);
     SDL_MessageBoxData box{};
     box.flags = flags;
