@@ -29,6 +29,18 @@ uint32_t CrcOf(const T& value) {
     return LevelCrc(&value, sizeof value);
 }
 
+// Every field of a saved game up to this build's version is known, and no file written by a build
+// holds bytes after them: bytes left over show a damaged header (a version, an entry count or an
+// entry's version) that ended the read early, with progress in the bytes never read. Such a file
+// is refused as damaged, so that it is kept and not saved over. Later versions may append fields.
+int32_t RefuseBytesLeftOver(const Archive& archive, int32_t fileVersion, int32_t total) {
+    if (!archive.isLoading || archive.countOnly || archive.remaining == 0 ||
+        fileVersion > static_cast<int32_t>(SavedGame::kVersion))
+        return total;
+    Log("Saved game: %u bytes after the end of a version %d file\r\n", archive.remaining, fileVersion);
+    return kArchiveSerializeFailed;
+}
+
 }  // namespace
 
 uint32_t ComputePackageChecksum(const String& package, const Array<String>& levelNames) {
@@ -177,7 +189,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
     if (!archive.isLoading) version = kVersion;
     TRANSFER_OR_FAIL(total, archive.TransferValue(version));
     const int32_t fileVersion = static_cast<int32_t>(version);
-    if (fileVersion < 1) return total;  // such a file holds only its version
+    if (fileVersion < 1) return RefuseBytesLeftOver(archive, fileVersion, total);  // it holds only its version
 
     uint32_t checksum = archive.isLoading ? 0 : ComputeChecksum();
     TRANSFER_OR_FAIL(total, archive.TransferValue(currentPackage));
@@ -239,7 +251,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
         // The difficulty indexes tables of the game: a value no menu can set is corrupt.
         if (difficulty > 3) difficulty = 1;
     }
-    return total;
+    return RefuseBytesLeftOver(archive, fileVersion, total);
 }
 
 int32_t SavedGame::ValidatePackages() {

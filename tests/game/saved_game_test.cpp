@@ -320,6 +320,54 @@ TEST_F(SavedGameTest, TruncatedOrCorruptFilesLeaveTheCurrentGameAlone) {
     ExpectOtherPlayer(game);
 }
 
+// Up to this build's version every field is known and no build writes anything after them: bytes
+// left over mean that a damaged header (the version, the entry count, an entry's version) ended the
+// read early, and the progress in them was never read. A later version may append fields.
+TEST_F(SavedGameTest, BytesLeftAfterTheLastFieldAreRefusedUpToThisVersion) {
+    GameSpec one;
+    one.entries = {TypicalEntry()};
+    GameSpec two = one;
+    two.entries.push_back(TypicalEntry());
+    const size_t entryCountAt = 4 + 4 + 12 + one.guid.size() + 1 + 4;
+    const auto changed = [](std::string bytes, size_t at, uint32_t value) {
+        return bytes.replace(at, 4, Bytes().U32(value).data);
+    };
+    GameSpec later = two;
+    later.version = 5;
+    struct Case {
+        std::string what;
+        std::string bytes;
+        int32_t result;
+    };
+    std::vector<Case> cases = {
+        {"the version's top byte damaged", changed(two.Encode(), 0, 0x80000004u), kArchiveSerializeFailed},
+        {"the entry count 0", changed(one.Encode(), entryCountAt, 0), kArchiveSerializeFailed},
+        {"the entry count one lower", changed(two.Encode(), entryCountAt, 1), kArchiveSerializeFailed},
+        {"the first entry's version 0", changed(one.Encode(), entryCountAt + 4, 0), kArchiveSerializeFailed},
+        {"version 5 with bytes after its fields", later.Encode() + "later",
+         static_cast<int32_t>(later.Encode().size())},
+    };
+    for (uint32_t version = 1; version <= 4; ++version) {
+        GameSpec spec = two;
+        spec.version = version;
+        cases.push_back({"version " + std::to_string(version) + " with a byte more", spec.Encode() + '\0',
+                         kArchiveSerializeFailed});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        EXPECT_EQ(LoadBytes(c.bytes, &game), c.result);
+        if (c.result < 0) {
+            ExpectOtherPlayer(game);
+        } else {
+            EXPECT_EQ(game.version, 5u);
+            ASSERT_EQ(game.entries.Count(), 2);
+            EXPECT_EQ(game.entries[1]->score, 1234u);
+        }
+    }
+}
+
 TEST_F(SavedGameTest, RoundTripPassesBothChecksums) {
     SavedGame game;
     game.guid = "{G}";
