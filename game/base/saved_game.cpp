@@ -16,11 +16,12 @@ void ClearLevelRecord(LevelRecord* record) {
 
 namespace {
 
-// Propagates a failed transfer, else adds its bytes to the running total.
+// Returns a failed transfer's result (a short file and a want of memory are told apart by their
+// callers), else adds its bytes to the running total.
 #define TRANSFER_OR_FAIL(total, expression)        \
     do {                                           \
         const int32_t transferred_ = (expression); \
-        if (transferred_ < 0) return -1;           \
+        if (transferred_ < 0) return transferred_; \
         (total) += transferred_;                   \
     } while (0)
 
@@ -120,7 +121,10 @@ int32_t PackageProgress::Serialize(Archive& archive, uint32_t /*size*/) {
             Log("Saved game: %u level records claimed, room for %u\r\n", recordCount, present);
             return -1;
         }
-        if (recordCount > 0 && !records.SetSize(static_cast<int>(recordCount), false)) return -1;
+        if (recordCount > 0 && !records.SetSize(static_cast<int>(recordCount), false)) {
+            Log("Saved game: no memory for %u level records\r\n", recordCount);
+            return kOutOfMemory;
+        }
     }
     if (recordCount > 0) TRANSFER_OR_FAIL(total, archive.Transfer(records.Data(), recordCount * kLevelRecordSize));
 
@@ -209,10 +213,16 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
             Log("Saved game: %u package entries claimed, room for at most %u\r\n", entryCount, archive.remaining / 4);
             return -1;
         }
-        if (entryCount > 0 && !entries.SetCapacity(static_cast<int>(entryCount), false)) return -1;
+        if (entryCount > 0 && !entries.SetCapacity(static_cast<int>(entryCount), false)) {
+            Log("Saved game: no memory for %u package entries\r\n", entryCount);
+            return kOutOfMemory;
+        }
         for (uint32_t i = 0; i < entryCount; ++i) {
             PackageProgress* entry = new (std::nothrow) PackageProgress;
-            if (entry == nullptr) return -1;
+            if (entry == nullptr) {
+                Log("Saved game: no memory for a package entry\r\n");
+                return kOutOfMemory;
+            }
             entries.Add(entry);  // capacity was reserved above
             TRANSFER_OR_FAIL(total, entry->Serialize(archive, size));
         }

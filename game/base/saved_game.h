@@ -138,7 +138,8 @@ public:
     // Writing stores version kVersion. Reading takes versions 1 to 4 into this object; callers that
     // must not see a half-read game load into a fresh object (LoadSavedGame). A read fails with
     // kArchiveSerializeFailed when the bytes end early or, up to version kVersion, when bytes are
-    // left over after the last field.
+    // left over after the last field; with kOutOfMemory when the entries or records read cannot be
+    // held.
     int32_t Serialize(Archive& archive, uint32_t size) override;
 
     uint32_t ComputeChecksum() const;

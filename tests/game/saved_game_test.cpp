@@ -10,6 +10,7 @@
 #include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
 #include "game/world/text_names.h"
+#include "tests/core/alloc_failure.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/support/file_size_limit.h"
@@ -554,6 +555,39 @@ TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIs
         EXPECT_EQ(demo.redTank, 100) << "Demo comes back as a new game has it";
     }
     languageTable.strings = texts;
+}
+
+// A read that runs out of memory says nothing about the file: whichever allocation of the load is
+// refused, the load fails with a result other than a damaged file's and leaves the game alone, and
+// the file is sorted as one that could not be read, to be left where it is.
+TEST_F(SavedGameFilesTest, ALoadThatRunsOutOfMemoryIsNoDamage) {
+    GameSpec spec;
+    spec.entries = {TypicalEntry(), TypicalEntry()};
+    WriteLoose("save/Kim.savedgame", spec.Encode());
+    int outOfMemory = 0;
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 1000) << "the load never got through";
+        SCOPED_TRACE(allowed);
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        int32_t result = 0;
+        int refused = 0;
+        {
+            ScopedAllocationFailure refuse(allowed, 1);
+            result = LoadSavedGameFile(&game, "Kim");
+            refused = refuse.Refused();
+        }
+        if (refused == 0) {
+            EXPECT_GT(result, 0);
+            break;
+        }
+        if (result >= 0) continue;
+        EXPECT_NE(result, kArchiveSerializeFailed);
+        EXPECT_EQ(ExplainSavedGameLoadFailure("Kim", result), SavedGameLoadFault::Unreadable);
+        ExpectOtherPlayer(game);
+        if (result == kOutOfMemory) ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0) << "no refusal reached what the file holds";
 }
 
 // A file that takes the copy's free name between the search and the write (another program, or
