@@ -65,7 +65,8 @@ int32_t Archive::TransferString(String& s) {
     if (characters > 0) {
         if (characters >= kMaxCount) return kArchiveSerializeFailed;
         s.Assign(reinterpret_cast<const char*>(cursor), static_cast<int>(characters));
-        if (s.Length() != characters) return kArchiveSerializeFailed;  // no memory for it
+        // A want of memory is no fault of the bytes: the caller may tell it from a damaged file.
+        if (s.Length() != characters) return kOutOfMemory;
     }
     if (zero == nullptr) {
         Advance(characters);

@@ -38,7 +38,7 @@ public:
 
     // Saving or measuring: the characters and the zero byte. Loading: the characters up to the next
     // zero byte; the bytes read including the zero, or -1 when the buffer ends first (s then holds
-    // the characters that were there).
+    // the characters that were there), or kOutOfMemory when the characters cannot be held.
     int32_t TransferString(String& s);
 
     // Saving or measuring: the count and the values. Loading: the array becomes the stored values;

@@ -67,8 +67,12 @@ bool FillFromEnglish(const String& folder, const String& path, int requiredCount
         if (slot < 0) return false;
         table.strings[slot] = english.strings[n];
     }
-    Log("The language file %s lacks texts %d to %d: they are the English file's.\n", path.c_str(), first,
-        english.Count() - 1);
+    const int last = english.Count() - 1;
+    if (first == last) {
+        Log("The language file %s lacks text %d: it is the English file's.\n", path.c_str(), first);
+    } else {
+        Log("The language file %s lacks texts %d to %d: they are the English file's.\n", path.c_str(), first, last);
+    }
     return true;
 }
 

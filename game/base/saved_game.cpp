@@ -16,17 +16,30 @@ void ClearLevelRecord(LevelRecord* record) {
 
 namespace {
 
-// Propagates a failed transfer, else adds its bytes to the running total.
+// Returns a failed transfer's result (a short file and a want of memory are told apart by their
+// callers), else adds its bytes to the running total.
 #define TRANSFER_OR_FAIL(total, expression)        \
     do {                                           \
         const int32_t transferred_ = (expression); \
-        if (transferred_ < 0) return -1;           \
+        if (transferred_ < 0) return transferred_; \
         (total) += transferred_;                   \
     } while (0)
 
 template <typename T>
 uint32_t CrcOf(const T& value) {
     return LevelCrc(&value, sizeof value);
+}
+
+// Every field of a saved game up to this build's version is known, and no file written by a build
+// holds bytes after them: bytes left over show a damaged header (a version, an entry count or an
+// entry's version) that ended the read early, with progress in the bytes never read. Such a file
+// is refused as damaged, so that it is kept and not saved over. Later versions may append fields.
+int32_t RefuseBytesLeftOver(const Archive& archive, int32_t fileVersion, int32_t total) {
+    if (!archive.isLoading || archive.countOnly || archive.remaining == 0 ||
+        fileVersion > static_cast<int32_t>(SavedGame::kVersion))
+        return total;
+    Log("Saved game: %u bytes after the end of a version %d file\r\n", archive.remaining, fileVersion);
+    return kArchiveSerializeFailed;
 }
 
 }  // namespace
@@ -108,7 +121,10 @@ int32_t PackageProgress::Serialize(Archive& archive, uint32_t /*size*/) {
             Log("Saved game: %u level records claimed, room for %u\r\n", recordCount, present);
             return -1;
         }
-        if (recordCount > 0 && !records.SetSize(static_cast<int>(recordCount), false)) return -1;
+        if (recordCount > 0 && !records.SetSize(static_cast<int>(recordCount), false)) {
+            Log("Saved game: no memory for %u level records\r\n", recordCount);
+            return kOutOfMemory;
+        }
     }
     if (recordCount > 0) TRANSFER_OR_FAIL(total, archive.Transfer(records.Data(), recordCount * kLevelRecordSize));
 
@@ -177,7 +193,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
     if (!archive.isLoading) version = kVersion;
     TRANSFER_OR_FAIL(total, archive.TransferValue(version));
     const int32_t fileVersion = static_cast<int32_t>(version);
-    if (fileVersion < 1) return total;  // such a file holds only its version
+    if (fileVersion < 1) return RefuseBytesLeftOver(archive, fileVersion, total);  // it holds only its version
 
     uint32_t checksum = archive.isLoading ? 0 : ComputeChecksum();
     TRANSFER_OR_FAIL(total, archive.TransferValue(currentPackage));
@@ -197,10 +213,16 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
             Log("Saved game: %u package entries claimed, room for at most %u\r\n", entryCount, archive.remaining / 4);
             return -1;
         }
-        if (entryCount > 0 && !entries.SetCapacity(static_cast<int>(entryCount), false)) return -1;
+        if (entryCount > 0 && !entries.SetCapacity(static_cast<int>(entryCount), false)) {
+            Log("Saved game: no memory for %u package entries\r\n", entryCount);
+            return kOutOfMemory;
+        }
         for (uint32_t i = 0; i < entryCount; ++i) {
             PackageProgress* entry = new (std::nothrow) PackageProgress;
-            if (entry == nullptr) return -1;
+            if (entry == nullptr) {
+                Log("Saved game: no memory for a package entry\r\n");
+                return kOutOfMemory;
+            }
             entries.Add(entry);  // capacity was reserved above
             TRANSFER_OR_FAIL(total, entry->Serialize(archive, size));
         }
@@ -239,7 +261,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
         // The difficulty indexes tables of the game: a value no menu can set is corrupt.
         if (difficulty > 3) difficulty = 1;
     }
-    return total;
+    return RefuseBytesLeftOver(archive, fileVersion, total);
 }
 
 int32_t SavedGame::ValidatePackages() {

@@ -136,7 +136,10 @@ public:
     SavedGame& operator=(const SavedGame&) = delete;
 
     // Writing stores version kVersion. Reading takes versions 1 to 4 into this object; callers that
-    // must not see a half-read game load into a fresh object (LoadSavedGame).
+    // must not see a half-read game load into a fresh object (LoadSavedGame). A read fails with
+    // kArchiveSerializeFailed when the bytes end early or, up to version kVersion, when bytes are
+    // left over after the last field; with kOutOfMemory when the entries or records read cannot be
+    // held.
     int32_t Serialize(Archive& archive, uint32_t size) override;
 
     uint32_t ComputeChecksum() const;
@@ -153,5 +156,6 @@ public:
 };
 
 // Loads path into a fresh saved game and, only when the whole file was read, swaps it into game.
-// The bytes read, or a negative result with game untouched.
+// The bytes read, or a negative result with game untouched: Serializable::TransferFile's, or one of
+// Serialize's above.
 int32_t LoadSavedGame(SavedGame* game, const char* path);

@@ -144,6 +144,10 @@ SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t resul
         Log("Saved game %s cannot be opened: it is no regular file, or not ours to read\r\n", name.c_str());
         return SavedGameLoadFault::Unreadable;
     }
+    if (result == kOutOfMemory) {
+        Log("Saved game %s could not be read: no memory for what it holds\r\n", name.c_str());
+        return SavedGameLoadFault::Unreadable;
+    }
     if (result == kArchiveCannotReadWrite) {
         // Empty and oversized files fail as a failed read does; only their size tells them apart.
         uint64_t size = 0;
@@ -153,6 +157,11 @@ SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t resul
         }
         Log("Saved game %s is damaged: %llu bytes\r\n", name.c_str(), static_cast<unsigned long long>(size));
         return SavedGameLoadFault::Damaged;
+    }
+    if (result != kArchiveSerializeFailed) {
+        // No path could be made for the name (no memory, or no save folder): the file was not read.
+        Log("Saved game %s could not be read (%d)\r\n", name.c_str(), result);
+        return SavedGameLoadFault::Unreadable;
     }
     Log("Saved game %s is damaged: its contents end short or make no sense\r\n", name.c_str());
     return SavedGameLoadFault::Damaged;

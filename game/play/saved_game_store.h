@@ -27,7 +27,8 @@ int32_t LoadSavedGameFile(SavedGame* game, const String& name);
 // Why LoadSavedGameFile could not load a saved game.
 enum class SavedGameLoadFault {
     Missing,     // nothing has the file's name: there is no game to lose
-    Damaged,     // the file was read but cannot be a saved game: cut short, corrupt, empty or too large
+    Damaged,     // the file was read but cannot be a saved game: cut short, corrupt (bytes left over after
+                 // its last field included), empty or too large
     Unreadable,  // something is there that cannot be opened (no regular file, a link to nothing, no
                  // access), or reading it failed (an I/O error, no memory): it may read another time
 };

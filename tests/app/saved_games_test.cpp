@@ -24,6 +24,7 @@
 #include "game/play/save_notices.h"
 #include "game/play/saved_game_store.h"
 #include "game/world/text_names.h"
+#include "tests/core/alloc_failure.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/support/broken_lines.h"
 
@@ -356,6 +357,41 @@ TEST_F(SavedGamesTest, TheNoticesOfUnloadableGamesShowWholeInTheDesktopsBox) {
         EXPECT_TRUE(LinesBrokenFrom(shown.text, sys::Utf8ToWindows1252(box), sys::kBoxLineLength));
     }
     languageTable = kept;
+}
+
+// A game whose reading runs out of memory is not damaged: whichever allocation of its load is
+// refused, the file stays where it is, as it is, and stays listed; when the load fails, the player
+// is told that it cannot be opened and plays the first listed game.
+TEST_F(UnloadableGamesTest, AGameReadWithoutMemoryStaysWhereItIs) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const std::string zoe = ReadBinaryFile(SaveFile("Ann"));
+    WriteLoose("save/Zoe.savedgame", zoe);
+    RescanSavedGames();
+    const std::vector<std::string> toldWhenRefused = {"Zoe cannot be opened. Ann instead."};
+    int refusedLoads = 0;
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 10000) << "the load never got through";
+        SCOPED_TRACE(allowed);
+        int refused = 0;
+        {
+            ScopedAllocationFailure refuse(allowed, 1);
+            LoadSavedGame("Zoe");
+            refused = refuse.Refused();
+        }
+        if (refused == 0) break;
+        ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoe")) == zoe);
+        ASSERT_FALSE(Taken(Path("save/obsolete")));
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Zoe"}));
+        const std::vector<std::string> told = Told();
+        if (told.empty()) continue;
+        EXPECT_EQ(told, toldWhenRefused);
+        EXPECT_EQ(gameState.savedGameName, "Ann");
+        ++refusedLoads;
+    }
+    EXPECT_GT(refusedLoads, 0) << "no refusal failed the load";
+    EXPECT_EQ(gameState.savedGameName, "Zoe");
 }
 
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES

@@ -7,6 +7,7 @@ namespace {
 
 bool failing = false;
 int allowedLeft = 0;
+int refusalsLeft = -1;  // negative: no end
 int refused = 0;
 long allocations = 0;
 
@@ -17,15 +18,18 @@ bool Refuse() {
         --allowedLeft;
         return false;
     }
+    if (refusalsLeft == 0) return false;
+    if (refusalsLeft > 0) --refusalsLeft;
     ++refused;
     return true;
 }
 
 }  // namespace
 
-ScopedAllocationFailure::ScopedAllocationFailure(int allowed) {
+ScopedAllocationFailure::ScopedAllocationFailure(int allowed, int refusals) {
     failing = true;
     allowedLeft = allowed;
+    refusalsLeft = refusals;
     refused = 0;
 }
 

@@ -2,9 +2,10 @@
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
 // game and tells the player; a damaged current game plays on after its reset, one that lost Demo
-// to a damaged package name gets it back and plays it, and one cut short is told and moved aside;
-// a hint waiting when the window is closed stays unseen; and a run through the screen and several
-// levels on two devices leaves its captures in the build folder's "looks" for anyone to look at.
+// to a damaged package name gets it back and plays it, and one cut short is told and moved aside,
+// as is one whose damaged header would read as less progress; a hint waiting when the window is
+// closed stays unseen; and a run through the screen and several levels on two devices leaves its
+// captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "game/base/level_checksum.h"
 #include "game/base/saved_game.h"
 #include "game/play/hints.h"
+#include "game/play/level_file.h"
 #include "game/play/results.h"
 #include "game/play/scoring.h"
 #include "game/world/power_item.h"
@@ -599,6 +601,89 @@ TEST_F(GamesScreenRun, ACurrentGameCutShortIsToldAtTheNextStartAndMovedAside) {
     ASSERT_EQ(files.size(), 1u);
     SavedGame game;
     EXPECT_GT(LoadSavedGame(&game, files[0].c_str()), 0) << "the new game was not saved";
+}
+
+// One byte of a saved game's header damaged so that the file reads as a game with less in it: no
+// entries, fewer, or one without its progress, the rest of the file never read. The player is told
+// by the game's name, the file is kept in the obsolete folder as it was, and Start plays a level of
+// the new game in the same run and in the next, which tells nothing more. One game holds a user
+// package beside Demo, current, whose entry the lowered count leaves unread.
+TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInTheSameRunAndTheNext) {
+    const Device& device = kDefaultDevice;
+    const LevelCell cell{81, 203, 0};
+    const uint8_t counts[kPowerItemKindCount] = {};
+    Array<uint8_t> level;
+    ASSERT_TRUE(WriteLevelFile("extra", counts, &cell, 1, &level));
+    using Damage = void (*)(std::string & bytes, size_t entryCountAt);
+    const struct {
+        const char* what;
+        bool withUserPackage;
+        Damage damage;
+    } cases[] = {
+        {"the version's top byte", false, [](std::string& bytes, size_t) { bytes[3] = static_cast<char>(0x80); }},
+        {"the entry count 0", false, [](std::string& bytes, size_t at) { bytes[at] = 0; }},
+        {"the first entry's version 0", false, [](std::string& bytes, size_t at) { bytes[at + 4] = 0; }},
+        {"the entry count one lower", true, [](std::string& bytes, size_t at) { bytes[at] -= 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_ / "save");
+        fs::remove_all(folder_ / "levels");
+        if (c.withUserPackage) {
+            fs::create_directories(folder_ / "levels" / "Extra");
+            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / "Extra.package").string(), "Levels:\r\nextra.lvl\r\n"));
+            ASSERT_TRUE(WriteBinaryFile(
+                (folder_ / "levels" / "Extra" / "extra.lvl").string(),
+                std::string(reinterpret_cast<const char*>(level.Data()), static_cast<size_t>(level.Count()))));
+        }
+        std::string output = Run(Script(), "made", 10);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        std::vector<fs::path> files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files[0].stem().string();
+        std::string bytes = ReadBinaryFile(files[0].string());
+        // Version, current package, three counters, the identifier and its zero, the checksum.
+        const size_t entryCountAt = bytes.find('\0', 20) + 1 + 4;
+        ASSERT_LT(entryCountAt + 8, bytes.size());
+        ASSERT_EQ(bytes[entryCountAt], c.withUserPackage ? 2 : 1);
+        if (c.withUserPackage) {
+            ASSERT_NE(bytes.find(std::string("Extra\0", 6)), std::string::npos);
+            bytes[4] = 1;  // the user package is current (the index is not under a checksum)
+        }
+        c.damage(bytes, entryCountAt);
+        ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(60).Tap(device.startX, device.startY);
+        output = Run(script, "damaged", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_NE(output.find("[message box] Glimmerball Demo: The saved game " + name +
+                              " is damaged and cannot be played, so it was moved to the folder save/obsolete"),
+                  std::string::npos)
+            << output;
+        EXPECT_TRUE(ReadBinaryFile((folder_ / "save" / "obsolete" / (name + " damaged.savedgame")).string()) == bytes)
+            << "not kept as it was";
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u);
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        EXPECT_EQ(game.levelStarts, 1u) << "no level was started";
+        EXPECT_EQ(game.FindEntry("Extra") != nullptr, c.withUserPackage);
+
+        Script again;
+        again.At(6).OpenGamesScreen();
+        again.At(60).Tap(device.startX, device.startY);
+        output = Run(again, "damaged-next", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        SavedGame next;
+        ASSERT_GT(LoadSavedGame(&next, files[0].c_str()), 0);
+        EXPECT_EQ(next.levelStarts, 2u) << "the next run started no level";
+    }
 }
 
 // The name of the current package damaged on the disk, in a file of this build (whose checksum

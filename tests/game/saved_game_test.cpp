@@ -10,6 +10,7 @@
 #include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
 #include "game/world/text_names.h"
+#include "tests/core/alloc_failure.h"
 #include "tests/game/level_files_fixture.h"
 #include "tests/game/recording_front_end.h"
 #include "tests/support/file_size_limit.h"
@@ -320,6 +321,54 @@ TEST_F(SavedGameTest, TruncatedOrCorruptFilesLeaveTheCurrentGameAlone) {
     ExpectOtherPlayer(game);
 }
 
+// Up to this build's version every field is known and no build writes anything after them: bytes
+// left over mean that a damaged header (the version, the entry count, an entry's version) ended the
+// read early, and the progress in them was never read. A later version may append fields.
+TEST_F(SavedGameTest, BytesLeftAfterTheLastFieldAreRefusedUpToThisVersion) {
+    GameSpec one;
+    one.entries = {TypicalEntry()};
+    GameSpec two = one;
+    two.entries.push_back(TypicalEntry());
+    const size_t entryCountAt = 4 + 4 + 12 + one.guid.size() + 1 + 4;
+    const auto changed = [](std::string bytes, size_t at, uint32_t value) {
+        return bytes.replace(at, 4, Bytes().U32(value).data);
+    };
+    GameSpec later = two;
+    later.version = 5;
+    struct Case {
+        std::string what;
+        std::string bytes;
+        int32_t result;
+    };
+    std::vector<Case> cases = {
+        {"the version's top byte damaged", changed(two.Encode(), 0, 0x80000004u), kArchiveSerializeFailed},
+        {"the entry count 0", changed(one.Encode(), entryCountAt, 0), kArchiveSerializeFailed},
+        {"the entry count one lower", changed(two.Encode(), entryCountAt, 1), kArchiveSerializeFailed},
+        {"the first entry's version 0", changed(one.Encode(), entryCountAt + 4, 0), kArchiveSerializeFailed},
+        {"version 5 with bytes after its fields", later.Encode() + "later",
+         static_cast<int32_t>(later.Encode().size())},
+    };
+    for (uint32_t version = 1; version <= 4; ++version) {
+        GameSpec spec = two;
+        spec.version = version;
+        cases.push_back({"version " + std::to_string(version) + " with a byte more", spec.Encode() + '\0',
+                         kArchiveSerializeFailed});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        EXPECT_EQ(LoadBytes(c.bytes, &game), c.result);
+        if (c.result < 0) {
+            ExpectOtherPlayer(game);
+        } else {
+            EXPECT_EQ(game.version, 5u);
+            ASSERT_EQ(game.entries.Count(), 2);
+            EXPECT_EQ(game.entries[1]->score, 1234u);
+        }
+    }
+}
+
 TEST_F(SavedGameTest, RoundTripPassesBothChecksums) {
     SavedGame game;
     game.guid = "{G}";
@@ -506,6 +555,39 @@ TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIs
         EXPECT_EQ(demo.redTank, 100) << "Demo comes back as a new game has it";
     }
     languageTable.strings = texts;
+}
+
+// A read that runs out of memory says nothing about the file: whichever allocation of the load is
+// refused, the load fails with a result other than a damaged file's and leaves the game alone, and
+// the file is sorted as one that could not be read, to be left where it is.
+TEST_F(SavedGameFilesTest, ALoadThatRunsOutOfMemoryIsNoDamage) {
+    GameSpec spec;
+    spec.entries = {TypicalEntry(), TypicalEntry()};
+    WriteLoose("save/Kim.savedgame", spec.Encode());
+    int outOfMemory = 0;
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 1000) << "the load never got through";
+        SCOPED_TRACE(allowed);
+        SavedGame game;
+        MakeOtherPlayer(&game);
+        int32_t result = 0;
+        int refused = 0;
+        {
+            ScopedAllocationFailure refuse(allowed, 1);
+            result = LoadSavedGameFile(&game, "Kim");
+            refused = refuse.Refused();
+        }
+        if (refused == 0) {
+            EXPECT_GT(result, 0);
+            break;
+        }
+        if (result >= 0) continue;
+        EXPECT_NE(result, kArchiveSerializeFailed);
+        EXPECT_EQ(ExplainSavedGameLoadFailure("Kim", result), SavedGameLoadFault::Unreadable);
+        ExpectOtherPlayer(game);
+        if (result == kOutOfMemory) ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0) << "no refusal reached what the file holds";
 }
 
 // A file that takes the copy's free name between the search and the write (another program, or

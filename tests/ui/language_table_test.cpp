@@ -211,20 +211,37 @@ TEST_F(LanguageFiles, TheFallbackChainTriesSwitchOptionSystemLanguageThenEnglish
 
 TEST_F(LanguageFiles, TextsMissingFromADamagedFileAreTheEnglishFilesTexts) {
     Write("English", NamedFile("English", Entries(kRequiredCount)));
-    // Damaged at text 3: its closing tag is gone, and the reading stops there.
-    Write("German", NamedFile("Deutsch", "<0>Null</0><1>Eins</1><2>Zwei</2><3>Dr\x01" + Entries(0)));
-    machine.userLanguageName = "German";
-    ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
-    EXPECT_STREQ(languageTable.name.c_str(), "Deutsch");
-    ASSERT_EQ(languageTable.Count(), kRequiredCount);
-    EXPECT_STREQ(languageTable.GetText(2), "Zwei");
-    EXPECT_STREQ(languageTable.GetText(3), "t3");
-    EXPECT_EQ(languageTable.GetText(kRequiredCount - 1), kLastText);
-    EXPECT_NE(LogText().find("error incountered at string 3.\n"), std::string::npos) << LogText();
-    EXPECT_NE(LogText().find("The language file " + sys::ProgramFolder() + "languages\\German.txt lacks texts 3 to " +
-                             std::to_string(kRequiredCount - 1) + ": they are the English file's.\n"),
-              std::string::npos)
-        << LogText();
+    const std::string german = sys::ProgramFolder() + "languages\\German.txt";
+    const std::string last = std::to_string(kRequiredCount - 1);
+    // Damaged at a text: its closing tag is gone, and the reading stops there. The log names the
+    // texts taken from English, a single one as one text.
+    const struct {
+        int damagedAt;
+        std::string logged;
+    } cases[] = {
+        {3, german + " lacks texts 3 to " + last + ": they are the English file's.\n"},
+        {kRequiredCount - 1, german + " lacks text " + last + ": it is the English file's.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damagedAt);
+        std::string entries;
+        for (int n = 0; n < c.damagedAt; ++n)
+            entries += "<" + std::to_string(n) + ">g" + std::to_string(n) + "</" + std::to_string(n) + ">";
+        Write("German", NamedFile("Deutsch", entries + "<" + std::to_string(c.damagedAt) + ">Dr\x01"));
+        machine.userLanguageName = "German";
+        languageTable = LanguageTable();
+        ASSERT_EQ(LoadLanguage("", 0, kRequiredCount, sys::kNoWindow), kOk);
+        EXPECT_STREQ(languageTable.name.c_str(), "Deutsch");
+        ASSERT_EQ(languageTable.Count(), kRequiredCount);
+        EXPECT_STREQ(languageTable.GetText(0), "g0");
+        EXPECT_EQ(languageTable.GetText(c.damagedAt - 1), "g" + std::to_string(c.damagedAt - 1));
+        EXPECT_EQ(languageTable.GetText(c.damagedAt), "t" + std::to_string(c.damagedAt));
+        EXPECT_EQ(languageTable.GetText(kRequiredCount - 1), kLastText);
+        EXPECT_NE(LogText().find("error incountered at string " + std::to_string(c.damagedAt) + ".\n"),
+                  std::string::npos)
+            << LogText();
+        EXPECT_NE(LogText().find("The language file " + c.logged), std::string::npos) << LogText();
+    }
     EXPECT_TRUE(boxes.shown.empty());
 }
 
