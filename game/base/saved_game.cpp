@@ -162,8 +162,12 @@ PackageProgress* SavedGame::GetEntry(int32_t index) {
 
 PackageProgress* SavedGame::FindEntry(const char* package) {
     if (package == nullptr) return nullptr;
+    // As the loose files are looked up: the exact name first, then one that differs in its case.
     for (PackageProgress* entry : entries) {
         if (entry != nullptr && entry->name.Equals(package)) return entry;
+    }
+    for (PackageProgress* entry : entries) {
+        if (entry != nullptr && IsSamePackage(entry->name.c_str(), package)) return entry;
     }
     return nullptr;
 }

@@ -145,7 +145,8 @@ public:
 
     // The entry at index, or null outside the entries.
     PackageProgress* GetEntry(int32_t index);
-    // The entry named exactly so, or null.
+    // The entry of the package (IsSamePackage), the one named exactly so before one whose name
+    // differs in its case; null when there is none.
     PackageProgress* FindEntry(const char* package);
     void DeleteEntries();
     // Exchanges every field with other (the entries change owner).

@@ -508,6 +508,25 @@ TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIs
     languageTable.strings = texts;
 }
 
+// A package name damaged only in its letter case still finds its loose files, so its entry is the
+// package's: no second entry is added beside it, and an entry named exactly so is found first.
+TEST_F(SavedGameFilesTest, ANameDamagedInItsCaseKeepsItsOneEntry) {
+    SavedGame game;
+    PackageProgress* damaged = AddEntry(&game, "mINE", 2);
+    Array<String> names;
+    names.Add("Mine");
+    ASSERT_TRUE(EnsureAllPackages(&game, names));
+    ASSERT_EQ(game.entries.Count(), 1);
+    EXPECT_TRUE(damaged->Validate()) << "its package is found";
+    EXPECT_EQ(damaged->levelIndex, 2);
+    EXPECT_EQ(game.FindEntry("Mine"), damaged);
+
+    PackageProgress* exact = AddEntry(&game, "Mine", 0);
+    EXPECT_EQ(game.FindEntry("Mine"), exact);
+    EXPECT_EQ(game.FindEntry("mINE"), damaged);
+    EXPECT_EQ(game.FindEntry("Mind"), nullptr);
+}
+
 // A file that takes the copy's free name between the search and the write (another program, or
 // the player) is never written over: the copy goes to the next free name.
 std::string plantedAt;
