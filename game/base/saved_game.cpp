@@ -231,6 +231,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
 
     if (archive.isLoading) {
         damagedOnLoad = false;
+        repairs = SavedGameRepairs();
         for (const PackageProgress* entry : entries) damagedOnLoad = damagedOnLoad || entry->resetOnLoad != 0;
         if (checksum != ComputeChecksum()) {
             damagedOnLoad = true;
@@ -267,6 +268,7 @@ void SavedGame::Swap(SavedGame& other) {
     std::swap(hintShown, other.hintShown);
     std::swap(entries, other.entries);
     std::swap(damagedOnLoad, other.damagedOnLoad);
+    std::swap(repairs, other.repairs);
 }
 
 int32_t LoadSavedGame(SavedGame* game, const char* path) {
