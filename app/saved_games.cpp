@@ -34,14 +34,49 @@ int IndexOfName(const Array<String>& names, const String& name) {
     return -1;
 }
 
-// The current game failed a checksum as it was loaded and had values reset: the file as it was
-// is kept in the obsolete folder (the player may want it back), the player is told, and the
-// repaired game is saved so that the next start does not find the damage again.
+// Appends the language text, formatted with the names, as a sentence of what is told.
+template <typename... Names>
+void AppendSentence(std::string* told, int32_t text, const Names&... names) {
+    char sentence[1024];
+    FormatText(sentence, languageTable.GetText(text), names...);
+    if (!told->empty()) *told += " ";
+    *told += sentence;
+}
+
+// What the player is told of the current game called name, damaged and put right as it was loaded:
+// one box with what became of its progress, which package is played when the repairs touched the
+// packages, and whether the file as it was found is kept.
+std::string DescribeDamage(const String& name, SavedGame& game, bool kept) {
+    const SavedGameRepairs& repairs = game.repairs;
+    std::string told;
+    if (!repairs.Any()) {
+        AppendSentence(&told, kept ? Text::SavedGameResetCopyKept : Text::SavedGameReset, name.c_str());
+        return told;
+    }
+    const int32_t progress = repairs.demoPutBack  ? Text::SavedGameLostDemo
+                             : game.damagedOnLoad ? Text::SavedGameReset
+                                                  : Text::SavedGameDamagedProgressKept;
+    AppendSentence(&told, progress, name.c_str());
+    const PackageProgress* current = game.GetEntry(game.currentPackage);
+    const char* playing = current != nullptr ? current->name.c_str() : "";
+    if (repairs.currentLost) {
+        AppendSentence(&told, Text::PlayingInsteadOfLostPackage, playing);
+    } else if (!repairs.currentUnreadable.IsEmpty()) {
+        AppendSentence(&told, Text::PlayingInsteadOfUnreadablePackage, repairs.currentUnreadable.c_str(), playing);
+    } else {
+        AppendSentence(&told, Text::PlayingPackage, playing);
+    }
+    if (kept) AppendSentence(&told, Text::DamagedFileKept);
+    return told;
+}
+
+// The current game was damaged as it was loaded and was put right (a failed checksum reset values,
+// or the package upkeep mended it): the file as it was is kept in the obsolete folder (the player
+// may want it back), the player is told, and the repaired game is saved so that the next start
+// does not find the damage again. A file that could not be kept is not saved over.
 void KeepDamagedOriginal(const String& name) {
     const bool kept = KeepDamagedSavedGameCopy(name);
-    char text[1024];
-    FormatText(text, languageTable.GetText(kept ? Text::SavedGameResetCopyKept : Text::SavedGameReset), name.c_str());
-    TheFrontEnd().TellPlayer(text);
+    TheFrontEnd().TellPlayer(DescribeDamage(name, currentSavedGame, kept).c_str());
     if (kept) SaveCurrentGame();
 }
 
@@ -64,10 +99,7 @@ void NoteUnloadableGame(const String& name, int32_t result, std::string* told) {
             break;
         case SavedGameLoadFault::Unreadable: break;
     }
-    char sentence[1024];
-    FormatText(sentence, languageTable.GetText(text), name.c_str());
-    if (!told->empty()) *told += " ";
-    *told += sentence;
+    AppendSentence(told, text, name.c_str());
 }
 
 // Tells what NoteUnloadableGame noted, when anything, with the game now current (made new or not);
@@ -75,11 +107,8 @@ void NoteUnloadableGame(const String& name, int32_t result, std::string* told) {
 void TellWhatIsPlayedInstead(std::string told, bool current, bool made) {
     if (told.empty()) return;
     if (current) {
-        char sentence[1024];
-        FormatText(sentence, languageTable.GetText(made ? Text::PlayingNewSavedGame : Text::PlayingSavedGameInstead),
-                   gameState.savedGameName.c_str());
-        told += " ";
-        told += sentence;
+        AppendSentence(&told, made ? Text::PlayingNewSavedGame : Text::PlayingSavedGameInstead,
+                       gameState.savedGameName.c_str());
     }
     TheFrontEnd().TellPlayer(told.c_str());
 }
@@ -127,14 +156,16 @@ bool LoadSavedGame(const char* name) {
         const int32_t result = LoadSavedGameFile(&currentSavedGame, wanted);
         if (result >= 0) {
             gameState.savedGameName = wanted;
-            const bool usable =
-                EnsureAllPackages() && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
-            // Only after the validation: a damaged file may name a package that is not there, which
-            // the validation turns into the first one, and play reads that package's level list.
+            // No checksum covers the current package's index, and a damaged name leaves an entry
+            // that can find no package: both are mended here, before the validation.
+            const bool ensured = EnsureAllPackages();
+            MendCurrentPackage(&currentSavedGame);
+            const bool usable = ensured && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
+            // Only after the mending: play reads the current package's level list.
             RefreshCurrentPackageInfo();
             if (usable) {
                 TellWhatIsPlayedInstead(told, true, false);
-                if (currentSavedGame.damagedOnLoad) KeepDamagedOriginal(wanted);
+                if (currentSavedGame.damagedOnLoad || currentSavedGame.repairs.Any()) KeepDamagedOriginal(wanted);
                 return true;
             }
         } else {

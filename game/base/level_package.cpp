@@ -41,6 +41,12 @@ bool IsBuiltInPackage(const char* package) {
     return package != nullptr && (std::strcmp(package, "Main") == 0 || std::strcmp(package, "Demo") == 0);
 }
 
+bool IsSamePackage(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return false;
+    if (IsBuiltInPackage(a) || IsBuiltInPackage(b)) return std::strcmp(a, b) == 0;
+    return EqualsIgnoringCase(a, b);
+}
+
 bool IsPlainName(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     if (std::strcmp(name, ".") == 0 || std::strstr(name, "..") != nullptr) return false;

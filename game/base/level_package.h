@@ -16,8 +16,13 @@ constexpr int kMaxPackageLineLength = 256;
 void GetPackagePath(String* out, const String& package);
 void GetLevelFilePath(String* out, const String& package, const String& level);
 
-// "Main" and "Demo", exactly (case matters).
+// "Main" and "Demo", exactly (case matters): the data package finds its files by their exact names.
 bool IsBuiltInPackage(const char* package);
+
+// Whether two package names reach the same package files, as the reads of a package find them: a
+// built-in package's only under its exact name, any other's as loose files whose names are looked
+// up without regard to (ASCII) letter case.
+bool IsSamePackage(const char* a, const char* b);
 
 // A name that can be put into a path as one component: not empty, no separators, no "..", no
 // drive colon, no control characters. Package and saved-game names come from files a player can

@@ -178,8 +178,12 @@ PackageProgress* SavedGame::GetEntry(int32_t index) {
 
 PackageProgress* SavedGame::FindEntry(const char* package) {
     if (package == nullptr) return nullptr;
+    // As the loose files are looked up: the exact name first, then one that differs in its case.
     for (PackageProgress* entry : entries) {
         if (entry != nullptr && entry->name.Equals(package)) return entry;
+    }
+    for (PackageProgress* entry : entries) {
+        if (entry != nullptr && IsSamePackage(entry->name.c_str(), package)) return entry;
     }
     return nullptr;
 }
@@ -249,6 +253,7 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
 
     if (archive.isLoading) {
         damagedOnLoad = false;
+        repairs = SavedGameRepairs();
         for (const PackageProgress* entry : entries) damagedOnLoad = damagedOnLoad || entry->resetOnLoad != 0;
         if (checksum != ComputeChecksum()) {
             damagedOnLoad = true;
@@ -285,6 +290,7 @@ void SavedGame::Swap(SavedGame& other) {
     std::swap(hintShown, other.hintShown);
     std::swap(entries, other.entries);
     std::swap(damagedOnLoad, other.damagedOnLoad);
+    std::swap(repairs, other.repairs);
 }
 
 int32_t LoadSavedGame(SavedGame* game, const char* path) {

@@ -111,6 +111,18 @@ public:
 // A CRC over the package name followed by the level names, without separators.
 uint32_t ComputePackageChecksum(const String& package, const Array<String>& levelNames);
 
+// What was put right in a saved game after it was read and before it is played (the package upkeep
+// of game/play/saved_game_store.h); not stored. Any of it makes the game differ from the file as it
+// was found, which is kept before anything is saved over it.
+struct SavedGameRepairs {
+    bool demoPutBack = false;     // Demo had been lost and is back, from its first level
+    bool demoNameMended = false;  // Demo's entry had its name damaged in its letter case only
+    bool currentLost = false;     // the current package index named no entry
+    String currentUnreadable;     // a current entry reset by its checksum whose package cannot be read
+
+    bool Any() const { return demoPutBack || demoNameMended || currentLost || !currentUnreadable.IsEmpty(); }
+};
+
 class SavedGame : public Serializable {
 public:
     static constexpr uint32_t kVersion = 4;
@@ -129,6 +141,7 @@ public:
     Array<PackageProgress*> entries;  // owned
     // A checksum of the file failed on the last load and guarded values were reset; not stored.
     bool damagedOnLoad = false;
+    SavedGameRepairs repairs;  // since the last load
 
     SavedGame();
     ~SavedGame() override;
@@ -148,7 +161,8 @@ public:
 
     // The entry at index, or null outside the entries.
     PackageProgress* GetEntry(int32_t index);
-    // The entry named exactly so, or null.
+    // The entry of the package (IsSamePackage), the one named exactly so before one whose name
+    // differs in its case; null when there is none.
     PackageProgress* FindEntry(const char* package);
     void DeleteEntries();
     // Exchanges every field with other (the entries change owner).

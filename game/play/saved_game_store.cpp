@@ -84,28 +84,52 @@ PackageProgress* NewPackageEntry(const char* package) {
     return entry;
 }
 
+constexpr const char* kDemo = "Demo";
+
+// Whether the package's level list can be read.
+bool IsPackageReadable(const char* package) {
+    Array<String> levels;
+    return ReadPackageLevelList(package, &levels);
+}
+
 // Every game starts with Demo, and the player cannot remove it: a game without it lost it to
-// damage, its name for one (then the entry can no longer find its package). Demo goes back in
-// the first place, where a new game has it, and the entry that lost its name moves down, where
-// the player can remove it. When the current package cannot be read the game goes on with Demo:
-// else every Start would refuse a package that is not there, run after run.
+// damage, its name for one (then the entry can no longer find its package). An entry called Demo in
+// another letter case is Demo's, whose name the data package would not find: it gets its name back.
+// Otherwise Demo goes back in the first place, where a new game has it, and the entry that lost its
+// name moves down, where the player can remove it. When the current package cannot be read the game
+// goes on with Demo: else every Start would refuse a package that is not there, run after run. The
+// load that found the game tells the player (game->repairs).
 void PutDemoBack(SavedGame* game) {
-    constexpr const char* kDemo = "Demo";
     if (game->FindEntry(kDemo) != nullptr) return;
+    for (PackageProgress* entry : game->entries) {
+        if (entry == nullptr || !EqualsIgnoringCase(entry->name.c_str(), kDemo)) continue;
+        Log("Gave the package %s of the saved game its name Demo back\r\n", entry->name.c_str());
+        entry->name = kDemo;
+        game->repairs.demoNameMended = true;
+        return;
+    }
     PackageProgress* demo = NewPackageEntry(kDemo);
     if (demo == nullptr || !game->entries.InsertAt(demo, 0)) {
         delete demo;
         Log("The saved game has lost the package Demo, which cannot be read\r\n");
         return;
     }
+    game->repairs.demoPutBack = true;
     if (game->currentPackage >= 0) game->currentPackage += 1;
     const PackageProgress* current = game->GetEntry(game->currentPackage);
-    Array<String> levels;
-    const bool playable = current != nullptr && ReadPackageLevelList(current->name.c_str(), &levels);
+    const bool playable = current != nullptr && IsPackageReadable(current->name.c_str());
     if (!playable) game->currentPackage = 0;
     Log(playable ? "Put the package Demo back into the saved game\r\n"
                  : "Put the package Demo back into the saved game and made it current\r\n");
-    TheFrontEnd().TellPlayer(languageTable.GetText(playable ? Text::DemoPutBack : Text::DemoPutBackAndCurrent));
+}
+
+// The index of Demo's entry, or -1.
+int32_t IndexOfDemo(SavedGame* game) {
+    const PackageProgress* demo = game->FindEntry(kDemo);
+    for (int32_t i = 0; demo != nullptr && i < game->entries.Count(); ++i) {
+        if (game->entries[i] == demo) return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -286,6 +310,27 @@ bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames) {
         TellUnreadablePackage(package);
     }
     return true;
+}
+
+void MendCurrentPackage(SavedGame* game) {
+    if (game == nullptr || game->entries.IsEmpty()) return;
+    const int32_t demo = IndexOfDemo(game);
+    PackageProgress* current = game->GetEntry(game->currentPackage);
+    if (current == nullptr) {
+        Log("The saved game's current package %d names none of its %d packages\r\n", game->currentPackage,
+            game->entries.Count());
+        game->currentPackage = demo >= 0 ? demo : 0;
+        game->repairs.currentLost = true;
+        return;
+    }
+    // An entry of an earlier build has no name in its checksum: one whose package is missing cannot
+    // be told from one whose name was damaged, and stays current, as an intact entry does.
+    if (current->resetOnLoad == 0 || demo < 0 || game->currentPackage == demo) return;
+    if (IsPackageReadable(current->name.c_str())) return;
+    Log("The saved game's current package %s was damaged and cannot be read; Demo is current\r\n",
+        current->name.c_str());
+    game->repairs.currentUnreadable = current->name;
+    game->currentPackage = demo;
 }
 
 bool RefreshPackageInfo(SavedGame* game, Array<String>* levelNames) {

@@ -64,11 +64,17 @@ Result SaveSavedGame(SavedGame* game, const String& name);
 
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.
 bool AddPackage(SavedGame* game, const char* package);
-// A game without "Demo" gets it back first, in the first place; when its current package then
-// cannot be read, Demo becomes current. The player is told either way. Then AddPackage for every
-// name of packageNames that has no entry yet; packages that cannot be read are skipped, logged,
-// and told to the player once a run each. False only without a game.
+// A game without "Demo" gets it back first: an entry called so in another letter case gets the exact
+// name, else a fresh Demo goes in the first place and, when the current package then cannot be read,
+// becomes current. Either is noted in game->repairs for the load to tell. Then AddPackage for every
+// name of packageNames that has no entry yet (SavedGame::FindEntry); packages that cannot be read are
+// skipped, logged, and told to the player once a run each. False only without a game.
 bool EnsureAllPackages(SavedGame* game, const Array<String>& packageNames);
+// After EnsureAllPackages on a game just loaded: a current package index that names no entry (no
+// checksum covers it), and a current entry that failed its checksum and whose package cannot be read
+// (its name was damaged), give way to Demo (the first entry when there is no Demo), noted in
+// game->repairs. A game without entries is left alone.
+void MendCurrentPackage(SavedGame* game);
 // Reads the current entry's level list into levelNames and refreshes its count and checksum; false
 // when there is no current entry (an index outside the entries included) or its list is unreadable.
 bool RefreshPackageInfo(SavedGame* game, Array<String>* levelNames);

@@ -225,8 +225,6 @@ inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
 inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
-inline constexpr int32_t DemoPutBack = 587;
-inline constexpr int32_t DemoPutBackAndCurrent = 588;
 // A saved game that could not be loaded, what became of it (formats: the game's name), then the game
 // played in its place (formats: that game's name).
 inline constexpr int32_t SavedGameMovedAside = 589;
@@ -238,6 +236,15 @@ inline constexpr int32_t PlayingNewSavedGame = 593;
 // without its damaged file kept in the obsolete folder.
 inline constexpr int32_t SavedGameResetCopyKept = 594;
 inline constexpr int32_t SavedGameReset = 595;
+// A saved game put right after it was loaded, told in one box: what became of its progress (formats:
+// the game's name; a reset is told with SavedGameReset), which package is played and why (formats:
+// the package given up, the package played), and whether its damaged file was kept.
+inline constexpr int32_t SavedGameLostDemo = 596;
+inline constexpr int32_t SavedGameDamagedProgressKept = 597;
+inline constexpr int32_t PlayingInsteadOfLostPackage = 598;        // the package played
+inline constexpr int32_t PlayingInsteadOfUnreadablePackage = 599;  // the one given up, the one played
+inline constexpr int32_t PlayingPackage = 600;
+inline constexpr int32_t DamagedFileKept = 601;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;
@@ -364,6 +371,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = SavedGameReset + 1;
+inline constexpr int32_t kCount = DamagedFileKept + 1;
 
 }  // namespace Text

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -590,6 +591,101 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
     EXPECT_FALSE(currentSavedGame.damagedOnLoad);
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(gameState.savedGameNames.Count(), 1) << "the copy is not listed as a game";
+    languageTable.strings = texts;
+}
+
+// Damage that a load puts right after it has read the game: the file as it was found is kept in the
+// obsolete folder, byte for byte, one box names the game and tells what became of its progress and
+// which package is played, and the mended game is saved, so that the next load tells nothing. A name
+// damaged only in its case still finds its package: that game keeps one entry of it and is told
+// nothing. The texts are short stand-ins, so that what is told compares whole.
+TEST_F(SavedGamesTest, DamageFoundAfterTheLoadIsKeptAsideAndToldInOneBox) {
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::SavedGameReset] = "%s reset.";
+    languageTable.strings[Text::SavedGameLostDemo] = "%s lost Demo.";
+    languageTable.strings[Text::SavedGameDamagedProgressKept] = "%s kept.";
+    languageTable.strings[Text::PlayingInsteadOfLostPackage] = "Lost: %s.";
+    languageTable.strings[Text::PlayingInsteadOfUnreadablePackage] = "%s: %s.";
+    languageTable.strings[Text::PlayingPackage] = "On %s.";
+    languageTable.strings[Text::DamagedFileKept] = "Kept.";
+    WriteUserPackage("Extra");
+    machine_.ownerName = "Ann";
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* what;
+        int32_t current;     // as the file has it, of Demo and Extra
+        std::string entry;   // the entry whose name is damaged, or empty
+        std::string damage;  // its name then
+        bool earlierBuild;   // that entry was written by a build whose checksum leaves the name out
+        std::string told;    // the one box, or empty for none
+        Names entriesAfter;
+        const char* playing;
+        int demoLevel;
+    } cases[] = {
+        // Demo's name damaged in an earlier build's entry, whose checksum cannot tell
+        {"lost", 0, "Demo", "\211emo", true, "Ann lost Demo. On Demo. Kept.", {"Demo", "\211emo", "Extra"}, "Demo", 0},
+        {"negative", -16777216, "", "", false, "Ann kept. Lost: Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
+        {"past the entries", 2, "", "", false, "Ann kept. Lost: Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
+        // the current user package's name damaged in an entry of this build, whose checksum fails
+        {"Extrb", 1, "Extra", "Extrb", false, "Ann reset. Extrb: Demo. Kept.", {"Demo", "Extrb", "Extra"}, "Demo", 1},
+        // names damaged in their case only, in earlier builds' entries
+        {"demo", 0, "Demo", "demo", true, "Ann kept. On Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
+        {"eXTRA", 1, "Extra", "eXTRA", true, "", {"Demo", "eXTRA"}, "eXTRA", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("save"));
+        gameState.savedGameName = "";
+        RescanSavedGames();
+        ASSERT_TRUE(LoadSavedGame(""));
+        ASSERT_EQ(currentSavedGame.entries.Count(), 2);
+        currentSavedGame.entries[0]->levelIndex = 1;
+        ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+        std::string bytes = ReadBinaryFile(SaveFile("Ann"));
+        const int32_t current = c.current;
+        std::memcpy(&bytes[4], &current, 4);
+        if (!c.entry.empty()) {
+            const PackageProgress& entry = *currentSavedGame.FindEntry(c.entry.c_str());
+            const size_t nameAt = bytes.find(c.entry + '\0');
+            ASSERT_NE(nameAt, std::string::npos);
+            ASSERT_EQ(c.damage.size(), c.entry.size());
+            if (c.earlierBuild) {
+                const uint32_t version = 1, checksum = entry.ComputeChecksum(1);
+                std::memcpy(&bytes[nameAt - 6], &version, 4);
+                std::memcpy(&bytes[nameAt + c.entry.size() + 1 + 13], &checksum, 4);
+            }
+            bytes.replace(nameAt, c.damage.size(), c.damage);
+        }
+        WriteLoose("save/Ann.savedgame", bytes);
+
+        boxes_.shown.clear();
+        currentSavedGame.DeleteEntries();
+        RescanSavedGames();
+        ASSERT_TRUE(LoadSavedGame("Ann"));
+        std::vector<std::string> told;
+        for (const auto& box : boxes_.shown) told.push_back(box.text);
+        EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(fs::exists(Path("save/obsolete")), !c.told.empty());
+        if (!c.told.empty()) {
+            EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Ann damaged.savedgame")), bytes);
+        }
+        Names after;
+        for (const PackageProgress* entry : currentSavedGame.entries) after.push_back(entry->name.c_str());
+        EXPECT_EQ(after, c.entriesAfter);
+        const PackageProgress* playing = GetCurrentPackageProgress();
+        ASSERT_NE(playing, nullptr);
+        EXPECT_STREQ(playing->name.c_str(), c.playing);
+        EXPECT_EQ(currentSavedGame.FindEntry("Demo")->levelIndex, c.demoLevel);
+        EXPECT_EQ(gameState.levelNames.Count(), c.playing == std::string("Demo") ? 2 : 1);
+
+        boxes_.shown.clear();
+        currentSavedGame.DeleteEntries();
+        RescanSavedGames();
+        ASSERT_TRUE(LoadSavedGame("Ann"));
+        EXPECT_TRUE(boxes_.shown.empty()) << "the mended game was not saved";
+        EXPECT_STREQ(GetCurrentPackageProgress()->name.c_str(), c.playing);
+    }
     languageTable.strings = texts;
 }
 

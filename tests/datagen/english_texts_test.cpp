@@ -95,6 +95,9 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
         {583, 586, {"%s"}, FormatTextAccepts<const char*>},
         {589, 595, {"%s"}, FormatTextAccepts<const char*>},
+        {596, 598, {"%s"}, FormatTextAccepts<const char*>},
+        {599, 599, {"%s", "%s"}, FormatTextAccepts<const char*, const char*>},
+        {600, 600, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

@@ -1,11 +1,11 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; a damaged current game plays on after its reset, one that lost Demo
-// to a damaged package name gets it back and plays it, and one cut short is told and moved aside,
-// as is one whose damaged header would read as less progress; a hint waiting when the window is
-// closed stays unseen; and a run through the screen and several levels on two devices leaves its
-// captures in the build folder's "looks" for anyone to look at.
+// game and tells the player; a damaged current game plays on after its reset, one whose current
+// package was lost to a damaged name or index plays Demo, told once with its file kept, and one cut
+// short is told and moved aside, as is one whose damaged header would read as less progress; a hint
+// waiting when the window is closed stays unseen; and a run through the screen and several levels
+// on two devices leaves its captures in the build folder's "looks" for anyone to look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -686,49 +686,123 @@ TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInT
     }
 }
 
-// The name of the current package damaged on the disk, in a file of this build (whose checksum
+// The texts of the boxes a run showed, in order ("[message box] <title>: <text>" lines; the answers
+// are not boxes).
+std::vector<std::string> BoxesShown(const std::string& output) {
+    const std::string box = "[message box] Glimmerball Demo: ";
+    std::vector<std::string> shown;
+    for (size_t at = output.find(box); at != std::string::npos; at = output.find(box, at + 1)) {
+        const size_t from = at + box.size();
+        shown.push_back(output.substr(from, output.find('\n', from) - from));
+    }
+    return shown;
+}
+
+// A language text formatted with the names, as the game tells it.
+template <typename... Names>
+std::string Told(const LanguageTable& texts, int32_t text, const Names&... names) {
+    char out[1024];
+    FormatText(out, texts.GetText(text), names...);
+    return out;
+}
+
+// The package entry called name in the bytes of a saved game, changed as a damaged disk or an
+// earlier build would leave it. Its checksum sits 13 bytes after the name, the entry's version 6
+// bytes before it, and its level index 4 bytes after it.
+struct EntryInFile {
+    std::string& bytes;
+    std::string name;
+    size_t at;
+
+    EntryInFile(std::string& file, const std::string& entryName)
+        : bytes(file), name(entryName), at(file.find(entryName + '\0')) {}
+    bool Found() const { return at != std::string::npos && at >= 6; }
+    size_t ChecksumAt() const { return at + name.size() + 1 + 13; }
+    void AddToChecksum(uint32_t amount) {
+        uint32_t checksum = 0;
+        std::memcpy(&checksum, &bytes[ChecksumAt()], 4);
+        checksum += amount;
+        std::memcpy(&bytes[ChecksumAt()], &checksum, 4);
+    }
+    // As an earlier build wrote it: version 1, whose checksum leaves the name out.
+    void MakeEarlierBuilds() {
+        bytes[at - 6] = 1;
+        AddToChecksum(0u - LevelCrc(name.data(), static_cast<uint32_t>(name.size())));
+    }
+    // The level index changed with its checksum, as a game that has got that far.
+    void SetLevelIndex(uint16_t index) {
+        const size_t indexAt = at + name.size() + 1 + 4;
+        uint16_t old = 0;
+        std::memcpy(&old, &bytes[indexAt], 2);
+        std::memcpy(&bytes[indexAt], &index, 2);
+        AddToChecksum(LevelCrc(&index, 2) - LevelCrc(&old, 2));
+    }
+    void Damage(size_t offset, char to) { bytes[at + offset] = to; }
+};
+
+// The name of a current package damaged on the disk: Demo's, in a file of this build (whose checksum
 // covers the name, so the entry is reset as well) and in one of an earlier build (whose checksum
-// leaves the name out, so only the name tells): the game has lost Demo, the package every game
-// starts with. The player is told, Demo is back and current, and Start plays its level 1, in the
-// same run and in the next run on the save folder, which tells nothing more.
+// leaves the name out, so only the name tells), and a user package's in a file of this build. The
+// file as found is kept in the obsolete folder, one box names the game and tells what became of its
+// progress and which package is played, and Start plays level 1 of Demo, in the same run and in the
+// next run on the save folder, which tells nothing more.
 TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNext) {
     const Device& device = kDefaultDevice;
     LanguageTable texts;
     ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
-    const std::string demoBack = texts.GetText(Text::DemoPutBackAndCurrent);
-    const std::string demo("Demo\0", 5);
-    for (const bool earlierBuild : {false, true}) {
-        SCOPED_TRACE(earlierBuild ? "a file of an earlier build" : "a file of this build");
+    const LevelCell cell{81, 203, 0};
+    const uint8_t counts[kPowerItemKindCount] = {};
+    Array<uint8_t> level;
+    ASSERT_TRUE(WriteLevelFile("one", counts, &cell, 1, &level));
+    const struct {
+        const char* what;
+        const char* package;  // whose name is damaged; a user package is current
+        bool earlierBuild;
+        const char* damagedName;
+    } cases[] = {
+        {"Demo, a file of this build", "Demo", false, "\211emo"},
+        {"Demo, a file of an earlier build", "Demo", true, "\211emo"},
+        {"a user package, a file of this build", "Extra", false, "Extrb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool user = std::string(c.package) != "Demo";
         fs::remove_all(folder_ / "save");
+        fs::remove_all(folder_ / "levels");
+        if (user) {
+            fs::create_directories(folder_ / "levels" / c.package);
+            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / (std::string(c.package) + ".package")).string(),
+                                        "Levels:\r\nx.lvl\r\n"));
+            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / c.package / "x.lvl").string(),
+                                        std::string(reinterpret_cast<const char*>(level.Data()), level.Count())));
+        }
         std::string output = Run(Script(), "made", 10);
         ASSERT_EQ(exitStatus_, 0) << output;
         const std::vector<fs::path> files = SavedGameFiles();
         ASSERT_EQ(files.size(), 1u);
+        const std::string name = files[0].stem().string();
         std::string bytes = ReadBinaryFile(files[0].string());
-        const size_t nameAt = bytes.find(demo);
-        ASSERT_NE(nameAt, std::string::npos);
-        if (earlierBuild) {
-            // The entry as an earlier build wrote it: version 1, with the checksum without the name.
-            const size_t versionAt = nameAt - 6, checksumAt = nameAt + demo.size() + 13;
-            ASSERT_EQ(bytes.substr(versionAt, 4), std::string("\2\0\0\0", 4));
-            uint32_t checksum = 0;
-            std::memcpy(&checksum, bytes.data() + checksumAt, 4);
-            checksum -= LevelCrc("Demo", 4);
-            bytes[versionAt] = 1;
-            std::memcpy(bytes.data() + checksumAt, &checksum, 4);
-        }
-        bytes[nameAt] = static_cast<char>(0x89);
+        EntryInFile entry(bytes, c.package);
+        ASSERT_TRUE(entry.Found());
+        if (c.earlierBuild) entry.MakeEarlierBuilds();
+        for (size_t i = 0; i < entry.name.size(); ++i) entry.Damage(i, c.damagedName[i]);
+        if (user) bytes[4] = 1;  // the user package, after Demo, is current
         ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
 
         Script script;
         script.At(6).OpenGamesScreen();
         script.At(40).Tap(device.tourNoX, device.tourNoY);
         script.At(60).Tap(device.startX, device.startY);
-        output = Run(script, earlierBuild ? "earlier" : "damaged", 300);
+        output = Run(script, "damaged", 300);
         ASSERT_EQ(exitStatus_, 0) << output;
-        EXPECT_NE(output.find(demoBack), std::string::npos) << output;
-        EXPECT_EQ(output.find("was damaged: its progress starts again.") != std::string::npos, !earlierBuild) << output;
-        EXPECT_EQ(output.find("Package Not Available"), std::string::npos) << output;
+        const std::string told =
+            user ? Told(texts, Text::SavedGameReset, name.c_str()) + " " +
+                       Told(texts, Text::PlayingInsteadOfUnreadablePackage, c.damagedName, "Demo")
+                 : Told(texts, Text::SavedGameLostDemo, name.c_str()) + " " + Told(texts, Text::PlayingPackage, "Demo");
+        EXPECT_EQ(BoxesShown(output), std::vector<std::string>{told + " " + Told(texts, Text::DamagedFileKept)})
+            << output;
+        EXPECT_TRUE(ReadBinaryFile((folder_ / "save" / "obsolete" / (name + " damaged.savedgame")).string()) == bytes)
+            << "the file as found was not kept";
         EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
         SavedGame game;
         ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
@@ -743,7 +817,7 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
         Script again;
         again.At(6).OpenGamesScreen();
         again.At(60).Tap(device.startX, device.startY);
-        output = Run(again, earlierBuild ? "earlier-next" : "damaged-next", 300);
+        output = Run(again, "next", 300);
         ASSERT_EQ(exitStatus_, 0) << output;
         EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
         EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
@@ -753,6 +827,54 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
         ASSERT_NE(next.GetEntry(next.currentPackage), nullptr);
         EXPECT_STREQ(next.GetEntry(next.currentPackage)->name.c_str(), "Demo");
         EXPECT_EQ(next.levelStarts, levelStarts + 1) << "the next run started no level";
+    }
+}
+
+// The index of the current package, which no checksum covers, damaged on the disk: negative (its top
+// byte) and past the entries. The game plays on with Demo and its progress, the file as found is
+// kept in the obsolete folder, and one box tells it; Start plays the level Demo had reached.
+TEST_F(GamesScreenRun, ACurrentPackageIndexDamagedIsToldAndDemoPlaysOnWithItsProgress) {
+    const Device& device = kDefaultDevice;
+    LanguageTable texts;
+    ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
+    for (const int32_t index : {static_cast<int32_t>(0xFF000000u), 1}) {
+        SCOPED_TRACE(index);
+        fs::remove_all(folder_ / "save");
+        std::string output = Run(Script(), "made", 10);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        const std::vector<fs::path> files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files[0].stem().string();
+        std::string bytes = ReadBinaryFile(files[0].string());
+        EntryInFile demo(bytes, "Demo");
+        ASSERT_TRUE(demo.Found());
+        demo.SetLevelIndex(1);  // level 1 won
+        std::memcpy(&bytes[4], &index, 4);
+        ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(device.tourNoX, device.tourNoY);
+        script.At(60).Tap(device.startX, device.startY);
+        output = Run(script, "damaged", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(BoxesShown(output),
+                  std::vector<std::string>{Told(texts, Text::SavedGameDamagedProgressKept, name.c_str()) + " " +
+                                           Told(texts, Text::PlayingInsteadOfLostPackage, "Demo") + " " +
+                                           Told(texts, Text::DamagedFileKept)})
+            << output;
+        EXPECT_TRUE(ReadBinaryFile((folder_ / "save" / "obsolete" / (name + " damaged.savedgame")).string()) == bytes)
+            << "the file as found was not kept";
+        EXPECT_EQ(SavedGameFiles(), files) << "no other game took its place";
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        EXPECT_FALSE(game.damagedOnLoad);
+        EXPECT_EQ(game.currentPackage, 0);
+        ASSERT_EQ(game.entries.Count(), 1);
+        EXPECT_EQ(game.entries[0]->levelIndex, 1) << "Demo's progress was lost";
+        EXPECT_EQ(game.entries[0]->records.Count(), 2) << "level 2 of Demo was not started";
+        EXPECT_EQ(game.levelStarts, 1u);
     }
 }
 

@@ -144,6 +144,30 @@ TEST_F(PackageFilesTest, BuiltInPackageComesFromTheDataPackage) {
     EXPECT_EQ(crc, 0x9B73448Cu);
 }
 
+// Two names are one package when they reach the same files: a user package's loose files are found
+// without regard to case, the data package's only by their exact names.
+TEST_F(PackageFilesTest, NamesAreOnePackageWhenTheyReachTheSameFiles) {
+    WriteDataPackage({{"levels/Demo.package", "Levels:\nd.lvl\n"}, {"levels/Demo/d.lvl", "d"}});
+    WriteLoose("levels/Mine.package", "Levels:\na.lvl\n");
+    WriteLoose("levels/Mine/a.lvl", "a");
+    Array<String> names;
+    EXPECT_TRUE(ReadPackageLevelList("mINE", &names));
+    EXPECT_FALSE(ReadPackageLevelList("demo", &names));
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Mine", "Mine", true},   {"Mine", "mINE", true},   {"Mine", "Mind", false}, {"Demo", "Demo", true},
+        {"Demo", "demo", false},  {"dEMO", "Demo", false},  {"demo", "DEMO", true},  {"Main", "MAIN", false},
+        {"Mine", "Mine ", false}, {nullptr, "Mine", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSamePackage(c.a, c.b), c.same) << (c.a != nullptr ? c.a : "(null)") << " and " << c.b;
+        EXPECT_EQ(IsSamePackage(c.b, c.a), c.same) << c.b << " and " << (c.a != nullptr ? c.a : "(null)");
+    }
+}
+
 TEST_F(PackageFilesTest, RefusesBrokenPackages) {
     WriteLoose("levels/Gap.package", "Levels:\na.lvl\nmissing.lvl\n");
     WriteLoose("levels/Gap/a.lvl", "x");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/language_table.h"
 #include "game/base/level_checksum.h"
 #include "game/play/saved_game_store.h"
 #include "game/world/text_names.h"
@@ -510,51 +509,115 @@ TEST_F(SavedGameFilesTest, PackagesAreAddedOncePerName) {
 }
 
 // A game that lost Demo (to a damaged name, say) gets it back in the first place, and a current
-// package that cannot be read gives way to it; the player is told. A game that holds Demo keeps its
-// entries as they are, with a missing user package current among them.
+// package that cannot be read gives way to it; an entry called Demo in another case is Demo's and
+// gets its name back. Nothing is told here: the load that found the game tells it, from the repairs.
+// A game that holds Demo keeps its entries as they are, with a missing user package current among
+// them.
 TEST_F(SavedGameFilesTest, AGameThatLostDemoGetsItBackAndPlaysItWhenItsPackageIsGone) {
     WriteDataPackage({{"levels/Demo.package", "Levels:\r\nd.lvl\r\n"}, {"levels/Demo/d.lvl", "level d"}});
-    const Array<String> texts = languageTable.strings;
-    while (languageTable.Count() <= Text::DemoPutBackAndCurrent) languageTable.strings.Add(String("Todo"));
-    languageTable.strings[Text::DemoPutBack] = "back";
-    languageTable.strings[Text::DemoPutBackAndCurrent] = "back and current";
     using Names = std::vector<std::string>;
     const std::string lost = std::string(1, '\x89') + "emo";  // Demo, its first letter damaged
+    enum Repair { kNone, kPutBack, kNameMended };
     const struct {
         const char* what;
         Names entries;
         int32_t current;
         Names entriesAfter;
         int32_t currentAfter;
-        Names told;
+        Repair repair;
     } cases[] = {
-        {"the current entry lost its name", {lost, "Mine"}, 0, {"Demo", lost, "Mine"}, 0, {"back and current"}},
-        {"another entry lost its name", {lost, "Mine"}, 1, {"Demo", lost, "Mine"}, 2, {"back"}},
-        {"the current index names no entry", {lost}, 7, {"Demo", lost}, 0, {"back and current"}},
-        {"no current entry", {lost, "Mine"}, -1, {"Demo", lost, "Mine"}, 0, {"back and current"}},
-        {"the current user package is gone too", {lost, "Gone"}, 1, {"Demo", lost, "Gone"}, 0, {"back and current"}},
-        {"Demo is there, the current user package gone", {"Demo", "Gone"}, 1, {"Demo", "Gone"}, 1, {}},
-        {"an older game with Main", {"Main", "Demo", "Mine"}, 0, {"Main", "Demo", "Mine"}, 0, {}},
+        {"the current entry lost its name", {lost, "Mine"}, 0, {"Demo", lost, "Mine"}, 0, kPutBack},
+        {"another entry lost its name", {lost, "Mine"}, 1, {"Demo", lost, "Mine"}, 2, kPutBack},
+        {"the current index names no entry", {lost}, 7, {"Demo", lost}, 0, kPutBack},
+        {"no current entry", {lost, "Mine"}, -1, {"Demo", lost, "Mine"}, 0, kPutBack},
+        {"the current user package is gone too", {lost, "Gone"}, 1, {"Demo", lost, "Gone"}, 0, kPutBack},
+        {"Demo's name damaged in its case", {"Mine", "dEMO"}, 0, {"Mine", "Demo"}, 0, kNameMended},
+        {"Demo is there, the current user package gone", {"Demo", "Gone"}, 1, {"Demo", "Gone"}, 1, kNone},
+        {"Demo is there beside a user package demo", {"Demo", "demo"}, 1, {"Demo", "demo"}, 1, kNone},
+        {"an older game with Main", {"Main", "Demo", "Mine"}, 0, {"Main", "Demo", "Mine"}, 0, kNone},
     };
     const Array<String> noUserPackages;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gameplay_test::WithRecordingFrontEnd host;
         SavedGame game;
-        for (const std::string& name : c.entries) AddEntry(&game, name.c_str(), 0);
+        for (const std::string& name : c.entries) AddEntry(&game, name.c_str(), 0)->score = 7;
         game.currentPackage = c.current;
         ASSERT_TRUE(EnsureAllPackages(&game, noUserPackages));
         Names after;
         for (const PackageProgress* entry : game.entries) after.push_back(entry->name.c_str());
         EXPECT_EQ(after, c.entriesAfter);
         EXPECT_EQ(game.currentPackage, c.currentAfter);
-        EXPECT_EQ(host.frontEnd.told, c.told);
-        if (c.told.empty()) continue;
+        EXPECT_EQ(game.repairs.demoPutBack, c.repair == kPutBack);
+        EXPECT_EQ(game.repairs.demoNameMended, c.repair == kNameMended);
+        EXPECT_TRUE(host.frontEnd.told.empty());
+        if (c.repair == kNameMended) {
+            EXPECT_EQ(game.FindEntry("Demo")->score, 7u) << "its progress is kept";
+        }
+        if (c.repair != kPutBack) continue;
         const PackageProgress& demo = *game.entries[0];
         EXPECT_EQ(demo.levelCount, 1);
+        EXPECT_EQ(demo.score, 0u);
         EXPECT_EQ(demo.redTank, 100) << "Demo comes back as a new game has it";
     }
-    languageTable.strings = texts;
+}
+
+// No checksum covers the current package's index, and a current entry reset by its checksum whose
+// package cannot be read had its name damaged: both give way to Demo. A package that is missing with
+// its entry intact stays current, as a game without entries stays without a current one.
+TEST_F(SavedGameFilesTest, ACurrentPackageLostToDamageGivesWayToDemo) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* what;
+        Names entries;
+        int reset;  // the entry whose checksum failed, or -1
+        int32_t current;
+        int32_t currentAfter;
+        bool lost;
+        const char* unreadable;
+    } cases[] = {
+        {"a negative index", {"Demo", "Mine"}, -1, -1, 0, true, ""},
+        {"a negative index, Demo second", {"Main", "Demo", "Mine"}, -1, -16777214, 1, true, ""},
+        {"an index past the entries", {"Demo", "Mine"}, -1, 2, 0, true, ""},
+        {"past the entries, no Demo", {"Mine", "Other"}, -1, 5, 0, true, ""},
+        {"a reset entry that cannot be read", {"Demo", "Extrb"}, 1, 1, 0, false, "Extrb"},
+        {"a reset entry that reads", {"Demo", "Mine"}, 1, 1, 1, false, ""},
+        {"a missing package, its entry intact", {"Demo", "Gone"}, -1, 1, 1, false, ""},
+        {"a reset Demo that cannot be read", {"Mine", "Demo"}, 1, 1, 1, false, ""},
+        {"no Demo to give way to", {"Gone"}, 0, 0, 0, false, ""},
+        {"no entries", {}, -1, -1, -1, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedGame game;
+        for (const std::string& name : c.entries) AddEntry(&game, name.c_str(), 0);
+        if (c.reset >= 0) game.entries[c.reset]->resetOnLoad = 1;
+        game.currentPackage = c.current;
+        MendCurrentPackage(&game);
+        EXPECT_EQ(game.currentPackage, c.currentAfter);
+        EXPECT_EQ(game.repairs.currentLost, c.lost);
+        EXPECT_STREQ(game.repairs.currentUnreadable.c_str(), c.unreadable);
+        EXPECT_EQ(game.entries.Count(), static_cast<int>(c.entries.size())) << "no entry comes or goes";
+    }
+}
+
+// A package name damaged only in its letter case still finds its loose files, so its entry is the
+// package's: no second entry is added beside it, and an entry named exactly so is found first.
+TEST_F(SavedGameFilesTest, ANameDamagedInItsCaseKeepsItsOneEntry) {
+    SavedGame game;
+    PackageProgress* damaged = AddEntry(&game, "mINE", 2);
+    Array<String> names;
+    names.Add("Mine");
+    ASSERT_TRUE(EnsureAllPackages(&game, names));
+    ASSERT_EQ(game.entries.Count(), 1);
+    EXPECT_TRUE(damaged->Validate()) << "its package is found";
+    EXPECT_EQ(damaged->levelIndex, 2);
+    EXPECT_EQ(game.FindEntry("Mine"), damaged);
+
+    PackageProgress* exact = AddEntry(&game, "Mine", 0);
+    EXPECT_EQ(game.FindEntry("Mine"), exact);
+    EXPECT_EQ(game.FindEntry("mINE"), damaged);
+    EXPECT_EQ(game.FindEntry("Mind"), nullptr);
 }
 
 // A read that runs out of memory says nothing about the file: whichever allocation of the load is
