@@ -92,6 +92,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
         {583, 586, {"%s"}, FormatTextAccepts<const char*>},
         {589, 595, {"%s"}, FormatTextAccepts<const char*>},
+        {610, 612, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

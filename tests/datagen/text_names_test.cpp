@@ -329,6 +329,9 @@ const NamedText kNamedTexts[] = {
     NAMED(PlayingNewSavedGame, "A new saved game, %s, is played instead."),
     NAMED(SavedGameResetCopyKept, "The saved game %s was damaged: its progress starts again. The damaged file is kept"),
     NAMED(SavedGameReset, "The saved game %s was damaged: its progress starts again."),
+    NAMED(HelpPageNotOpened, "The help page could not be opened"),
+    NAMED(StatsPageNotOpened, "The statistics page could not be opened"),
+    NAMED(TellAFriendPreviewNotOpened, "The Tell A Friend preview could not be opened"),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
     NAMED(SettingsLostAtExit,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "
