@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/page_not_opened.h"
 #include "engine/resources/image_cache.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/system/keys.h"
@@ -15,6 +16,7 @@
 #include "game/play/game_input.h"
 #include "game/play/game_mode.h"
 #include "game/play/level_editor.h"
+#include "game/world/text_names.h"
 
 namespace {
 constexpr const char* kTitleArcSound = "arc_weld.wav";
@@ -142,7 +144,8 @@ void App::SetFatalError(const char* format, ...) {
 
 void App::ShowHelp() {
     if (mode == AppMode::Playing) SetMode(AppMode::PauseMenu);
-    ShellOpen(mainWindow, "help.html", 1, true);
+    if (!ShellOpen(mainWindow, "help.html", 1, true))
+        TellPageNotOpened(mainWindow, Text::HelpPageNotOpened, "help.html");
     RequestSuspend();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/failure_notice.h"
+#include "app/page_not_opened.h"
 #include "app/saved_games.h"
 #include "app/tell_a_friend.h"
 #include "engine/core/text_format.h"
@@ -242,7 +243,8 @@ void App::OnStatsButton() {
         UrlAddParam(page, "GameGUID", currentSavedGame.guid.c_str());
     }
     UrlAddParam(page, "pid", "qzp");
-    ShellOpen(mainWindow, page.c_str(), 5, true);
+    if (!ShellOpen(mainWindow, page.c_str(), 5, true))
+        TellPageNotOpened(mainWindow, Text::StatsPageNotOpened, page.c_str());
 }
 
 void App::ReportTellAFriend() {
@@ -254,6 +256,8 @@ void App::ReportTellAFriend() {
     } else if (report == TellAFriendReport::NotSent) {
         ShowNotice(
             FailureNotice(logged, Text::TellAFriendNotSent, Text::TellAFriendNotSentBecause, reason.c_str()).c_str());
+    } else if (report == TellAFriendReport::PreviewNotOpened) {
+        TellPageNotOpened(mainWindow, Text::TellAFriendPreviewNotOpened, reason.c_str());
     }
 }
 

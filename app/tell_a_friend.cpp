@@ -129,7 +129,8 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
     const String host = GetWebHostAddress();
     String addressFile = host;
     addressFile += "external/tellafriend.txt";
-    // A preview opens its page for the player to see; only a message sent is reported.
+    // A preview opens its page for the player to see; of a preview, only a page that could not be
+    // opened is reported, with its address.
     auto fail = [preview](std::string reason) {
         if (!preview) Report(TellAFriendReport::NotSent, std::move(reason));
     };
@@ -156,7 +157,10 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
         }
         Log("%s\n", TellAFriendLogLine(url).c_str());
         if (preview) {
-            ShellOpen(sys::kNoWindow, url.c_str(), 5, true);
+            // The box comes from the main thread, which takes the report; the form's fields ride
+            // along in the address, so it is not logged.
+            if (!ShellOpen(sys::kNoWindow, url.c_str(), 5, true) && !stop.load())
+                Report(TellAFriendReport::PreviewNotOpened, url.c_str());
             return;
         }
         std::string ignored;
@@ -177,6 +181,9 @@ TellAFriendReport TakeTellAFriendReport(std::string* reason, bool* reasonLogged)
         if (reasonLogged != nullptr) *reasonLogged = logged;
     } else if (report == TellAFriendReport::Sent) {
         Log("Tell A Friend message sent.\n");
+    } else if (report == TellAFriendReport::PreviewNotOpened) {
+        std::lock_guard<std::mutex> lock(reasonMutex);
+        if (reason != nullptr) *reason = lastReason;
     }
     return report;
 }

@@ -33,11 +33,13 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview);
 // when it is one http or https address without a query) with the form's fields. Empty when the
 // address cannot be used.
 String BuildTellAFriendUrl(const char* serviceAddress, const TellAFriendFields& fields, bool preview);
-// How a message sent (not a preview) ended: sent, or not sent (the reason goes to the log).
-enum class TellAFriendReport { None, Sent, NotSent };
-// The report of a message whose request has ended since the last call, once; None while it runs.
-// Logs the outcome and, for a failure, its reason (also given in *reason when asked for, and in
-// *reasonLogged whether the log took it).
+// How a message sent ended: sent, or not sent (the reason goes to the log); or a preview whose page
+// the desktop could not open.
+enum class TellAFriendReport { None, Sent, NotSent, PreviewNotOpened };
+// The report of a request that has ended since the last call, once; None while it runs. Logs how a
+// message ended and, for a failure, its reason (also given in *reason when asked for, and in
+// *reasonLogged whether the log took it). For a preview not opened, *reason is the preview's
+// address, which stays out of the log (it holds the names and e-mail addresses).
 TellAFriendReport TakeTellAFriendReport(std::string* reason = nullptr, bool* reasonLogged = nullptr);
 // The request as the log keeps it, after the tag "KV17 TAF": the address and every key, with the
 // values of the names and e-mail addresses left out ("toname=..."): they do not go into a log.

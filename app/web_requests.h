@@ -39,7 +39,8 @@ Result ReadFileToBuffer(const char* path, char* buffer, uint32_t size);
 extern uint32_t lastFileError;
 
 // Opens a web address, or a file of the program folder, in the desktop's browser; anything else is
-// refused (false). With wait, the caller waits a bounded time for the opener.
+// refused (false). With wait, the caller waits a bounded time for the opener, and an opener that
+// fails in that time (or none at all) is false too.
 bool ShellOpen(sys::WindowId owner, const char* path, int32_t showCommand, bool wait);
 
 // At least five characters, an at sign and a point after the first at sign.

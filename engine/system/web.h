@@ -44,8 +44,8 @@ public:
     virtual DownloadStatus Download(const std::string& url, const DownloadLimits& limits,
                                     const std::atomic<bool>* cancel, std::string* body) = 0;
     // Opens a target that ResolveOpenTarget gave (an address or an absolute native path) with the
-    // desktop's opener; with wait, waits a bounded time for the opener to end. False when it could
-    // not be started.
+    // desktop's opener; with wait, waits a bounded time for the opener to end. False when the page
+    // was not opened: no opener could be started, or, with wait, it ended with a failure.
     virtual bool Open(const std::string& target, bool wait) = 0;
 
     static Web& Real();
@@ -62,7 +62,14 @@ bool IsWebAddress(std::string_view text);
 // links that lead outside are refused). Empty when neither.
 std::string ResolveOpenTarget(std::string_view programPath);
 
-// The desktop's opener (xdg-open) started with an argument vector, never through a shell.
-bool OpenWithDesktop(const std::string& target, bool wait);
+// How long a caller that waits is kept waiting for the opener: it usually hands the page to a
+// browser and ends at once, but one that runs the browser itself would hold the game until the
+// player closed the page.
+inline constexpr int kOpenWaitMs = 5000;
+
+// The desktop's opener (xdg-open, looked up on PATH) started with an argument vector, never through
+// a shell. With wait, its exit status within waitLimitMs decides (0: opened); an opener still
+// running then counts as opened. The opener is reaped either way.
+bool OpenWithDesktop(const std::string& target, bool wait, int waitLimitMs = kOpenWaitMs);
 
 }  // namespace sys

@@ -166,6 +166,11 @@ inline constexpr int32_t ControlKey = 535;
 inline constexpr int32_t BoxYes = 500;
 inline constexpr int32_t BoxNo = 501;
 inline constexpr int32_t BoxOk = 502;
+// A page the desktop could not open, and where the player finds it (formats: the help page's full
+// path, the page's web address).
+inline constexpr int32_t HelpPageNotOpened = 602;
+inline constexpr int32_t StatsPageNotOpened = 603;
+inline constexpr int32_t TellAFriendPreviewNotOpened = 604;
 
 // ---- the key screen ----
 inline constexpr int32_t SetKeys = 154;
@@ -371,6 +376,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = DamagedFileKept + 1;
+inline constexpr int32_t kCount = TellAFriendPreviewNotOpened + 1;
 
 }  // namespace Text

@@ -98,6 +98,7 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {596, 598, {"%s"}, FormatTextAccepts<const char*>},
         {599, 599, {"%s", "%s"}, FormatTextAccepts<const char*, const char*>},
         {600, 600, {"%s"}, FormatTextAccepts<const char*>},
+        {602, 604, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

@@ -333,6 +333,9 @@ const NamedText kNamedTexts[] = {
     NAMED(PlayingInsteadOfUnreadablePackage, "Its level package %s cannot be read, so you play on with %s."),
     NAMED(PlayingPackage, "You play on with the level package %s."),
     NAMED(DamagedFileKept, "The damaged file is kept in the folder save/obsolete."),
+    NAMED(HelpPageNotOpened, "The help page could not be opened"),
+    NAMED(StatsPageNotOpened, "The statistics page could not be opened"),
+    NAMED(TellAFriendPreviewNotOpened, "The Tell A Friend preview could not be opened"),
     NAMED(ScreenshotNotSaved, "The screenshot could not be saved in the save folder. The reason"),
     NAMED(SettingsLostAtExit,
           "Your settings could not be saved to save/settings.dat, so the options you changed since the last save are "

@@ -25,12 +25,17 @@ DownloadStatus FakeWeb::Download(const std::string& url, const DownloadLimits& l
 bool FakeWeb::Open(const std::string& target, bool /*wait*/) {
     std::lock_guard<std::mutex> lock(mutex_);
     opened_.push_back(target);
-    return true;
+    return opens_;
 }
 
 void FakeWeb::SetResponder(Responder responder) {
     std::lock_guard<std::mutex> lock(mutex_);
     responder_ = std::move(responder);
+}
+
+void FakeWeb::SetOpens(bool opens) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opens_ = opens;
 }
 
 std::vector<std::string> FakeWeb::Requested() const {

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -22,9 +24,6 @@ namespace sys {
 
 namespace {
 
-// How long a caller that waits is kept waiting for the opener (it usually hands the page to a
-// running browser and ends at once).
-constexpr int kOpenWaitMs = 5000;
 constexpr int kOpenPollMs = 20;
 
 std::string RealPathOf(const std::string& path) {
@@ -54,7 +53,7 @@ std::string ResolveOpenTarget(std::string_view programPath) {
     return file;
 }
 
-bool OpenWithDesktop(const std::string& target, bool wait) {
+bool OpenWithDesktop(const std::string& target, bool wait, int waitLimitMs) {
     if (CurrentRunOptions().headless) {
         std::fprintf(stderr, "Open: %s\n", target.c_str());
         Log("Open (headless, not opened): %s\n", LoggedTarget(target).c_str());
@@ -62,22 +61,38 @@ bool OpenWithDesktop(const std::string& target, bool wait) {
     }
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        Log("Could not start xdg-open for %s\n", LoggedTarget(target).c_str());
+    const int spawned = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (spawned != 0) {
+        Log("Could not start xdg-open for %s: %s\n", LoggedTarget(target).c_str(), std::strerror(spawned));
         return false;
     }
-    int status = 0;
     if (wait) {
-        for (int waited = 0; waited < kOpenWaitMs; waited += kOpenPollMs) {
-            if (waitpid(child, &status, WNOHANG) == child) return true;
+        // The opener ends once it has handed the page over; its exit status says whether anything
+        // took it (xdg-open fails where no browser or viewer is set up).
+        for (int waited = 0; waited < waitLimitMs; waited += kOpenPollMs) {
+            int status = 0;
+            const pid_t ended = waitpid(child, &status, WNOHANG);
+            if (ended == child) {
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+                if (WIFEXITED(status))
+                    Log("xdg-open could not open %s: it ended with status %d\n", LoggedTarget(target).c_str(),
+                        WEXITSTATUS(status));
+                else
+                    Log("xdg-open was ended by signal %d while it opened %s\n", WTERMSIG(status),
+                        LoggedTarget(target).c_str());
+                return false;
+            }
+            if (ended < 0 && errno != EINTR) return true;  // reaped elsewhere: nothing more to learn
             const timespec pause{0, kOpenPollMs * 1000000L};
             nanosleep(&pause, nullptr);
         }
     }
-    // Not ended yet: reaped in the background, so it never stays behind as a zombie.
+    // Still running: an opener that runs the browser itself until the player closes it, so the page
+    // is taken as shown. Reaped in the background, so it never stays behind as a zombie.
     std::thread([child] {
         int ignored = 0;
-        waitpid(child, &ignored, 0);
+        while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
+        }
     }).detach();
     return true;
 }

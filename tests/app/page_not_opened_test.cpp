@@ -1,0 +1,139 @@
+// A page the desktop cannot open (no opener, or one that fails) is not lost in silence: a box tells
+// the player where it lies, the help page by its full path, the statistics page and the Tell a
+// friend preview by their web addresses. A page that opens shows no box.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/page_not_opened.h"
+#include "app/tell_a_friend.h"
+#include "engine/system/fake/fake_message_boxes.h"
+#include "engine/system/fake/fake_web.h"
+#include "engine/system/paths.h"
+#include "engine/ui/language_table.h"
+#include "game/world/text_names.h"
+#include "tests/app/stats_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWebKey = "Software\\Brevant Graphics\\Web";
+
+class PageNotOpenedTest : public stats_test::StatsTest {
+protected:
+    void SetUp() override {
+        StatsTest::SetUp();
+        SetStatsHost("stats.test");
+        ASSERT_TRUE(registry_.WriteString(sys::RegistryRoot::LocalMachine, kWebKey, "WebHost", "maker.test"));
+        gameState.effectsVolume = 0;
+        // Every text is its number; the three that tell where a page lies add the place.
+        languageTable = LanguageTable();
+        for (int n = 0; n < Text::kCount; ++n) {
+            const bool place =
+                n == Text::HelpPageNotOpened || n == Text::StatsPageNotOpened || n == Text::TellAFriendPreviewNotOpened;
+            languageTable.strings.Add(String(("T" + std::to_string(n) + (place ? " at %s" : "")).c_str()));
+        }
+        web_.SetResponder([](const std::string& url, std::string* body, const std::atomic<bool>*) {
+            *body = url.find("tellafriend.txt") != std::string::npos ? "http://maker.test/taf.asp" : "";
+            return sys::DownloadStatus::Ok;
+        });
+    }
+    void TearDown() override {
+        StopTellAFriend();
+        TakeTellAFriendReport();  // no report is left for the frames of later tests
+        app.suspendRequested = 0;
+        languageTable = LanguageTable();
+        StatsTest::TearDown();
+    }
+
+    sys::FakeWeb web_;
+    sys::ScopedService<sys::Web> installedWeb_{web_};
+    sys::FakeMessageBoxes boxes_;
+    sys::ScopedService<sys::MessageBoxes> installedBoxes_{boxes_};
+};
+
+TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
+    const std::string help = sys::ProgramFolder() + "help.html";
+    const std::string helpResolved = (fs::canonical(sys::ProgramFolder()) / "help.html").string();
+    // Too long for one line of the box.
+    const std::string preview =
+        "http://maker.test/taf.asp?tellafriend=true&product=0&toname=Bob\r\n&toemail=bob%40example%2Eorg&fromname="
+        "&fromemail=&preview=true";
+    const std::function<void()> pressHelp = [] { app.ShowHelp(); };
+    const std::function<void()> tapStats = [this] {
+        boxes_.answers.push_back(sys::Answer::Ok);  // nothing to send: the question before the page
+        app.OnStatsButton();
+    };
+    const std::function<void()> preview_ = [] {
+        TellAFriendFields fields;
+        fields.friendName = "Bob";
+        fields.friendEmail = "bob@example.org";
+        tellAFriendProduct = 0;
+        ASSERT_TRUE(SubmitTellAFriend(fields, true));
+        ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
+        app.ReportTellAFriend();  // a frame of the GAMES screen
+    };
+    struct Case {
+        const char* name;
+        const std::function<void()>& act;
+        bool helpFile;     // help.html lies in the program folder
+        bool opens;        // the desktop opens what it is given
+        std::string told;  // the box's text, "" for no box
+        bool suspends;     // the game steps back for the page
+    } cases[] = {
+        {"help opened", pressHelp, true, true, "", true},
+        {"help without an opener", pressHelp, true, false, "T602 at " + helpResolved, true},
+        {"help page missing", pressHelp, false, true, "T602 at " + help, true},
+        {"statistics page opened", tapStats, true, true, "", true},
+        {"statistics page without an opener", tapStats, true, false, "T603 at https://stats.test/stats.asp?pid=qzp",
+         true},
+        {"preview opened", preview_, true, true, "", false},
+        {"preview without an opener", preview_, true, false, "T604 at " + preview, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(help);
+        if (c.helpFile) std::ofstream(help) << "<html></html>";
+        web_.SetOpens(c.opens);
+        boxes_.shown.clear();
+        app.suspendRequested = 0;
+
+        c.act();
+        std::vector<std::string> told;
+        for (const auto& box : boxes_.shown) {
+            if (box.text.find(" at ") != std::string::npos) told.push_back(box.text);
+        }
+        EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(app.suspendRequested != 0, c.suspends);
+        EXPECT_EQ(TakeTellAFriendReport(), TellAFriendReport::None) << "told once";
+    }
+}
+
+// The desktop's box does not wrap: a long place goes into lines short enough to be seen whole, broken
+// where a reader expects it, and nothing of it is lost.
+TEST(BrokenIntoLines, ALongPlaceGoesIntoLinesTheBoxShowsWhole) {
+    const std::string x64(64, 'x');
+    const struct {
+        std::string place, lines;
+    } cases[] = {
+        {"https://stats.test/stats.asp?pid=qzp", "https://stats.test/stats.asp?pid=qzp"},
+        {x64, x64},
+        {x64 + "yz", x64 + "\r\nyz"},  // nowhere to break: cut at the length
+        {"/home/player/games/glimmerball-3.1/a-rather-long-folder-name/build/help.html",
+         "/home/player/games/glimmerball-3.1/a-rather-long-folder-name/\r\nbuild/help.html"},
+        {"http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=b%40c%2Eorg",
+         "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob\r\n&toemail=b%40c%2Eorg"},
+        // A break in the line's first half would leave it short: cut at the length.
+        {"http://maker.test/" + x64, "http://maker.test/" + std::string(46, 'x') + "\r\n" + std::string(18, 'x')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BrokenIntoLines(c.place), c.lines) << c.place;
+}
+
+}  // namespace
