@@ -45,9 +45,10 @@ bool MoveDamagedSavedGameAside(const String& name);
 // "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
 // be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
-// Tests only: called in KeepDamagedSavedGameCopy between finding a free name for the copy and
-// writing it there, where another program may take the name; null for none.
-void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path));
+// Tests only: called between finding a free name in the obsolete folder and taking it (the moves'
+// MoveWithoutReplacing, KeepDamagedSavedGameCopy's write), where another program may take the name;
+// null for none.
+void SetObsoleteNameRaceHookForTests(void (*hook)(const char* path));
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
 Result RenameSavedGameFile(const String& from, const String& to);
