@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/files/file_system.h"
+#include "engine/system/files.h"
 
 bool FindFreeNumberedName(const char* folder, const char* prefix, const char* extension, int32_t digits, String* out) {
     if (folder == nullptr || prefix == nullptr || extension == nullptr || out == nullptr) return false;
@@ -14,7 +14,7 @@ bool FindFreeNumberedName(const char* folder, const char* prefix, const char* ex
         const int length =
             std::snprintf(name, sizeof name, "%s%s%0*d%s", folder, prefix, digits < 1 ? 1 : digits, n, extension);
         if (length < 0 || static_cast<size_t>(length) >= sizeof name) return false;
-        if (!FileExists(name)) {
+        if (!sys::IsNameTaken(sys::NativePath(name))) {
             *out = name;
             return true;
         }

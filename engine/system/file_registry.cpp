@@ -12,7 +12,6 @@ namespace sys {
 namespace {
 
 constexpr size_t kMaxReportedProblems = 20;
-constexpr const char* kObsoleteFolder = "obsolete";
 constexpr int kFreeNameTries = 1000;
 
 const char* RootName(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? "HKLM" : "HKCU"; }

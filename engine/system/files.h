@@ -47,11 +47,13 @@ bool DeleteFile(const std::string& path);
 bool RenameOver(const std::string& from, const std::string& to);
 // Gives the file at from the name to; fails, changing nothing, when something is already at to.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to);
-// The first of "base.ext", "base 2.ext", "base 3.ext"... with nothing at it, trying up to `tries`
-// names (the last one tried when every one is taken): where a kept copy goes beside others.
+// The first of "base.ext", "base 2.ext", "base 3.ext"... whose name is not taken (IsNameTaken: a
+// link to nothing holds its name, and a move or new file that never replaces would fail on it),
+// trying up to `tries` names (the last one tried when every one is taken): where a kept copy goes
+// beside others.
 inline std::string FreeNumberedPath(const std::string& base, const std::string& extension, int tries) {
     std::string free = base + extension;
-    for (int n = 2; Exists(free) && n < tries; ++n) free = base + " " + std::to_string(n) + extension;
+    for (int n = 2; IsNameTaken(free) && n < tries; ++n) free = base + " " + std::to_string(n) + extension;
     return free;
 }
 enum class WriteStatus {
@@ -64,7 +66,7 @@ enum class WriteStatus {
 WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_t size);
 enum class NewFileStatus {
     Ok,
-    Taken,   // something is already at path; it was left alone
+    Taken,   // something already has the name (a link to nothing too); it was left alone
     Failed,  // no file could be created, or writing or flushing it failed
 };
 // Writes the bytes as a new file at path that never replaces anything there: the file is written

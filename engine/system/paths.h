@@ -9,6 +9,9 @@ namespace sys {
 
 std::string ProgramFolder();
 std::string SaveFolder();
+// The folder inside the save folder where the files set aside are kept as they were found: saved
+// games of an older format, damaged saved games and their copies, a damaged registry.
+inline constexpr const char* kObsoleteFolder = "obsolete";
 // Creates the save folder when it is missing; false when it cannot be made.
 bool EnsureSaveFolder();
 // Tests: run as if the executable lay in this folder ("" goes back to the real one).

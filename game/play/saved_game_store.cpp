@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kFreeNameTries = 100000;
 
-void (*damagedCopyRaceHook)(const char*) = nullptr;
+void (*obsoleteNameRaceHook)(const char*) = nullptr;
 
 // The native path of a saved game's file; empty when the name cannot be a file name.
 std::string SavedGameFile(const String& name) {
@@ -53,6 +53,7 @@ bool MoveIntoObsoleteFolder(const String& name, const char* words) {
     for (int attempt = 0; !from.empty() && attempt < kMoveAttempts; ++attempt) {
         const std::string to = FreeObsoletePath(name, words);
         if (to.empty()) return false;
+        if (obsoleteNameRaceHook != nullptr) obsoleteNameRaceHook(to.c_str());
         if (sys::MoveWithoutReplacing(from, to)) return true;
         if (!sys::IsNameTaken(to)) return false;
     }
@@ -221,7 +222,7 @@ bool KeepDamagedSavedGameCopy(const String& name) {
         for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
             const std::string to = FreeObsoletePath(name, " damaged");
             if (to.empty()) break;
-            if (damagedCopyRaceHook != nullptr) damagedCopyRaceHook(to.c_str());
+            if (obsoleteNameRaceHook != nullptr) obsoleteNameRaceHook(to.c_str());
             const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
             kept = written == sys::NewFileStatus::Ok;
             if (written != sys::NewFileStatus::Taken) break;
@@ -232,7 +233,7 @@ bool KeepDamagedSavedGameCopy(const String& name) {
     return kept;
 }
 
-void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path)) { damagedCopyRaceHook = hook; }
+void SetObsoleteNameRaceHookForTests(void (*hook)(const char* path)) { obsoleteNameRaceHook = hook; }
 
 Result RenameSavedGameFile(const String& from, const String& to) {
     const std::string fromPath = SavedGameFile(from);

@@ -3,6 +3,7 @@
 #include "engine/core/array.h"
 #include "engine/core/result.h"
 #include "engine/core/string.h"
+#include "engine/system/paths.h"
 #include "game/base/saved_game.h"
 
 // The files of saved games, the one place that knows where they live and what they are called,
@@ -13,7 +14,7 @@
 // The extension of a saved game's file, after its name.
 inline constexpr const char* kSavedGameExtension = ".savedgame";
 // Where saved games of an older format are moved to, inside the save folder: they stay readable.
-inline constexpr const char* kObsoleteSavedGameFolder = "obsolete";
+inline constexpr const char* kObsoleteSavedGameFolder = sys::kObsoleteFolder;
 
 // The save folder + name + ".savedgame". False with out empty when name is not a plain name: a
 // name read from the settings or typed by a player is never used as a path.
@@ -46,9 +47,10 @@ bool MoveDamagedSavedGameAside(const String& name);
 // "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
 // be kept. Logged either way.
 bool KeepDamagedSavedGameCopy(const String& name);
-// Tests only: called in KeepDamagedSavedGameCopy between finding a free name for the copy and
-// writing it there, where another program may take the name; null for none.
-void SetDamagedCopyRaceHookForTests(void (*hook)(const char* path));
+// Tests only: called between finding a free name in the obsolete folder and taking it (the moves'
+// MoveWithoutReplacing, KeepDamagedSavedGameCopy's write), where another program may take the name;
+// null for none.
+void SetObsoleteNameRaceHookForTests(void (*hook)(const char* path));
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
 // no plain name, kFail (logged) when the file could not be moved.
 Result RenameSavedGameFile(const String& from, const String& to);

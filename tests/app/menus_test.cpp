@@ -420,6 +420,7 @@ TEST_F(MenusTest, EndGameOverAChangedEditorLevelAsksTheLeaveQuestion) {
         EXPECT_EQ(gameMode, c.leaves ? GameMode::None : GameMode::LevelEditor);
         if (!c.leaves) {
             EXPECT_EQ(app.mode, AppMode::PauseMenu);
+            ASSERT_NE(currentLevel, nullptr) << "the level was left";
             EXPECT_EQ(currentLevel->cells.Count(), 1) << "the level is kept";
             EXPECT_EQ(currentLevel->modified, 1);
         }

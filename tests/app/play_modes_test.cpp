@@ -165,12 +165,35 @@ TEST_F(PlayModesTest, ThePlayersCloseAsksAboutAChangedEditorLevelFirst) {
         if (!c.quits) {
             EXPECT_EQ(app.mode, c.mode) << "the game goes on where it was";
             EXPECT_EQ(gameMode, GameMode::LevelEditor);
+            ASSERT_NE(currentLevel, nullptr) << "the level was left";
             EXPECT_EQ(currentLevel->cells.Count(), 1) << "the level is kept";
             EXPECT_EQ(currentLevel->modified, 1);
         }
         ClearGameObjects();
     }
     app.active = 1;
+}
+
+// A second close while the game already quits (the player let the changed level go, and the frame
+// that quits is still to come) asks nothing more: the answer given stands.
+TEST_F(PlayModesTest, ASecondCloseWhileQuittingAsksNothingMore) {
+    sys::FakeMessageBoxes boxes;
+    sys::ScopedService<sys::MessageBoxes> useBoxes{boxes};
+    sys::FakeFileDialogs dialogs;
+    sys::ScopedService<sys::FileDialogs> useDialogs{dialogs};
+    app.quitPending = 0;
+    app.quitRequested = 0;
+    app.active = 1;
+    EnterLevelEditor();
+    ASSERT_NE(currentLevel, nullptr);
+    currentLevel->SetCell(2, 81, 203);
+    gameMode = GameMode::LevelEditor;
+    app.mode = AppMode::Playing;
+    boxes.answers.assign({sys::Answer::No});
+    for (int close = 0; close < 2; ++close) app.WindowProc(app.window, sys::msg::Close, sys::closeKind::Player, 0);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "asked again while quitting";
+    EXPECT_EQ(app.quitPending, 1);
+    ClearGameObjects();
 }
 
 TEST_F(PlayModesTest, KeysHeldWhenThePauseBeginsAreLetGo) {

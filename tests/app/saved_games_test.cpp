@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -156,6 +157,8 @@ protected:
         languageTable.strings[Text::SavedGameCannotBeOpened] = "%s cannot be opened.";
         languageTable.strings[Text::PlayingSavedGameInstead] = "%s instead.";
         languageTable.strings[Text::PlayingNewSavedGame] = "New %s instead.";
+        languageTable.strings[Text::SavedGameResetCopyKept] = "%s reset, its copy kept.";
+        languageTable.strings[Text::SavedGameReset] = "%s reset.";
     }
     void TearDown() override {
         languageTable.strings = texts_;
@@ -225,12 +228,6 @@ const Breakage kBreakages[] = {
          fs::create_symlink("nowhere.savedgame", path);
          return std::string();
      }},
-    {"unreadable", false, true,
-     [](const std::string& path, const std::string& good) {
-         EXPECT_TRUE(WriteBinaryFile(path, good));
-         fs::permissions(path, fs::perms::none);
-         return good;
-     }},
 };
 
 TEST_F(UnloadableGamesTest, ACurrentGameThatCannotBeLoadedIsToldAndTheFirstListedIsPlayed) {
@@ -245,34 +242,131 @@ TEST_F(UnloadableGamesTest, ACurrentGameThatCannotBeLoadedIsToldAndTheFirstListe
         SCOPED_TRACE(breakage.what);
         WriteLoose("save/obsolete/Zoe damaged.savedgame", "kept before");
         const std::string broken = breakage.breakIt(zoe, good);
-        if (std::string(breakage.what) == "unreadable" && ReadBinaryFile(zoe) == good) {
-            // Whoever may read every file (root) reads this one too: nothing to see.
+        RescanSavedGames();
+        Told();
+        ASSERT_TRUE(LoadSavedGame("Zoe"));
+        EXPECT_EQ(gameState.savedGameName, "Ann");
+        if (breakage.damaged) {
+            EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe moved aside. Ann instead."}));
+            EXPECT_FALSE(Taken(zoe));
+            EXPECT_TRUE(ReadBinaryFile(Path("save/obsolete/Zoe damaged 2.savedgame")) == broken)
+                << "not moved as it was";
+            EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann"}));
         } else {
-            RescanSavedGames();
-            Told();
-            ASSERT_TRUE(LoadSavedGame("Zoe"));
-            EXPECT_EQ(gameState.savedGameName, "Ann");
-            if (breakage.damaged) {
-                EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe moved aside. Ann instead."}));
-                EXPECT_FALSE(Taken(zoe));
-                EXPECT_TRUE(ReadBinaryFile(Path("save/obsolete/Zoe damaged 2.savedgame")) == broken)
-                    << "not moved as it was";
-                EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann"}));
-            } else {
-                EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
-                EXPECT_TRUE(Taken(zoe)) << "left where it is";
-                EXPECT_FALSE(Taken(Path("save/obsolete/Zoe damaged 2.savedgame")));
-                EXPECT_EQ(Listed(), breakage.listed ? (std::vector<std::string>{"Ann", "Zoe"})
-                                                    : (std::vector<std::string>{"Ann"}));
-            }
-            EXPECT_EQ(ReadBinaryFile(keptBefore), "kept before") << "a kept file was replaced";
-            EXPECT_EQ(ReadBinaryFile(SaveFile("Ann")), good);
+            EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
+            EXPECT_TRUE(Taken(zoe)) << "left where it is";
+            EXPECT_FALSE(Taken(Path("save/obsolete/Zoe damaged 2.savedgame")));
+            EXPECT_EQ(Listed(),
+                      breakage.listed ? (std::vector<std::string>{"Ann", "Zoe"}) : (std::vector<std::string>{"Ann"}));
         }
-        std::error_code ignored;  // a link to nothing has no permissions to give back
-        fs::permissions(zoe, fs::perms::owner_all, fs::perm_options::add, ignored);
+        EXPECT_EQ(ReadBinaryFile(keptBefore), "kept before") << "a kept file was replaced";
+        EXPECT_EQ(ReadBinaryFile(SaveFile("Ann")), good);
         fs::remove_all(zoe);
         fs::remove_all(Path("save/obsolete"));
     }
+}
+
+// While alive, a test that runs as root runs as another user (nobody), to whom file permissions
+// apply, with the folder handed to that user so that the game can still write there; a test run by
+// anyone else runs as it is. Ok() is false when root could not take that user on.
+class AsUserWithoutPrivileges {
+public:
+    explicit AsUserWithoutPrivileges(const std::string& folder) {
+        if (geteuid() != 0) return;
+        constexpr uid_t kNobody = 65534;
+        constexpr gid_t kNoGroup = 65534;
+        std::error_code error;
+        bool handed = lchown(folder.c_str(), kNobody, kNoGroup) == 0;
+        for (auto it = fs::recursive_directory_iterator(folder, error); handed && !error && it != fs::end(it);
+             it.increment(error)) {
+            handed = lchown(it->path().c_str(), kNobody, kNoGroup) == 0;
+        }
+        if (!handed || error || setegid(kNoGroup) != 0) {
+            ok_ = false;
+            return;
+        }
+        switched_ = seteuid(kNobody) == 0;
+        ok_ = switched_;
+        if (!switched_) setegid(0);
+    }
+    ~AsUserWithoutPrivileges() {
+        if (!switched_) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+    AsUserWithoutPrivileges(const AsUserWithoutPrivileges&) = delete;
+    AsUserWithoutPrivileges& operator=(const AsUserWithoutPrivileges&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = true;
+    bool switched_ = false;
+};
+
+// A file the player may not read (the permissions of another user's file) is not damaged: it stays
+// where it is and listed, since it may read once the permissions are mended.
+TEST_F(UnloadableGamesTest, AGameNotOursToReadIsToldAndStaysWhereItIs) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const std::string good = ReadBinaryFile(SaveFile("Ann"));
+    WriteLoose("save/Zoe.savedgame", good);
+    fs::permissions(SaveFile("Zoe"), fs::perms::none);
+    const AsUserWithoutPrivileges user(folder_);
+    if (!user.Ok()) GTEST_SKIP() << "run as root, which reads every file, and no other user could be taken on";
+    ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoe")).empty()) << "the file reads: nothing to see";
+
+    RescanSavedGames();
+    Told();
+    ASSERT_TRUE(LoadSavedGame("Zoe"));
+    EXPECT_EQ(gameState.savedGameName, "Ann");
+    EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
+    EXPECT_TRUE(Taken(SaveFile("Zoe"))) << "left where it is";
+    EXPECT_FALSE(Taken(Path("save/obsolete/Zoe damaged.savedgame")));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Zoe"}));
+    EXPECT_EQ(ReadBinaryFile(SaveFile("Ann")), good);
+}
+
+// All that was told, as one text.
+std::string Joined(const std::vector<std::string>& told) {
+    std::string all;
+    for (const std::string& text : told) all += text + "\n";
+    return all;
+}
+
+// A file named obsolete where the folder would go stops both the move of a damaged game and the copy
+// of a reset one, for root as for anyone: the player is told what became of each, never that it was
+// set aside.
+TEST_F(UnloadableGamesTest, WhenNothingCanBeSetAsideThePlayerIsNotToldItWas) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    currentSavedGame.entries[0]->score = 0x12345678;
+    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+    std::string flipped = ReadBinaryFile(SaveFile("Ann"));
+    const size_t at = flipped.find(std::string("\x78\x56\x34\x12", 4));
+    ASSERT_NE(at, std::string::npos);
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x04);  // fails its checksum: reset
+    const std::string cut = flipped.substr(0, 40);        // cut short: damaged
+    WriteLoose("save/Lee.savedgame", flipped);
+    WriteLoose("save/Zoe.savedgame", cut);
+    WriteLoose("save/obsolete", "in the folder's place");
+    RescanSavedGames();
+    Told();
+
+    ASSERT_TRUE(LoadSavedGame("Zoe"));
+    EXPECT_EQ(gameState.savedGameName, "Ann");
+    const std::string zoe = Joined(Told());
+    EXPECT_NE(zoe.find("Zoe damaged."), std::string::npos) << zoe;
+    EXPECT_EQ(zoe.find("moved aside"), std::string::npos) << zoe;
+    EXPECT_EQ(ReadBinaryFile(SaveFile("Zoe")), cut) << "left where it is, as it is";
+
+    ASSERT_TRUE(LoadSavedGame("Lee"));
+    EXPECT_EQ(gameState.savedGameName, "Lee");
+    const std::string lee = Joined(Told());
+    EXPECT_NE(lee.find("Lee reset."), std::string::npos) << lee;
+    EXPECT_EQ(lee.find("copy kept"), std::string::npos) << lee;
+    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete")), "in the folder's place");
 }
 
 TEST_F(UnloadableGamesTest, WhenNoOtherGameCanBePlayedANewOneIsMadeAndNamed) {
@@ -783,6 +877,51 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
     a.SetNameEditing(false);
     EXPECT_EQ(gameState.savedGameName, "IvyLou ann12345 ");
     a.mode = AppMode::Startup;
+}
+
+// The GAMES screen's two refusals each say what stopped them, under their own caption.
+TEST_F(SavedGamesTest, TheGamesScreensStopBoxesSayWhatStoppedThem) {
+    const Array<String> texts = languageTable.strings;
+    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
+    languageTable.strings[Text::PlayerNameRule] = "name rule";
+    languageTable.strings[Text::PlayerNameCaption] = "name caption";
+    languageTable.strings[Text::PackageNotAvailable] = "not available";
+    languageTable.strings[Text::PackageNotAvailableCaption] = "not available caption";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    ASSERT_NE(GetCurrentPackageProgress(), nullptr);
+    const struct {
+        const char* what;
+        void (*act)(App&);
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"a typed name too short",
+         [](App& a) {
+             a.SetNameEditing(true);
+             for (int i = 0; i < 20; ++i) a.OnNameChar(8);
+             a.OnNameChar('I');
+             a.SetNameEditing(false);
+         },
+         "name rule", "name caption"},
+        {"Start over a package that is not there",
+         [](App& a) {
+             GetCurrentPackageProgress()->available = 0;
+             a.StartGame();
+         },
+         "not available", "not available caption"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.mode = AppMode::GamesScreen;
+        boxes_.shown.clear();
+        c.act(app);
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, c.text);
+        EXPECT_EQ(boxes_.shown[0].caption, c.caption);
+    }
+    app.mode = AppMode::Startup;
+    languageTable.strings = texts;
 }
 
 // Return starts the game on the GAMES screen, as the action key does and as it answers in the menus.

@@ -84,6 +84,16 @@ TEST_F(ScreenshotTest, AnExistingFileThatCannotBeReadIsNotFree) {
     EXPECT_TRUE(fs::exists(fs::path(saveNative_) / "shot0001.jpg"));
 }
 
+// A link that leads nowhere holds its name too: the picture takes the next number, and the link stays.
+TEST_F(ScreenshotTest, ALinkToNothingIsNotFree) {
+    const fs::path link = fs::path(saveNative_) / "shot0000.jpg";
+    fs::create_symlink("nowhere.jpg", link);
+    EXPECT_EQ(FreeName(".jpg"), "shot0001.jpg");
+    ASSERT_TRUE(app.SaveScreenshot(false));
+    EXPECT_EQ(fs::read_symlink(link), "nowhere.jpg");
+    EXPECT_EQ(Read("shot0001.jpg").substr(0, 2), "\xFF\xD8");
+}
+
 TEST_F(ScreenshotTest, ScreenshotsNumberOnAndFillTheGaps) {
     ASSERT_TRUE(app.SaveScreenshot(false));
     ASSERT_TRUE(app.SaveScreenshot(false));

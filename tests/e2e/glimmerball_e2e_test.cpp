@@ -181,15 +181,23 @@ TEST_F(GameRun, StartsUpInOrderShowsTheSplashAndReachesTheTitle) {
 
 TEST_F(GameRun, ClosingTheWindowQuitsCleanlyAndSavesTheSettings) {
     UseRealPackage();
-    // A save interrupted in an earlier run left its temporary file: the start clears it away.
-    fs::create_directories(folder_ / "save");
+    // A save interrupted in an earlier run left its temporary file, and so did a damaged game's copy
+    // in the obsolete folder: the start clears both away, and nothing else there.
+    const fs::path obsolete = folder_ / "save" / "obsolete";
+    fs::create_directories(obsolete);
     ASSERT_TRUE(WriteBinaryFile((folder_ / "save" / "settings.dat.tmp-Xy12Z9").string(), "half a save"));
+    ASSERT_TRUE(WriteBinaryFile((obsolete / "Zoe damaged.savedgame.tmp-q1W2e3").string(), "half a copy"));
+    ASSERT_TRUE(WriteBinaryFile((obsolete / "Zoe damaged.savedgame").string(), "kept"));
+    ASSERT_TRUE(WriteBinaryFile((obsolete / "notes.tmp-1").string(), "the player's"));
     const std::string output = Run("at 5\nclose\n", "");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
     EXPECT_TRUE(InOrder(Log(), {"Loaded fonts.\n", "Saved settings.\n", "Done.\n"}));
     EXPECT_TRUE(fs::exists(folder_ / "save" / "settings.dat"));
     EXPECT_FALSE(fs::exists(folder_ / "save" / "settings.dat.tmp-Xy12Z9"));
+    EXPECT_FALSE(fs::exists(obsolete / "Zoe damaged.savedgame.tmp-q1W2e3"));
+    EXPECT_EQ(ReadBinaryFile((obsolete / "Zoe damaged.savedgame").string()), "kept");
+    EXPECT_EQ(ReadBinaryFile((obsolete / "notes.tmp-1").string()), "the player's");
 }
 
 // A scripted close (the window's close button) in the level editor over a changed level asks the

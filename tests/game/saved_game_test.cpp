@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -653,29 +654,78 @@ TEST_F(SavedGameFilesTest, ALoadThatRunsOutOfMemoryIsNoDamage) {
     EXPECT_GT(outOfMemory, 0) << "no refusal reached what the file holds";
 }
 
-// A file that takes the copy's free name between the search and the write (another program, or
-// the player) is never written over: the copy goes to the next free name.
+// What takes the free name between the search and the taking (another program, or the player) is
+// never written over, a link to nothing as much as a file: the damaged game's copy and its move go
+// to the next free name.
+bool plantLink = false;
 std::string plantedAt;
-void PlantAFileOnce(const char* path) {
+void PlantOnce(const char* path) {
     if (!plantedAt.empty()) return;
     plantedAt = path;
-    EXPECT_TRUE(WriteBinaryFile(path, "planted"));
+    if (plantLink) {
+        std::filesystem::create_symlink("nowhere", path);
+    } else {
+        EXPECT_TRUE(WriteBinaryFile(path, "planted"));
+    }
 }
 
-TEST_F(SavedGameFilesTest, TheDamagedCopyNeverReplacesAFileThatTookItsName) {
-    SavedGame game;
-    game.guid = "{damaged}";
-    ASSERT_EQ(SaveSavedGame(&game, "Lee"), kOk);
-    const std::string bytes = ReadBinaryFile(Path("save/Lee.savedgame"));
-    ASSERT_FALSE(bytes.empty());
-    plantedAt.clear();
-    SetDamagedCopyRaceHookForTests(PlantAFileOnce);
-    const bool kept = KeepDamagedSavedGameCopy("Lee");
-    SetDamagedCopyRaceHookForTests(nullptr);
-    EXPECT_TRUE(kept);
-    ASSERT_FALSE(plantedAt.empty()) << "the copy was never about to be written";
-    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), "planted");
-    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged 2.savedgame")), bytes);
+// Whatever has the name, read as the name holds it: a link's target, else the file's bytes.
+std::string HeldBy(const std::string& path) {
+    if (std::filesystem::is_symlink(path)) return "-> " + std::filesystem::read_symlink(path).string();
+    return ReadBinaryFile(path);
+}
+
+struct SetAside {
+    const char* what;
+    bool (*setAside)(const String& name);
+    bool leavesTheFile;
+};
+const SetAside kSetAsides[] = {
+    {"the copy", KeepDamagedSavedGameCopy, true},
+    {"the move", MoveDamagedSavedGameAside, false},
+};
+
+TEST_F(SavedGameFilesTest, TheDamagedCopyAndMoveNeverReplaceWhatTookTheirName) {
+    for (const SetAside& c : kSetAsides) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (link ? ", a link to nothing planted" : ", a file planted"));
+            SavedGame game;
+            game.guid = "{damaged}";
+            ASSERT_EQ(SaveSavedGame(&game, "Lee"), kOk);
+            const std::string bytes = ReadBinaryFile(Path("save/Lee.savedgame"));
+            ASSERT_FALSE(bytes.empty());
+            plantedAt.clear();
+            plantLink = link;
+            SetObsoleteNameRaceHookForTests(PlantOnce);
+            const bool done = c.setAside("Lee");
+            SetObsoleteNameRaceHookForTests(nullptr);
+            EXPECT_TRUE(done);
+            ASSERT_FALSE(plantedAt.empty()) << "the name was never about to be taken";
+            EXPECT_EQ(HeldBy(Path("save/obsolete/Lee damaged.savedgame")), link ? "-> nowhere" : "planted");
+            EXPECT_EQ(HeldBy(Path("save/obsolete/Lee damaged 2.savedgame")), bytes);
+            EXPECT_EQ(std::filesystem::exists(Path("save/Lee.savedgame")), c.leavesTheFile);
+            std::filesystem::remove_all(Path("save/obsolete"));
+        }
+    }
+}
+
+// A link that leads nowhere still holds its name: the copy and the move pass over it to the next
+// free name instead of failing on it, and leave it as it was.
+TEST_F(SavedGameFilesTest, ALinkToNothingAtTheFreeNameIsPassedOver) {
+    for (const SetAside& c : kSetAsides) {
+        SCOPED_TRACE(c.what);
+        SavedGame game;
+        game.guid = "{damaged}";
+        ASSERT_EQ(SaveSavedGame(&game, "Lee"), kOk);
+        const std::string bytes = ReadBinaryFile(Path("save/Lee.savedgame"));
+        std::filesystem::create_directories(Path("save/obsolete"));
+        std::filesystem::create_symlink("nowhere", Path("save/obsolete/Lee damaged.savedgame"));
+        EXPECT_TRUE(c.setAside("Lee"));
+        EXPECT_EQ(HeldBy(Path("save/obsolete/Lee damaged.savedgame")), "-> nowhere");
+        EXPECT_EQ(HeldBy(Path("save/obsolete/Lee damaged 2.savedgame")), bytes);
+        EXPECT_EQ(std::filesystem::exists(Path("save/Lee.savedgame")), c.leavesTheFile);
+        std::filesystem::remove_all(Path("save/obsolete"));
+    }
 }
 
 TEST_F(SavedGameFilesTest, SavedGameNamesMustBePlain) {

@@ -85,11 +85,13 @@ TEST(WavHeader, DataClaimingMoreThanTheFileHoldsIsReadToTheFileEnd) {
 // extensible format with the IMA sub-format: a header of 4 bytes a channel with one frame, then
 // groups of 4 bytes a channel with 8 frames each, 505 a block) or Microsoft (format 2: a header of
 // 7 bytes a channel with two frames, then a nibble a sample, 500 a block). Any nibbles decode, so
-// the sound is a pattern of bytes.
+// the sound is a pattern of bytes. A second format chunk, of 16-bit PCM, may follow the first: SDL
+// reads the first.
 struct AdpcmFile {
     bool ima = true;
     int channels = 1;
     bool extensible = false;
+    bool secondFormat = false;
 };
 
 std::vector<uint8_t> MakeAdpcmWav(const AdpcmFile& file, int blocks) {
@@ -120,13 +122,25 @@ std::vector<uint8_t> MakeAdpcmWav(const AdpcmFile& file, int blocks) {
             Put16(format, static_cast<uint16_t>(pair[1]));
         }
     }
+    std::vector<uint8_t> second;
+    if (file.secondFormat) {
+        soundfiles::PutText(second, "fmt ", 4);
+        Put32(second, 16);
+        Put16(second, 1);
+        Put16(second, channels);
+        Put32(second, 11025);
+        Put32(second, 11025 * 2 * channels);
+        Put16(second, 2 * channels);
+        Put16(second, 16);
+    }
     std::vector<uint8_t> out;
     soundfiles::PutText(out, "RIFF", 4);
-    Put32(out, static_cast<uint32_t>(4 + 8 + format.size() + 8 + dataBytes));
+    Put32(out, static_cast<uint32_t>(4 + 8 + format.size() + second.size() + 8 + dataBytes));
     soundfiles::PutText(out, "WAVE", 4);
     soundfiles::PutText(out, "fmt ", 4);
     Put32(out, static_cast<uint32_t>(format.size()));
     out.insert(out.end(), format.begin(), format.end());
+    out.insert(out.end(), second.begin(), second.end());
     soundfiles::PutText(out, "data", 4);
     Put32(out, dataBytes);
     for (uint32_t block = 0; block < static_cast<uint32_t>(blocks); ++block) {
@@ -161,6 +175,7 @@ TEST(WavHeader, AnAdpcmFileCutInsideABlockKeepsTheFramesBeforeTheCut) {
         {"IMA ADPCM, mono", {true, 1, false}, 12 + 8 + 20 + 8},
         {"IMA ADPCM, stereo", {true, 2, false}, 12 + 8 + 20 + 8},
         {"IMA ADPCM, extensible, stereo", {true, 2, true}, 12 + 8 + 40 + 8},
+        {"IMA ADPCM, stereo, a PCM format chunk after it", {true, 2, false, true}, 12 + 8 + 20 + 8 + 16 + 8},
         {"Microsoft ADPCM, mono", {false, 1, false}, 12 + 8 + 50 + 8},
         {"Microsoft ADPCM, stereo", {false, 2, false}, 12 + 8 + 50 + 8},
     };

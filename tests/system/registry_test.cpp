@@ -226,6 +226,34 @@ TEST_F(FileRegistryTest, ADamagedFileThatCannotBeKeptIsNotRewritten) {
     }
 }
 
+// A link that leads nowhere still holds its name in the obsolete folder: the damaged file is kept
+// under the next free name, whether it is copied or moved there, and the link stays.
+TEST_F(FileRegistryTest, ALinkToNothingInTheObsoleteFolderIsPassedOver) {
+    const std::string link = folder.Path() + "obsolete/registry damaged.ini";
+    const std::string kept = folder.Path() + "obsolete/registry damaged 2.ini";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"lines dropped", [&] { WriteFile(path, "[HKLM\\Software\\Web]\nnonsense\n"); },
+         std::filesystem::file_type::regular},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, std::filesystem::file_type::fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Path() + "obsolete");
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(folder.Path() + "obsolete");
+        std::filesystem::create_symlink("nowhere", link);
+        c.make();
+        FileRegistry registry(path);
+        EXPECT_TRUE(registry.CreateKey(kHkcu, "Software\\Game"));
+        EXPECT_EQ(std::filesystem::symlink_status(kept).type(), c.type);
+        EXPECT_EQ(std::filesystem::read_symlink(link), "nowhere");
+    }
+}
+
 // The file that could not be read is taken away before the first write: nothing is left to keep,
 // and the registry is written as usual.
 TEST_F(FileRegistryTest, AnUnreadableFileThatHasGoneSinceIsNoReasonToRefuseWrites) {

@@ -284,7 +284,7 @@ NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t siz
         return NewFileStatus::Ok;
     }
     unlink(temporary.c_str());
-    return Exists(path) ? NewFileStatus::Taken : NewFileStatus::Failed;
+    return IsNameTaken(path) ? NewFileStatus::Taken : NewFileStatus::Failed;
 }
 
 bool IsOwnTemporaryName(std::string_view name) {

@@ -74,8 +74,10 @@ bool SdlWindowSystem::ClaimInstance(const char* className, const char* title) {
     int holder = 0;
     switch (TakeOrFindInstance(lock_, lockPath, title, holder)) {
         case LockOutcome::Taken:
-            // No other copy can be writing now: what interrupted saves left behind goes.
+            // No other copy can be writing now: what interrupted saves left behind goes, and so do
+            // the temporaries of copies that were being set aside.
             RemoveStaleTemporaries(SaveFolder());
+            RemoveStaleTemporaries(SaveFolder() + kObsoleteFolder);
             break;
         case LockOutcome::HeldByAnother: otherInstancePid_ = holder; return false;
         case LockOutcome::NotAFile:
