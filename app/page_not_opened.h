@@ -14,9 +14,6 @@
 // Where a path that ShellOpen was given lies, as the player would look for it: a web address as it
 // stands, a file of the program folder by its full path. Windows-1252, as the game's texts.
 std::string PageLocation(const char* path);
-// A long path or address in lines (CR LF between them) of at most 64 characters, broken where a
-// reader expects it where the line allows: the desktop's box does not wrap a line, and one longer
-// than the screen is cut off.
-std::string BrokenIntoLines(const std::string& location);
-// The box: text is a language text with one "%s", which receives PageLocation(path) in lines.
+// The box: text is a language text with one "%s", which receives PageLocation(path); the box breaks it
+// into lines where a reader expects it (engine/core/line_breaking.h).
 void TellPageNotOpened(sys::WindowId owner, int32_t text, const char* path);

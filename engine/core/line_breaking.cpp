@@ -1,7 +1,20 @@
 #include "engine/core/line_breaking.h"
 
+#include <algorithm>
+
 namespace sys {
 namespace {
+
+// Where a word longer than a line is cut, as a reader of a path or a web address expects it: the
+// last place after a '/' or before a '?' or '&' among the fits characters from from, that leaves
+// the line (column characters on it already) more than half full; else where the line is full.
+size_t CutInLongWord(std::string_view line, size_t from, size_t fits, size_t column, size_t lineLength) {
+    for (size_t at = from + fits; at > from && column + (at - from) > lineLength / 2; --at) {
+        if (at < line.size() && (line[at] == '?' || line[at] == '&')) return at;
+        if (line[at - 1] == '/') return at;
+    }
+    return from + fits;
+}
 
 // Adds one line of the text (without its line end) to out, broken.
 void BreakLine(std::string_view line, size_t lineLength, std::string& out) {
@@ -26,13 +39,16 @@ void BreakLine(std::string_view line, size_t lineLength, std::string& out) {
             column = 0;
             from = wordStart;
         }
-        for (size_t i = from; i < wordEnd; ++i) {
+        for (size_t i = from; i < wordEnd;) {
             if (column == lineLength) {  // only a word longer than a line gets here
                 out += '\n';
                 column = 0;
             }
-            out += line[i];
-            ++column;
+            const size_t fits = std::min(wordEnd - i, lineLength - column);
+            const size_t cut = i + fits == wordEnd ? wordEnd : CutInLongWord(line, i, fits, column, lineLength);
+            out.append(line.substr(i, cut - i));
+            column = cut == i + fits ? column + fits : lineLength;
+            i = cut;
         }
         at = wordEnd;
     }

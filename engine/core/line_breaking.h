@@ -10,7 +10,9 @@ namespace sys {
 // for a reader that breaks lines only at the text's own line ends ('\n', a CR before it not
 // counted), which stay. A line is broken before the word that would not fit, the spaces before that
 // word giving way to one '\n'; spaces that would end a line past the bound are dropped; a word
-// longer than a line is cut wherever a line is full. Every other character stays, in order.
+// longer than a line (a path, a web address) is cut after a '/' or before a '?' or '&' where that
+// leaves the line more than half full, else where the line is full. Every other character stays,
+// in order.
 std::string BreakIntoLines(std::string_view text, size_t lineLength);
 
 }  // namespace sys

@@ -62,9 +62,9 @@ protected:
 TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
     const std::string help = sys::ProgramFolder() + "help.html";
     const std::string helpResolved = (fs::canonical(sys::ProgramFolder()) / "help.html").string();
-    // Too long for one line of the box.
+    // Longer than a line of the box, which breaks it (line_breaking.h): the text keeps it whole.
     const std::string preview =
-        "http://maker.test/taf.asp?tellafriend=true&product=0&toname=Bob\r\n&toemail=bob%40example%2Eorg&fromname="
+        "http://maker.test/taf.asp?tellafriend=true&product=0&toname=Bob&toemail=bob%40example%2Eorg&fromname="
         "&fromemail=&preview=true";
     const std::function<void()> pressHelp = [] { app.ShowHelp(); };
     const std::function<void()> tapStats = [this] {
@@ -114,26 +114,6 @@ TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
         EXPECT_EQ(app.suspendRequested != 0, c.suspends);
         EXPECT_EQ(TakeTellAFriendReport(), TellAFriendReport::None) << "told once";
     }
-}
-
-// The desktop's box does not wrap: a long place goes into lines short enough to be seen whole, broken
-// where a reader expects it, and nothing of it is lost.
-TEST(BrokenIntoLines, ALongPlaceGoesIntoLinesTheBoxShowsWhole) {
-    const std::string x64(64, 'x');
-    const struct {
-        std::string place, lines;
-    } cases[] = {
-        {"https://stats.test/stats.asp?pid=qzp", "https://stats.test/stats.asp?pid=qzp"},
-        {x64, x64},
-        {x64 + "yz", x64 + "\r\nyz"},  // nowhere to break: cut at the length
-        {"/home/player/games/glimmerball-3.1/a-rather-long-folder-name/build/help.html",
-         "/home/player/games/glimmerball-3.1/a-rather-long-folder-name/\r\nbuild/help.html"},
-        {"http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob&toemail=b%40c%2Eorg",
-         "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob\r\n&toemail=b%40c%2Eorg"},
-        // A break in the line's first half would leave it short: cut at the length.
-        {"http://maker.test/" + x64, "http://maker.test/" + std::string(46, 'x') + "\r\n" + std::string(18, 'x')},
-    };
-    for (const auto& c : cases) EXPECT_EQ(BrokenIntoLines(c.place), c.lines) << c.place;
 }
 
 }  // namespace

@@ -45,6 +45,32 @@ TEST(LineBreaking, BreaksAtSpacesCutsOnlyLongWordsAndKeepsTheTextsLineEnds) {
     }
 }
 
+// A path or a web address, a word longer than a line, is cut where a reader expects it: after a
+// '/', before a '?' or '&', the last such place that leaves the line more than half full; where there
+// is none, where the line is full.
+TEST(LineBreaking, APathOrAnAddressIsCutWhereAReaderExpects) {
+    const std::string x36(36, 'x');
+    const struct {
+        std::string text, broken;  // in lines of 36
+    } cases[] = {
+        {"https://stats.test/stats.asp?pid=qzp", "https://stats.test/stats.asp?pid=qzp"},
+        {"https://stats.test/stats.asp?pid=qzpq", "https://stats.test/stats.asp\n?pid=qzpq"},
+        {x36 + "yz", x36 + "\nyz"},  // nowhere to break: cut at the length
+        {"/home/player/games/glimmerball-3.1/a-rather-long-folder/build/help.html",
+         "/home/player/games/glimmerball-3.1/\na-rather-long-folder/build/help.html"},
+        {"at: http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob",
+         "at:\nhttp://maker.test/taf.asp\n?tellafriend=true&product=18\n&toname=Bob"},
+        // A break in the line's first half would leave it short: cut at the length.
+        {"http://maker.test/" + x36, "http://maker.test/" + std::string(18, 'x') + "\n" + std::string(18, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string broken = BreakIntoLines(c.text, 36);
+        EXPECT_EQ(broken, c.broken);
+        EXPECT_TRUE(LinesBrokenFrom(c.text, broken, 36));
+    }
+}
+
 // A long text in several paragraphs, with a word of 200 characters and characters above 127, loses
 // nothing at any line length, and each line stays whole characters once it is UTF-8.
 TEST(LineBreaking, ALongTextLosesNothingAtAnyLineLength) {

@@ -21,6 +21,11 @@ void ForEachLine(std::string_view text, Visit visit) {
     }
 }
 
+// A long word (a path, a web address) may be cut before its character at, short of a full line.
+bool CutWhereAReaderExpects(std::string_view text, size_t at) {
+    return (at > 0 && text[at - 1] == '/') || (at < text.size() && (text[at] == '?' || text[at] == '&'));
+}
+
 std::string Around(std::string_view text, size_t at) {
     const size_t from = at < 20 ? 0 : at - 20;
     return "\"" + std::string(text.substr(from, 40)) + "\"";
@@ -67,7 +72,7 @@ std::string Around(std::string_view text, size_t at) {
                     return ::testing::AssertionFailure()
                            << "a line was broken at " << i << " where the next word fit, " << Around(text, i);
                 i = wordStart;
-            } else if (column != bound || spaceOnLine) {
+            } else if (spaceOnLine || (column != bound && !(column > bound / 2 && CutWhereAReaderExpects(text, i)))) {
                 return ::testing::AssertionFailure() << "a word was cut at " << i << " on a line of " << column
                                                      << " characters that it did not fill alone, " << Around(text, i);
             }
