@@ -133,6 +133,27 @@ protected:
                << "no capture of frame " << frame << " in run " << run << ": " << SDL_GetError();
     }
     std::string Log() const { return e2e::ReadText(folder_ / "save" / "log.txt"); }
+    // A user package of one level beside the program, in levels/.
+    ::testing::AssertionResult PlantUserPackage(const std::string& package, const Array<uint8_t>& level) const {
+        fs::create_directories(folder_ / "levels" / package);
+        const bool planted =
+            WriteBinaryFile((folder_ / "levels" / (package + ".package")).string(), "Levels:\r\nx.lvl\r\n") &&
+            WriteBinaryFile((folder_ / "levels" / package / "x.lvl").string(),
+                            std::string(reinterpret_cast<const char*>(level.Data()), level.Count()));
+        return planted ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "cannot plant " << package;
+    }
+    // The next run on the save folder: Start on the GAMES screen plays a level, and nothing is told.
+    // The saved game at file as that run left it goes to next.
+    void ExpectTheNextRunToPlaySilently(const fs::path& file, SavedGame* next) {
+        Script again;
+        again.At(6).OpenGamesScreen();
+        again.At(60).Tap(kDefaultDevice.startX, kDefaultDevice.startY);
+        const std::string output = Run(again, "next", 300);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        ASSERT_GT(LoadSavedGame(next, file.c_str()), 0);
+    }
     void KeepLook(const std::string& run, int frame, const std::string& name) const {
         e2e::KeepLook(kBuildFolder, Capture(run, frame), name);
     }
@@ -630,11 +651,7 @@ TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInT
         fs::remove_all(folder_ / "save");
         fs::remove_all(folder_ / "levels");
         if (c.withUserPackage) {
-            fs::create_directories(folder_ / "levels" / "Extra");
-            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / "Extra.package").string(), "Levels:\r\nextra.lvl\r\n"));
-            ASSERT_TRUE(WriteBinaryFile(
-                (folder_ / "levels" / "Extra" / "extra.lvl").string(),
-                std::string(reinterpret_cast<const char*>(level.Data()), static_cast<size_t>(level.Count()))));
+            ASSERT_TRUE(PlantUserPackage("Extra", level));
         }
         std::string output = Run(Script(), "made", 10);
         ASSERT_EQ(exitStatus_, 0) << output;
@@ -673,15 +690,8 @@ TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInT
         EXPECT_EQ(game.levelStarts, 1u) << "no level was started";
         EXPECT_EQ(game.FindEntry("Extra") != nullptr, c.withUserPackage);
 
-        Script again;
-        again.At(6).OpenGamesScreen();
-        again.At(60).Tap(device.startX, device.startY);
-        output = Run(again, "damaged-next", 300);
-        ASSERT_EQ(exitStatus_, 0) << output;
-        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
-        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
         SavedGame next;
-        ASSERT_GT(LoadSavedGame(&next, files[0].c_str()), 0);
+        ExpectTheNextRunToPlaySilently(files[0], &next);
         EXPECT_EQ(next.levelStarts, 2u) << "the next run started no level";
     }
 }
@@ -770,11 +780,7 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
         fs::remove_all(folder_ / "save");
         fs::remove_all(folder_ / "levels");
         if (user) {
-            fs::create_directories(folder_ / "levels" / c.package);
-            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / (std::string(c.package) + ".package")).string(),
-                                        "Levels:\r\nx.lvl\r\n"));
-            ASSERT_TRUE(WriteBinaryFile((folder_ / "levels" / c.package / "x.lvl").string(),
-                                        std::string(reinterpret_cast<const char*>(level.Data()), level.Count())));
+            ASSERT_TRUE(PlantUserPackage(c.package, level));
         }
         std::string output = Run(Script(), "made", 10);
         ASSERT_EQ(exitStatus_, 0) << output;
@@ -814,15 +820,8 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
         const uint32_t levelStarts = game.levelStarts;
 
         // The next run finds Demo in the game and plays it, without a word.
-        Script again;
-        again.At(6).OpenGamesScreen();
-        again.At(60).Tap(device.startX, device.startY);
-        output = Run(again, "next", 300);
-        ASSERT_EQ(exitStatus_, 0) << output;
-        EXPECT_EQ(output.find("[message box]"), std::string::npos) << output;
-        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
         SavedGame next;
-        ASSERT_GT(LoadSavedGame(&next, files[0].c_str()), 0);
+        ExpectTheNextRunToPlaySilently(files[0], &next);
         EXPECT_FALSE(next.damagedOnLoad);
         ASSERT_NE(next.GetEntry(next.currentPackage), nullptr);
         EXPECT_STREQ(next.GetEntry(next.currentPackage)->name.c_str(), "Demo");
