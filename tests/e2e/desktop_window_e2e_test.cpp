@@ -3,9 +3,12 @@
 // the focus and gives it back, and the window must stay on the desktop; a window closed or
 // destroyed from outside, or a server that goes away, must end the game as its close button does,
 // with its files whole, and only the close button may ask first, about a changed level in the
-// editor; and a key held as a box opens, or held on the box, neither answers it nor acts on the
-// screen behind it once it is gone. A real desktop runs in real time, so every wait here polls, with room to
-// spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip.
+// editor; a key held as a box opens, or held on the box, neither answers it nor acts on the
+// screen behind it once it is gone; and a window resized, once or in a storm, must show its whole
+// picture at its new size. A real desktop runs in real time, so every wait here polls, with room to
+// spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip,
+// and the storm's test, which reads the window's pixels from the X server, also where ImageMagick's
+// import is.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -676,6 +679,121 @@ TEST_F(DesktopWindow, AWindowResizedAndGivenItsSizeBackShowsItsWholePicture) {
         ASSERT_EQ(resized.width, title.width);
         ASSERT_EQ(resized.height, title.height);
         EXPECT_LT(e2e::DifferingPixels(title, resized, still), area / 50) << "the resized window lost its picture";
+    }
+    desktop_.Tool("xdotool windowclose " + id);
+    EXPECT_TRUE(EndedWithStatusZero());
+}
+
+// The pause menu over the first level's intro, reached from the title menu (the GAMES screen, its
+// first-visit question answered No, a new saved game and its start, then the back key), captured
+// twice: its picture stands still from there on.
+constexpr const char* kPausedFirstLevel =
+    "at 6\nkey 40\nwait 2\nkey 193\nwait 2\nat 40\ntap 398 251\nwait 2\nat 50\ntap 462 85\nwait 2\n"
+    "at 60\ntap 515 332\nwait 2\nat 130\nkey 196\nwait 2\nat 140\ncapture\nat 150\ncapture\n";
+
+// How many pixels of what a window of width by height shows differ from the picture as the game
+// lays it out there: at the largest whole scale that fits, centred, black around it. A window read
+// at another size counts wholly wrong.
+int WrongPixels(const e2e::Picture& shown, const e2e::Picture& picture, int width, int height) {
+    if (shown.width != width || shown.height != height) return width * height;
+    const int scale = std::min(width / picture.width, height / picture.height);
+    const int left = (width - picture.width * scale) / 2, top = (height - picture.height * scale) / 2;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int px = x - left, py = y - top;
+            const bool inside = px >= 0 && py >= 0 && px < picture.width * scale && py < picture.height * scale;
+            const uint16_t wanted =
+                inside ? picture.pixels[static_cast<size_t>(py / scale) * picture.width + px / scale] : 0;
+            wrong += shown.pixels[static_cast<size_t>(y) * width + x] != wanted;
+        }
+    }
+    return wrong;
+}
+
+// After a storm of resizes the window shows the picture whole at its last size within half a
+// second, while the pause menu stands still and no frame of the game would draw it again. The
+// storm's steps follow each other as soon as the desktop has applied the one before, every third a
+// pair of sizes of which the game may see only the second. What the window shows is read from the
+// X server: the first reading that begins half a second or more after the window reported its last
+// size must be whole, so a slow machine only gives the game more time.
+TEST_F(DesktopWindow, AStormOfResizesEndsWithTheLastSizeDrawnWholeAtOnce) {
+    if (!sys::IsOnPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/install-deps)";
+    MakeFolder("storm");
+    StartGame(kPausedFirstLevel, {"--frames", "1000000", "--capture", "capture"});
+    const unsigned long window = WindowOnceCaptured(150);
+    ASSERT_NE(window, 0u) << "the game did not reach the pause menu\n" << Output();
+    e2e::Picture paused, later;
+    ASSERT_TRUE(e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(140), paused) &&
+                e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(150), later));
+    ASSERT_TRUE(paused == later) << "the pause menu did not stand still\n" << Output();
+    const std::string id = std::to_string(window);
+    // What the X server shows in the window; false while it cannot be read.
+    const auto readWindow = [&](e2e::Picture& out) {
+        const fs::path file = folder_ / "window.bmp";
+        fs::remove(file);
+        desktop_.Tool("import -window " + id + " BMP3:" + file.string() + " 2>/dev/null");
+        return e2e::ReadCapture(file, out);
+    };
+    e2e::Picture picture;
+    ASSERT_TRUE(readWindow(picture)) << "the window could not be read";
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+
+    uint32_t seed = 12345;
+    const auto size = [&] {
+        const auto next = [&](int low, int high) {
+            seed = seed * 1103515245u + 12345u;
+            return low + static_cast<int>((seed >> 16) % static_cast<uint32_t>(high - low + 1));
+        };
+        const int width = next(100, 1000);
+        return " " + id + " " + std::to_string(width) + " " + std::to_string(next(80, 760));
+    };
+    const struct {
+        const char* name;
+        int width, height;
+    } lasts[] = {{"a larger window, with bars", 900, 700}, {"the size it opened at", 640, 480}};
+    for (const auto& last : lasts) {
+        SCOPED_TRACE(last.name);
+        for (int step = 0; step < 30; ++step) {
+            std::string command = "xdotool";
+            if (step % 3 == 2) command += " windowsize" + size();  // followed at once by the next
+            command += " windowsize --sync" + size();
+            desktop_.Tool(command);
+        }
+        const std::string geometry = std::to_string(last.width) + "x" + std::to_string(last.height);
+        desktop_.Tool("xdotool windowsize " + id + " " + std::to_string(last.width) + " " +
+                      std::to_string(last.height));
+        ASSERT_TRUE(WaitUntil([&] {
+            return desktop_.Tool("xdotool getwindowgeometry " + id).find("Geometry: " + geometry + "\n") !=
+                   std::string::npos;
+        })) << "the window did not take its last size";
+        const auto sized = Clock::now();
+        const auto msSinceSized = [&] {
+            return static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sized).count());
+        };
+        const int allowed = last.width * last.height / 200;
+        long firstAt = -1, wholeAt = -1;
+        int firstWrong = -1;
+        // After the first reading the polling goes on only to tell when the picture came whole.
+        WaitUntil(
+            [&] {
+                const long at = msSinceSized();
+                e2e::Picture shown;
+                if (at < 500 || !readWindow(shown)) return false;
+                const int wrong = WrongPixels(shown, picture, last.width, last.height);
+                if (firstAt < 0) firstAt = at, firstWrong = wrong;
+                if (wrong > allowed) return false;
+                wholeAt = at;
+                return true;
+            },
+            20s);
+        ASSERT_GE(firstAt, 0) << "the window could not be read at its last size";
+        EXPECT_LE(firstWrong, allowed) << firstWrong << " of " << last.width * last.height << " pixels were wrong "
+                                       << firstAt << " ms after the window took its last size; "
+                                       << (wholeAt < 0 ? "it was not whole 20 s after"
+                                                       : "it came whole after " + std::to_string(wholeAt) + " ms");
     }
     desktop_.Tool("xdotool windowclose " + id);
     EXPECT_TRUE(EndedWithStatusZero());
