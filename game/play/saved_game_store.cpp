@@ -10,6 +10,7 @@
 #include "engine/core/text_format.h"
 #include "engine/files/folder_listing.h"
 #include "engine/system/files.h"
+#include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
 #include "game/base/front_end.h"
 #include "game/base/game_state.h"
@@ -35,7 +36,7 @@ std::string FreeObsoletePath(const String& name, const char* words) {
     String saveFolder;
     GetSaveFolder(&saveFolder);
     if (saveFolder.IsEmpty()) return std::string();
-    const std::string folder = sys::NativePath(saveFolder.c_str()) + kObsoleteSavedGameFolder;
+    const std::string folder = sys::NativePath(saveFolder.c_str()) + sys::kObsoleteFolder;
     if (!sys::MakeFolder(folder)) {
         Log("Cannot make the folder for obsolete saved games\r\n");
         return std::string();

@@ -3,7 +3,6 @@
 #include "engine/core/array.h"
 #include "engine/core/result.h"
 #include "engine/core/string.h"
-#include "engine/system/paths.h"
 #include "game/base/saved_game.h"
 
 // The files of saved games, the one place that knows where they live and what they are called,
@@ -13,8 +12,6 @@
 
 // The extension of a saved game's file, after its name.
 inline constexpr const char* kSavedGameExtension = ".savedgame";
-// Where saved games of an older format are moved to, inside the save folder: they stay readable.
-inline constexpr const char* kObsoleteSavedGameFolder = sys::kObsoleteFolder;
 
 // The save folder + name + ".savedgame". False with out empty when name is not a plain name: a
 // name read from the settings or typed by a player is never used as a path.

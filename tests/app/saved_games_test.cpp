@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -60,12 +62,21 @@ protected:
         clock_.systemTime.year = 2026;
     }
     void TearDown() override {
+        if (textsStoodIn_) languageTable.strings = fileTexts_;
         gameState.savedGameNames.Free();
         gameState.packageNames.Free();
         gameState.savedGameName = "";
         currentSavedGame.DeleteEntries();
         currentSavedGame.currentPackage = -1;
         LevelFilesTest::TearDown();
+    }
+    // Short stand-ins for the language file's texts (every other one reads "Todo"), so that what is
+    // told compares whole; the file's texts come back after the test, also after one that failed.
+    void StandInTexts(std::initializer_list<std::pair<int32_t, const char*>> texts) {
+        if (!textsStoodIn_) fileTexts_ = languageTable.strings;
+        textsStoodIn_ = true;
+        while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
+        for (const auto& [number, text] : texts) languageTable.strings[number] = text;
     }
     std::string SaveFile(const std::string& name) const { return Path("save/" + name + ".savedgame"); }
     void WriteUserPackage(const std::string& name) {
@@ -75,6 +86,8 @@ protected:
 
     sys::FakeMachine machine_;
     sys::ScopedService<sys::Machine> installedMachine_{machine_};
+    bool textsStoodIn_ = false;
+    Array<String> fileTexts_;
     sys::FakeMessageBoxes boxes_;
     sys::ScopedService<sys::MessageBoxes> installedBoxes_{boxes_};
 };
@@ -150,19 +163,15 @@ class UnloadableGamesTest : public SavedGamesTest {
 protected:
     void SetUp() override {
         SavedGamesTest::SetUp();
-        texts_ = languageTable.strings;
-        while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
-        languageTable.strings[Text::SavedGameMovedAside] = "%s moved aside.";
-        languageTable.strings[Text::SavedGameDamaged] = "%s damaged.";
-        languageTable.strings[Text::SavedGameCannotBeOpened] = "%s cannot be opened.";
-        languageTable.strings[Text::PlayingSavedGameInstead] = "%s instead.";
-        languageTable.strings[Text::PlayingNewSavedGame] = "New %s instead.";
-        languageTable.strings[Text::SavedGameResetCopyKept] = "%s reset, its copy kept.";
-        languageTable.strings[Text::SavedGameReset] = "%s reset.";
-    }
-    void TearDown() override {
-        languageTable.strings = texts_;
-        SavedGamesTest::TearDown();
+        StandInTexts({
+            {Text::SavedGameMovedAside, "%s moved aside."},
+            {Text::SavedGameDamaged, "%s damaged."},
+            {Text::SavedGameCannotBeOpened, "%s cannot be opened."},
+            {Text::PlayingSavedGameInstead, "%s instead."},
+            {Text::PlayingNewSavedGame, "New %s instead."},
+            {Text::SavedGameResetCopyKept, "%s reset, its copy kept."},
+            {Text::SavedGameReset, "%s reset."},
+        });
     }
     std::vector<std::string> Told() {
         std::vector<std::string> told;
@@ -177,8 +186,6 @@ protected:
     }
     // Whether anything has the path's name, a link to nothing included.
     static bool Taken(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
-
-    Array<String> texts_;
 };
 
 // How a game's file can be broken: by what is written in its place, given the bytes of a good game.
@@ -492,9 +499,9 @@ TEST_F(UnloadableGamesTest, AGameReadWithoutMemoryStaysWhereItIs) {
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES
 // screen: the player is told of each one, once, however many saved games skip it.
 TEST_F(SavedGamesTest, UnreadableUserPackagesLockNobodyOutAndAreToldOnce) {
-    const Array<String> texts = languageTable.strings;
-    while (languageTable.Count() <= Text::PackageUnreadable) languageTable.strings.Add(String("Todo"));
-    languageTable.strings[Text::PackageUnreadable] = "Package %s unreadable";
+    StandInTexts({
+        {Text::PackageUnreadable, "Package %s unreadable"},
+    });
     WriteUserPackage("Mine");
     WriteLoose("levels/Broken.package", "no list here");
     WriteLoose("levels/Empty.package", "");
@@ -518,7 +525,6 @@ TEST_F(SavedGamesTest, UnreadableUserPackagesLockNobodyOutAndAreToldOnce) {
     ASSERT_TRUE(LoadSavedGame("Kim"));
     EXPECT_EQ(currentSavedGame.entries.Count(), 2);
     EXPECT_TRUE(boxes_.shown.empty());
-    languageTable.strings = texts;
 }
 
 TEST_F(SavedGamesTest, AFailedCreationLeavesTheCurrentGame) {
@@ -641,10 +647,10 @@ TEST_F(SavedGamesTest, AFullDiskLosesNothingAndTellsThePlayerOncePerFile) {
 }
 
 TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValues) {
-    const Array<String> texts = languageTable.strings;
-    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
-    languageTable.strings[Text::SavedGameResetCopyKept] = "%s reset, its copy kept.";
-    languageTable.strings[Text::SavedGameReset] = "%s reset.";
+    StandInTexts({
+        {Text::SavedGameResetCopyKept, "%s reset, its copy kept."},
+        {Text::SavedGameReset, "%s reset."},
+    });
     machine_.ownerName = "Lee";
     RescanSavedGames();
     ASSERT_TRUE(LoadSavedGame(""));
@@ -685,7 +691,6 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
     EXPECT_FALSE(currentSavedGame.damagedOnLoad);
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(gameState.savedGameNames.Count(), 1) << "the copy is not listed as a game";
-    languageTable.strings = texts;
 }
 
 // Damage that a load puts right after it has read the game: the file as it was found is kept in the
@@ -694,15 +699,15 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
 // damaged only in its case still finds its package: that game keeps one entry of it and is told
 // nothing. The texts are short stand-ins, so that what is told compares whole.
 TEST_F(SavedGamesTest, DamageFoundAfterTheLoadIsKeptAsideAndToldInOneBox) {
-    const Array<String> texts = languageTable.strings;
-    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
-    languageTable.strings[Text::SavedGameReset] = "%s reset.";
-    languageTable.strings[Text::SavedGameLostDemo] = "%s lost Demo.";
-    languageTable.strings[Text::SavedGameDamagedProgressKept] = "%s kept.";
-    languageTable.strings[Text::PlayingInsteadOfLostPackage] = "Lost: %s.";
-    languageTable.strings[Text::PlayingInsteadOfUnreadablePackage] = "%s: %s.";
-    languageTable.strings[Text::PlayingPackage] = "On %s.";
-    languageTable.strings[Text::DamagedFileKept] = "Kept.";
+    StandInTexts({
+        {Text::SavedGameReset, "%s reset."},
+        {Text::SavedGameLostDemo, "%s lost Demo."},
+        {Text::SavedGameDamagedProgressKept, "%s kept."},
+        {Text::PlayingInsteadOfLostPackage, "Lost: %s."},
+        {Text::PlayingInsteadOfUnreadablePackage, "%s: %s."},
+        {Text::PlayingPackage, "On %s."},
+        {Text::DamagedFileKept, "Kept."},
+    });
     WriteUserPackage("Extra");
     machine_.ownerName = "Ann";
     using Names = std::vector<std::string>;
@@ -780,7 +785,6 @@ TEST_F(SavedGamesTest, DamageFoundAfterTheLoadIsKeptAsideAndToldInOneBox) {
         EXPECT_TRUE(boxes_.shown.empty()) << "the mended game was not saved";
         EXPECT_STREQ(GetCurrentPackageProgress()->name.c_str(), c.playing);
     }
-    languageTable.strings = texts;
 }
 
 TEST_F(SavedGamesTest, ChoicesWrapWithinWhatCanBeChosen) {
@@ -881,12 +885,12 @@ TEST_F(SavedGamesTest, TypedNamesAreCheckedBeforeTheyRename) {
 
 // The GAMES screen's two refusals each say what stopped them, under their own caption.
 TEST_F(SavedGamesTest, TheGamesScreensStopBoxesSayWhatStoppedThem) {
-    const Array<String> texts = languageTable.strings;
-    while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
-    languageTable.strings[Text::PlayerNameRule] = "name rule";
-    languageTable.strings[Text::PlayerNameCaption] = "name caption";
-    languageTable.strings[Text::PackageNotAvailable] = "not available";
-    languageTable.strings[Text::PackageNotAvailableCaption] = "not available caption";
+    StandInTexts({
+        {Text::PlayerNameRule, "name rule"},
+        {Text::PlayerNameCaption, "name caption"},
+        {Text::PackageNotAvailable, "not available"},
+        {Text::PackageNotAvailableCaption, "not available caption"},
+    });
     RescanSavedGames();
     ASSERT_TRUE(LoadSavedGame(""));
     ASSERT_NE(GetCurrentPackageProgress(), nullptr);
@@ -921,7 +925,6 @@ TEST_F(SavedGamesTest, TheGamesScreensStopBoxesSayWhatStoppedThem) {
         EXPECT_EQ(boxes_.shown[0].caption, c.caption);
     }
     app.mode = AppMode::Startup;
-    languageTable.strings = texts;
 }
 
 // Return starts the game on the GAMES screen, as the action key does and as it answers in the menus.

@@ -142,6 +142,14 @@ protected:
                             std::string(reinterpret_cast<const char*>(level.Data()), level.Count()));
         return planted ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "cannot plant " << package;
     }
+    // A first run on the save folder through the GAMES screen: its tour declined, Start tapped.
+    std::string RunToStart(const std::string& run) {
+        Script script;
+        script.At(6).OpenGamesScreen();
+        script.At(40).Tap(kDefaultDevice.tourNoX, kDefaultDevice.tourNoY);
+        script.At(60).Tap(kDefaultDevice.startX, kDefaultDevice.startY);
+        return Run(script, run, 300);
+    }
     // The next run on the save folder: Start on the GAMES screen plays a level, and nothing is told.
     // The saved game at file as that run left it goes to next.
     void ExpectTheNextRunToPlaySilently(const fs::path& file, SavedGame* next) {
@@ -565,7 +573,6 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
 // that its progress starts again, and Start on the GAMES screen then plays level 1 of the package
 // in the same run.
 TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameRun) {
-    const Device& device = kDefaultDevice;
     std::string output = Run(Script(), "made", 10);
     ASSERT_EQ(exitStatus_, 0) << output;
     std::vector<fs::path> files = SavedGameFiles();
@@ -576,11 +583,7 @@ TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameR
     bytes[8] = static_cast<char>(bytes[8] ^ 0x01);  // a counter the game's checksum covers
     ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
 
-    Script script;
-    script.At(6).OpenGamesScreen();
-    script.At(40).Tap(device.tourNoX, device.tourNoY);
-    script.At(60).Tap(device.startX, device.startY);
-    output = Run(script, "damaged", 300);
+    output = RunToStart("damaged");
     ASSERT_EQ(exitStatus_, 0) << output;
     EXPECT_NE(output.find("was damaged: its progress starts again."), std::string::npos) << output;
     const std::string log = Log();
@@ -630,7 +633,6 @@ TEST_F(GamesScreenRun, ACurrentGameCutShortIsToldAtTheNextStartAndMovedAside) {
 // the new game in the same run and in the next, which tells nothing more. One game holds a user
 // package beside Demo, current, whose entry the lowered count leaves unread.
 TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInTheSameRunAndTheNext) {
-    const Device& device = kDefaultDevice;
     const LevelCell cell{81, 203, 0};
     const uint8_t counts[kPowerItemKindCount] = {};
     Array<uint8_t> level;
@@ -670,11 +672,7 @@ TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInT
         c.damage(bytes, entryCountAt);
         ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
 
-        Script script;
-        script.At(6).OpenGamesScreen();
-        script.At(40).Tap(device.tourNoX, device.tourNoY);
-        script.At(60).Tap(device.startX, device.startY);
-        output = Run(script, "damaged", 300);
+        output = RunToStart("damaged");
         ASSERT_EQ(exitStatus_, 0) << output;
         EXPECT_NE(output.find("[message box] Glimmerball Demo: The saved game " + name +
                               " is damaged and cannot be played, so it was moved to the folder save/obsolete"),
@@ -757,7 +755,6 @@ struct EntryInFile {
 // progress and which package is played, and Start plays level 1 of Demo, in the same run and in the
 // next run on the save folder, which tells nothing more.
 TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNext) {
-    const Device& device = kDefaultDevice;
     LanguageTable texts;
     ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
     const LevelCell cell{81, 203, 0};
@@ -795,11 +792,7 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
         if (user) bytes[4] = 1;  // the user package, after Demo, is current
         ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
 
-        Script script;
-        script.At(6).OpenGamesScreen();
-        script.At(40).Tap(device.tourNoX, device.tourNoY);
-        script.At(60).Tap(device.startX, device.startY);
-        output = Run(script, "damaged", 300);
+        output = RunToStart("damaged");
         ASSERT_EQ(exitStatus_, 0) << output;
         const std::string told =
             user ? Told(texts, Text::SavedGameReset, name.c_str()) + " " +
@@ -833,7 +826,6 @@ TEST_F(GamesScreenRun, ADamagedPackageNameIsToldAndDemoPlaysInTheSameRunAndTheNe
 // byte) and past the entries. The game plays on with Demo and its progress, the file as found is
 // kept in the obsolete folder, and one box tells it; Start plays the level Demo had reached.
 TEST_F(GamesScreenRun, ACurrentPackageIndexDamagedIsToldAndDemoPlaysOnWithItsProgress) {
-    const Device& device = kDefaultDevice;
     LanguageTable texts;
     ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
     for (const int32_t index : {static_cast<int32_t>(0xFF000000u), 1}) {
@@ -851,11 +843,7 @@ TEST_F(GamesScreenRun, ACurrentPackageIndexDamagedIsToldAndDemoPlaysOnWithItsPro
         std::memcpy(&bytes[4], &index, 4);
         ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
 
-        Script script;
-        script.At(6).OpenGamesScreen();
-        script.At(40).Tap(device.tourNoX, device.tourNoY);
-        script.At(60).Tap(device.startX, device.startY);
-        output = Run(script, "damaged", 300);
+        output = RunToStart("damaged");
         ASSERT_EQ(exitStatus_, 0) << output;
         EXPECT_EQ(BoxesShown(output),
                   std::vector<std::string>{Told(texts, Text::SavedGameDamagedProgressKept, name.c_str()) + " " +
