@@ -193,21 +193,23 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
     tellAFriendProduct = product;
     tellAFriendSenderName = senderName;
     tellAFriendSenderEmail = senderEmail;
-    // The desktop's form cannot show the sender's fields filled in: the stored values only serve
-    // until the player types their own.
-    tellAFriendSenderName = "";
-    tellAFriendSenderEmail = "";
     sys::FormRequest request;
     request.title = "Tell a friend";
     request.text = "Let your friends know about this game.";
     request.fieldLabels = {"Your name:", "Your email:", "Friend's name:", "Friend's email:"};
+    request.values = {tellAFriendSenderName.c_str(), tellAFriendSenderEmail.c_str(), "", ""};
     request.okLabel = "Send";
     request.cancelLabel = "Cancel";
     request.extraButtons = {"Preview"};
+    // The form has taken the stored values: from here on the fields hold what the player typed.
+    tellAFriendSenderName = "";
+    tellAFriendSenderEmail = "";
     for (;;) {
         sys::FormAnswer answer;
         if (!sys::ShowFormDialog(parent, request, &answer) || answer.button == sys::FormAnswer::kCancel) return 2;
         const TellAFriendFields fields = FieldsOf(answer);
+        // The form stays, after a preview or a field to mend, as the player left it.
+        request.values = answer.values;
         if (!ValidateFriendFields(parent, fields)) continue;
         if (answer.button == kPreviewButton) {
             ShowNote(parent,

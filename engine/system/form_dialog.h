@@ -6,15 +6,17 @@
 #include "engine/system/messages.h"
 
 // A small form of text fields with OK, Cancel and extra buttons, shown by the desktop's dialog
-// program (zenity) started without a shell. Scripted runs and tests queue the answers (the script's
-// "form" command); a headless run without one, or a desktop without zenity, cancels. Texts are
-// Windows-1252 as in the game.
+// program yad, started without a shell. yad fills the fields in and gives them back for every
+// button but Cancel; zenity's form can do neither, so a desktop with zenity alone has no form
+// program. Scripted runs and tests queue the answers (the script's "form" command); a headless run
+// without one, or a desktop without yad, cancels. Texts are Windows-1252 as in the game.
 namespace sys {
 
 struct FormRequest {
     std::string title;
     std::string text;                      // the line above the fields
     std::vector<std::string> fieldLabels;  // one entry field each
+    std::vector<std::string> values;       // what the fields start with; missing ones start empty
     std::string okLabel = "OK";
     std::string cancelLabel = "Cancel";
     std::vector<std::string> extraButtons;
@@ -31,10 +33,13 @@ struct FormAnswer {
 bool ShowFormDialog(WindowId owner, const FormRequest& request, FormAnswer* answer);
 
 void QueueFormAnswer(const FormAnswer& answer);
+// The requests that queued answers answered, in order (for tests); cleared with the answers.
+const std::vector<FormRequest>& AnsweredFormRequests();
 void ClearFormAnswers();
 
-// The argument vector that starts zenity for a request, and the answer read from its output and
-// exit status (for tests).
+// The argument vector that starts yad for a request, and the answer read from its output and exit
+// status (for tests): Cancel, or a button whose output does not hold one value per field, answers
+// Cancel.
 std::vector<std::string> BuildFormDialogCommand(const FormRequest& request);
 FormAnswer ReadFormDialogOutput(const FormRequest& request, const std::string& output, int exitStatus);
 

@@ -297,6 +297,37 @@ TEST_F(TellAFriendFormTest, PreviewOpensThePageAndKeepsTheFormCancelEndsIt) {
               "&fromname=&fromemail=&preview=true");
 }
 
+// The sender's fields start with the stored values, which the form takes (the globals are
+// emptied); a refused field and a preview bring the form back as the player left it.
+TEST_F(TellAFriendFormTest, TheFormStartsWithTheSenderAndComesBackAsThePlayerLeftIt) {
+    sys::FakeWeb web;
+    web.SetResponder([](const std::string& url, std::string* body, const std::atomic<bool>*) {
+        *body = url.find("tellafriend.txt") != std::string::npos ? "http://maker.test/taf.asp" : "";
+        return sys::DownloadStatus::Ok;
+    });
+    sys::ScopedService<sys::Web> installedWeb(web);
+    const std::vector<std::string> badEmail = {"Alice Example", "alice@example.org", "Bob Smith", "bob@example"};
+    const std::vector<std::string> mended = {"Alice Example", "alice@example.org", "Bob Smith", "bob@example.org"};
+    sys::QueueFormAnswer(Answer(1, badEmail));
+    sys::QueueFormAnswer(Answer(1, mended));
+    sys::QueueFormAnswer(Answer(sys::FormAnswer::kCancel, mended));
+    EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 18, "Alice", "alice@x.test"), 2);
+    EXPECT_TRUE(tellAFriendSenderName.IsEmpty() && tellAFriendSenderEmail.IsEmpty());
+    const std::vector<sys::FormRequest>& shown = sys::AnsweredFormRequests();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].values, (std::vector<std::string>{"Alice", "alice@x.test", "", ""}));
+    EXPECT_EQ(shown[1].values, badEmail);
+    EXPECT_EQ(shown[2].values, mended);
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, "Please enter a valid email address.");
+    EXPECT_EQ(boxes_.shown[1].caption, "Note");
+    ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
+    EXPECT_EQ(web.Opened(),
+              (std::vector<std::string>{
+                  "http://maker.test/taf.asp?tellafriend=true&product=18&toname=Bob%20Smith&toemail=bob%40"
+                  "example%2Eorg&fromname=Alice%20Example&fromemail=alice%40example%2Eorg&preview=true"}));
+}
+
 // Send while the preview's download still runs: the preview is stopped and the message itself
 // goes, rather than being dropped after the note that it will be delivered.
 TEST_F(TellAFriendFormTest, SendDuringAPreviewStillUnderWayStopsThePreviewAndDelivers) {

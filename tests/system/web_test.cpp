@@ -1,10 +1,12 @@
 // The web service over libcurl against a server on 127.0.0.1: whole answers, the size cap, a
 // refused connection and a download stopped from another thread; which addresses count as one web
-// address; and the desktop's form dialog as a script answers it.
+// address; and the desktop's form dialog: as a script answers it, the command line that starts yad
+// and what yad's answers read as.
 #include "engine/system/web.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -91,18 +93,71 @@ TEST(FormDialog, ScriptsAnswerWithAButtonAndValues) {
     EXPECT_EQ(script.events[2].amount, -1);
     EXPECT_FALSE(sys::ParseScript("form maybe\n", script, error));
     EXPECT_FALSE(sys::ParseScript("form\n", script, error));
+}
 
+// yad starts with every field filled in: each value after "--", so that none is taken for an option
+// however it begins, and one that yad would read as "grey this field out" left empty.
+TEST(FormDialog, YadStartsWithTheFieldsFilledInAndNoValueTakenForAnOption) {
     sys::FormRequest request;
-    request.fieldLabels = {"A:", "B:"};
+    request.title = "Tell a friend";
+    request.fieldLabels = {"Your name:", "Time: now", "C_d:", "E:"};
+    request.values = {"--title=Evil", "Caf\xe9", "@Disabled@"};
+    request.okLabel = "Send";
     request.extraButtons = {"Preview"};
     const std::vector<std::string> argv = sys::BuildFormDialogCommand(request);
-    EXPECT_EQ(argv[0], "zenity");
-    EXPECT_EQ(argv[1], "--forms");
-    const sys::FormAnswer sent = sys::ReadFormDialogOutput(request, "x\x1fy\n", 0);
-    EXPECT_EQ(sent.button, sys::FormAnswer::kOk);
-    EXPECT_EQ(sent.values, (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(sys::ReadFormDialogOutput(request, "Preview\n", 1).button, 1);
-    EXPECT_EQ(sys::ReadFormDialogOutput(request, "", 1).button, sys::FormAnswer::kCancel);
+    ASSERT_FALSE(argv.empty());
+    EXPECT_EQ(argv[0], "yad");
+    const auto end = std::find(argv.begin(), argv.end(), "--");
+    ASSERT_NE(end, argv.end());
+    EXPECT_EQ(std::vector<std::string>(end + 1, argv.end()),
+              (std::vector<std::string>{"--title=Evil", "Caf\xc3\xa9", "", ""}));
+    EXPECT_EQ(std::count_if(argv.begin(), end, [](const std::string& a) { return a.rfind("--title=", 0) == 0; }), 1);
+    // The texts as they stand (yad would read markup in them, cut a field's type off after its
+    // last colon, and take '_' for a shortcut); the buttons with the ids that tell them apart.
+    for (const char* expected : {"--no-markup", "--field=Your name:: ", "--field=Time: now: ", "--field=C__d:: ",
+                                 "--button=Preview:2", "--button=Send:0", "--button=Cancel:1"})
+        EXPECT_NE(std::find(argv.begin(), end, expected), end) << expected;
+}
+
+// yad ends with the button's id and writes the fields, shell-quoted and each one followed by the
+// separator, for Send and Preview; what it does not write so answers Cancel.
+TEST(FormDialog, EveryButtonButCancelGivesTheFieldsBack) {
+    sys::FormRequest request;
+    request.fieldLabels = {"A:", "B:", "C:", "D:"};
+    request.extraButtons = {"Preview"};
+    const std::string typed = "'Alice Example'\x1f'alice@example.org'\x1f'Bob Smith'\x1f'bob@example.org'\x1f\n";
+    const std::vector<std::string> typedValues = {"Alice Example", "alice@example.org", "Bob Smith", "bob@example.org"};
+    const std::vector<std::string> none(4);
+    struct Case {
+        const char* name;
+        std::string output;
+        int exitStatus;
+        int button;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"Send", typed, 0, sys::FormAnswer::kOk, typedValues},
+        {"Preview", typed, 2, 1, typedValues},
+        {"a separator, a quote, a line break and UTF-8 inside fields",
+         "'a\x1f b'\x1f'it'\\''s'\x1f'l1\nl2'\x1f'Caf\xc3\xa9'\x1f\n",
+         2,
+         1,
+         {"a\x1f b", "it's", "l1\nl2", "Caf\xe9"}},
+        {"empty fields", "''\x1f''\x1f''\x1f''\x1f\n", 0, sys::FormAnswer::kOk, none},
+        {"Cancel", "", 1, sys::FormAnswer::kCancel, none},
+        {"Escape or the window's close", "", 252, sys::FormAnswer::kCancel, none},
+        {"an id no button has", typed, 4, sys::FormAnswer::kCancel, none},
+        {"zenity's extra button", "Preview\n", 1, sys::FormAnswer::kCancel, none},
+        {"a field too few", "'a'\x1f'b'\x1f'c'\x1f\n", 0, sys::FormAnswer::kCancel, none},
+        {"cut off inside a field", "'a'\x1f'b'\x1f'c'\x1f'd", 0, sys::FormAnswer::kCancel, none},
+        {"cut off after a field", "'a'\x1f'b'\x1f'c'\x1f'd'", 2, sys::FormAnswer::kCancel, none},
+        {"a field more begun", "'a'\x1f'b'\x1f'c'\x1f'd'\x1f'e'\n", 0, sys::FormAnswer::kCancel, none},
+        {"unquoted fields", "a\x1f b\x1f c\x1f d\x1f\n", 0, sys::FormAnswer::kCancel, none},
+    };
+    for (const Case& c : cases) {
+        const sys::FormAnswer answer = sys::ReadFormDialogOutput(request, c.output, c.exitStatus);
+        EXPECT_EQ(answer.button, c.button) << c.name;
+        EXPECT_EQ(answer.values, c.values) << c.name;
+    }
 }
 
 }  // namespace
