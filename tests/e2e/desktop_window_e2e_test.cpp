@@ -5,10 +5,11 @@
 // with its files whole, and only the close button may ask first, about a changed level in the
 // editor; a key held as a box opens, or held on the box, neither answers it nor acts on the
 // screen behind it once it is gone; and a window resized, once or in a storm, must show its whole
-// picture at its new size. A real desktop runs in real time, so every wait here polls, with room to
-// spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip,
-// and the storm's test, which reads the window's pixels from the X server, also where ImageMagick's
-// import is.
+// picture at its new size; and Tell a friend's form, in the desktop's own form program, keeps what
+// the player typed and previews it. A real desktop runs in real time, so every wait here polls, with
+// room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the
+// tests skip, the storm's test, which reads the window's pixels from the X server, also where
+// ImageMagick's import is, and the form's where yad is.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,7 @@
 #include "engine/system/files.h"
 #include "engine/system/posix/posix_process.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace {
 
@@ -210,7 +213,10 @@ protected:
             e2e::LinkOrCopy(kStandIn, folder_ / "bin" / program);
     }
 
-    void StartGame(const std::string& script, const std::vector<std::string>& arguments) {
+    // Without the desktop's programs, PATH holds only the stand-ins: a desktop on which none of
+    // the dialog programs is installed.
+    void StartGame(const std::string& script, const std::vector<std::string>& arguments,
+                   bool withDesktopPrograms = true) {
         std::ofstream(folder_ / "script.txt") << script;
         // On a real display SDL opens the desktop's session bus, whose library keeps a block to the
         // end of the process: the leak check of the sanitizer build is not about it.
@@ -226,7 +232,8 @@ protected:
         ASSERT_TRUE(game_.Start(argv,
                                 {{"DISPLAY", desktop_.Display()},
                                  {"SDL_VIDEODRIVER", ""},
-                                 {"PATH", (folder_ / "bin").string() + ":" + (path != nullptr ? path : "")},
+                                 {"PATH", (folder_ / "bin").string() +
+                                              (withDesktopPrograms && path != nullptr ? ":" + std::string(path) : "")},
                                  {"STAND_IN_DIALOG_LOG", (folder_ / "dialogs.txt").string()},
                                  {"STAND_IN_DIALOG_ANSWER", (folder_ / "mine.lvl").string()},
                                  {"LSAN_OPTIONS", leaks},
@@ -797,6 +804,118 @@ TEST_F(DesktopWindow, AStormOfResizesEndsWithTheLastSizeDrawnWholeAtOnce) {
     }
     desktop_.Tool("xdotool windowclose " + id);
     EXPECT_TRUE(EndedWithStatusZero());
+}
+
+// Percent-encoded as the game puts a value into an address: letters and digits as they are.
+std::string Encoded(const std::string& value) {
+    std::string encoded;
+    for (const char c : value) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        encoded += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string(hex);
+    }
+    return encoded;
+}
+
+// Tell a friend in the desktop's form program, yad, from the GAMES screen's button: the sender's
+// name starts as the saved game's. A friend's e-mail without a point after its at sign is refused
+// with its own message, and the form comes back with every field as typed; once it is mended,
+// Preview hands the opener the address of the fields typed, with preview=true, and sends nothing;
+// the form stays until Cancel. On a desktop with zenity alone the button cancels at once.
+TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfIt) {
+    if (!sys::IsOnPath("yad")) GTEST_SKIP() << "yad is not installed (scripts/install-deps)";
+    test_support::LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    const std::string script = server.BaseAddress() + "taf.asp\r\n";
+    server.SetResponder([script](const std::string& target) {
+        return target == "/external/tellafriend.txt" ? script : std::string("sent");
+    });
+    // The GAMES screen (its tour question answered No), then its Tell a friend button.
+    const std::string toTheForm =
+        "at 120\nkey 40\nwait 2\nkey 193\nwait 32\ntap 398 251\nwait 22\ntap 515 432\nwait 2\n";
+    const auto startAtTheForm = [&](const char* name, bool withDesktopPrograms) {
+        MakeFolder(name);
+        std::ofstream(folder_ / "save" / "registry.ini")
+            << "[HKLM\\Software\\Brevant Graphics\\Web]\nWebHost=string:" << server.BaseAddress() << "\n";
+        StartGame(toTheForm, {"--frames", "400"}, withDesktopPrograms);
+    };
+
+    startAtTheForm("friend", true);
+    // The form once it has the focus, a new one after each answer (the opener's window took the
+    // focus for a moment and gave it back).
+    size_t formsSeen = 0;
+    const auto formUp = [&]() -> ::testing::AssertionResult {
+        auto found = Clock::now();
+        const bool up = WaitUntil([&] {
+            if (game_.Ended() || CountInOutput("[form] Tell a friend") <= formsSeen) return game_.Ended();
+            const std::string form = desktop_.Tool("xdotool search --name '^Tell a friend$' 2>/dev/null");
+            if (form.empty()) return false;
+            if (QuestionShown("Tell a friend")) return true;
+            if (Clock::now() - found > 2s) {
+                desktop_.Tool("xdotool windowactivate " + std::to_string(std::strtoul(form.c_str(), nullptr, 10)));
+                found = Clock::now();
+            }
+            return false;
+        });
+        if (!up || game_.Ended()) return ::testing::AssertionFailure() << "no form came up\n" << Output();
+        ++formsSeen;
+        return ::testing::AssertionSuccess();
+    };
+    const auto type = [&](const std::string& text) { desktop_.Tool("xdotool type --delay 30 '" + text + "'"); };
+    // The game's box of this caption, answered with Return as a player does.
+    const auto answerBox = [&](const char* caption) -> ::testing::AssertionResult {
+        const size_t answered = CountInOutput("answer: OK (player)");
+        if (!WaitUntil([&] { return game_.Ended() || QuestionShown(caption); }) || game_.Ended())
+            return ::testing::AssertionFailure() << "no box " << caption << "\n" << Output();
+        desktop_.Tool("xdotool key Return");
+        if (!WaitUntil([&] { return game_.Ended() || CountInOutput("answer: OK (player)") > answered; }))
+            return ::testing::AssertionFailure() << "the box " << caption << " stayed\n" << Output();
+        return ::testing::AssertionSuccess();
+    };
+
+    // The sender's name is left as the form shows it; Tab goes through the fields, then to Preview.
+    ASSERT_TRUE(formUp());
+    desktop_.Tool("xdotool key Tab");
+    type("alice@example.org");
+    desktop_.Tool("xdotool key Tab");
+    type("Bob Smith");
+    desktop_.Tool("xdotool key Tab");
+    type("bob@example");
+    desktop_.Tool("xdotool key Tab space");
+    ASSERT_TRUE(answerBox("Error"));
+    EXPECT_EQ(CountInOutput("[message box] Error: Please enter a valid email address."), 1u) << Output();
+    // Back with the fields as typed: only the friend's e-mail is mended.
+    ASSERT_TRUE(formUp());
+    desktop_.Tool("xdotool key Tab Tab Tab ctrl+a");
+    type("bob@example.org");
+    desktop_.Tool("xdotool key Tab space");
+    ASSERT_TRUE(answerBox("Note"));
+    ASSERT_TRUE(WaitUntil([&] { return e2e::ReadText(folder_ / "dialogs.txt").find("answered") != std::string::npos; }))
+        << "the opener was not started\n"
+        << Output();
+    ASSERT_TRUE(formUp()) << "the form did not stay after the preview";
+    desktop_.Tool("xdotool key Escape");
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("[form] Tell a friend"), 3u) << Output();
+
+    const std::vector<std::string> games = SavedGameNames();
+    ASSERT_EQ(games.size(), 1u);
+    const std::string stored = fs::path(games[0]).stem().string();
+    const std::string opened = e2e::ReadText(folder_ / "dialogs.txt");
+    EXPECT_NE(
+        opened.find("xdg-open " + server.BaseAddress() +
+                    "taf.asp?tellafriend=true&product=18&toname=Bob%20Smith&toemail=bob%40example%2Eorg&fromname=" +
+                    Encoded(stored) + "&fromemail=alice%40example%2Eorg&preview=true\n"),
+        std::string::npos)
+        << opened;
+    EXPECT_EQ(server.Targets(), std::vector<std::string>{"/external/tellafriend.txt"}) << "a preview sends nothing";
+
+    // zenity's form can neither fill its fields in nor give them back for Preview: with zenity
+    // alone there is no form program, and the button cancels without a dialog.
+    startAtTheForm("friend_zenity", false);
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("[form] answer: cancel (no dialog)"), 1u) << Output();
+    EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
 }
 
 }  // namespace
