@@ -65,8 +65,9 @@ check-includes:
 playtest: build
 	@cd $(BUILD)/tests && GLIMMERBALL_PLAYTEST=all ./test_playtest
 
+# Every benchmark, even after one has failed; ends non-zero, naming them, when any did.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@scripts/run-benchmarks $(BUILD)/bench
 
 clang-configure: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -41,6 +41,7 @@
 
 #include <fcntl.h>
 
+#include "bench/benchmark_main.h"
 #include "bench/first_level_script.h"
 #include "bench/frame_copy_reference.h"
 #include "bench/game_folder.h"
@@ -272,8 +273,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     xServer.Start();
     if (xServer.display.empty()) std::printf("window_cpu_bench: %s\n", xServer.why.c_str());
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = bench_support::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     xServer.End();
-    return 0;
+    return status;
 }
