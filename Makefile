@@ -8,7 +8,8 @@ FUZZ_SECONDS ?= 120
 # The whole suite once more under the address and undefined-behaviour sanitizers.
 ASAN_BUILD ?= $(BUILD)/asan
 
-.PHONY: all deps configure build game play test check-format check-includes format playtest bench fuzz clang-configure clang-build \
+.PHONY: all deps configure build game play test check-format check-includes check-programs format playtest bench fuzz \
+	clang-configure clang-build \
 	fuzz-build kill-test asan-configure asan-build asan-test clean
 
 all: build
@@ -32,9 +33,10 @@ play: game
 	else echo "The build did not produce $(BUILD)/glimmerball: see the build log above."; exit 1; fi
 
 # The style and include checks come first, so that an unformatted file or an include that runs up
-# the layers fails in seconds. The clang build runs every test too, the fuzzers briefly among them:
-# that adds well under a minute.
-test: check-format check-includes build clang-build asan-build
+# the layers fails in seconds, and so does a desktop program missing after the packages were put in
+# (the tests that need one skip without it). The clang build runs every test too, the fuzzers
+# briefly among them: that adds well under a minute.
+test: check-format check-includes check-programs build clang-build asan-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory asan-test
@@ -57,6 +59,11 @@ check-format: deps
 format: deps
 	@scripts/format
 
+# The programs that the game and the window tests start are on the PATH, and scripts/install-deps
+# installs their packages.
+check-programs: deps
+	@scripts/check-programs
+
 # No source includes a header of a layer above its own (engine < game < app < tools < bench).
 check-includes:
 	@scripts/check-includes
@@ -65,8 +72,9 @@ check-includes:
 playtest: build
 	@cd $(BUILD)/tests && GLIMMERBALL_PLAYTEST=all ./test_playtest
 
+# Every benchmark, even after one has failed; ends non-zero, naming them, when any did.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@scripts/run-benchmarks $(BUILD)/bench
 
 clang-configure: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

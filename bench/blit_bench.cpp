@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_main.h"
 #include "bench/interleaved.h"
 #include "engine/core/random.h"
 #include "engine/files/file_system.h"
@@ -359,7 +360,7 @@ int main(int argc, char** argv) {
     if (!same) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = bench_support::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

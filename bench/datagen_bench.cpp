@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_main.h"
 #include "bench/interleaved.h"
 
 namespace {
@@ -52,4 +53,4 @@ BENCHMARK(BM_DataGenerator)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_support::BenchmarkMain(argc, argv); }

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/benchmark_main.h"
 #include "bench/first_level_script.h"
 #include "bench/frame_copy_reference.h"
 #include "bench/game_folder.h"
@@ -291,4 +292,4 @@ BENCHMARK(BM_PlayAtSixtyCap)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_support::BenchmarkMain(argc, argv); }

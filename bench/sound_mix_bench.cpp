@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/benchmark_main.h"
 #include "bench/interleaved.h"
 #include "engine/files/file_system.h"
 #include "engine/system/sdl/sdl_sound_library.h"
@@ -196,8 +197,5 @@ int main(int argc, char** argv) {
     const std::filesystem::path package = self.parent_path().parent_path() / "demo.zip";
     if (!failed && std::filesystem::exists(package)) packagePath = package.string();
     FileSystem::EnableZipPackages(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::BenchmarkMain(argc, argv);
 }

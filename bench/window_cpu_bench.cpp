@@ -1,7 +1,8 @@
 // What the game costs in a real window on a machine without a GPU: the real game in an X server
 // of its own (Xvfb, with openbox as the window manager when it is installed), drawn by whatever
 // SDL and Mesa choose there (Mesa's software OpenGL, or the window's own surface), as a child
-// process measured from outside. Without Xvfb every benchmark says it skipped.
+// process measured from outside. Without Xvfb every benchmark says it skipped, an error that ends
+// the run with 1.
 //
 // BM_Window/scale/scene/renderer: the window at integer scale 1 or 2; scene 0 is the title menu
 // (its arcs animated, measured after two seconds), 1 the first level of the Demo package in play
@@ -41,6 +42,7 @@
 
 #include <fcntl.h>
 
+#include "bench/benchmark_main.h"
 #include "bench/first_level_script.h"
 #include "bench/frame_copy_reference.h"
 #include "bench/game_folder.h"
@@ -58,8 +60,10 @@ constexpr auto kMeasured = 10s;
 constexpr int kPlayFrom = 500;  // the frame of play at which the measure begins
 // The aims, in copies of the frame at 60 Hz, hold where the copy takes 0.8-1.2 % of a core (the EPYC
 // of family 25 model 17 and the Xeon of docs/PERFORMANCE.md): some 7-10 % and 10-14 % of a core. Where
-// the copy is quicker (an EPYC of family 25 model 1, with half the L2 cache) the same game reads more
-// copies, and its share of a core is the figure to set beside the page's.
+// it takes less (the page's EPYCs of family 25 model 1 and family 23 model 49) the same game reads
+// more copies, and its share of a core is the figure to set beside the page's. The copy's own share
+// ("copy_60hz_share") tells which a machine is, not its cache: those two EPYCs have the same L2, and
+// the second's memcpy of the frame in game_frame_bench is slower than on family 25 model 17.
 constexpr double kTargetScale1 = 8;
 constexpr double kTargetScale2 = 12;
 
@@ -272,8 +276,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     xServer.Start();
     if (xServer.display.empty()) std::printf("window_cpu_bench: %s\n", xServer.why.c_str());
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = bench_support::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     xServer.End();
-    return 0;
+    return status;
 }
