@@ -89,7 +89,7 @@ protected:
             {Text::PlayingInsteadOfUnreadablePackage, "%s: %s."},
             {Text::PlayingPackage, "On %s."},
             {Text::DamagedFileKept, "Kept."},
-            {Text::DamagedFileKeptInSaveFolder, "Kept as %s."},
+            {Text::DamagedFileKeptInSaveFolder, "Kept as:\r\n%s"},
             {Text::DamagedFileNotKept, "%s not kept."},
         });
     }
@@ -397,7 +397,7 @@ TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheS
 
         ASSERT_TRUE(LoadSavedGame("Lee"));
         EXPECT_EQ(gameState.savedGameName, "Lee");
-        EXPECT_EQ(Told(), (std::vector<std::string>{"Lee reset. Kept as Lee damaged.savedgame.kept."}));
+        EXPECT_EQ(Told(), (std::vector<std::string>{"Lee reset. Kept as:\r\nLee damaged.savedgame.kept"}));
         EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged.savedgame.kept")) == flipped) << "not kept as it was";
         EXPECT_EQ(ReadBinaryFile(Path("save/Lee damaged 2.savedgame.kept")), "kept before");
         EXPECT_TRUE(Succeeded(SaveCurrentGame()));  // as a level start does

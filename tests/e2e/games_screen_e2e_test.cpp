@@ -574,14 +574,14 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     KeepLook("refused", kTold, "save-failed-640x480");
 }
 
-// The texts of the boxes a run showed, in order ("[message box] <title>: <text>" lines; the answers
-// are not boxes).
+// The texts of the boxes a run showed, in order ("[message box] <title>: <text>", the text up to the
+// line of the box's answer, which is no box).
 std::vector<std::string> BoxesShown(const std::string& output) {
     const std::string box = "[message box] Glimmerball Demo: ";
     std::vector<std::string> shown;
     for (size_t at = output.find(box); at != std::string::npos; at = output.find(box, at + 1)) {
         const size_t from = at + box.size();
-        shown.push_back(output.substr(from, output.find('\n', from) - from));
+        shown.push_back(output.substr(from, output.find("\n[message box] ", from) - from));
     }
     return shown;
 }
