@@ -44,40 +44,50 @@ void AppendSentence(std::string* told, int32_t text, const Names&... names) {
 }
 
 // What the player is told of the current game called name, damaged and put right as it was loaded:
-// one box with what became of its progress, which package is played when the repairs touched the
-// packages, and whether the file as it was found is kept.
-std::string DescribeDamage(const String& name, SavedGame& game, bool kept) {
+// one box with what became of its progress ("starts again" only where an entry's progress was
+// reset), the values the game's own checksum reset, which package is played when the repairs
+// touched the packages, and where the file as it was found is kept, or that it is kept nowhere and
+// the game is not saved.
+std::string DescribeDamage(const String& name, SavedGame& game, DamagedCopyPlace place, const String& keptAs) {
     const SavedGameRepairs& repairs = game.repairs;
     std::string told;
-    if (!repairs.Any()) {
-        AppendSentence(&told, kept ? Text::SavedGameResetCopyKept : Text::SavedGameReset, name.c_str());
-        return told;
-    }
-    const int32_t progress = repairs.demoPutBack  ? Text::SavedGameLostDemo
-                             : game.damagedOnLoad ? Text::SavedGameReset
-                                                  : Text::SavedGameDamagedProgressKept;
+    const int32_t progress = repairs.demoPutBack          ? Text::SavedGameLostDemo
+                             : game.AnyEntryResetOnLoad() ? Text::SavedGameReset
+                                                          : Text::SavedGameDamagedProgressKept;
     AppendSentence(&told, progress, name.c_str());
-    const PackageProgress* current = game.GetEntry(game.currentPackage);
-    const char* playing = current != nullptr ? current->name.c_str() : "";
-    if (repairs.currentLost) {
-        AppendSentence(&told, Text::PlayingInsteadOfLostPackage, playing);
-    } else if (!repairs.currentUnreadable.IsEmpty()) {
-        AppendSentence(&told, Text::PlayingInsteadOfUnreadablePackage, repairs.currentUnreadable.c_str(), playing);
-    } else {
-        AppendSentence(&told, Text::PlayingPackage, playing);
+    if (game.headerResetOnLoad) AppendSentence(&told, Text::SavedGameDetailsReset);
+    if (repairs.Any()) {
+        const PackageProgress* current = game.GetEntry(game.currentPackage);
+        const char* playing = current != nullptr ? current->name.c_str() : "";
+        if (repairs.currentLost) {
+            AppendSentence(&told, Text::PlayingInsteadOfLostPackage, playing);
+        } else if (!repairs.currentUnreadable.IsEmpty()) {
+            AppendSentence(&told, Text::PlayingInsteadOfUnreadablePackage, repairs.currentUnreadable.c_str(), playing);
+        } else {
+            AppendSentence(&told, Text::PlayingPackage, playing);
+        }
     }
-    if (kept) AppendSentence(&told, Text::DamagedFileKept);
+    switch (place) {
+        case DamagedCopyPlace::ObsoleteFolder: AppendSentence(&told, Text::DamagedFileKept); break;
+        case DamagedCopyPlace::SaveFolder:
+            AppendSentence(&told, Text::DamagedFileKeptInSaveFolder, keptAs.c_str());
+            break;
+        case DamagedCopyPlace::Nowhere: AppendSentence(&told, Text::DamagedFileNotKept, name.c_str()); break;
+    }
     return told;
 }
 
 // The current game was damaged as it was loaded and was put right (a failed checksum reset values,
-// or the package upkeep mended it): the file as it was is kept in the obsolete folder (the player
-// may want it back), the player is told, and the repaired game is saved so that the next start
-// does not find the damage again. A file that could not be kept is not saved over.
+// or the package upkeep mended it): the file as it was is kept (the player may want it back), the
+// player is told, and the repaired game is saved so that the next start does not find the damage
+// again. Until a copy is kept, every save of the game is refused (SaveSavedGame), also one at a quit
+// while the box is up: a file that could not be kept is not saved over while the game is played.
 void KeepDamagedOriginal(const String& name) {
-    const bool kept = KeepDamagedSavedGameCopy(name);
-    TheFrontEnd().TellPlayer(DescribeDamage(name, currentSavedGame, kept).c_str());
-    if (kept) SaveCurrentGame();
+    String keptAs;
+    const DamagedCopyPlace place = KeepDamagedSavedGameCopy(name, &keptAs);
+    currentSavedGame.foundFileKept = place != DamagedCopyPlace::Nowhere;
+    TheFrontEnd().TellPlayer(DescribeDamage(name, currentSavedGame, place, keptAs).c_str());
+    if (currentSavedGame.foundFileKept) SaveCurrentGame();
 }
 
 // A saved game that cannot be loaded is never replaced without a word: the player hears what

@@ -252,11 +252,10 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
     }
 
     if (archive.isLoading) {
-        damagedOnLoad = false;
         repairs = SavedGameRepairs();
-        for (const PackageProgress* entry : entries) damagedOnLoad = damagedOnLoad || entry->resetOnLoad != 0;
-        if (checksum != ComputeChecksum()) {
-            damagedOnLoad = true;
+        headerResetOnLoad = checksum != ComputeChecksum();
+        damagedOnLoad = headerResetOnLoad || AnyEntryResetOnLoad();
+        if (headerResetOnLoad) {
             Log("Saved game: checksum mismatch; dates, level starts and difficulty reset\r\n");
             lastPlayed = created;
             counterB = counterA;
@@ -267,6 +266,13 @@ int32_t SavedGame::Serialize(Archive& archive, uint32_t size) {
         if (difficulty > 3) difficulty = 1;
     }
     return RefuseBytesLeftOver(archive, fileVersion, total);
+}
+
+bool SavedGame::AnyEntryResetOnLoad() const {
+    for (const PackageProgress* entry : entries) {
+        if (entry != nullptr && entry->resetOnLoad != 0) return true;
+    }
+    return false;
 }
 
 int32_t SavedGame::ValidatePackages() {
@@ -290,7 +296,9 @@ void SavedGame::Swap(SavedGame& other) {
     std::swap(hintShown, other.hintShown);
     std::swap(entries, other.entries);
     std::swap(damagedOnLoad, other.damagedOnLoad);
+    std::swap(headerResetOnLoad, other.headerResetOnLoad);
     std::swap(repairs, other.repairs);
+    std::swap(foundFileKept, other.foundFileKept);
 }
 
 int32_t LoadSavedGame(SavedGame* game, const char* path) {

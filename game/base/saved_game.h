@@ -141,7 +141,12 @@ public:
     Array<PackageProgress*> entries;  // owned
     // A checksum of the file failed on the last load and guarded values were reset; not stored.
     bool damagedOnLoad = false;
+    // The game's own checksum failed on the last load: the dates, the level starts, a counter and
+    // the difficulty were reset, whatever became of the entries; not stored.
+    bool headerResetOnLoad = false;
     SavedGameRepairs repairs;  // since the last load
+    // A copy of the file as the last load found it has been kept since; not stored.
+    bool foundFileKept = false;
 
     SavedGame();
     ~SavedGame() override;
@@ -156,6 +161,11 @@ public:
     int32_t Serialize(Archive& archive, uint32_t size) override;
 
     uint32_t ComputeChecksum() const;
+    // The game differs from its file as the last load found it (damage reset or repaired) and no
+    // copy of that file is kept: writing the game would lose the file as found, so it is not saved.
+    bool MustLeaveFoundFile() const { return (damagedOnLoad || repairs.Any()) && !foundFileKept; }
+    // Whether the progress of any entry was reset by its checksum on the last load.
+    bool AnyEntryResetOnLoad() const;
     // Validate for every entry, then the current package index is brought inside the entries.
     int32_t ValidatePackages();
 

@@ -9,7 +9,11 @@ void UpdateLevelChecksums() { UpdateLevelChecksums(GetCurrentSavedGame()); }
 const char* const kProgressNotSaved = "Your progress could not be saved.";
 
 Result SaveCurrentGame() {
-    const Result result = SaveSavedGame(GetCurrentSavedGame(), gameState.savedGameName);
+    SavedGame* game = GetCurrentSavedGame();
+    const Result result = SaveSavedGame(game, gameState.savedGameName);
+    // The load that found the game damaged told the player already that it is not saved while its
+    // file as found is kept nowhere: no notice at every save.
+    if (game->MustLeaveFoundFile()) return result;
     String file = gameState.savedGameName;
     file.Append(kSavedGameExtension);
     NoteSaveOutcome(file.c_str(), Succeeded(result), kProgressNotSaved);

@@ -45,6 +45,35 @@ std::string FreeObsoletePath(const String& name, const char* words) {
                                  kFreeNameTries);
 }
 
+// A free path in the save folder itself for the copy of a damaged game called name, where the
+// obsolete folder cannot take it; empty without a save folder. Its extension makes it no saved game,
+// and no other search of the save folder (saved games, screenshots, temporaries) matches it.
+std::string FreeKeptCopyPath(const String& name) {
+    String saveFolder;
+    GetSaveFolder(&saveFolder);
+    if (saveFolder.IsEmpty()) return std::string();
+    return sys::FreeNumberedPath(
+        sys::NativePath(saveFolder.c_str()) + sys::Windows1252ToUtf8(name.c_str()) + " damaged",
+        std::string(kSavedGameExtension) + ".kept", kFreeNameTries);
+}
+
+// Writes the bytes as a new file at the path freePath() finds free. A name taken between the search
+// and the write is searched for again: the file never replaces one kept before. The path written,
+// or empty.
+template <typename FreePath>
+std::string WriteAtFreeName(const std::vector<uint8_t>& bytes, const FreePath& freePath) {
+    constexpr int kWriteAttempts = 100;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        const std::string to = freePath();
+        if (to.empty()) return std::string();
+        if (obsoleteNameRaceHook != nullptr) obsoleteNameRaceHook(to.c_str());
+        const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
+        if (written == sys::NewFileStatus::Ok) return to;
+        if (written != sys::NewFileStatus::Taken) return std::string();
+    }
+    return std::string();
+}
+
 // Moves the file of the saved game called name, as it is, into the obsolete folder under the first
 // free "<name><words>" there. A name taken between the search and the move is searched for again:
 // the file never replaces one kept before. False when it stays where it was.
@@ -211,27 +240,31 @@ bool MoveDamagedSavedGameAside(const String& name) {
     return moved;
 }
 
-bool KeepDamagedSavedGameCopy(const String& name) {
+DamagedCopyPlace KeepDamagedSavedGameCopy(const String& name, String* keptAs) {
     constexpr uint64_t kMostBytes = 16u << 20;
-    // A name that is taken between the search and the write is searched for again: the copy never
-    // replaces a copy kept before.
-    constexpr int kWriteAttempts = 100;
+    if (keptAs != nullptr) *keptAs = "";
     const std::string from = SavedGameFile(name);
     std::vector<uint8_t> bytes;
-    bool kept = false;
+    DamagedCopyPlace place = DamagedCopyPlace::Nowhere;
+    std::string kept;
     if (!from.empty() && sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok) {
-        for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-            const std::string to = FreeObsoletePath(name, " damaged");
-            if (to.empty()) break;
-            if (obsoleteNameRaceHook != nullptr) obsoleteNameRaceHook(to.c_str());
-            const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
-            kept = written == sys::NewFileStatus::Ok;
-            if (written != sys::NewFileStatus::Taken) break;
+        kept = WriteAtFreeName(bytes, [&] { return FreeObsoletePath(name, " damaged"); });
+        if (!kept.empty()) {
+            place = DamagedCopyPlace::ObsoleteFolder;
+        } else {
+            kept = WriteAtFreeName(bytes, [&] { return FreeKeptCopyPath(name); });
+            if (!kept.empty()) place = DamagedCopyPlace::SaveFolder;
         }
     }
-    Log(kept ? "Kept the damaged saved game %s aside\r\n" : "Cannot keep the damaged saved game %s aside\r\n",
-        name.c_str());
-    return kept;
+    switch (place) {
+        case DamagedCopyPlace::ObsoleteFolder: Log("Kept the damaged saved game %s aside\r\n", name.c_str()); break;
+        case DamagedCopyPlace::SaveFolder:
+            Log("Kept the damaged saved game %s in the save folder, as %s\r\n", name.c_str(), kept.c_str());
+            break;
+        case DamagedCopyPlace::Nowhere: Log("Cannot keep the damaged saved game %s anywhere\r\n", name.c_str()); break;
+    }
+    if (keptAs != nullptr && !kept.empty()) *keptAs = sys::Utf8ToWindows1252(kept.substr(kept.rfind('/') + 1)).c_str();
+    return place;
 }
 
 void SetObsoleteNameRaceHookForTests(void (*hook)(const char* path)) { obsoleteNameRaceHook = hook; }
@@ -278,6 +311,10 @@ void UpdateLevelChecksums(SavedGame* game) {
 
 Result SaveSavedGame(SavedGame* game, const String& name) {
     if (game == nullptr) return kNullPointer;
+    if (game->MustLeaveFoundFile()) {
+        Log("Not saving %s: its damaged file as found would be lost, and no copy of it is kept\r\n", name.c_str());
+        return kFail;
+    }
     String path;
     if (!GetSavedGamePath(&path, name)) return kInvalidArgument;
     UpdateLevelChecksums(game);

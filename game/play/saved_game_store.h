@@ -40,12 +40,21 @@ void MoveObsoleteSavedGameAside(const String& name);
 // (numbered when taken; nothing there is ever replaced); false when it stays where it was. Logged
 // either way.
 bool MoveDamagedSavedGameAside(const String& name);
-// Copies the file of the saved game called name, as it is, into the obsolete folder as a new file
-// "<name> damaged" (numbered when taken; nothing there is ever replaced); false when it could not
-// be kept. Logged either way.
-bool KeepDamagedSavedGameCopy(const String& name);
-// Tests only: called between finding a free name in the obsolete folder and taking it (the moves'
-// MoveWithoutReplacing, KeepDamagedSavedGameCopy's write), where another program may take the name;
+// Where KeepDamagedSavedGameCopy kept its copy.
+enum class DamagedCopyPlace {
+    Nowhere,
+    ObsoleteFolder,  // "<name> damaged.savedgame" in the obsolete folder
+    SaveFolder,      // "<name> damaged.savedgame.kept" in the save folder, where the obsolete folder took nothing
+};
+// Copies the file of the saved game called name, as it is, as a new file into the obsolete folder
+// or, where that folder cannot take it (a file in its place, not ours to write, a full disk), into
+// the save folder itself under a name that is no saved game, no temporary of the files service and
+// no name that another search hands out. Either name is numbered when taken: nothing is ever
+// replaced. keptAs (may be null) gets the copy's file name, empty when it was kept nowhere. Logged
+// either way.
+DamagedCopyPlace KeepDamagedSavedGameCopy(const String& name, String* keptAs);
+// Tests only: called between finding a free name for a damaged game and taking it (the moves'
+// MoveWithoutReplacing, KeepDamagedSavedGameCopy's writes), where another program may take the name;
 // null for none.
 void SetObsoleteNameRaceHookForTests(void (*hook)(const char* path));
 // Renames the file of a saved game, never over another file: kInvalidArgument when either name is
@@ -58,7 +67,9 @@ bool DeleteSavedGameFile(const String& name);
 void UpdateLevelChecksums(SavedGame* game);
 
 // UpdateLevelChecksums, then the game is written whole beside the old file and renamed over it; a
-// failure is logged and returned, and the old file stays as it was.
+// failure is logged and returned, and the old file stays as it was. Every save of a saved game comes
+// here: a game that must leave its file as found (SavedGame::MustLeaveFoundFile) is refused with
+// kFail, logged, and nothing is written.
 Result SaveSavedGame(SavedGame* game, const String& name);
 
 // Appends a fresh entry for the package when its level list can be read. No check for a duplicate.

@@ -237,19 +237,22 @@ inline constexpr int32_t SavedGameDamaged = 590;  // and it could not be moved a
 inline constexpr int32_t SavedGameCannotBeOpened = 591;
 inline constexpr int32_t PlayingSavedGameInstead = 592;
 inline constexpr int32_t PlayingNewSavedGame = 593;
-// A saved game whose checksum failed as it was loaded, reset (formats: the game's name), with or
-// without its damaged file kept in the obsolete folder.
-inline constexpr int32_t SavedGameResetCopyKept = 594;
+// A saved game damaged as it was loaded (a checksum failed, or the package upkeep mended it), told in
+// one box: what became of its progress (formats: the game's name): an entry's progress reset, Demo
+// lost, or kept; the values the game's own checksum guards, when that failed; which package is
+// played and why, when the upkeep mended the packages (formats: the package given up, the package
+// played); and where its damaged file was kept (formats: the copy's file name), or that it was kept
+// nowhere and the game is not saved (formats: the game's name).
 inline constexpr int32_t SavedGameReset = 595;
-// A saved game put right after it was loaded, told in one box: what became of its progress (formats:
-// the game's name; a reset is told with SavedGameReset), which package is played and why (formats:
-// the package given up, the package played), and whether its damaged file was kept.
 inline constexpr int32_t SavedGameLostDemo = 596;
 inline constexpr int32_t SavedGameDamagedProgressKept = 597;
+inline constexpr int32_t SavedGameDetailsReset = 607;
 inline constexpr int32_t PlayingInsteadOfLostPackage = 598;        // the package played
 inline constexpr int32_t PlayingInsteadOfUnreadablePackage = 599;  // the one given up, the one played
 inline constexpr int32_t PlayingPackage = 600;
 inline constexpr int32_t DamagedFileKept = 601;
+inline constexpr int32_t DamagedFileKeptInSaveFolder = 605;
+inline constexpr int32_t DamagedFileNotKept = 606;
 // When the log could not be written, the notices that point at it give the reason instead (a format:
 // the reason).
 inline constexpr int32_t TellAFriendNotSentBecause = 584;
@@ -376,6 +379,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = TellAFriendPreviewNotOpened + 1;
+inline constexpr int32_t kCount = SavedGameDetailsReset + 1;
 
 }  // namespace Text

@@ -78,6 +78,21 @@ protected:
         while (languageTable.Count() < Text::kCount) languageTable.strings.Add(String("Todo"));
         for (const auto& [number, text] : texts) languageTable.strings[number] = text;
     }
+    // The texts of the box that tells a game damaged as it was loaded, as short stand-ins.
+    void StandInDamageTexts() {
+        StandInTexts({
+            {Text::SavedGameReset, "%s reset."},
+            {Text::SavedGameLostDemo, "%s lost Demo."},
+            {Text::SavedGameDamagedProgressKept, "%s kept."},
+            {Text::SavedGameDetailsReset, "Dates reset."},
+            {Text::PlayingInsteadOfLostPackage, "Lost: %s."},
+            {Text::PlayingInsteadOfUnreadablePackage, "%s: %s."},
+            {Text::PlayingPackage, "On %s."},
+            {Text::DamagedFileKept, "Kept."},
+            {Text::DamagedFileKeptInSaveFolder, "Kept as:\r\n%s"},
+            {Text::DamagedFileNotKept, "%s not kept."},
+        });
+    }
     std::string SaveFile(const std::string& name) const { return Path("save/" + name + ".savedgame"); }
     void WriteUserPackage(const std::string& name) {
         WriteLoose("levels/" + name + ".package", "Levels:\r\nx.lvl\r\n");
@@ -169,9 +184,8 @@ protected:
             {Text::SavedGameCannotBeOpened, "%s cannot be opened."},
             {Text::PlayingSavedGameInstead, "%s instead."},
             {Text::PlayingNewSavedGame, "New %s instead."},
-            {Text::SavedGameResetCopyKept, "%s reset, its copy kept."},
-            {Text::SavedGameReset, "%s reset."},
         });
+        StandInDamageTexts();
     }
     std::vector<std::string> Told() {
         std::vector<std::string> told;
@@ -278,7 +292,8 @@ TEST_F(UnloadableGamesTest, ACurrentGameThatCannotBeLoadedIsToldAndTheFirstListe
 // anyone else runs as it is. Ok() is false when root could not take that user on.
 class AsUserWithoutPrivileges {
 public:
-    explicit AsUserWithoutPrivileges(const std::string& folder) {
+    // notHanded: a path under the folder that stays root's, as a run under sudo leaves it.
+    explicit AsUserWithoutPrivileges(const std::string& folder, const std::string& notHanded = "") {
         if (geteuid() != 0) return;
         constexpr uid_t kNobody = 65534;
         constexpr gid_t kNoGroup = 65534;
@@ -286,7 +301,7 @@ public:
         bool handed = lchown(folder.c_str(), kNobody, kNoGroup) == 0;
         for (auto it = fs::recursive_directory_iterator(folder, error); handed && !error && it != fs::end(it);
              it.increment(error)) {
-            handed = lchown(it->path().c_str(), kNobody, kNoGroup) == 0;
+            if (it->path() != notHanded) handed = lchown(it->path().c_str(), kNobody, kNoGroup) == 0;
         }
         if (!handed || error || setegid(kNoGroup) != 0) {
             ok_ = false;
@@ -334,17 +349,13 @@ TEST_F(UnloadableGamesTest, AGameNotOursToReadIsToldAndStaysWhereItIs) {
     EXPECT_EQ(ReadBinaryFile(SaveFile("Ann")), good);
 }
 
-// All that was told, as one text.
-std::string Joined(const std::vector<std::string>& told) {
-    std::string all;
-    for (const std::string& text : told) all += text + "\n";
-    return all;
-}
-
-// A file named obsolete where the folder would go stops both the move of a damaged game and the copy
-// of a reset one, for root as for anyone: the player is told what became of each, never that it was
-// set aside.
-TEST_F(UnloadableGamesTest, WhenNothingCanBeSetAsideThePlayerIsNotToldItWas) {
+// Where the obsolete folder takes nothing (a file named obsolete in its place, for root as for
+// anyone; a folder that is not ours to write, as a run under sudo leaves it), the move of a damaged
+// game stops: the player is told that it stays, never that it was moved. The copy of a reset game
+// goes into the save folder itself then, under a name that no listing takes for a saved game and
+// that the start's clean-up of temporaries leaves, numbered beside an earlier copy. The box says
+// where, and the saves of a level start and of the quit write the repaired game beside it.
+TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheSaveFolder) {
     machine_.ownerName = "Ann";
     RescanSavedGames();
     ASSERT_TRUE(LoadSavedGame(""));
@@ -355,25 +366,120 @@ TEST_F(UnloadableGamesTest, WhenNothingCanBeSetAsideThePlayerIsNotToldItWas) {
     ASSERT_NE(at, std::string::npos);
     flipped[at] = static_cast<char>(flipped[at] ^ 0x04);  // fails its checksum: reset
     const std::string cut = flipped.substr(0, 40);        // cut short: damaged
+    const std::string obsolete = Path("save/obsolete");
+    const struct {
+        const char* what;
+        bool notOurs;  // else a file has the folder's name
+    } ways[] = {{"a file named obsolete", false}, {"an obsolete folder not ours to write", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        fs::remove_all(Path("save/obsolete"));
+        fs::remove_all(Path("save/Lee damaged.savedgame.kept"));
+        WriteLoose("save/Lee.savedgame", flipped);
+        WriteLoose("save/Zoe.savedgame", cut);
+        WriteLoose("save/Lee damaged 2.savedgame.kept", "kept before");
+        if (way.notOurs) {
+            fs::create_directory(obsolete);
+            fs::permissions(obsolete, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        } else {
+            WriteLoose("save/obsolete", "in the folder's place");
+        }
+        const AsUserWithoutPrivileges user(folder_, obsolete);
+        if (!user.Ok()) GTEST_SKIP() << "run as root, which writes every folder, and no other user could be taken on";
+        RescanSavedGames();
+        Told();
+
+        ASSERT_TRUE(LoadSavedGame("Zoe"));
+        EXPECT_EQ(gameState.savedGameName, "Ann");
+        EXPECT_EQ(Told(), (std::vector<std::string>{"Zoe damaged. Ann instead."}));
+        EXPECT_EQ(ReadBinaryFile(SaveFile("Zoe")), cut) << "left where it is, as it is";
+
+        ASSERT_TRUE(LoadSavedGame("Lee"));
+        EXPECT_EQ(gameState.savedGameName, "Lee");
+        EXPECT_EQ(Told(), (std::vector<std::string>{"Lee reset. Kept as:\r\nLee damaged.savedgame.kept"}));
+        EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged.savedgame.kept")) == flipped) << "not kept as it was";
+        EXPECT_EQ(ReadBinaryFile(Path("save/Lee damaged 2.savedgame.kept")), "kept before");
+        EXPECT_TRUE(Succeeded(SaveCurrentGame()));  // as a level start does
+        SaveCurrentGameIfAny();                     // as the quit does
+        EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged.savedgame.kept")) == flipped);
+        sys::RemoveStaleTemporaries(Path("save"));
+        EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged.savedgame.kept")) == flipped)
+            << "the start's clean-up took the copy";
+        RescanSavedGames();
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Lee", "Zoe"})) << "the copy is listed as a game";
+        ASSERT_TRUE(LoadSavedGame("Lee"));
+        EXPECT_TRUE(Told().empty()) << "the repaired game was not saved";
+        if (way.notOurs) {
+            EXPECT_TRUE(fs::is_empty(obsolete));
+        } else {
+            EXPECT_EQ(ReadBinaryFile(obsolete), "in the folder's place");
+        }
+    }
+}
+
+// Where nothing can be written as the damaged game is loaded (the save folder on a full disk), the
+// file as found is the only one there is: the box says that it was kept nowhere, and no save writes
+// over it, neither the quit's as the box is up (the display may go away under it) nor, once there
+// is room again, a level start's, the quit's, a rename's or the switch to a new game's. The next
+// load of the game keeps the file and saves the repaired game.
+TEST_F(UnloadableGamesTest, ADamagedFileKeptNowhereIsNeverSavedOver) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    currentSavedGame.entries[0]->score = 0x12345678;
+    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+    std::string flipped = ReadBinaryFile(SaveFile("Ann"));
+    const size_t at = flipped.find(std::string("\x78\x56\x34\x12", 4));
+    ASSERT_NE(at, std::string::npos);
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x04);
     WriteLoose("save/Lee.savedgame", flipped);
-    WriteLoose("save/Zoe.savedgame", cut);
-    WriteLoose("save/obsolete", "in the folder's place");
     RescanSavedGames();
     Told();
 
-    ASSERT_TRUE(LoadSavedGame("Zoe"));
-    EXPECT_EQ(gameState.savedGameName, "Ann");
-    const std::string zoe = Joined(Told());
-    EXPECT_NE(zoe.find("Zoe damaged."), std::string::npos) << zoe;
-    EXPECT_EQ(zoe.find("moved aside"), std::string::npos) << zoe;
-    EXPECT_EQ(ReadBinaryFile(SaveFile("Zoe")), cut) << "left where it is, as it is";
-
-    ASSERT_TRUE(LoadSavedGame("Lee"));
+    // The quit that a display gone under the box brings saves what it finds.
+    struct QuittingBoxes : sys::FakeMessageBoxes {
+        sys::Answer Show(sys::WindowId owner, const char* text, const char* caption, uint32_t style) override {
+            SaveCurrentGameIfAny();
+            return FakeMessageBoxes::Show(owner, text, caption, style);
+        }
+    } quitting;
+    {
+        struct Reset {
+            ~Reset() {
+                sys::SetSaveFolderFull(false);
+                ForgetSaveFailures();
+            }
+        } reset;
+        sys::ScopedService<sys::MessageBoxes> installed(quitting);
+        sys::SetSaveFolderFull(true);
+        ASSERT_TRUE(LoadSavedGame("Lee"));
+    }
+    ASSERT_EQ(quitting.shown.size(), 1u);
+    EXPECT_EQ(quitting.shown[0].text, "Lee reset. Lee not kept.");
     EXPECT_EQ(gameState.savedGameName, "Lee");
-    const std::string lee = Joined(Told());
-    EXPECT_NE(lee.find("Lee reset."), std::string::npos) << lee;
-    EXPECT_EQ(lee.find("copy kept"), std::string::npos) << lee;
-    EXPECT_EQ(ReadBinaryFile(Path("save/obsolete")), "in the folder's place");
+    EXPECT_FALSE(Taken(Path("save/obsolete")));
+    EXPECT_TRUE(ReadBinaryFile(SaveFile("Lee")) == flipped) << "saved over under the box";
+
+    EXPECT_TRUE(Failed(SaveCurrentGame()));  // a level start's
+    SaveCurrentGameIfAny();                  // the quit's
+    EXPECT_TRUE(ReadBinaryFile(SaveFile("Lee")) == flipped) << "saved over once there was room";
+    EXPECT_TRUE(Told().empty()) << "the box told it already";
+    ASSERT_TRUE(RenameCurrentSavedGame(String("Mo")));
+    EXPECT_TRUE(Failed(SaveCurrentGame()));
+    EXPECT_TRUE(ReadBinaryFile(SaveFile("Mo")) == flipped) << "saved over under its new name";
+    ASSERT_TRUE(CreateSavedGame(true));
+    EXPECT_EQ(gameState.savedGameName, "Ann2");
+    EXPECT_TRUE(ReadBinaryFile(SaveFile("Mo")) == flipped) << "saved over as the new game came";
+    EXPECT_TRUE(fs::exists(SaveFile("Ann2"))) << "the new game is saved as any other";
+    EXPECT_TRUE(Told().empty());
+
+    // Chosen again with room on the disk, it is kept and saved repaired.
+    ASSERT_TRUE(LoadSavedGame("Mo"));
+    EXPECT_EQ(Told(), (std::vector<std::string>{"Mo reset. Kept."}));
+    EXPECT_TRUE(ReadBinaryFile(Path("save/obsolete/Mo damaged.savedgame")) == flipped);
+    ASSERT_TRUE(LoadSavedGame("Mo"));
+    EXPECT_TRUE(Told().empty()) << "the repaired game was not saved";
 }
 
 TEST_F(UnloadableGamesTest, WhenNoOtherGameCanBePlayedANewOneIsMadeAndNamed) {
@@ -647,10 +753,7 @@ TEST_F(SavedGamesTest, AFullDiskLosesNothingAndTellsThePlayerOncePerFile) {
 }
 
 TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValues) {
-    StandInTexts({
-        {Text::SavedGameResetCopyKept, "%s reset, its copy kept."},
-        {Text::SavedGameReset, "%s reset."},
-    });
+    StandInDamageTexts();
     machine_.ownerName = "Lee";
     RescanSavedGames();
     ASSERT_TRUE(LoadSavedGame(""));
@@ -681,7 +784,7 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
     EXPECT_EQ(reset.ammo[0], 50);
     EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Lee damaged.savedgame")), bytes);
     ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Lee reset, its copy kept.");
+    EXPECT_EQ(boxes_.shown[0].text, "Lee reset. Kept.");
 
     // The repaired game was saved: the next start finds nothing wrong.
     currentSavedGame.DeleteEntries();
@@ -694,96 +797,120 @@ TEST_F(SavedGamesTest, ADamagedGameIsKeptAsideToldAndStartsAgainWithNewGameValue
 }
 
 // Damage that a load puts right after it has read the game: the file as it was found is kept in the
-// obsolete folder, byte for byte, one box names the game and tells what became of its progress and
-// which package is played, and the mended game is saved, so that the next load tells nothing. A name
+// obsolete folder, byte for byte, one box names the game and tells what became of its progress
+// ("reset" only where an entry's progress was), what the game's own checksum reset, which package
+// is played, and that the file was kept; the mended game is saved, so that the next load tells
+// nothing. Where nothing can be written at the load (a full disk), the box says that the file was
+// kept nowhere, and no save writes over it once there is room; the next load keeps it. A name
 // damaged only in its case still finds its package: that game keeps one entry of it and is told
 // nothing. The texts are short stand-ins, so that what is told compares whole.
 TEST_F(SavedGamesTest, DamageFoundAfterTheLoadIsKeptAsideAndToldInOneBox) {
-    StandInTexts({
-        {Text::SavedGameReset, "%s reset."},
-        {Text::SavedGameLostDemo, "%s lost Demo."},
-        {Text::SavedGameDamagedProgressKept, "%s kept."},
-        {Text::PlayingInsteadOfLostPackage, "Lost: %s."},
-        {Text::PlayingInsteadOfUnreadablePackage, "%s: %s."},
-        {Text::PlayingPackage, "On %s."},
-        {Text::DamagedFileKept, "Kept."},
-    });
+    StandInDamageTexts();
     WriteUserPackage("Extra");
     machine_.ownerName = "Ann";
     using Names = std::vector<std::string>;
+    enum Flip { kNoFlip, kHeader, kDemoScore };  // a bit flipped: a counter of the header, Demo's score
     const struct {
         const char* what;
         int32_t current;     // as the file has it, of Demo and Extra
         std::string entry;   // the entry whose name is damaged, or empty
         std::string damage;  // its name then
         bool earlierBuild;   // that entry was written by a build whose checksum leaves the name out
-        std::string told;    // the one box, or empty for none
+        std::string told;    // the one box but for where the file was kept, or empty for none
         Names entriesAfter;
         const char* playing;
         int demoLevel;
+        Flip flip = kNoFlip;
     } cases[] = {
-        // Demo's name damaged in an earlier build's entry, whose checksum cannot tell
-        {"lost", 0, "Demo", "\211emo", true, "Ann lost Demo. On Demo. Kept.", {"Demo", "\211emo", "Extra"}, "Demo", 0},
-        {"negative", -16777216, "", "", false, "Ann kept. Lost: Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
-        {"past the entries", 2, "", "", false, "Ann kept. Lost: Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
+        {"Demo reset", 0, "", "", false, "Ann reset.", {"Demo", "Extra"}, "Demo", 0, kDemoScore},
+        // the game's own checksum failed, with the entries whole; then with the index damaged too
+        {"the header only", 0, "", "", false, "Ann kept. Dates reset.", {"Demo", "Extra"}, "Demo", 1, kHeader},
+        {"+ index", -1, "", "", false, "Ann kept. Dates reset. Lost: Demo.", {"Demo", "Extra"}, "Demo", 1, kHeader},
+        // Demo's name damaged in an earlier build's entry, whose checksum cannot tell; then with Extra current
+        {"lost", 0, "Demo", "\211emo", true, "Ann lost Demo. On Demo.", {"Demo", "\211emo", "Extra"}, "Demo", 0},
+        {"lost 1", 1, "Demo", "\211emo", true, "Ann lost Demo. On Extra.", {"Demo", "\211emo", "Extra"}, "Extra", 0},
+        {"negative", -16777216, "", "", false, "Ann kept. Lost: Demo.", {"Demo", "Extra"}, "Demo", 1},
+        {"past the entries", 2, "", "", false, "Ann kept. Lost: Demo.", {"Demo", "Extra"}, "Demo", 1},
         // the current user package's name damaged in an entry of this build, whose checksum fails
-        {"Extrb", 1, "Extra", "Extrb", false, "Ann reset. Extrb: Demo. Kept.", {"Demo", "Extrb", "Extra"}, "Demo", 1},
-        // names damaged in their case only, in earlier builds' entries
-        {"demo", 0, "Demo", "demo", true, "Ann kept. On Demo. Kept.", {"Demo", "Extra"}, "Demo", 1},
+        {"Extrb", 1, "Extra", "Extrb", false, "Ann reset. Extrb: Demo.", {"Demo", "Extrb", "Extra"}, "Demo", 1},
+        // names damaged in their case only, in earlier builds' entries; Demo's also with Extra current
+        {"demo", 0, "Demo", "demo", true, "Ann kept. On Demo.", {"Demo", "Extra"}, "Demo", 1},
+        {"demo 1", 1, "Demo", "demo", true, "Ann kept. On Extra.", {"Demo", "Extra"}, "Extra", 1},
         {"eXTRA", 1, "Extra", "eXTRA", true, "", {"Demo", "eXTRA"}, "eXTRA", 1},
     };
+    struct Reset {
+        ~Reset() {
+            sys::SetSaveFolderFull(false);
+            ForgetSaveFailures();
+        }
+    } reset;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(Path("save"));
-        gameState.savedGameName = "";
-        RescanSavedGames();
-        ASSERT_TRUE(LoadSavedGame(""));
-        ASSERT_EQ(currentSavedGame.entries.Count(), 2);
-        currentSavedGame.entries[0]->levelIndex = 1;
-        ASSERT_TRUE(Succeeded(SaveCurrentGame()));
-        std::string bytes = ReadBinaryFile(SaveFile("Ann"));
-        const int32_t current = c.current;
-        std::memcpy(&bytes[4], &current, 4);
-        if (!c.entry.empty()) {
-            const PackageProgress& entry = *currentSavedGame.FindEntry(c.entry.c_str());
-            const size_t nameAt = bytes.find(c.entry + '\0');
-            ASSERT_NE(nameAt, std::string::npos);
-            ASSERT_EQ(c.damage.size(), c.entry.size());
-            if (c.earlierBuild) {
-                const uint32_t version = 1, checksum = entry.ComputeChecksum(1);
-                std::memcpy(&bytes[nameAt - 6], &version, 4);
-                std::memcpy(&bytes[nameAt + c.entry.size() + 1 + 13], &checksum, 4);
+        for (const bool full : {false, true}) {
+            if (full && c.told.empty()) continue;  // nothing to keep
+            SCOPED_TRACE(std::string(c.what) + (full ? ", the disk full at the load" : ""));
+            fs::remove_all(Path("save"));
+            gameState.savedGameName = "";
+            RescanSavedGames();
+            ASSERT_TRUE(LoadSavedGame(""));
+            ASSERT_EQ(currentSavedGame.entries.Count(), 2);
+            currentSavedGame.entries[0]->levelIndex = 1;
+            ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+            std::string bytes = ReadBinaryFile(SaveFile("Ann"));
+            const int32_t current = c.current;
+            std::memcpy(&bytes[4], &current, 4);
+            if (!c.entry.empty()) {
+                const PackageProgress& entry = *currentSavedGame.FindEntry(c.entry.c_str());
+                const size_t nameAt = bytes.find(c.entry + '\0');
+                ASSERT_NE(nameAt, std::string::npos);
+                ASSERT_EQ(c.damage.size(), c.entry.size());
+                if (c.earlierBuild) {
+                    const uint32_t version = 1, checksum = entry.ComputeChecksum(1);
+                    std::memcpy(&bytes[nameAt - 6], &version, 4);
+                    std::memcpy(&bytes[nameAt + c.entry.size() + 1 + 13], &checksum, 4);
+                }
+                bytes.replace(nameAt, c.damage.size(), c.damage);
             }
-            bytes.replace(nameAt, c.damage.size(), c.damage);
-        }
-        WriteLoose("save/Ann.savedgame", bytes);
+            if (c.flip == kHeader) bytes[8] = static_cast<char>(bytes[8] ^ 0x10);
+            if (c.flip == kDemoScore) {
+                const size_t scoreAt = bytes.find(std::string("Demo", 5)) + 5;
+                bytes[scoreAt] = static_cast<char>(bytes[scoreAt] ^ 0x10);
+            }
+            WriteLoose("save/Ann.savedgame", bytes);
 
-        boxes_.shown.clear();
-        currentSavedGame.DeleteEntries();
-        RescanSavedGames();
-        ASSERT_TRUE(LoadSavedGame("Ann"));
-        std::vector<std::string> told;
-        for (const auto& box : boxes_.shown) told.push_back(box.text);
-        EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
-        EXPECT_EQ(fs::exists(Path("save/obsolete")), !c.told.empty());
-        if (!c.told.empty()) {
-            EXPECT_EQ(ReadBinaryFile(Path("save/obsolete/Ann damaged.savedgame")), bytes);
+            // Loads the game and expects the box told, or none, and the game mended as the case has it.
+            const auto load = [&](const std::string& told) {
+                boxes_.shown.clear();
+                currentSavedGame.DeleteEntries();
+                RescanSavedGames();
+                ASSERT_TRUE(LoadSavedGame("Ann"));
+                std::vector<std::string> shown;
+                for (const auto& box : boxes_.shown) shown.push_back(box.text);
+                EXPECT_EQ(shown, told.empty() ? std::vector<std::string>{} : std::vector<std::string>{told});
+                Names after;
+                for (const PackageProgress* entry : currentSavedGame.entries) after.push_back(entry->name.c_str());
+                EXPECT_EQ(after, c.entriesAfter);
+                const PackageProgress* playing = GetCurrentPackageProgress();
+                ASSERT_NE(playing, nullptr);
+                EXPECT_STREQ(playing->name.c_str(), c.playing);
+                EXPECT_EQ(currentSavedGame.FindEntry("Demo")->levelIndex, c.demoLevel);
+                EXPECT_EQ(gameState.levelNames.Count(), c.playing == std::string("Demo") ? 2 : 1);
+            };
+            if (full) {
+                sys::SetSaveFolderFull(true);
+                load(c.told + " Ann not kept.");
+                sys::SetSaveFolderFull(false);
+                EXPECT_FALSE(fs::exists(Path("save/obsolete")));
+                EXPECT_TRUE(Failed(SaveCurrentGame()));  // as a level start does
+                SaveCurrentGameIfAny();                  // as the quit does
+                EXPECT_TRUE(ReadBinaryFile(SaveFile("Ann")) == bytes) << "the file as found was saved over";
+            }
+            load(c.told.empty() ? "" : c.told + " Kept.");
+            EXPECT_EQ(fs::exists(Path("save/obsolete")), !c.told.empty());
+            if (!c.told.empty()) {
+                EXPECT_TRUE(ReadBinaryFile(Path("save/obsolete/Ann damaged.savedgame")) == bytes);
+            }
+            load("");  // the mended game was saved
         }
-        Names after;
-        for (const PackageProgress* entry : currentSavedGame.entries) after.push_back(entry->name.c_str());
-        EXPECT_EQ(after, c.entriesAfter);
-        const PackageProgress* playing = GetCurrentPackageProgress();
-        ASSERT_NE(playing, nullptr);
-        EXPECT_STREQ(playing->name.c_str(), c.playing);
-        EXPECT_EQ(currentSavedGame.FindEntry("Demo")->levelIndex, c.demoLevel);
-        EXPECT_EQ(gameState.levelNames.Count(), c.playing == std::string("Demo") ? 2 : 1);
-
-        boxes_.shown.clear();
-        currentSavedGame.DeleteEntries();
-        RescanSavedGames();
-        ASSERT_TRUE(LoadSavedGame("Ann"));
-        EXPECT_TRUE(boxes_.shown.empty()) << "the mended game was not saved";
-        EXPECT_STREQ(GetCurrentPackageProgress()->name.c_str(), c.playing);
     }
 }
 

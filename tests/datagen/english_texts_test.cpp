@@ -94,11 +94,11 @@ TEST_F(EnglishTexts, FormattedTextsTakeTheArgumentsTheGamePasses) {
         {460, 460, {"%d", "%d", "%.0f", "%%"}, FormatTextAccepts<int, int, double>},
         {461, 465, {"%d", "%.0f", "%%"}, FormatTextAccepts<int, double>},
         {583, 586, {"%s"}, FormatTextAccepts<const char*>},
-        {589, 595, {"%s"}, FormatTextAccepts<const char*>},
-        {596, 598, {"%s"}, FormatTextAccepts<const char*>},
+        {589, 593, {"%s"}, FormatTextAccepts<const char*>},
+        {595, 598, {"%s"}, FormatTextAccepts<const char*>},
         {599, 599, {"%s", "%s"}, FormatTextAccepts<const char*, const char*>},
         {600, 600, {"%s"}, FormatTextAccepts<const char*>},
-        {602, 604, {"%s"}, FormatTextAccepts<const char*>},
+        {602, 606, {"%s"}, FormatTextAccepts<const char*>},
     };
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {

@@ -3,7 +3,8 @@
 // the focus and gives it back, and the window must stay on the desktop; a window closed or
 // destroyed from outside, or a server that goes away, must end the game as its close button does,
 // with its files whole, and only the close button may ask first, about a changed level in the
-// editor; a key held as a box opens, or held on the box, neither answers it nor acts on the
+// editor, and a server gone under the box that tells a damaged saved game must leave its file as
+// found; a key held as a box opens, or held on the box, neither answers it nor acts on the
 // screen behind it once it is gone; and a window resized, once or in a storm, must show its whole
 // picture at its new size; and Tell a friend's form, in the desktop's own form program, keeps what
 // the player typed and previews it. A real desktop runs in real time, so every wait here polls, with
@@ -14,15 +15,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -650,6 +654,61 @@ TEST_F(DesktopWindow, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
     desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
     EXPECT_EQ(CountInOutput("[message box] answer: OK (player)"), 1u) << Output();
+}
+
+// A damaged saved game is loaded while its disk is full (a small tmpfs over the save folder, where
+// the machine lets the test mount one), so that its file as found can be kept nowhere; the box says
+// so. Room comes back while the box is up, and then the X server goes away under the box: the game
+// ends as it does without a server, and its quit leaves the file as it was found.
+TEST_F(DesktopWindow, AServerGoneUnderTheBoxOfADamagedGameKeptNowhereLeavesItsFile) {
+    MakeFolder("kept_nowhere");
+    const fs::path save = folder_ / "save";
+    int status = -1;
+    const std::string made = e2e::RunCommand(
+        "LC_ALL=en_GB.UTF-8 '" + (folder_ / "glimmerball").string() + "' --headless --fixed-step --frames 10", &status);
+    ASSERT_EQ(status, 0) << made;
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(save))
+        if (entry.path().extension() == ".savedgame") file = entry.path();
+    ASSERT_FALSE(file.empty()) << made;
+    std::string bytes = e2e::ReadText(file);
+    const size_t scoreAt = bytes.find(std::string("Demo", 5)) + 5;  // Demo's score: its checksum fails
+    ASSERT_LT(scoreAt, bytes.size());
+    bytes[scoreAt] = static_cast<char>(bytes[scoreAt] ^ 0x10);
+    const fs::path held = folder_ / "held";
+    fs::rename(save, held);
+    fs::create_directory(save);
+    if (mount("tmpfs", save.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); tests/app covers the same";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{save};
+    fs::copy(held, save, fs::copy_options::recursive);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    fs::remove(save / "log.txt");
+    {
+        std::ofstream filler(save / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+
+    StartGame("", {"--frames", "1000000"});
+    ASSERT_TRUE(WaitUntil([&] {
+        return game_.Ended() || (CountInOutput("[message box] Glimmerball Demo: The saved game ") > 0 &&
+                                 QuestionShown("Glimmerball Demo"));
+    })) << "the box did not come up\n"
+        << Output();
+    ASSERT_FALSE(game_.Ended()) << "the game ended instead of telling\n" << Output();
+    EXPECT_NE(Output().find("The damaged file could not be kept anywhere"), std::string::npos) << Output();
+    fs::remove(save / "filler");
+    desktop_.EndServer();
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_TRUE(e2e::ReadText(file) == bytes) << "the file as found was saved over";
+    EXPECT_NE(e2e::ReadText(save / "log.txt").find("Saved settings."), std::string::npos)
+        << "no room came back for the quit's saves\n"
+        << e2e::ReadText(save / "log.txt");
 }
 
 // A window resized and given its size back between two frames shows its whole picture again, as

@@ -1,19 +1,23 @@
 // The GAMES screen of the real game, run headless with the real data package: a new saved game's
 // first level is started from the screen, won and recorded, and the screen shows the record and
 // its medal, also after a restart; a save folder that refuses writes keeps the last good saved
-// game and tells the player; a damaged current game plays on after its reset, one whose current
-// package was lost to a damaged name or index plays Demo, told once with its file kept, and one cut
-// short is told and moved aside, as is one whose damaged header would read as less progress; a hint
-// waiting when the window is closed stays unseen; and a run through the screen and several levels
-// on two devices leaves its captures in the build folder's "looks" for anyone to look at.
+// game and tells the player; a current game with a damaged header is told that its progress is kept
+// and plays on, one whose current package was lost to a damaged name or index plays Demo, told once
+// with its file kept, one reset where the obsolete folder takes nothing keeps its file in the save
+// folder, and one cut short is told and moved aside, as is one whose damaged header would read as
+// less progress; a hint waiting when the window is closed stays unseen; and a run through the screen
+// and several levels on two devices leaves its captures in the build folder's "looks" for anyone to
+// look at.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,7 +123,7 @@ protected:
         const fs::path scriptPath = folder_ / ("script-" + run + ".txt");
         std::ofstream(scriptPath) << script.Text();
         std::ostringstream command;
-        command << "LC_ALL=en_GB.UTF-8 '" << (folder_ / "glimmerball").string()
+        command << "LC_ALL=en_GB.UTF-8 " << runAs_ << "'" << (folder_ / "glimmerball").string()
                 << "' --headless --fixed-step --script '" << scriptPath.string() << "' --capture '"
                 << (folder_ / "capture" / run).string() << "' --frames " << frames << " " << options;
         return e2e::RunCommand(command.str(), &exitStatus_);
@@ -175,6 +179,7 @@ protected:
 
     fs::path folder_;
     int exitStatus_ = -1;
+    std::string runAs_;  // what the game's command line starts with: the user it runs as
 };
 
 // What the GAMES screen draws with, read from the real data: the line font of a large screen,
@@ -569,10 +574,32 @@ TEST_F(GamesScreenRun, ASaveThatFailsKeepsThePreviousFileAndTellsThePlayer) {
     KeepLook("refused", kTold, "save-failed-640x480");
 }
 
-// A current saved game damaged on the disk, down to the index of its package: the player is told
-// that its progress starts again, and Start on the GAMES screen then plays level 1 of the package
-// in the same run.
-TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameRun) {
+// The texts of the boxes a run showed, in order ("[message box] <title>: <text>", the text up to the
+// line of the box's answer, which is no box).
+std::vector<std::string> BoxesShown(const std::string& output) {
+    const std::string box = "[message box] Glimmerball Demo: ";
+    std::vector<std::string> shown;
+    for (size_t at = output.find(box); at != std::string::npos; at = output.find(box, at + 1)) {
+        const size_t from = at + box.size();
+        shown.push_back(output.substr(from, output.find("\n[message box] ", from) - from));
+    }
+    return shown;
+}
+
+// A language text formatted with the names, as the game tells it.
+template <typename... Names>
+std::string Told(const LanguageTable& texts, int32_t text, const Names&... names) {
+    char out[1024];
+    FormatText(out, texts.GetText(text), names...);
+    return out;
+}
+
+// A current saved game damaged on the disk in its header, down to the index of its package, its
+// entries whole: the player is told that its progress is kept, what the header's checksum reset and
+// which package is played, and Start on the GAMES screen then plays the package in the same run.
+TEST_F(GamesScreenRun, ADamagedHeaderIsToldAsKeptProgressAndPlaysInTheSameRun) {
+    LanguageTable texts;
+    ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
     std::string output = Run(Script(), "made", 10);
     ASSERT_EQ(exitStatus_, 0) << output;
     std::vector<fs::path> files = SavedGameFiles();
@@ -585,7 +612,13 @@ TEST_F(GamesScreenRun, ADamagedCurrentGameIsResetAndPlaysItsFirstLevelInTheSameR
 
     output = RunToStart("damaged");
     ASSERT_EQ(exitStatus_, 0) << output;
-    EXPECT_NE(output.find("was damaged: its progress starts again."), std::string::npos) << output;
+    const std::string name = files[0].stem().string();
+    EXPECT_EQ(BoxesShown(output),
+              std::vector<std::string>{Told(texts, Text::SavedGameDamagedProgressKept, name.c_str()) + " " +
+                                       Told(texts, Text::SavedGameDetailsReset) + " " +
+                                       Told(texts, Text::PlayingInsteadOfLostPackage, "Demo") + " " +
+                                       Told(texts, Text::DamagedFileKept)})
+        << output;
     const std::string log = Log();
     EXPECT_EQ(log.find("is not in the package"), std::string::npos) << log;
     EXPECT_NE(log.find("INIT GAME LEVEL in "), std::string::npos) << log;
@@ -692,26 +725,6 @@ TEST_F(GamesScreenRun, AHeaderDamagedToReadAsLessIsToldKeptWholeAndStartPlaysInT
         ExpectTheNextRunToPlaySilently(files[0], &next);
         EXPECT_EQ(next.levelStarts, 2u) << "the next run started no level";
     }
-}
-
-// The texts of the boxes a run showed, in order ("[message box] <title>: <text>" lines; the answers
-// are not boxes).
-std::vector<std::string> BoxesShown(const std::string& output) {
-    const std::string box = "[message box] Glimmerball Demo: ";
-    std::vector<std::string> shown;
-    for (size_t at = output.find(box); at != std::string::npos; at = output.find(box, at + 1)) {
-        const size_t from = at + box.size();
-        shown.push_back(output.substr(from, output.find('\n', from) - from));
-    }
-    return shown;
-}
-
-// A language text formatted with the names, as the game tells it.
-template <typename... Names>
-std::string Told(const LanguageTable& texts, int32_t text, const Names&... names) {
-    char out[1024];
-    FormatText(out, texts.GetText(text), names...);
-    return out;
 }
 
 // The package entry called name in the bytes of a saved game, changed as a damaged disk or an
@@ -863,6 +876,94 @@ TEST_F(GamesScreenRun, ACurrentPackageIndexDamagedIsToldAndDemoPlaysOnWithItsPro
         EXPECT_EQ(game.entries[0]->records.Count(), 2) << "level 2 of Demo was not started";
         EXPECT_EQ(game.levelStarts, 1u);
     }
+}
+
+// The file of a saved game, one bit of its last level record flipped so that Demo's checksum fails,
+// where the obsolete folder cannot take its copy: a file named obsolete in its place; a folder of
+// another user's, as a run under sudo leaves it, with the save folder still the player's; a folder on
+// a disk that is full (a small tmpfs, where the machine lets the test mount one). The copy goes into
+// the save folder itself, and the box says where; after the run, which starts a level and quits,
+// that copy is there byte for byte beside the repaired game, and no other game is listed.
+TEST_F(GamesScreenRun, ADamagedGameWhoseCopyTheObsoleteFolderCannotTakeIsKeptInTheSaveFolder) {
+    LanguageTable texts;
+    ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
+    const fs::path save = folder_ / "save", obsolete = save / "obsolete";
+    constexpr uid_t kNobody = 65534;
+    enum Way { kFileInItsPlace, kAnotherUsers, kFullDisk };
+    std::vector<std::string> notSetUp;
+    for (const Way way : {kFileInItsPlace, kAnotherUsers, kFullDisk}) {
+        const char* what = way == kFileInItsPlace ? "a file named obsolete"
+                           : way == kAnotherUsers ? "another user's obsolete folder"
+                                                  : "an obsolete folder on a full disk";
+        SCOPED_TRACE(what);
+        runAs_.clear();
+        fs::remove_all(save);
+        fs::remove_all(folder_ / "capture");
+        std::string output = RunToStart("played");
+        ASSERT_EQ(exitStatus_, 0) << output;
+        const std::vector<fs::path> files = SavedGameFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const std::string name = files[0].stem().string();
+        std::string bytes = ReadBinaryFile(files[0].string());
+        ASSERT_EQ(bytes.size(), 413u + kLevelRecordSize) << "not one level record";
+        bytes[bytes.size() - 300] = static_cast<char>(bytes[bytes.size() - 300] ^ 0x01);
+        ASSERT_TRUE(WriteBinaryFile(files[0].string(), bytes));
+
+        struct Unmount {
+            fs::path at;
+            ~Unmount() {
+                if (!at.empty()) umount2(at.c_str(), MNT_DETACH);
+            }
+        } unmount;
+        if (way == kFileInItsPlace) {
+            ASSERT_TRUE(WriteBinaryFile(obsolete.string(), "x\n"));
+        } else if (way == kAnotherUsers) {
+            // The folder is root's, the rest the player's: root runs the game as nobody. Anyone else
+            // owns the folder and runs as it is, with the folder closed to writing.
+            fs::create_directory(obsolete);
+            fs::permissions(obsolete, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            if (geteuid() == 0) {
+                fs::create_directories(folder_ / "capture" / "kept");
+                bool handed = true;
+                for (const fs::path& path : {save, folder_ / "capture", folder_ / "capture" / "kept"})
+                    handed = handed && lchown(path.c_str(), kNobody, kNobody) == 0;
+                for (const auto& entry : fs::directory_iterator(save))
+                    if (entry.path() != obsolete)
+                        handed = handed && lchown(entry.path().c_str(), kNobody, kNobody) == 0;
+                ASSERT_TRUE(handed) << std::strerror(errno);
+                runAs_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            }
+        } else {
+            fs::create_directory(obsolete);
+            if (mount("tmpfs", obsolete.c_str(), "tmpfs", 0, "size=64k") != 0) {
+                notSetUp.push_back(std::string(what) + ": " + std::strerror(errno));
+                continue;
+            }
+            unmount.at = obsolete;
+            std::ofstream filler(obsolete / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+
+        output = RunToStart("kept");
+        ASSERT_EQ(exitStatus_, 0) << output;
+        const std::string copy = name + " damaged.savedgame.kept";
+        EXPECT_EQ(BoxesShown(output),
+                  std::vector<std::string>{Told(texts, Text::SavedGameReset, name.c_str()) + " " +
+                                           Told(texts, Text::DamagedFileKeptInSaveFolder, copy.c_str())})
+            << output;
+        EXPECT_TRUE(ReadBinaryFile((save / copy).string()) == bytes) << "the file as found is gone";
+        EXPECT_NE(Log().find("INIT GAME LEVEL in "), std::string::npos) << Log();
+        EXPECT_EQ(SavedGameFiles(), files) << "the copy is listed as a game";
+        SavedGame game;
+        ASSERT_GT(LoadSavedGame(&game, files[0].c_str()), 0);
+        EXPECT_FALSE(game.damagedOnLoad) << "the repaired game was not saved";
+        ASSERT_NE(game.FindEntry("Demo"), nullptr);
+        EXPECT_EQ(game.FindEntry("Demo")->records.Count(), 1) << "the level start was not saved";
+    }
+    if (!notSetUp.empty()) GTEST_SKIP() << "not set up here: " << notSetUp[0];
 }
 
 // One-time hints are marked seen as they are queued. A window closed while one waits behind the

@@ -239,6 +239,8 @@ TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
         EXPECT_EQ(e.levelIndex, 0);
         EXPECT_TRUE(e.records.IsEmpty());
         EXPECT_EQ(game.levelStarts, 9u);  // the game's own checksum still holds
+        EXPECT_TRUE(game.AnyEntryResetOnLoad());
+        EXPECT_FALSE(game.headerResetOnLoad);
     }
     // A changed name: this build's entries are reset, keeping the name as read, and the load tells
     // of the damage; an earlier build's entry does not cover its name, and is only renamed.
@@ -258,7 +260,8 @@ TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
         EXPECT_EQ(game.damagedOnLoad, reset);
         EXPECT_EQ(game.levelStarts, 9u);
     }
-    {  // A changed counter resets dates, counterB, level starts and difficulty; progress stays.
+    {  // A changed counter resets dates, counterB, level starts and difficulty; progress stays. The
+       // game loaded over one whose damaged file was kept has a file as found of its own to keep.
         GameSpec edited = spec;
         edited.counterA = 5;
         edited.badChecksum = false;
@@ -267,7 +270,11 @@ TEST_F(SavedGameTest, ChecksumsResetOnlyWhatTheyGuard) {
         const std::string original = Bytes().U32(spec.Checksum()).data;
         bytes.replace(4 + 4 + 12 + spec.guid.size() + 1, 4, original);
         SavedGame game;
+        game.foundFileKept = true;
         ASSERT_GT(LoadBytes(bytes, &game), 0);
+        EXPECT_TRUE(game.headerResetOnLoad);
+        EXPECT_FALSE(game.AnyEntryResetOnLoad());
+        EXPECT_TRUE(game.MustLeaveFoundFile());
         EXPECT_EQ(game.counterB, 5u);
         EXPECT_EQ(game.levelStarts, 0u);
         EXPECT_EQ(game.difficulty, 1u);
@@ -681,7 +688,9 @@ struct SetAside {
     bool leavesTheFile;
 };
 const SetAside kSetAsides[] = {
-    {"the copy", KeepDamagedSavedGameCopy, true},
+    {"the copy",
+     [](const String& name) { return KeepDamagedSavedGameCopy(name, nullptr) == DamagedCopyPlace::ObsoleteFolder; },
+     true},
     {"the move", MoveDamagedSavedGameAside, false},
 };
 
