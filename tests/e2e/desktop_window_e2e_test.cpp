@@ -5,14 +5,16 @@
 // with its files whole, and only the close button may ask first, about a changed level in the
 // editor, and a server gone under the box that tells a damaged saved game must leave its file as
 // found; a key held as a box opens, or held on the box, neither answers it nor acts on the
-// screen behind it once it is gone; and a window resized, once or in a storm, must show its whole
-// picture at its new size; and Tell a friend's form, in the desktop's own form program, keeps what
-// the player typed and previews it. A real desktop runs in real time, so every wait here polls, with
-// room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the
-// tests skip, the storm's test, which reads the window's pixels from the X server, also where
-// ImageMagick's import is, and the form's where yad is.
+// screen behind it once it is gone; a window resized, once or in a storm, must show its whole
+// picture at its new size; the desktop's box must show a long notice whole, every line of it
+// whatever the locale, within a screen 800 pixels wide; and Tell a friend's form, in the desktop's
+// own form program, keeps what the player typed and previews it. A real desktop runs in real time,
+// so every wait here polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool,
+// xprop or xev are missing the tests skip, the tests that read pixels from the X server also where
+// ImageMagick's import is, and the form's where yad is (the box's tests say what else they need).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -217,9 +219,11 @@ protected:
             e2e::LinkOrCopy(kStandIn, folder_ / "bin" / program);
     }
 
-    // Without the desktop's programs, PATH holds only the stand-ins: a desktop on which none of
-    // the dialog programs is installed.
+    // `environment` is set after the defaults, over them ("" unsets). Without the desktop's
+    // programs, PATH holds only the stand-ins: a desktop on which none of the dialog programs is
+    // installed.
     void StartGame(const std::string& script, const std::vector<std::string>& arguments,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
                    bool withDesktopPrograms = true) {
         std::ofstream(folder_ / "script.txt") << script;
         // On a real display SDL opens the desktop's session bus, whose library keeps a block to the
@@ -233,16 +237,17 @@ protected:
         std::vector<std::string> argv = {(folder_ / "glimmerball").string(), "--scale", "1", "--script", "script.txt"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const char* path = std::getenv("PATH");
-        ASSERT_TRUE(game_.Start(argv,
-                                {{"DISPLAY", desktop_.Display()},
-                                 {"SDL_VIDEODRIVER", ""},
-                                 {"PATH", (folder_ / "bin").string() +
-                                              (withDesktopPrograms && path != nullptr ? ":" + std::string(path) : "")},
-                                 {"STAND_IN_DIALOG_LOG", (folder_ / "dialogs.txt").string()},
-                                 {"STAND_IN_DIALOG_ANSWER", (folder_ / "mine.lvl").string()},
-                                 {"LSAN_OPTIONS", leaks},
-                                 {"LC_ALL", "en_GB.UTF-8"}},
-                                folder_ / "output.txt", folder_));
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"DISPLAY", desktop_.Display()},
+            {"SDL_VIDEODRIVER", ""},
+            {"PATH",
+             (folder_ / "bin").string() + (withDesktopPrograms && path != nullptr ? ":" + std::string(path) : "")},
+            {"STAND_IN_DIALOG_LOG", (folder_ / "dialogs.txt").string()},
+            {"STAND_IN_DIALOG_ANSWER", (folder_ / "mine.lvl").string()},
+            {"LSAN_OPTIONS", leaks},
+            {"LC_ALL", "en_GB.UTF-8"}};
+        env.insert(env.end(), environment.begin(), environment.end());
+        ASSERT_TRUE(game_.Start(argv, env, folder_ / "output.txt", folder_));
     }
 
     // The game's window, or 0 while it has none.
@@ -624,24 +629,84 @@ TEST_F(DesktopWindow, AKeyHeldOnTheNameRuleBoxNeitherAnswersItNorStartsTheGame) 
     }
 }
 
+// The desktop's box telling of a damaged current saved game, which the game moves aside at the
+// start: SDL's own box on the X server, read from outside.
+class DesktopBox : public DesktopWindow {
+protected:
+    // Starts the game in a fresh folder whose only saved game, named `name` (as its file is, in
+    // UTF-8), is damaged, with the environment changes, and waits for the box; its window, or ""
+    // where none came (the game's output tells).
+    std::string DamagedGameNotice(const std::string& folder, const std::string& name,
+                                  const std::vector<std::pair<std::string, std::string>>& environment) {
+        MakeFolder(folder);
+        std::ofstream(folder_ / "save" / (name + ".savedgame")) << "not a saved game";
+        StartGame("", {"--frames", "30"}, environment);
+        std::string box;
+        const bool shown = WaitUntil([&] {
+            if (game_.Ended()) return true;
+            if (CountInOutput("[message box] Glimmerball Demo: The saved game " + name) == 0) return false;
+            box =
+                std::to_string(std::strtoul(desktop_.Tool("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10));
+            return box != "0" && box != std::to_string(GameWindow()) && QuestionShown("Glimmerball Demo");
+        });
+        return shown && !game_.Ended() ? box : "";
+    }
+    // What the box shows once it has drawn: the same twice in a row. False when it cannot be read.
+    bool ReadBox(const std::string& box, e2e::Picture& out) {
+        const fs::path file = folder_ / "box.bmp";
+        e2e::Picture before;
+        const bool steady = WaitUntil(
+            [&] {
+                fs::remove(file);
+                desktop_.Tool("import -window " + box + " BMP3:" + file.string() + " 2>/dev/null");
+                e2e::Picture read;
+                if (!e2e::ReadCapture(file, read) || read.pixels.empty()) return false;
+                const bool same = read == before;
+                before = std::move(read);
+                return same;
+            },
+            20s);
+        out = before;
+        return steady;
+    }
+    // Return answers the box, and the game goes on to its end.
+    void AnswerWithReturn() {
+        desktop_.Tool("xdotool key Return");
+        EXPECT_TRUE(EndedWithStatusZero());
+        EXPECT_EQ(CountInOutput("[message box] answer: OK (player)"), 1u) << Output();
+    }
+};
+
+bool HasUtf8CLocale() {
+    const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8 == static_cast<locale_t>(0)) return false;
+    freelocale(utf8);
+    return true;
+}
+
+// The face the box's line length is measured in (engine/system/sdl/sdl_box_text.h): URW Gothic, as
+// the X server names it, at the size that the box's font pattern asks for.
+constexpr const char* kMeasuredFace = "-adobe-avantgarde-medium-r-normal--17-120-";
+
 // A notice as long as the game tells comes up in the desktop's box, which breaks lines only where
 // the text does and is as wide as its widest line, whatever the screen: here a damaged current saved
-// game, named in the widest letter and longer than a line, is moved aside at the start and the
-// player told. The box, its frame included, fits a screen 800 pixels wide, and Return answers it.
-TEST_F(DesktopWindow, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
-    MakeFolder("notice");
-    const std::string name(60, 'W');
-    std::ofstream(folder_ / "save" / (name + ".savedgame")) << "not a saved game";
-    StartGame("", {"--frames", "30"});
-    std::string box;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (game_.Ended()) return true;
-        if (CountInOutput("[message box] Glimmerball Demo: The saved game " + name) == 0) return false;
-        box = std::to_string(std::strtoul(desktop_.Tool("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10));
-        return box != "0" && box != std::to_string(GameWindow()) && QuestionShown("Glimmerball Demo");
-    })) << "the box did not come up\n"
-        << Output();
-    ASSERT_FALSE(game_.Ended()) << "the game ended instead of asking\n" << Output();
+// game, named in the widest character of the box's face, the OE ligature, and longer than a line,
+// is moved aside at the start and the player told. The box, its frame included, fits a screen 800
+// pixels wide, and Return answers it. Only the face that the line length is measured in tells a
+// line that is too long: in the desktop's fixed face a line of 100 fits.
+TEST_F(DesktopBox, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
+    const std::string faces =
+        desktop_.Tool("xlsfonts -u -fn '-*-*-medium-r-normal--*-120-*-*-*-*-iso8859-15' 2>/dev/null");
+    if (faces.rfind(kMeasuredFace, 0) != 0)
+        GTEST_SKIP() << "the X server gives the box " << faces.substr(0, faces.find('\n'))
+                     << ", not the face its line length is measured in, URW Gothic (scripts/install-deps "
+                     << "installs fonts-urw-base35)";
+    if (!HasUtf8CLocale()) GTEST_SKIP() << "this C library has no C.UTF-8 locale to draw the box in";
+    std::string name;
+    for (int i = 0; i < 60; ++i) name += "\xC5\x92";  // U+0152
+    // Under a UTF-8 locale of its own, so that the box draws every letter whatever it does under C.
+    const std::string box = DamagedGameNotice("notice", name, {{"LC_ALL", "C.UTF-8"}});
+    ASSERT_NE(box, "") << "the box did not come up\n" << Output();
     const std::string geometry = desktop_.Tool("xwininfo -id " + box);
     const size_t width = geometry.find("Width: ");
     ASSERT_NE(width, std::string::npos) << geometry;
@@ -651,9 +716,53 @@ TEST_F(DesktopWindow, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
               2);
     const unsigned long framedWidth = std::strtoul(geometry.c_str() + width + 7, nullptr, 10) + left + right;
     EXPECT_LE(framedWidth, 800u) << geometry;
-    desktop_.Tool("xdotool key Return");
-    EXPECT_TRUE(EndedWithStatusZero());
-    EXPECT_EQ(CountInOutput("[message box] answer: OK (player)"), 1u) << Output();
+    AnswerWithReturn();
+}
+
+// SDL's box draws through the locale of the environment, and under one that is not UTF-8 (C, none
+// at all, or one named but not generated, as en_GB.UTF-8 is on a fresh Debian) it would end every
+// line at its first letter outside ASCII. A notice naming a saved game in accented letters shows the
+// same box under each of them as under C.UTF-8: every line whole.
+TEST_F(DesktopBox, ANoticeInAccentedLettersShowsEveryLineWhateverTheLocale) {
+    if (!sys::IsOnPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/install-deps)";
+    if (!HasUtf8CLocale()) GTEST_SKIP() << "this C library has no C.UTF-8 locale to compare the box with";
+    // Lines that start with an accented letter and lines that hold one further on.
+    const std::string name =
+        "\xC3\x89mile \xC3\xA0 l'\xC5\x92uvre \xC3\xA9t\xC3\xA9 d\xC3\xA9j\xC3\xA0 "
+        "\xC3\x80 Fran\xC3\xA7oise";
+    const std::vector<std::pair<std::string, std::string>> unset = {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", ""}};
+    const auto with = [&](std::vector<std::pair<std::string, std::string>> set) {
+        set.insert(set.begin(), unset.begin(), unset.end());
+        return set;
+    };
+    e2e::Picture whole;
+    {
+        SCOPED_TRACE("C.UTF-8");
+        const std::string box = DamagedGameNotice("accents_utf8", name, with({{"LC_ALL", "C.UTF-8"}}));
+        ASSERT_NE(box, "") << "the box did not come up\n" << Output();
+        ASSERT_TRUE(ReadBox(box, whole)) << "the box could not be read";
+        AnswerWithReturn();
+    }
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> environment;
+    } locales[] = {
+        {"LANG=C", with({{"LANG", "C"}})},
+        {"no locale", with({})},
+        {"a locale not generated", with({{"LANG", "xx_XX.UTF-8"}})},
+    };
+    for (const auto& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        const std::string folder = std::string("accents_") + std::to_string(&locale - locales);
+        const std::string box = DamagedGameNotice(folder, name, locale.environment);
+        ASSERT_NE(box, "") << "the box did not come up\n" << Output();
+        e2e::Picture shown;
+        ASSERT_TRUE(ReadBox(box, shown)) << "the box could not be read";
+        EXPECT_TRUE(shown == whole) << "the box differs from the one under C.UTF-8 (" << shown.width << "x"
+                                    << shown.height << " against " << whole.width << "x" << whole.height << "): see "
+                                    << (folder_ / "box.bmp");
+        AnswerWithReturn();
+    }
 }
 
 // A damaged saved game is loaded while its disk is full (a small tmpfs over the save folder, where
@@ -896,7 +1005,7 @@ TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfI
         MakeFolder(name);
         std::ofstream(folder_ / "save" / "registry.ini")
             << "[HKLM\\Software\\Brevant Graphics\\Web]\nWebHost=string:" << server.BaseAddress() << "\n";
-        StartGame(toTheForm, {"--frames", "400"}, withDesktopPrograms);
+        StartGame(toTheForm, {"--frames", "400"}, {}, withDesktopPrograms);
     };
 
     startAtTheForm("friend", true);

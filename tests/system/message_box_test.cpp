@@ -1,10 +1,17 @@
 #include "engine/system/message_box.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/run_options.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_box_locale.h"
 #include "engine/system/sdl/sdl_box_text.h"
 #include "tests/support/broken_lines.h"
 
@@ -64,6 +71,66 @@ TEST(MessageBox, TheDesktopsBoxGetsItsTextInLinesOfWholeCharacters) {
         const std::string box = BoxText(text);
         EXPECT_TRUE(Utf8LinesWithin(box, kBoxLineLength));
         EXPECT_TRUE(LinesBrokenFrom(text, Utf8ToWindows1252(box), kBoxLineLength));
+    }
+}
+
+// SDL's box takes its locale from the environment. Where that locale would not draw UTF-8 (C, none,
+// or one named but not generated), LC_ALL names the first UTF-8 locale that loads while the box is
+// up, and is as it was afterwards; where none loads, the box is given '?' for each character outside
+// ASCII, so that it cuts no line short.
+TEST(MessageBox, TheDesktopsBoxDrawsThroughAUtf8LocaleWhileItIsUp) {
+    const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8 == static_cast<locale_t>(0)) GTEST_SKIP() << "this C library has no C.UTF-8 locale";
+    freelocale(utf8);
+    const char* const names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    std::optional<std::string> kept[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* value = std::getenv(names[i])) kept[i] = value;
+
+    const std::vector<const char*> defaults(std::begin(kBoxUtf8Locales), std::end(kBoxUtf8Locales));
+    struct Case {
+        const char* name;
+        const char* environment[3];  // LC_ALL, LC_CTYPE and LANG; null where unset
+        std::vector<const char*> candidates;
+        const char* whileUp;  // LC_ALL while the box is up
+        bool drawsUtf8;
+    } cases[] = {
+        {"LANG=C", {nullptr, nullptr, "C"}, defaults, "C.UTF-8", true},
+        {"no locale at all", {nullptr, nullptr, nullptr}, defaults, "C.UTF-8", true},
+        {"LC_ALL=C over a UTF-8 LANG", {"C", nullptr, "C.UTF-8"}, defaults, "C.UTF-8", true},
+        {"a locale not generated", {"xx_XX.UTF-8", nullptr, nullptr}, defaults, "C.UTF-8", true},
+        // The box's setlocale fails as a whole, character type and all.
+        {"LANG not generated under a UTF-8 LC_CTYPE", {nullptr, "C.UTF-8", "xx_XX.UTF-8"}, defaults, "C.UTF-8", true},
+        {"a UTF-8 LANG of the player's", {nullptr, nullptr, "C.UTF-8"}, defaults, nullptr, true},
+        {"a UTF-8 LC_CTYPE of the player's", {nullptr, "C.UTF-8", "C"}, defaults, nullptr, true},
+        {"the first candidate not generated", {nullptr, nullptr, "C"}, {"xx_XX.UTF-8", "C.UTF-8"}, "C.UTF-8", true},
+        {"no candidate in UTF-8", {"C", nullptr, nullptr}, {"xx_XX.UTF-8", "POSIX"}, "C", false},
+        {"no candidate", {nullptr, nullptr, "C"}, {}, nullptr, false},
+        {"no candidate and a locale not generated", {nullptr, nullptr, "xx_XX.UTF-8"}, {}, nullptr, false},
+    };
+    const auto lcAll = [] {
+        const char* value = std::getenv("LC_ALL");
+        return value != nullptr ? std::string(value) : "(unset)";
+    };
+    const std::string text = "\xC9mile \x8Cuvre 5\x80";  // Windows-1252
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) {
+            if (c.environment[i] != nullptr) setenv(names[i], c.environment[i], 1);
+            else unsetenv(names[i]);
+        }
+        {
+            const BoxLocale box(c.candidates);
+            EXPECT_EQ(lcAll(), c.whileUp != nullptr ? c.whileUp : "(unset)");
+            EXPECT_EQ(box.DrawsUtf8(), c.drawsUtf8);
+            EXPECT_EQ(box.Drawable(text), c.drawsUtf8 ? text : "?mile ?uvre 5?");
+        }
+        EXPECT_EQ(lcAll(), c.environment[0] != nullptr ? c.environment[0] : "(unset)");
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        if (kept[i]) setenv(names[i], kept[i]->c_str(), 1);
+        else unsetenv(names[i]);
     }
 }
 

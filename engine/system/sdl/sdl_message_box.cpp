@@ -7,6 +7,7 @@
 
 #include "engine/core/text_encoding.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_box_locale.h"
 #include "engine/system/sdl/sdl_box_text.h"
 #include "engine/system/sdl/sdl_window.h"
 
@@ -64,7 +65,11 @@ bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32
         case mb::IconExclamation: flags |= SDL_MESSAGEBOX_WARNING; break;
         default: flags |= SDL_MESSAGEBOX_INFORMATION; break;
     }
-    const std::string utf8Text = BoxText(text);
+    const BoxLocale locale;
+    if (!locale.DrawsUtf8())
+        std::fprintf(stderr,
+                     "[message box] no UTF-8 locale could be had: the box shows ? for each character outside ASCII\n");
+    const std::string utf8Text = BoxText(locale.Drawable(text));
     const std::string utf8Caption = Windows1252ToUtf8(caption);
     SDL_MessageBoxData box{};
     box.flags = flags;
