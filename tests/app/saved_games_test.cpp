@@ -200,6 +200,23 @@ protected:
     }
     // Whether anything has the path's name, a link to nothing included.
     static bool Taken(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
+    // The bytes of the new game Ann, saved with a score whose one bit is then flipped: a game whose
+    // entry fails its checksum, so that it is reset as it is loaded.
+    std::string GameOfAnnWithAScoreFlipped() {
+        machine_.ownerName = "Ann";
+        RescanSavedGames();
+        EXPECT_TRUE(LoadSavedGame(""));
+        currentSavedGame.entries[0]->score = 0x12345678;
+        EXPECT_TRUE(Succeeded(SaveCurrentGame()));
+        std::string flipped = ReadBinaryFile(SaveFile("Ann"));
+        const size_t at = flipped.find(std::string("\x78\x56\x34\x12", 4));
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "the score is not in the file";
+            return flipped;
+        }
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x04);
+        return flipped;
+    }
 };
 
 // How a game's file can be broken: by what is written in its place, given the bytes of a good game.
@@ -356,16 +373,9 @@ TEST_F(UnloadableGamesTest, AGameNotOursToReadIsToldAndStaysWhereItIs) {
 // that the start's clean-up of temporaries leaves, numbered beside an earlier copy. The box says
 // where, and the saves of a level start and of the quit write the repaired game beside it.
 TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheSaveFolder) {
-    machine_.ownerName = "Ann";
-    RescanSavedGames();
-    ASSERT_TRUE(LoadSavedGame(""));
-    currentSavedGame.entries[0]->score = 0x12345678;
-    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
-    std::string flipped = ReadBinaryFile(SaveFile("Ann"));
-    const size_t at = flipped.find(std::string("\x78\x56\x34\x12", 4));
-    ASSERT_NE(at, std::string::npos);
-    flipped[at] = static_cast<char>(flipped[at] ^ 0x04);  // fails its checksum: reset
-    const std::string cut = flipped.substr(0, 40);        // cut short: damaged
+    const std::string flipped = GameOfAnnWithAScoreFlipped();
+    ASSERT_FALSE(HasFailure());
+    const std::string cut = flipped.substr(0, 40);  // cut short: damaged
     const std::string obsolete = Path("save/obsolete");
     const struct {
         const char* what;
@@ -424,15 +434,8 @@ TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheS
 // is room again, a level start's, the quit's, a rename's or the switch to a new game's. The next
 // load of the game keeps the file and saves the repaired game.
 TEST_F(UnloadableGamesTest, ADamagedFileKeptNowhereIsNeverSavedOver) {
-    machine_.ownerName = "Ann";
-    RescanSavedGames();
-    ASSERT_TRUE(LoadSavedGame(""));
-    currentSavedGame.entries[0]->score = 0x12345678;
-    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
-    std::string flipped = ReadBinaryFile(SaveFile("Ann"));
-    const size_t at = flipped.find(std::string("\x78\x56\x34\x12", 4));
-    ASSERT_NE(at, std::string::npos);
-    flipped[at] = static_cast<char>(flipped[at] ^ 0x04);
+    const std::string flipped = GameOfAnnWithAScoreFlipped();
+    ASSERT_FALSE(HasFailure());
     WriteLoose("save/Lee.savedgame", flipped);
     RescanSavedGames();
     Told();
