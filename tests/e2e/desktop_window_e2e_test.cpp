@@ -799,4 +799,95 @@ TEST_F(DesktopWindow, AStormOfResizesEndsWithTheLastSizeDrawnWholeAtOnce) {
     EXPECT_TRUE(EndedWithStatusZero());
 }
 
+// The paused game's window resized while another window has the focus (a tiling window manager
+// resizes the game whenever a window opens beside it) shows the picture the game last drew at each
+// new size, bars and all, as it does at the old one; on both roads of the picture: into the
+// window's own pixels (the road without a hardware OpenGL, as on Xvfb) and from a texture through
+// SDL's renderer (a driver named that SDL does not have: the game takes the name at its word, and
+// SDL draws with its first renderer, OpenGL).
+TEST_F(DesktopWindow, AWindowResizedWhileAnotherHasTheFocusShowsItsLastPicture) {
+    if (!sys::IsOnPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/install-deps)";
+    // The game's renderer is asked for through the environment the game inherits, and the test's
+    // own comes back at the end.
+    struct RenderDriver {
+        static void Ask(const char* driver) {
+            if (driver[0] != '\0') setenv("SDL_RENDER_DRIVER", driver, 1);
+            else unsetenv("SDL_RENDER_DRIVER");
+        }
+        const bool outsideAsked = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+        const std::string outside = outsideAsked ? std::getenv("SDL_RENDER_DRIVER") : "";
+        ~RenderDriver() {
+            if (outsideAsked) setenv("SDL_RENDER_DRIVER", outside.c_str(), 1);
+            else unsetenv("SDL_RENDER_DRIVER");
+        }
+    } renderDriver;
+    const struct {
+        const char* road;
+        const char* driver;  // SDL_RENDER_DRIVER for the game, none when empty
+        bool onSurface;
+    } roads[] = {{"the window's own pixels", "", true}, {"a texture", "none-such", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        renderDriver.Ask(road.driver);
+        MakeFolder("unfocused");
+        StartGame(kPausedFirstLevel, {"--frames", "1000000", "--capture", "capture"});
+        // Looked up again once the game has drawn: SDL's OpenGL renderer makes the window anew.
+        const unsigned long window = WindowOnceCaptured(150) != 0 ? GameWindow() : 0;
+        ASSERT_NE(window, 0u) << "the game did not reach the pause menu\n" << Output();
+        const std::string id = std::to_string(window);
+        e2e::Picture picture;  // as the game last drew it; the capture may be still being written
+        ASSERT_TRUE(WaitUntil([&] { return e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(150), picture); }));
+        const std::string log = e2e::ReadText(folder_ / "save" / "log.txt");
+        EXPECT_EQ(log.find("the window is drawn without it") != std::string::npos, road.onSurface) << log;
+
+        // The other window opens beside the game, clear of it, and takes the focus.
+        Child other;
+        ASSERT_TRUE(other.Start({"xev", "-geometry", "160x100+1100+20"}, {{"DISPLAY", desktop_.Display()}}));
+        unsigned long otherWindow = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            otherWindow =
+                std::strtoul(desktop_.Tool("xdotool search --name '^Event Tester$' 2>/dev/null").c_str(), nullptr, 10);
+            return otherWindow != 0;
+        }));
+        const std::string otherId = std::to_string(otherWindow);
+        desktop_.Tool("xdotool windowactivate --sync " + otherId);
+        const auto focusElsewhere = [&] {
+            return desktop_.Tool("xdotool getactivewindow 2>/dev/null") == otherId + "\n";
+        };
+        ASSERT_TRUE(WaitUntil(focusElsewhere));
+
+        const fs::path file = folder_ / "window.bmp";
+        // First the size it has; the game may take the first resize or two before it goes to the
+        // background, so there are a few.
+        const struct { int width, height; } sizes[] = {{640, 480}, {900, 700}, {700, 520}, {640, 480}};
+        for (const auto& size : sizes) {
+            const std::string geometry = std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(geometry);
+            desktop_.Tool("xdotool windowsize " + id + " " + std::to_string(size.width) + " " +
+                          std::to_string(size.height));
+            ASSERT_TRUE(WaitUntil([&] {
+                return desktop_.Tool("xdotool getwindowgeometry " + id).find("Geometry: " + geometry + "\n") !=
+                       std::string::npos;
+            })) << "the window did not take its size";
+            const int allowed = size.width * size.height / 200;
+            int wrong = -1;
+            WaitUntil(
+                [&] {
+                    fs::remove(file);
+                    desktop_.Tool("import -window " + id + " BMP3:" + file.string() + " 2>/dev/null");
+                    e2e::Picture shown;
+                    if (!e2e::ReadCapture(file, shown)) return false;
+                    wrong = WrongPixels(shown, picture, size.width, size.height);
+                    return wrong <= allowed;
+                },
+                20s);
+            EXPECT_LE(wrong, allowed) << wrong << " of " << size.width * size.height
+                                      << " pixels were wrong 20 s after the window took its size";
+        }
+        EXPECT_TRUE(focusElsewhere()) << "the game took the focus back";
+        desktop_.Tool("xdotool windowclose " + id);
+        EXPECT_TRUE(EndedWithStatusZero());
+    }
+}
+
 }  // namespace

@@ -173,8 +173,10 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
             WakeIfAsleep();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The window puts its last picture back itself, at the size it now has, so nothing of it
+            // is left to paint: a game in the background paints only what needs it, and would fill
+            // the whole window with the frame colour (black) over its picture.
             ShowCurrentPicture();
-            needsPaint_ = true;
             if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: TakeResize(); break;
