@@ -180,7 +180,9 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
             if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: TakeResize(); break;
-        case SDL_WINDOWEVENT_CLOSE: PostClose(closeKind::Player); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!answeringClose_) PostClose(closeKind::Player);
+            break;
         default: break;
     }
 }
