@@ -3,15 +3,15 @@
 // the focus and gives it back, and the window must stay on the desktop; a window closed or
 // destroyed from outside, or a server that goes away, must end the game as its close button does,
 // with its files whole, and only the close button may ask first, about a changed level in the
-// editor, and a server gone under the box that tells a damaged saved game must leave its file as
-// found; a key held as a box opens, or held on the box, neither answers it nor acts on the
-// screen behind it once it is gone; a window resized, once or in a storm, must show its whole
-// picture at its new size; the desktop's box must show a long notice whole, every line of it
-// whatever the locale, within a screen 800 pixels wide; and Tell a friend's form, in the desktop's
-// own form program, keeps what the player typed and previews it. A real desktop runs in real time,
-// so every wait here polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool,
-// xprop or xev are missing the tests skip, the tests that read pixels from the X server also where
-// ImageMagick's import is, and the form's where yad is (the box's tests say what else they need).
+// editor, a question that answers every close asked for while it is up, and a server gone under the box that tells a
+// damaged saved game must leave its file as found; a key held as a box opens, or held on the box, neither answers it
+// nor acts on the screen behind it once it is gone; a window resized, once or in a storm, must show its whole picture
+// at its new size, also while another window has the focus; the desktop's box must show a long notice whole, every line
+// of it whatever the locale, within a screen 800 pixels wide; and Tell a friend's form, in the desktop's own form
+// program, keeps what the player typed and previews it. A real desktop runs in real time, so every wait here polls,
+// with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip, the
+// tests that read pixels from the X server also where ImageMagick's import is, and the form's where yad is (the box's
+// tests say what else they need).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -1084,6 +1084,240 @@ TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfI
     EXPECT_TRUE(EndedWithStatusZero());
     EXPECT_EQ(CountInOutput("[form] answer: cancel (no dialog)"), 1u) << Output();
     EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
+}
+
+// openbox sends its closes as it handles the presses and clicks that ask for them: once it has
+// moved the window as asked after them, they are on their way to the game, ahead of anything sent
+// later. `moves` counts the moves, which go back and forth.
+void LetOpenboxCatchUp(const Desktop& desktop, const std::string& window, int& moves) {
+    ++moves;
+    desktop.Tool("xdotool windowmove --sync " + window + " " + std::to_string(100 + moves % 2 * 40) + " 100");
+}
+
+// Clicks the close button of the window's frame: the middle of the rightmost button of openbox's
+// title bar, which is as tall as the bar. False when the frame could not be told.
+bool ClickCloseButton(const Desktop& desktop, const std::string& window) {
+    const std::string geometry = desktop.Tool("xwininfo -id " + window);
+    const size_t x = geometry.find("Absolute upper-left X:"), y = geometry.find("Absolute upper-left Y:");
+    const size_t width = geometry.find("Width:");
+    unsigned left = 0, right = 0, top = 0;
+    if (x == std::string::npos || y == std::string::npos || width == std::string::npos ||
+        std::sscanf(desktop.Tool("xprop -id " + window + " _NET_FRAME_EXTENTS").c_str(),
+                    "_NET_FRAME_EXTENTS(CARDINAL) = %u, %u, %u", &left, &right, &top) != 3)
+        return false;
+    const long buttonX = std::strtol(geometry.c_str() + x + 22, nullptr, 10) +
+                         std::strtol(geometry.c_str() + width + 6, nullptr, 10) + right - top / 2;
+    const long buttonY = std::strtol(geometry.c_str() + y + 22, nullptr, 10) - top / 2;
+    desktop.Tool("xdotool mousemove " + std::to_string(buttonX) + " " + std::to_string(buttonY) + " click 1");
+    return true;
+}
+
+// The window manager asks the game to close on every press of Alt+F4, and on every repeat of one
+// held: the closes that come while the editor's leave question is up, the one that brought it up
+// included, are all answered by the player's one answer. Here Alt+F4 is pressed again while Alt is
+// still held (the box waits for the keys to be let go), and the close button of the game's window
+// is clicked while the box is up. After Cancel the editor goes on without a question: a brick laid
+// after the answer shows. A close asked for after the answer is asked again, and its Yes saves the
+// level and ends the game.
+TEST_F(DesktopWindow, ClosesAskedForWhileTheLeaveQuestionIsUpAreAnsweredByIt) {
+    if (!sys::IsOnPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/install-deps)";
+    MakeFolder("closes");
+    StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
+    const unsigned long window = WindowOnceCaptured(25);
+    ASSERT_NE(window, 0u) << "the game did not reach the editor\n" << Output();
+    const std::string id = std::to_string(window);
+    const std::string question = "[message box] Leave Editor";
+    int moves = 0;
+    // The keys go once the game's window has the focus, again every 3 s while the game has not begun
+    // to ask: a key sent too early reaches no window.
+    const auto askToClose = [&](const std::string& keys) {
+        const size_t before = CountInOutput(question);
+        auto sent = Clock::now() - 1h;
+        return WaitUntil([&] {
+            if (game_.Ended() || CountInOutput(question) > before) return true;
+            if (Clock::now() - sent > 3s) {
+                desktop_.Tool("xdotool windowactivate --sync " + id + " " + keys);
+                sent = Clock::now();
+            }
+            return false;
+        });
+    };
+    const struct {
+        const char* how;
+        const char* keys;                 // the first close
+        std::function<bool()> meanwhile;  // the closes while the question waits
+        int cellX;                        // the brick laid after the answer, on the row of the first
+    } ways[] = {
+        {"Alt+F4 again while Alt is held", "keydown alt key F4",
+         [&] {
+             desktop_.Tool("xdotool key F4 key F4");
+             LetOpenboxCatchUp(desktop_, id, moves);
+             desktop_.Tool("xdotool keyup alt");
+             return true;
+         },
+         182},
+        {"the close button clicked while the box is up", "key alt+F4",
+         [&] {
+             if (!WaitUntil([&] { return QuestionShown("Leave Editor") || game_.Ended(); })) return false;
+             const bool clicked = ClickCloseButton(desktop_, id) && ClickCloseButton(desktop_, id);
+             LetOpenboxCatchUp(desktop_, id, moves);
+             return clicked;
+         },
+         232},
+    };
+    size_t cancels = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const size_t asked = CountInOutput(question);
+        ASSERT_TRUE(askToClose(way.keys)) << "the question did not come up\n" << Output();
+        ASSERT_TRUE(way.meanwhile()) << "the closes could not be asked for\n" << Output();
+        ASSERT_TRUE(WaitUntil([&] { return QuestionShown("Leave Editor") || game_.Ended(); })) << Output();
+        ASSERT_FALSE(game_.Ended()) << "the game ended instead of asking\n" << Output();
+        desktop_.Tool("xdotool key Escape");
+        ++cancels;
+        ASSERT_TRUE(WaitUntil([&] { return CountInOutput("answer: Cancel (player)") == cancels || game_.Ended(); }))
+            << Output();
+
+        // The brick comes once the game has taken what waited behind the box: a close asked again
+        // would have come first. SDL takes a click that comes with the focus for the window manager's
+        // (within 10 ms of it), so the click goes again every second until it is taken.
+        const fs::path file = folder_ / "window.bmp";
+        auto clicked = Clock::now() - 1h;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (CountInOutput(question) > asked + 1 || game_.Ended()) return true;
+            if (Clock::now() - clicked > 1s) {
+                desktop_.Tool("xdotool mousemove --window " + id + " " + std::to_string(way.cellX) + " 235 click 1");
+                clicked = Clock::now();
+            }
+            fs::remove(file);
+            desktop_.Tool("import -window " + id + " BMP3:" + file.string() + " 2>/dev/null");
+            e2e::Picture shown;
+            return e2e::ReadCapture(file, shown) && shown.width == 640 && shown.height == 480 &&
+                   shown.pixels[static_cast<size_t>(235) * shown.width + way.cellX] != 0;
+        })) << "the brick did not show\n"
+            << Output();
+        ASSERT_EQ(CountInOutput(question), asked + 1) << "the question came back after Cancel\n" << Output();
+    }
+
+    ASSERT_TRUE(askToClose("key alt+F4")) << "a close after the answer was not asked\n" << Output();
+    ASSERT_TRUE(WaitUntil([&] { return QuestionShown("Leave Editor") || game_.Ended(); })) << Output();
+    desktop_.Tool("xdotool key Return");
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput(question), 3u) << Output();
+    EXPECT_EQ(CountInOutput("answer: Yes (player)"), 1u) << Output();
+    EXPECT_TRUE(fs::exists(folder_ / "mine.lvl")) << "Yes did not save the level\n" << Output();
+}
+
+// Only a close's own question answers the closes that come while it is up: the close button clicked
+// while another box is up (the GAMES screen's rule for names, a typed name too short) is taken once
+// the box is answered, and ends the game.
+TEST_F(DesktopWindow, ACloseAskedForWhileAnotherBoxIsUpEndsTheGameOnceTheBoxIsAnswered) {
+    MakeFolder("close_behind_box");
+    // The GAMES screen, its tour declined, the name button, the old name rubbed out, "Ab" typed and
+    // ended with Return.
+    std::string script = "at 6\nkey 40\nkey 193\nat 40\ntap 398 251\nat 50\ntap 412 85\nat 52\n";
+    for (int i = 0; i < 16; ++i) script += "key 8\n";
+    StartGame(script + "wait 2\ntext Ab\nwait 2\nkey 13\n", {"--frames", "1000000"});
+    ASSERT_TRUE(WaitUntil([&] { return QuestionShown("Player Name") || game_.Ended(); })) << Output();
+    ASSERT_FALSE(game_.Ended()) << Output();
+    const std::string id = std::to_string(GameWindow());
+    ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
+    int moves = 0;
+    LetOpenboxCatchUp(desktop_, id, moves);
+    desktop_.Tool("xdotool key Return");
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("answer: OK (player)"), 1u) << Output();
+}
+
+// The paused game's window resized while another window has the focus (a tiling window manager
+// resizes the game whenever a window opens beside it) shows the picture the game last drew at each
+// new size, bars and all, as it does at the old one; on both roads of the picture: into the
+// window's own pixels (the road without a hardware OpenGL, as on Xvfb) and from a texture through
+// SDL's renderer (a driver named that SDL does not have: the game takes the name at its word, and
+// SDL draws with its first renderer, OpenGL).
+TEST_F(DesktopWindow, AWindowResizedWhileAnotherHasTheFocusShowsItsLastPicture) {
+    if (!sys::IsOnPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/install-deps)";
+    // The game's renderer is asked for through the environment the game inherits, and the test's
+    // own comes back at the end.
+    struct RenderDriver {
+        static void Ask(const char* driver) {
+            if (driver[0] != '\0') setenv("SDL_RENDER_DRIVER", driver, 1);
+            else unsetenv("SDL_RENDER_DRIVER");
+        }
+        const bool outsideAsked = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+        const std::string outside = outsideAsked ? std::getenv("SDL_RENDER_DRIVER") : "";
+        ~RenderDriver() {
+            if (outsideAsked) setenv("SDL_RENDER_DRIVER", outside.c_str(), 1);
+            else unsetenv("SDL_RENDER_DRIVER");
+        }
+    } renderDriver;
+    const struct {
+        const char* road;
+        const char* driver;  // SDL_RENDER_DRIVER for the game, none when empty
+        bool onSurface;
+    } roads[] = {{"the window's own pixels", "", true}, {"a texture", "none-such", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        renderDriver.Ask(road.driver);
+        MakeFolder("unfocused");
+        StartGame(kPausedFirstLevel, {"--frames", "1000000", "--capture", "capture"});
+        // Looked up again once the game has drawn: SDL's OpenGL renderer makes the window anew.
+        const unsigned long window = WindowOnceCaptured(150) != 0 ? GameWindow() : 0;
+        ASSERT_NE(window, 0u) << "the game did not reach the pause menu\n" << Output();
+        const std::string id = std::to_string(window);
+        e2e::Picture picture;  // as the game last drew it; the capture may be still being written
+        ASSERT_TRUE(WaitUntil([&] { return e2e::ReadCapture(folder_ / "capture" / e2e::CaptureName(150), picture); }));
+        const std::string log = e2e::ReadText(folder_ / "save" / "log.txt");
+        EXPECT_EQ(log.find("the window is drawn without it") != std::string::npos, road.onSurface) << log;
+
+        // The other window opens beside the game, clear of it, and takes the focus.
+        Child other;
+        ASSERT_TRUE(other.Start({"xev", "-geometry", "160x100+1100+20"}, {{"DISPLAY", desktop_.Display()}}));
+        unsigned long otherWindow = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            otherWindow =
+                std::strtoul(desktop_.Tool("xdotool search --name '^Event Tester$' 2>/dev/null").c_str(), nullptr, 10);
+            return otherWindow != 0;
+        }));
+        const std::string otherId = std::to_string(otherWindow);
+        desktop_.Tool("xdotool windowactivate --sync " + otherId);
+        const auto focusElsewhere = [&] {
+            return desktop_.Tool("xdotool getactivewindow 2>/dev/null") == otherId + "\n";
+        };
+        ASSERT_TRUE(WaitUntil(focusElsewhere));
+
+        const fs::path file = folder_ / "window.bmp";
+        // First the size it has; the game may take the first resize or two before it goes to the
+        // background, so there are a few.
+        const struct { int width, height; } sizes[] = {{640, 480}, {900, 700}, {700, 520}, {640, 480}};
+        for (const auto& size : sizes) {
+            const std::string geometry = std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(geometry);
+            desktop_.Tool("xdotool windowsize " + id + " " + std::to_string(size.width) + " " +
+                          std::to_string(size.height));
+            ASSERT_TRUE(WaitUntil([&] {
+                return desktop_.Tool("xdotool getwindowgeometry " + id).find("Geometry: " + geometry + "\n") !=
+                       std::string::npos;
+            })) << "the window did not take its size";
+            const int allowed = size.width * size.height / 200;
+            int wrong = -1;
+            WaitUntil(
+                [&] {
+                    fs::remove(file);
+                    desktop_.Tool("import -window " + id + " BMP3:" + file.string() + " 2>/dev/null");
+                    e2e::Picture shown;
+                    if (!e2e::ReadCapture(file, shown)) return false;
+                    wrong = WrongPixels(shown, picture, size.width, size.height);
+                    return wrong <= allowed;
+                },
+                20s);
+            EXPECT_LE(wrong, allowed) << wrong << " of " << size.width * size.height
+                                      << " pixels were wrong 20 s after the window took its size";
+        }
+        EXPECT_TRUE(focusElsewhere()) << "the game took the focus back";
+        desktop_.Tool("xdotool windowclose " + id);
+        EXPECT_TRUE(EndedWithStatusZero());
+    }
 }
 
 }  // namespace

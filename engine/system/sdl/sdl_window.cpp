@@ -42,10 +42,13 @@ void EndWithoutDesktop() {
     TheSdlWindows().ReleaseInstanceLock();
 }
 
-// Drops the focus changes that a message box caused while it was up.
-int DropFocusEvents(void*, SDL_Event* event) {
+// Drops the focus changes that a message box caused while it was up and, where the box belongs to
+// the game's answer to a close (`closesAnswered` points to true), the window's closes that came
+// meanwhile: SDL's box runs apart from the window, whose closes wait at the X server until it is gone.
+int DropBoxEvents(void* closesAnswered, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 1;
     const Uint8 kind = event->window.event;
+    if (kind == SDL_WINDOWEVENT_CLOSE) return *static_cast<const bool*>(closesAnswered) ? 0 : 1;
     return kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_FOCUS_LOST ||
                    kind == SDL_WINDOWEVENT_TAKE_FOCUS
                ? 0
@@ -254,7 +257,12 @@ bool SdlWindowSystem::PeekMessage(Message& out, WindowId filter) {
 
 int64_t SdlWindowSystem::DispatchMessage(const Message& message) {
     if (message.window != main_ || main_ == kNoWindow) return 0;
-    return procedure_(message.window, message.id, message.wParam, message.lParam);
+    if (message.id != msg::Close) return procedure_(message.window, message.id, message.wParam, message.lParam);
+    const bool outer = answeringClose_;
+    answeringClose_ = true;
+    const int64_t result = procedure_(message.window, message.id, message.wParam, message.lParam);
+    answeringClose_ = outer;
+    return result;
 }
 
 bool SdlWindowSystem::PostMessage(WindowId window, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -345,7 +353,8 @@ void SdlWindowSystem::CloseOwned(WindowId box) {
         // The desktop's own focus changes around the box must not reach the game as a switch
         // to another program.
         SDL_PumpEvents();
-        SDL_FilterEvents(DropFocusEvents, nullptr);
+        bool closesAnswered = answeringClose_;
+        SDL_FilterEvents(DropBoxEvents, &closesAnswered);
         hasFocus_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
     Post(main_, msg::Activate, activation::Active, static_cast<int64_t>(box));

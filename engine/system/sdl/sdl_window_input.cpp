@@ -173,12 +173,16 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
             WakeIfAsleep();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The window puts its last picture back itself, at the size it now has, so nothing of it
+            // is left to paint: a game in the background paints only what needs it, and would fill
+            // the whole window with the frame colour (black) over its picture.
             ShowCurrentPicture();
-            needsPaint_ = true;
             if (!Waiting(msg::Paint)) Post(main_, msg::Paint, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: TakeResize(); break;
-        case SDL_WINDOWEVENT_CLOSE: PostClose(closeKind::Player); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!answeringClose_) PostClose(closeKind::Player);
+            break;
         default: break;
     }
 }

@@ -253,6 +253,10 @@ private:
     bool iconified_ = false;  // headless runs: the iconified state a desktop would keep
     bool needsPaint_ = false;
     bool quitPosted_ = false;
+    // A close is being dispatched: the game's answer to it (the editor's question about a changed
+    // level, or the end) answers the window's closes that come meanwhile too. The window manager
+    // asks again on every repeat of a held Alt+F4, or click on the close button.
+    bool answeringClose_ = false;
     bool goneNoticed_ = false;  // the window was destroyed from outside, and the game was told
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
