@@ -1,17 +1,18 @@
-// The game's window on a real X server (Xvfb) under a window manager (openbox): what a desktop
-// does to the window that a headless run never meets. A dialog or page that the game opens takes
-// the focus and gives it back, and the window must stay on the desktop; a window closed or
-// destroyed from outside, or a server that goes away, must end the game as its close button does,
-// with its files whole, and only the close button may ask first, about a changed level in the
-// editor, a question that answers every close asked for while it is up, and a server gone under the box that tells a
-// damaged saved game must leave its file as found; a key held as a box opens, or held on the box, neither answers it
-// nor acts on the screen behind it once it is gone; a window resized, once or in a storm, must show its whole picture
-// at its new size, also while another window has the focus; the desktop's box must show a long notice whole, every line
-// of it whatever the locale, within a screen 800 pixels wide; and Tell a friend's form, in the desktop's own form
-// program, keeps what the player typed and previews it. A real desktop runs in real time, so every wait here polls,
-// with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are missing the tests skip, the
-// tests that read pixels from the X server also where ImageMagick's import is, and the form's where yad is (the box's
-// tests say what else they need).
+// The game's window on a real X server (Xvfb) under a window manager (openbox): what a desktop does
+// to the window that a headless run never meets. A dialog or page that the game opens takes the
+// focus and gives it back, and the window must stay on the desktop; a window closed or destroyed
+// from outside, or a server that goes away, must end the game as its close button does, with its
+// files whole, and only the close button may ask first, about a changed level in the editor, a
+// question that answers every close asked for while it is up, and a server gone under the box that
+// tells a damaged saved game must leave its file as found; a key held as a box opens, or held on
+// the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
+// once or in a storm, must show its whole picture at its new size, also while another window has
+// the focus; the desktop's box must show a long notice whole, every line of it whatever the locale,
+// within a screen 800 pixels wide; and Tell a friend's form, in the desktop's own form program,
+// keeps what the player typed and previews it. A real desktop runs in real time, so every wait here
+// polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are
+// missing the tests skip, the tests that read pixels from the X server also where ImageMagick's
+// import is, and the form's where yad is (the box's tests say what else they need).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <locale.h>
