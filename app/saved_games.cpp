@@ -1,6 +1,8 @@
 #include "app/saved_games.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "app/guid.h"
@@ -34,13 +36,20 @@ int IndexOfName(const Array<String>& names, const String& name) {
     return -1;
 }
 
-// Appends the language text, formatted with the names, as a sentence of what is told.
+// Appends the language text, formatted with the names, as a sentence of what is told. The C++
+// library's string throws when memory runs out, and the game has no exceptions: a sentence that
+// cannot join the others is told on its own at once.
 template <typename... Names>
 void AppendSentence(std::string* told, int32_t text, const Names&... names) {
     char sentence[1024];
     FormatText(sentence, languageTable.GetText(text), names...);
-    if (!told->empty()) *told += " ";
-    *told += sentence;
+    try {
+        told->reserve(told->size() + 1 + std::strlen(sentence));  // then the appends cannot fail
+        if (!told->empty()) *told += " ";
+        *told += sentence;
+    } catch (const std::bad_alloc&) {
+        TheFrontEnd().TellPlayer(sentence);
+    }
 }
 
 // What the player is told of the current game called name, damaged and put right as it was loaded:
@@ -114,7 +123,7 @@ void NoteUnloadableGame(const String& name, int32_t result, std::string* told) {
 
 // Tells what NoteUnloadableGame noted, when anything, with the game now current (made new or not);
 // without one (making a new game failed) only what was noted.
-void TellWhatIsPlayedInstead(std::string told, bool current, bool made) {
+void TellWhatIsPlayedInstead(std::string& told, bool current, bool made) {
     if (told.empty()) return;
     if (current) {
         AppendSentence(&told, made ? Text::PlayingNewSavedGame : Text::PlayingSavedGameInstead,

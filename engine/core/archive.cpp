@@ -127,6 +127,7 @@ int32_t Serializable::SerializeBuffer(uint8_t* buffer, uint32_t size, bool loadi
 int32_t Serializable::TransferFile(const char* path, bool loading) {
     if (path == nullptr || path[0] == '\0') return kArchiveCannotOpen;
     const std::string native = sys::NativePath(path);
+    if (native.empty()) return kArchiveCannotReadWrite;  // no memory for the path
 
     if (loading) {
         uint64_t size = 0;

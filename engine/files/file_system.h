@@ -66,7 +66,8 @@ extern ZipPackage secondZipPackage;
 // behind the data when capacity is larger than size + 1.
 Result ReadWholeFile(const char* path, uint8_t* buffer, int capacity);
 
-// The program's folder with its trailing separator, as the system spells it.
+// The program's folder with its trailing separator, as the system spells it; empty when there was
+// no memory for it.
 String GetExeDirectory();
 // Deletes a file; null or "" does nothing, failure is ignored.
 void RemoveFile(const char* path);

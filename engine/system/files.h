@@ -8,13 +8,16 @@
 
 // The device's file system: the few operations the engine needs of it, and the only place above
 // which no code touches files directly. Every function here takes native paths (UTF-8, '/'
-// separators); NativePath makes one from a path as the program holds it.
+// separators); NativePath makes one from a path as the program holds it. The game has no
+// exceptions: the functions that build paths and lists in the C++ library's strings and vectors
+// catch its std::bad_alloc and fail through their results instead.
 namespace sys {
 
 // A program path keeps the data names' backslashes and the game's Windows-1252 text; the native
 // path has slashes and UTF-8. A path that starts with the program folder (GetExeDirectory and the
 // save folder hand those out) keeps that folder's bytes as the system gave them, so a folder name
-// that Windows-1252 cannot spell still works.
+// that Windows-1252 cannot spell still works. Empty when there was no memory for it: the calls here
+// find no file at an empty path, and write none.
 std::string NativePath(std::string_view programPath);
 
 enum class ReadStatus {
@@ -50,12 +53,8 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to);
 // The first of "base.ext", "base 2.ext", "base 3.ext"... whose name is not taken (IsNameTaken: a
 // link to nothing holds its name, and a move or new file that never replaces would fail on it),
 // trying up to `tries` names (the last one tried when every one is taken): where a kept copy goes
-// beside others.
-inline std::string FreeNumberedPath(const std::string& base, const std::string& extension, int tries) {
-    std::string free = base + extension;
-    for (int n = 2; IsNameTaken(free) && n < tries; ++n) free = base + " " + std::to_string(n) + extension;
-    return free;
-}
+// beside others. Empty when there was no memory for a name.
+std::string FreeNumberedPath(const std::string& base, const std::string& extension, int tries);
 enum class WriteStatus {
     Ok,
     CannotCreate,  // no file could be created beside path (missing folder, no access)
@@ -84,7 +83,8 @@ struct FolderEntry {
     std::string name;  // native, without the folder
     bool isFolder = false;
 };
-// The entries of a folder, "." and ".." left out, in no particular order; false when it cannot be read.
+// The entries of a folder, "." and ".." left out, in no particular order; false when it cannot be read
+// or there was no memory for the whole list.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
 // Creates one folder; true also when it is already there.
 bool MakeFolder(const std::string& path);
@@ -98,7 +98,8 @@ void SetSaveFolderFull(bool full);
 
 // Finds relative (native, '/' separators) under folder: the exact name when it exists, else the
 // first match that differs only in the case of ASCII letters, component by component (the data
-// names were written for a file system that ignores case). Empty when nothing matches.
+// names were written for a file system that ignores case). Empty when nothing matches, or when
+// there was no memory to look.
 std::string FindFileIgnoringCase(const std::string& folder, std::string_view relative);
 
 }  // namespace sys

@@ -7,7 +7,9 @@
 // folder "save/" inside it. Paths here are native (forward slashes, UTF-8), each ending in '/'.
 namespace sys {
 
-std::string ProgramFolder();
+// Found once, at the first call (the start of the run); later calls allocate nothing, so the paths
+// built on it cannot fail here for want of memory.
+const std::string& ProgramFolder();
 std::string SaveFolder();
 // The folder inside the save folder where the files set aside are kept as they were found: saved
 // games of an older format, damaged saved games and their copies, a damaged registry.

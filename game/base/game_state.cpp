@@ -1,7 +1,7 @@
 #include "game/base/game_state.h"
 
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "engine/files/file_system.h"
 #include "engine/system/files.h"
@@ -24,22 +24,31 @@ const char* MakeAppSubfolder(const char* name) {
     folder[0] = '\0';
     if (name == nullptr) return nullptr;
 
+    // Built in place: a path the C++ library builds throws when memory runs out, and the game has no
+    // exceptions. Without the program folder (no memory for it) there is no path at all: the name
+    // alone would be a folder of the working folder.
     const String base = GetExeDirectory();
-    std::string path = base.c_str();
-    const size_t baseLength = path.size();
-    path += name;
-    if (path.empty() || path.back() != '\\') path += '\\';
-    if (path.size() >= sizeof folder) return nullptr;
+    if (base.IsEmpty()) return nullptr;
+    const size_t baseLength = base.Length();
+    const size_t nameLength = std::strlen(name);
+    const bool endsInSeparator = nameLength > 0 && name[nameLength - 1] == '\\';
+    const size_t length = baseLength + nameLength + (endsInSeparator ? 0 : 1);
+    char path[sizeof folder];
+    if (length >= sizeof path) return nullptr;
+    std::memcpy(path, base.c_str(), baseLength);
+    std::memcpy(path + baseLength, name, nameLength);
+    path[length - 1] = '\\';
+    path[length] = '\0';
 
-    if (!FileExists(path.c_str())) {
+    if (!FileExists(path)) {
         // Create every folder along the name in turn; one that is already there is no error.
-        for (size_t i = baseLength; i < path.size(); ++i) {
+        for (size_t i = baseLength; i < length; ++i) {
             if (path[i] != '\\') continue;
             if (i == baseLength) continue;  // an empty component
-            if (!sys::MakeFolder(sys::NativePath(path.substr(0, i)))) return nullptr;
+            if (!sys::MakeFolder(sys::NativePath(std::string_view(path, i)))) return nullptr;
         }
     }
-    std::memcpy(folder, path.c_str(), path.size() + 1);
+    std::memcpy(folder, path, length + 1);
     return folder;
 }
 

@@ -107,8 +107,8 @@ PackageProgress* GetCurrentPackageProgress();
 int32_t GetDisplayedLevelIndex();
 
 // The folder `name` (backslash-separated) inside the program's folder, with a trailing backslash;
-// every folder along the name is created when missing. Null when one cannot be created or the path
-// does not fit. The result lies in one static buffer.
+// every folder along the name is created when missing. Null when one cannot be created, the path
+// does not fit or there was no memory to build it. The result lies in one static buffer.
 const char* MakeAppSubfolder(const char* name);
 // MakeAppSubfolder("save"); empty when that failed. The log, settings, controls, saved games and
 // screenshots all live there.

@@ -1,5 +1,6 @@
 #include "game/play/save_notices.h"
 
+#include <new>
 #include <set>
 #include <string>
 
@@ -16,13 +17,22 @@ std::set<std::string>& FailingFiles() {
 }  // namespace
 
 bool NoteSaveOutcome(const char* file, bool saved, const char* text) {
-    const std::string key = file != nullptr ? file : "";
-    if (saved) {
-        FailingFiles().erase(key);
-        return true;
+    const char* name = file != nullptr ? file : "";
+    // The C++ library's strings and set throw when memory runs out, and the game has no exceptions:
+    // a failure that cannot be noted is told as a new one.
+    bool tell = !saved;
+    try {
+        const std::string key = name;
+        if (saved) {
+            FailingFiles().erase(key);
+        } else {
+            tell = FailingFiles().insert(key).second;
+        }
+    } catch (const std::bad_alloc&) {
     }
-    Log("%s (%s)\n", text, key.c_str());
-    if (FailingFiles().insert(key).second) TheFrontEnd().TellPlayer(text);
+    if (saved) return true;
+    Log("%s (%s)\n", text, name);
+    if (tell) TheFrontEnd().TellPlayer(text);
     return false;
 }
 

@@ -1,13 +1,15 @@
 #include "game/play/saved_game_store.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/text_encoding.h"
 #include "engine/core/text_format.h"
+#include "engine/files/file_system.h"
 #include "engine/files/folder_listing.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
@@ -21,13 +23,40 @@ namespace {
 
 constexpr int kFreeNameTries = 100000;
 
+// Puts the parts one after the other into out, as the program holds paths (the C++ library's strings
+// throw when memory runs out, and the game has no exceptions). An append without memory leaves the
+// text as it was, and a shorter path would name another file: false, with out empty, unless the
+// whole went in.
+bool JoinWhole(String* out, std::initializer_list<const char*> parts) {
+    *out = "";
+    size_t whole = 0;
+    for (const char* part : parts) {
+        whole += std::strlen(part);
+        out->Append(part);
+    }
+    if (out->Length() == whole) return true;
+    *out = "";
+    return false;
+}
+
 void (*obsoleteNameRaceHook)(const char*) = nullptr;
 
-// The native path of a saved game's file; empty when the name cannot be a file name.
+// The native path of a saved game's file; empty when the name cannot be a file name or no path
+// could be made (no save folder, no memory).
 std::string SavedGameFile(const String& name) {
     String path;
     if (!GetSavedGamePath(&path, name)) return std::string();
     return sys::NativePath(path.c_str());
+}
+
+// Whether there is no save folder, so that no saved game can be there; false when that could not be
+// found out (no memory to ask).
+bool SaveFolderIsMissing() {
+    const String program = GetExeDirectory();
+    String folder;
+    if (program.IsEmpty() || !JoinWhole(&folder, {program.c_str(), "save"})) return false;
+    const std::string native = sys::NativePath(folder.c_str());
+    return !native.empty() && !sys::IsFolder(native);
 }
 
 // A free path in the obsolete folder for a saved game called name (with the words after it), the
@@ -35,14 +64,19 @@ std::string SavedGameFile(const String& name) {
 std::string FreeObsoletePath(const String& name, const char* words) {
     String saveFolder;
     GetSaveFolder(&saveFolder);
-    if (saveFolder.IsEmpty()) return std::string();
-    const std::string folder = sys::NativePath(saveFolder.c_str()) + sys::kObsoleteFolder;
-    if (!sys::MakeFolder(folder)) {
+    String folder;
+    String base;
+    if (saveFolder.IsEmpty() || !JoinWhole(&folder, {saveFolder.c_str(), sys::kObsoleteFolder}) ||
+        !JoinWhole(&base, {folder.c_str(), "\\", name.c_str(), words})) {
+        return std::string();
+    }
+    if (!sys::MakeFolder(sys::NativePath(folder.c_str()))) {
         Log("Cannot make the folder for obsolete saved games\r\n");
         return std::string();
     }
-    return sys::FreeNumberedPath(folder + "/" + sys::Windows1252ToUtf8(name.c_str()) + words, kSavedGameExtension,
-                                 kFreeNameTries);
+    const std::string native = sys::NativePath(base.c_str());
+    if (native.empty()) return std::string();
+    return sys::FreeNumberedPath(native, kSavedGameExtension, kFreeNameTries);
 }
 
 // A free path in the save folder itself for the copy of a damaged game called name, where the
@@ -172,11 +206,9 @@ bool GetSavedGamePath(String* out, const String& name) {
         Log("Refused saved-game name \"%s\"\r\n", name.c_str());
         return false;
     }
-    GetSaveFolder(out);
-    if (out->IsEmpty()) return false;
-    out->Append(name);
-    out->Append(kSavedGameExtension);
-    return true;
+    String folder;
+    GetSaveFolder(&folder);
+    return !folder.IsEmpty() && JoinWhole(out, {folder.c_str(), name.c_str(), kSavedGameExtension});
 }
 
 void ListSavedGameNames(Array<String>* out) {
@@ -194,6 +226,12 @@ int32_t LoadSavedGameFile(SavedGame* game, const String& name) {
 
 SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t result) {
     const std::string path = SavedGameFile(name);
+    if (path.empty() && IsPlainName(name.c_str())) {
+        // The name can be a file's, but no path could be made for it (no memory, or no save folder):
+        // the file may well be there, and was not read.
+        Log("Saved game %s could not be read: no path could be made for it\r\n", name.c_str());
+        return SavedGameLoadFault::Unreadable;
+    }
     if (path.empty() || !sys::IsNameTaken(path)) return SavedGameLoadFault::Missing;
     if (result == kArchiveCannotOpen) {
         Log("Saved game %s cannot be opened: it is no regular file, or not ours to read\r\n", name.c_str());
@@ -224,7 +262,10 @@ SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t resul
 
 bool IsSavedGameFileTaken(const String& name) {
     const std::string path = SavedGameFile(name);
-    return !path.empty() && sys::IsNameTaken(path);
+    if (!path.empty()) return sys::IsNameTaken(path);
+    // A name that can be a file's, whose path could not be made while the save folder is there (no
+    // memory for it), cannot be told free: a game made under it could be saved over that file.
+    return IsPlainName(name.c_str()) && !SaveFolderIsMissing();
 }
 
 void MoveObsoleteSavedGameAside(const String& name) {

@@ -13,8 +13,9 @@
 // The extension of a saved game's file, after its name.
 inline constexpr const char* kSavedGameExtension = ".savedgame";
 
-// The save folder + name + ".savedgame". False with out empty when name is not a plain name: a
-// name read from the settings or typed by a player is never used as a path.
+// The save folder + name + ".savedgame". False with out empty when name is not a plain name (a
+// name read from the settings or typed by a player is never used as a path), or when there is no
+// save folder or no memory for the path.
 bool GetSavedGamePath(String* out, const String& name);
 
 // The names of the saved games in the save folder, in byte order; out is emptied first.
@@ -32,7 +33,8 @@ enum class SavedGameLoadFault {
 };
 // What made LoadSavedGameFile of name give result (a value below 0).
 SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t result);
-// Whether anything in the save folder has the file name of a saved game called name.
+// Whether anything in the save folder has the file name of a saved game called name; also when the
+// name could be a file's but its path could not be made (no memory, or no save folder).
 bool IsSavedGameFileTaken(const String& name);
 // Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
 void MoveObsoleteSavedGameAside(const String& name);

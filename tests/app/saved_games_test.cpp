@@ -141,6 +141,56 @@ TEST(SavedGameNames, OwnerNamesAreFilteredAndMadeUnique) {
     gameState.savedGameNames.Free();
 }
 
+// A name whose file could not be looked for (no memory for its path) is not free: the listing may
+// have missed the file the same way, and a new game made under the name would be saved over it.
+// Where there is no save folder at all, the name is free.
+TEST_F(SavedGamesTest, ANewGameNeverTakesTheNameOfAFileThatCouldNotBeLookedFor) {
+    machine_.ownerName = "Ann";
+    WriteLoose("save/Ann.savedgame", "a game the listing missed");
+    gameState.savedGameNames.Free();
+    // A working folder without a save folder, where a path that lost the program folder would look;
+    // the test's own comes back however the test ends.
+    struct WorkingFolder {
+        fs::path previous = fs::current_path();
+        explicit WorkingFolder(const fs::path& folder) {
+            fs::create_directory(folder);
+            fs::current_path(folder);
+        }
+        ~WorkingFolder() { fs::current_path(previous); }
+    };
+    const WorkingFolder elsewhere(Path("elsewhere"));
+    // One refusal, or two in a row: the second lands on the look at whether the save folder is there.
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        for (const int refusals : {1, 2}) {
+            SCOPED_TRACE(std::string(kind == Allocations::Nothrow ? "nothrow, " : "ordinary, ") +
+                         std::to_string(refusals) + " refused");
+            for (int allowed = 0;; ++allowed) {
+                ASSERT_LT(allowed, 1000) << "the name was never made";
+                SCOPED_TRACE(allowed);
+                String name;
+                int refused = 0;
+                {
+                    ScopedAllocationFailure refuse(allowed, refusals, kind);
+                    MakeUniqueSavedGameName(&name);
+                    refused = refuse.Refused();
+                }
+                if (refused == 0) {
+                    EXPECT_STREQ(name.c_str(), "Ann2");
+                    break;
+                }
+                EXPECT_STRNE(name.c_str(), "Ann");
+            }
+        }
+    }
+
+    // Where no save folder can be made, no file can be there either: the owner's name is free.
+    fs::remove_all(Path("save"));
+    WriteLoose("save", "a file where the folder belongs");
+    String name;
+    MakeUniqueSavedGameName(&name);
+    EXPECT_STREQ(name.c_str(), "Ann");
+}
+
 TEST(SavedGameNames, GuidsHaveTheirShape) {
     String guid;
     MakeGuidString(guid);
@@ -571,8 +621,9 @@ TEST_F(SavedGamesTest, TheNoticesOfUnloadableGamesShowWholeInTheDesktopsBox) {
 }
 
 // A game whose reading runs out of memory is not damaged: whichever allocation of its load is
-// refused, the file stays where it is, as it is, and stays listed; when the load fails, the player
-// is told that it cannot be opened and plays the first listed game.
+// refused, the engine's own or one the C++ library makes as the paths are built (the program
+// folder's, the save folder's, the file's), the file stays where it is, as it is, and stays listed;
+// when the load fails, the player is told that it cannot be opened and plays the first listed game.
 TEST_F(UnloadableGamesTest, AGameReadWithoutMemoryStaysWhereItIs) {
     machine_.ownerName = "Ann";
     RescanSavedGames();
@@ -581,28 +632,127 @@ TEST_F(UnloadableGamesTest, AGameReadWithoutMemoryStaysWhereItIs) {
     WriteLoose("save/Zoe.savedgame", zoe);
     RescanSavedGames();
     const std::vector<std::string> toldWhenRefused = {"Zoe cannot be opened. Ann instead."};
-    int refusedLoads = 0;
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(kind == Allocations::Nothrow ? "nothrow" : "ordinary");
+        int refusedLoads = 0;
+        for (int allowed = 0;; ++allowed) {
+            ASSERT_LT(allowed, 10000) << "the load never got through";
+            SCOPED_TRACE(allowed);
+            int refused = 0;
+            {
+                ScopedAllocationFailure refuse(allowed, 1, kind);
+                LoadSavedGame("Zoe");
+                refused = refuse.Refused();
+            }
+            if (refused == 0) break;
+            ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoe")) == zoe);
+            ASSERT_FALSE(Taken(Path("save/obsolete")));
+            EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Zoe"}));
+            const std::vector<std::string> told = Told();
+            if (told.empty()) continue;
+            EXPECT_EQ(told, toldWhenRefused);
+            EXPECT_EQ(gameState.savedGameName, "Ann");
+            ++refusedLoads;
+        }
+        EXPECT_GT(refusedLoads, 0) << "no refusal failed the load";
+        EXPECT_EQ(gameState.savedGameName, "Zoe");
+    }
+}
+
+// The start's saved-game work without memory: whichever allocation of the rescan of the save folder
+// and the load of the current game is refused, every game stays where it is, as it is, no game is
+// made, and a game that could not be read is told as one that cannot be opened.
+TEST_F(UnloadableGamesTest, AStartWithoutMemoryLeavesEveryGameWhereItIs) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const std::string game = ReadBinaryFile(SaveFile("Ann"));
+    WriteLoose("save/Zoe.savedgame", game);
+    const auto savedGames = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path("save")))
+            if (entry.path().extension() == ".savedgame") names.push_back(entry.path().stem().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(kind == Allocations::Nothrow ? "nothrow" : "ordinary");
+        int toldUnreadable = 0;
+        for (int allowed = 0;; ++allowed) {
+            ASSERT_LT(allowed, 10000) << "the start never got through";
+            SCOPED_TRACE(allowed);
+            int refused = 0;
+            {
+                ScopedAllocationFailure refuse(allowed, 1, kind);
+                RescanSavedGames();
+                LoadSavedGame("Zoe");
+                refused = refuse.Refused();
+            }
+            ASSERT_EQ(savedGames(), (std::vector<std::string>{"Ann", "Zoe"}));
+            ASSERT_TRUE(ReadBinaryFile(SaveFile("Ann")) == game);
+            ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoe")) == game);
+            ASSERT_FALSE(Taken(Path("save/obsolete")));
+            const std::vector<std::string> told = Told();
+            if (refused == 0) {
+                EXPECT_TRUE(told.empty());
+                EXPECT_EQ(gameState.savedGameName, "Zoe");
+                break;
+            }
+            if (told.empty()) continue;
+            EXPECT_EQ(told, (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
+            ++toldUnreadable;
+        }
+        EXPECT_GT(toldUnreadable, 0) << "no refusal failed the load";
+    }
+}
+
+// Boxes that record what they are told with no allocation refused: the recording is the test's.
+class UnrefusedBoxes : public sys::MessageBoxes {
+public:
+    explicit UnrefusedBoxes(sys::MessageBoxes& boxes) : boxes_(boxes) {}
+    sys::Answer Show(sys::WindowId owner, const char* text, const char* caption, uint32_t style) override {
+        const ScopedAllocationPause pause;
+        return boxes_.Show(owner, text, caption, style);
+    }
+
+private:
+    sys::MessageBoxes& boxes_;
+};
+
+// A game that cannot be opened is told whichever allocation fails after its load: a sentence that
+// cannot join the others for want of memory is told on its own.
+TEST_F(UnloadableGamesTest, AGameThatCannotBeOpenedIsToldWhateverAllocationFailsAfter) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    fs::create_directory(SaveFile("Zoe"));
+    UnrefusedBoxes unrefused(boxes_);
+    sys::ScopedService<sys::MessageBoxes> installed(unrefused);
     for (int allowed = 0;; ++allowed) {
         ASSERT_LT(allowed, 10000) << "the load never got through";
         SCOPED_TRACE(allowed);
         int refused = 0;
         {
-            ScopedAllocationFailure refuse(allowed, 1);
+            ScopedAllocationFailure refuse(allowed, 1, Allocations::Ordinary);
             LoadSavedGame("Zoe");
             refused = refuse.Refused();
         }
-        if (refused == 0) break;
-        ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoe")) == zoe);
-        ASSERT_FALSE(Taken(Path("save/obsolete")));
-        EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Zoe"}));
         const std::vector<std::string> told = Told();
-        if (told.empty()) continue;
-        EXPECT_EQ(told, toldWhenRefused);
-        EXPECT_EQ(gameState.savedGameName, "Ann");
-        ++refusedLoads;
+        if (refused == 0) {
+            EXPECT_EQ(told, (std::vector<std::string>{"Zoe cannot be opened. Ann instead."}));
+            break;
+        }
+        std::string all;
+        for (const std::string& text : told) all += text + "|";
+        EXPECT_NE(all.find("Zoe cannot be opened."), std::string::npos) << all;
+        EXPECT_TRUE(fs::is_directory(SaveFile("Zoe")));
+        // A refusal in Ann's load made a new game in her place: it goes, for the next round.
+        for (const auto& entry : fs::directory_iterator(Path("save")))
+            if (entry.path().extension() == ".savedgame" && entry.path().stem() != "Ann" &&
+                entry.path().stem() != "Zoe")
+                fs::remove(entry.path());
+        RescanSavedGames();
     }
-    EXPECT_GT(refusedLoads, 0) << "no refusal failed the load";
-    EXPECT_EQ(gameState.savedGameName, "Zoe");
 }
 
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -628,37 +629,119 @@ TEST_F(SavedGameFilesTest, ANameDamagedInItsCaseKeepsItsOneEntry) {
     EXPECT_EQ(game.FindEntry("Mind"), nullptr);
 }
 
+// Runs act with the allowed-th allocation of the kind refused, for allowed = 0, 1, ... until act
+// makes no more, each time after prepare; check sees each outcome and whether a refusal landed.
+template <typename Prepare, typename Act, typename Check>
+void ForEachRefusal(Allocations kind, Prepare prepare, Act act, Check check) {
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 1000) << "the call never got through";
+        SCOPED_TRACE(allowed);
+        prepare();
+        int refused = 0;
+        {
+            ScopedAllocationFailure refuse(allowed, 1, kind);
+            act();
+            refused = refuse.Refused();
+        }
+        check(refused > 0);
+        if (refused == 0) return;
+    }
+}
+
+const char* KindName(Allocations kind) { return kind == Allocations::Nothrow ? "nothrow" : "ordinary"; }
+
 // A read that runs out of memory says nothing about the file: whichever allocation of the load is
-// refused, the load fails with a result other than a damaged file's and leaves the game alone, and
-// the file is sorted as one that could not be read, to be left where it is.
+// refused, the engine's own or one the C++ library makes for the paths, the load fails with a result
+// other than a damaged file's or a file's that cannot be opened and leaves the game alone, and the
+// file is sorted as one that could not be read, to be left where it is.
 TEST_F(SavedGameFilesTest, ALoadThatRunsOutOfMemoryIsNoDamage) {
     GameSpec spec;
     spec.entries = {TypicalEntry(), TypicalEntry()};
     WriteLoose("save/Kim.savedgame", spec.Encode());
-    int outOfMemory = 0;
-    for (int allowed = 0;; ++allowed) {
-        ASSERT_LT(allowed, 1000) << "the load never got through";
-        SCOPED_TRACE(allowed);
-        SavedGame game;
-        MakeOtherPlayer(&game);
+    const String kim = "Kim";  // made before the refusals, which would otherwise hit it
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(KindName(kind));
+        int failed = 0;
+        int outOfMemory = 0;
+        std::unique_ptr<SavedGame> game;
         int32_t result = 0;
-        int refused = 0;
-        {
-            ScopedAllocationFailure refuse(allowed, 1);
-            result = LoadSavedGameFile(&game, "Kim");
-            refused = refuse.Refused();
+        ForEachRefusal(
+            kind,
+            [&] {
+                game = std::make_unique<SavedGame>();
+                MakeOtherPlayer(game.get());
+            },
+            [&] { result = LoadSavedGameFile(game.get(), kim); },
+            [&](bool refused) {
+                if (!refused) {
+                    EXPECT_GT(result, 0);
+                    return;
+                }
+                if (result >= 0) return;
+                EXPECT_NE(result, kArchiveSerializeFailed);
+                EXPECT_NE(result, kArchiveCannotOpen) << "a file that is there was taken for one that is not";
+                EXPECT_EQ(ExplainSavedGameLoadFailure("Kim", result), SavedGameLoadFault::Unreadable);
+                ExpectOtherPlayer(*game);
+                ++failed;
+                if (result == kOutOfMemory) ++outOfMemory;
+            });
+        EXPECT_GT(failed, 0) << "no refusal failed the load";
+        if (kind == Allocations::Nothrow) {
+            EXPECT_GT(outOfMemory, 0) << "no refusal reached what the file holds";
         }
-        if (refused == 0) {
-            EXPECT_GT(result, 0);
-            break;
-        }
-        if (result >= 0) continue;
-        EXPECT_NE(result, kArchiveSerializeFailed);
-        EXPECT_EQ(ExplainSavedGameLoadFailure("Kim", result), SavedGameLoadFault::Unreadable);
-        ExpectOtherPlayer(game);
-        if (result == kOutOfMemory) ++outOfMemory;
     }
-    EXPECT_GT(outOfMemory, 0) << "no refusal reached what the file holds";
+}
+
+// Without memory a saved game's path is made whole or not at all (a shorter one would name another
+// file), and a game that is there is never sorted as missing for want of its path: it stays where
+// it is, and the player is told.
+TEST_F(SavedGameFilesTest, WithoutMemoryAPathIsWholeOrNoneAndAGameThereIsNeverMissing) {
+    WriteLoose("save/Kim.savedgame", "what is there");
+    const std::string whole = folder_ + "/save\\Kim.savedgame";
+    const String kim = "Kim";
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(KindName(kind));
+        String path;
+        bool made = false;
+        ForEachRefusal(
+            kind, [] {}, [&] { made = GetSavedGamePath(&path, kim); },
+            [&](bool refused) {
+                if (made) {
+                    EXPECT_EQ(std::string(path.c_str()), whole);
+                } else {
+                    EXPECT_TRUE(refused);
+                    EXPECT_TRUE(path.IsEmpty());
+                }
+            });
+        SavedGameLoadFault fault = SavedGameLoadFault::Missing;
+        ForEachRefusal(
+            kind, [] {}, [&] { fault = ExplainSavedGameLoadFailure(kim, kOutOfMemory); },
+            [&](bool) { EXPECT_EQ(fault, SavedGameLoadFault::Unreadable); });
+    }
+}
+
+// A damaged game moved aside without memory goes into the obsolete folder whole, or stays where it
+// is: never under a name that a path cut short would give it.
+TEST_F(SavedGameFilesTest, ADamagedGameMovedAsideWithoutMemoryGoesWholeOrStays) {
+    WriteLoose("save/Lee.savedgame", "damaged");
+    const std::string kept = Path("save/obsolete/Lee damaged.savedgame");
+    const String lee = "Lee";
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(KindName(kind));
+        bool moved = false;
+        ForEachRefusal(
+            kind, [] {}, [&] { moved = MoveDamagedSavedGameAside(lee); },
+            [&](bool refused) {
+                EXPECT_TRUE(moved || refused);
+                std::vector<std::string> names;
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(Path("save")))
+                    if (entry.is_regular_file()) names.push_back(entry.path().string());
+                EXPECT_EQ(names, std::vector<std::string>{moved ? kept : Path("save/Lee.savedgame")});
+                if (moved) std::filesystem::rename(kept, Path("save/Lee.savedgame"));
+                std::filesystem::remove_all(Path("save/obsolete"));
+            });
+        EXPECT_EQ(ReadBinaryFile(Path("save/Lee.savedgame")), "damaged");
+    }
 }
 
 // What takes the free name between the search and the taking (another program, or the player) is

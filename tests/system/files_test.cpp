@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/system/paths.h"
+#include "tests/core/alloc_failure.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/zip_builder.h"
 #include "tests/system/temp_folder.h"
@@ -214,6 +216,100 @@ TEST(FindFileIgnoringCase, PrefersTheExactNameThenMatchesEachPartWithoutCase) {
         SCOPED_TRACE(c.relative);
         EXPECT_EQ(sys::FindFileIgnoringCase(base, c.relative), c.found);
     }
+}
+
+// The program folder is found once: asking for it again allocates nothing, so no path built on it
+// can fail there for want of memory.
+TEST(ProgramFolder, IsHadWithoutMemory) {
+    const std::string found = sys::ProgramFolder();
+    size_t length = 0;
+    int refused = 0;
+    {
+        ScopedAllocationFailure refuse(0, -1, Allocations::Ordinary);
+        length = sys::ProgramFolder().size();
+        refused = refuse.Refused();
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(length, found.size());
+}
+
+// The paths and lists are built in the C++ library's strings and vectors, which throw when memory
+// runs out, and the game has no exceptions: whichever allocation of a call is refused, the call
+// fails through its result as for a file that is not there, or it succeeds whole.
+TEST(FilesWithoutMemory, FailThroughTheirResults) {
+    TempFolder folder;
+    const std::string base = folder.Path();
+    sys::SetProgramFolderForTesting(base);
+    ASSERT_TRUE(sys::EnsureSaveFolder());
+    const std::string save = base + "save/";
+    fs::create_directories(base + "Levels/MyPack");
+    ASSERT_TRUE(WriteBinaryFile(base + "Levels/MyPack/One.lvl", "1"));
+    const std::string game = save + "Ann.savedgame";
+    // The arguments are made before the refusals, which would otherwise hit the test's own strings.
+    const std::string programPath = base + "save\\Zo\xEB.savedgame";
+    const std::string levels = base + "Levels/MyPack";
+    const std::string copyBase = save + "Ann";
+    const std::string extension = ".savedgame";
+    std::string text;
+    std::vector<sys::FolderEntry> entries;
+    sys::WriteStatus written = sys::WriteStatus::Ok;
+    const auto fileAndTemporaries = [&] { return ReadBinaryFile(game) + (FilesIn(save).size() == 1 ? "" : " +tmp"); };
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // runs while allocations are refused
+        std::function<std::string()> outcome;
+        std::string whole, failed;
+    } cases[] = {
+        {"a native path", [&] { text = sys::NativePath(programPath); }, [&] { return text; },
+         base + "save/Zo\xC3\xAB.savedgame", ""},
+        {"a folder's list", [&] { text = sys::ListFolder(levels, entries) ? "listed" : ""; },
+         [&] {
+             if (text.empty()) return std::string(entries.empty() ? "" : "a part listed");
+             return entries.size() == 1 && entries[0].name == "One.lvl" ? text : "listed wrong";
+         },
+         "listed", ""},
+        {"a file found without regard to case",
+         [&] { text = sys::FindFileIgnoringCase(base, "levels/mypack/ONE.LVL"); }, [&] { return text; },
+         base + "Levels/MyPack/One.lvl", ""},
+        {"a free numbered name", [&] { text = sys::FreeNumberedPath(copyBase, extension, 100); }, [&] { return text; },
+         save + "Ann 2.savedgame", ""},
+        {"a file written whole", [&] { written = sys::WriteFileAtomically(game, "new", 3); },
+         [&] { return (written == sys::WriteStatus::Ok ? "ok " : "failed ") + fileAndTemporaries(); }, "ok new",
+         "failed old"},
+        {"a write into the read-only save folder",
+         [&] {
+             sys::SetSaveFolderReadOnly(true);
+             written = sys::WriteFileAtomically(game, "new", 3);
+             sys::SetSaveFolderReadOnly(false);
+         },
+         [&] {
+             return (written == sys::WriteStatus::CannotCreate ? "refused " : "let through ") + fileAndTemporaries();
+         },
+         "refused old", "refused old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int allowed = 0;; ++allowed) {
+            ASSERT_LT(allowed, 1000) << "the call never got through";
+            SCOPED_TRACE(allowed);
+            ASSERT_TRUE(WriteBinaryFile(game, "old"));
+            text.clear();
+            entries.clear();
+            int refused = 0;
+            {
+                ScopedAllocationFailure refuse(allowed, 1, Allocations::Ordinary);
+                c.act();
+                refused = refuse.Refused();
+            }
+            const std::string got = c.outcome();
+            if (refused == 0) {
+                EXPECT_EQ(got, c.whole);
+                break;
+            }
+            EXPECT_TRUE(got == c.whole || got == c.failed) << got;
+        }
+    }
+    sys::SetProgramFolderForTesting("");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "engine/system/message_box.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_box_locale.h"
 #include "engine/system/sdl/sdl_box_text.h"
+#include "tests/core/alloc_failure.h"
 #include "tests/support/broken_lines.h"
 
 namespace sys {
@@ -56,6 +60,41 @@ TEST(MessageBox, HeadlessBoxesTakeTheScriptsAnswersThenTheirDefault) {
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo | mb::DefaultButton2), Answer::No);
     EXPECT_EQ(boxes.Show(kNoWindow, "Delete?", "Glimmerball", mb::YesNo), Answer::Yes);
     ASSERT_TRUE(ApplyRunOptions(RunOptions{}, error));
+}
+
+// A box without memory for its text or its buttons is one that could not be shown: it takes its
+// default button, and its text still goes to stderr as the game holds it.
+TEST(MessageBox, ABoxWithoutMemoryTakesItsDefaultButton) {
+    const char* text = "The saved game Zoe cannot be opened or read.";
+    const auto show = [&] {
+        // Everything refused: a desktop's box is never reached.
+        ScopedAllocationFailure refuse(0, -1, Allocations::Ordinary);
+        return MessageBoxes::Real().Show(kNoWindow, text, "Glimmerball", mb::YesNo | mb::DefaultButton2);
+    };
+    RunOptions options;
+    options.headless = true;
+    std::string error;
+    ASSERT_TRUE(ApplyRunOptions(options, error)) << error;
+    // As in the game, what the boxes stand on was set up by an earlier box, with memory to spare.
+    MessageBoxes::Real().Show(kNoWindow, "Ready.", "Glimmerball", mb::Ok);
+    ::testing::internal::CaptureStderr();
+    const Answer answer = show();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, Answer::No);
+    EXPECT_NE(printed.find(text), std::string::npos) << printed;
+    ASSERT_TRUE(ApplyRunOptions(RunOptions{}, error));
+
+    // The desktop's box is built in a child of its own: the display that other tests here started is
+    // stopped there, and no display is named, so no box could come up even if one were built.
+    EXPECT_EXIT(
+        {
+            if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            setenv("SDL_VIDEODRIVER", "no-driver-here", 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            _exit(show() == Answer::No ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "could not be shown");
 }
 
 // The desktop's box is given UTF-8 in lines that it can show whole, each of whole characters however

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,11 +109,15 @@ std::string Join(const std::string& folder, std::string_view name) {
 }  // namespace
 
 std::string NativePath(std::string_view programPath) {
-    const std::string& folder = ProgramFolder();
-    if (!folder.empty() && programPath.substr(0, folder.size()) == folder) {
-        return folder + NativeName(programPath.substr(folder.size()));
+    try {
+        const std::string& folder = ProgramFolder();
+        if (!folder.empty() && programPath.substr(0, folder.size()) == folder) {
+            return folder + NativeName(programPath.substr(folder.size()));
+        }
+        return NativeName(programPath);
+    } catch (const std::bad_alloc&) {
+        return std::string();
     }
-    return NativeName(programPath);
 }
 
 ReadOutcome ReadFileInto(const std::string& path, void* buffer, uint64_t capacity) {
@@ -180,10 +185,13 @@ namespace {
 bool saveFolderReadOnly = false;
 bool saveFolderFull = false;
 
-bool InSaveFolder(const std::string& path) {
-    const std::string folder = SaveFolder();
-    const std::string bare = folder.empty() || folder.back() != '/' ? folder : folder.substr(0, folder.size() - 1);
-    return path.compare(0, bare.size(), bare) == 0 && (path.size() == bare.size() || path[bare.size()] == '/');
+// SaveFolder() without its slash, compared in place: asking for it would allocate, and a check that
+// could fail for want of memory would let a write through.
+bool InSaveFolder(std::string_view path) {
+    const std::string_view folder = ProgramFolder();
+    constexpr std::string_view kSave = "save";
+    return path.substr(0, folder.size()) == folder && path.substr(folder.size(), kSave.size()) == kSave &&
+           (path.size() == folder.size() + kSave.size() || path[folder.size() + kSave.size()] == '/');
 }
 
 // A path that the read-only save folder refuses: one inside it, or the folder itself.
@@ -237,7 +245,11 @@ enum class TemporaryWrite { Written, CannotCreate, Failed };
 // systems, and two writers of the same file must not share a temporary. Nothing is left behind
 // on failure.
 TemporaryWrite WriteTemporaryBeside(const std::string& path, const void* data, size_t size, std::string* temporary) {
-    *temporary = path + ".tmp-XXXXXX";
+    try {
+        *temporary = path + ".tmp-XXXXXX";
+    } catch (const std::bad_alloc&) {
+        return TemporaryWrite::Failed;
+    }
     FileDescriptor fd(mkostemp(temporary->data(), O_CLOEXEC));
     if (!fd.IsOpen()) return TemporaryWrite::CannotCreate;
     // mkstemp makes the file readable by its owner only; player files are ordinary files.
@@ -252,8 +264,12 @@ TemporaryWrite WriteTemporaryBeside(const std::string& path, const void* data, s
 
 // The new name itself reaches the disk with the folder.
 void SyncFolderOf(const std::string& path) {
-    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) fsync(folder.Get());
+    try {
+        FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.IsOpen()) fsync(folder.Get());
+    } catch (const std::bad_alloc&) {
+        // Unsynced, the new name may be lost in a crash, as when the folder cannot be opened.
+    }
 }
 
 }  // namespace
@@ -273,6 +289,16 @@ WriteStatus WriteFileAtomically(const std::string& path, const void* data, size_
     }
     SyncFolderOf(path);
     return WriteStatus::Ok;
+}
+
+std::string FreeNumberedPath(const std::string& base, const std::string& extension, int tries) {
+    try {
+        std::string free = base + extension;
+        for (int n = 2; IsNameTaken(free) && n < tries; ++n) free = base + " " + std::to_string(n) + extension;
+        return free;
+    } catch (const std::bad_alloc&) {
+        return std::string();
+    }
 }
 
 NewFileStatus WriteNewFile(const std::string& path, const void* data, size_t size) {
@@ -317,17 +343,24 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     out.clear();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        FolderEntry item;
-        item.name = std::string(name);
-        if (entry->d_type == DT_DIR) {
-            item.isFolder = true;
-        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            item.isFolder = IsFolder(Join(folder, name));
+    try {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            FolderEntry item;
+            item.name = std::string(name);
+            if (entry->d_type == DT_DIR) {
+                item.isFolder = true;
+            } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                item.isFolder = IsFolder(Join(folder, name));
+            }
+            out.push_back(std::move(item));
         }
-        out.push_back(std::move(item));
+    } catch (const std::bad_alloc&) {
+        // Part of a list would pass for the whole folder.
+        closedir(dir);
+        out.clear();
+        return false;
     }
     closedir(dir);
     // A fixed order makes every list built from a folder the same on every run.
@@ -341,7 +374,9 @@ bool MakeFolder(const std::string& path) {
     return errno == EEXIST && IsFolder(path);
 }
 
-std::string FindFileIgnoringCase(const std::string& folder, std::string_view relative) {
+namespace {
+
+std::string FindIgnoringCase(const std::string& folder, std::string_view relative) {
     std::string exact = Join(folder, relative);
     if (Exists(exact)) return exact;
 
@@ -365,6 +400,16 @@ std::string FindFileIgnoringCase(const std::string& folder, std::string_view rel
         found = std::move(next);
     }
     return found;
+}
+
+}  // namespace
+
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view relative) {
+    try {
+        return FindIgnoringCase(folder, relative);
+    } catch (const std::bad_alloc&) {
+        return std::string();
+    }
 }
 
 }  // namespace sys

@@ -33,7 +33,7 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
-std::string ProgramFolder() {
+const std::string& ProgramFolder() {
     if (!TestingFolder().empty()) return TestingFolder();
     static const std::string folder = ExecutableFolder();
     return folder;

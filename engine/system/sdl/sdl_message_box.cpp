@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/text_encoding.h"
@@ -45,8 +47,8 @@ bool Offers(const ButtonSet& buttons, Answer answer) {
     return false;
 }
 
-// The SDL box; false when none could be shown (no display).
-bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
+// The SDL box; false when none could be shown (no display, or no memory for it).
+bool ShowSdlBox(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
     const ButtonSet buttons = ButtonsOf(style);
     const Answer preferred = DefaultAnswer(style);
     const Answer onEscape = EscapeAnswer(style);
@@ -85,14 +87,34 @@ bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32
     return true;
 }
 
+// The C++ library's containers throw when memory runs out, and the game has no exceptions: a box
+// that cannot be built is one that could not be shown.
+bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
+    try {
+        return ShowSdlBox(owner, text, caption, style, out);
+    } catch (const std::bad_alloc&) {
+        SDL_OutOfMemory();
+        return false;
+    }
+}
+
+// The box's text on stderr, in UTF-8; as the game holds it when there is no memory to convert it.
+void PrintBox(const char* caption, const char* text) {
+    try {
+        const std::string utf8Caption = Windows1252ToUtf8(caption);
+        const std::string utf8Text = Windows1252ToUtf8(text);
+        std::fprintf(stderr, "[message box] %s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "[message box] %s: %s\n", caption, text);
+    }
+}
+
 class SdlMessageBoxes : public MessageBoxes {
 public:
     Answer Show(WindowId owner, const char* text, const char* caption, uint32_t style) override {
         if (text == nullptr) text = "";
         if (caption == nullptr) caption = "";
-        const std::string utf8Caption = Windows1252ToUtf8(caption);
-        const std::string utf8Text = Windows1252ToUtf8(text);
-        std::fprintf(stderr, "[message box] %s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+        PrintBox(caption, text);
 
         const WindowId box = sdl::OpenOwnedWindow();
         const ButtonSet buttons = ButtonsOf(style);
