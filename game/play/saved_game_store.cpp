@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/text_encoding.h"
 #include "engine/core/text_format.h"
 #include "engine/files/file_system.h"
 #include "engine/files/folder_listing.h"
@@ -83,12 +84,14 @@ std::string FreeObsoletePath(const String& name, const char* words) {
 // obsolete folder cannot take it; empty without a save folder. Its extension makes it no saved game,
 // and no other search of the save folder (saved games, screenshots, temporaries) matches it.
 std::string FreeKeptCopyPath(const String& name) {
+    static constexpr char kKeptCopyExtension[] = ".savedgame.kept";
     String saveFolder;
     GetSaveFolder(&saveFolder);
-    if (saveFolder.IsEmpty()) return std::string();
-    return sys::FreeNumberedPath(
-        sys::NativePath(saveFolder.c_str()) + sys::Windows1252ToUtf8(name.c_str()) + " damaged",
-        std::string(kSavedGameExtension) + ".kept", kFreeNameTries);
+    String base;
+    if (saveFolder.IsEmpty() || !JoinWhole(&base, {saveFolder.c_str(), name.c_str(), " damaged"})) return std::string();
+    const std::string native = sys::NativePath(base.c_str());
+    if (native.empty()) return std::string();
+    return sys::FreeNumberedPath(native, kKeptCopyExtension, kFreeNameTries);
 }
 
 // Writes the bytes as a new file at the path freePath() finds free. A name taken between the search
