@@ -101,7 +101,7 @@ template <typename FreePath>
 std::string WriteAtFreeName(const std::vector<uint8_t>& bytes, const FreePath& freePath) {
     constexpr int kWriteAttempts = 100;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        const std::string to = freePath();
+        std::string to = freePath();  // not const: it is moved out, as a copy could fail for memory
         if (to.empty()) return std::string();
         if (obsoleteNameRaceHook != nullptr) obsoleteNameRaceHook(to.c_str());
         const sys::NewFileStatus written = sys::WriteNewFile(to, bytes.data(), bytes.size());
@@ -284,21 +284,30 @@ bool MoveDamagedSavedGameAside(const String& name) {
     return moved;
 }
 
-DamagedCopyPlace KeepDamagedSavedGameCopy(const String& name, String* keptAs) {
+// KeepDamagedSavedGameCopy's work: the copy written, and its native path in kept. Once the copy is
+// written nothing more is allocated.
+DamagedCopyPlace WriteDamagedCopy(const String& name, std::string* kept) {
     constexpr uint64_t kMostBytes = 16u << 20;
-    if (keptAs != nullptr) *keptAs = "";
     const std::string from = SavedGameFile(name);
     std::vector<uint8_t> bytes;
-    DamagedCopyPlace place = DamagedCopyPlace::Nowhere;
+    if (from.empty() || sys::ReadWholeFile(from, bytes, kMostBytes).status != sys::ReadStatus::Ok)
+        return DamagedCopyPlace::Nowhere;
+    *kept = WriteAtFreeName(bytes, [&] { return FreeObsoletePath(name, " damaged"); });
+    if (!kept->empty()) return DamagedCopyPlace::ObsoleteFolder;
+    *kept = WriteAtFreeName(bytes, [&] { return FreeKeptCopyPath(name); });
+    return kept->empty() ? DamagedCopyPlace::Nowhere : DamagedCopyPlace::SaveFolder;
+}
+
+DamagedCopyPlace KeepDamagedSavedGameCopy(const String& name, String* keptAs) {
+    if (keptAs != nullptr) *keptAs = "";
     std::string kept;
-    if (!from.empty() && sys::ReadWholeFile(from, bytes, kMostBytes).status == sys::ReadStatus::Ok) {
-        kept = WriteAtFreeName(bytes, [&] { return FreeObsoletePath(name, " damaged"); });
-        if (!kept.empty()) {
-            place = DamagedCopyPlace::ObsoleteFolder;
-        } else {
-            kept = WriteAtFreeName(bytes, [&] { return FreeKeptCopyPath(name); });
-            if (!kept.empty()) place = DamagedCopyPlace::SaveFolder;
-        }
+    DamagedCopyPlace place = DamagedCopyPlace::Nowhere;
+    // The C++ library's strings and vectors throw when memory runs out, and the game has no
+    // exceptions: without memory for the copy it is kept nowhere, so the file as found is left alone.
+    try {
+        place = WriteDamagedCopy(name, &kept);
+    } catch (const std::bad_alloc&) {
+        place = DamagedCopyPlace::Nowhere;
     }
     switch (place) {
         case DamagedCopyPlace::ObsoleteFolder: Log("Kept the damaged saved game %s aside\r\n", name.c_str()); break;
@@ -307,7 +316,14 @@ DamagedCopyPlace KeepDamagedSavedGameCopy(const String& name, String* keptAs) {
             break;
         case DamagedCopyPlace::Nowhere: Log("Cannot keep the damaged saved game %s anywhere\r\n", name.c_str()); break;
     }
-    if (keptAs != nullptr && !kept.empty()) *keptAs = sys::Utf8ToWindows1252(kept.substr(kept.rfind('/') + 1)).c_str();
+    if (keptAs != nullptr && place != DamagedCopyPlace::Nowhere) {
+        // The copy's name as the player is told it; left empty without memory to convert it.
+        try {
+            *keptAs = sys::Utf8ToWindows1252(kept.substr(kept.rfind('/') + 1)).c_str();
+        } catch (const std::bad_alloc&) {
+            *keptAs = "";
+        }
+    }
     return place;
 }
 

@@ -744,6 +744,47 @@ TEST_F(SavedGameFilesTest, ADamagedGameMovedAsideWithoutMemoryGoesWholeOrStays) 
     }
 }
 
+// The copy of a damaged game, kept before the repaired game may be saved over it, is written whole
+// or not at all whichever allocation fails: where one was refused it is kept nowhere (so that the
+// file as found is left alone) or, when it got through, it is the file byte for byte, where it says.
+TEST_F(SavedGameFilesTest, ADamagedGamesCopyWithoutMemoryIsWholeOrNone) {
+    WriteLoose("save/Lee.savedgame", "damaged");
+    const String lee = "Lee";
+    for (const Allocations kind : {Allocations::Nothrow, Allocations::Ordinary}) {
+        SCOPED_TRACE(KindName(kind));
+        DamagedCopyPlace place = DamagedCopyPlace::Nowhere;
+        String keptAs;
+        int keptNowhere = 0;
+        ForEachRefusal(
+            kind, [] {}, [&] { place = KeepDamagedSavedGameCopy(lee, &keptAs); },
+            [&](bool refused) {
+                std::vector<std::string> copies;
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(Path("save")))
+                    if (entry.is_regular_file() && entry.path() != Path("save/Lee.savedgame"))
+                        copies.push_back(entry.path().string());
+                if (place == DamagedCopyPlace::Nowhere) {
+                    EXPECT_TRUE(refused);
+                    EXPECT_EQ(copies, std::vector<std::string>{});
+                    ++keptNowhere;
+                } else {
+                    // A refusal on the obsolete folder's road leaves the copy to the save folder.
+                    const std::string where = place == DamagedCopyPlace::ObsoleteFolder
+                                                  ? Path("save/obsolete/Lee damaged.savedgame")
+                                                  : Path("save/Lee damaged.savedgame.kept");
+                    EXPECT_EQ(copies, std::vector<std::string>{where});
+                    EXPECT_TRUE(place == DamagedCopyPlace::ObsoleteFolder || refused);
+                    if (!copies.empty()) {
+                        EXPECT_EQ(ReadBinaryFile(copies[0]), "damaged");
+                    }
+                }
+                std::filesystem::remove_all(Path("save/obsolete"));
+                std::filesystem::remove(Path("save/Lee damaged.savedgame.kept"));
+            });
+        EXPECT_GT(keptNowhere, 0) << "no refusal kept the copy from being written";
+        EXPECT_EQ(ReadBinaryFile(Path("save/Lee.savedgame")), "damaged");
+    }
+}
+
 // What takes the free name between the search and the taking (another program, or the player) is
 // never written over, a link to nothing as much as a file: the damaged game's copy and its move go
 // to the next free name.
