@@ -29,6 +29,23 @@ namespace fs = std::filesystem;
 const fs::path kExecutable = GLIMMERBALL_PATH;
 const fs::path kBuildFolder = kExecutable.parent_path();
 
+// A sanitizer's runtime takes the game's allocations in hand itself, past the preloaded library,
+// which then sees too few of them to refuse. gcc names the sanitizers with macros; clang answers
+// only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_UNDER_A_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_UNDER_A_SANITIZER 1
+#endif
+#if defined(GAME_UNDER_A_SANITIZER)
+constexpr bool kUnderASanitizer = true;
+#else
+constexpr bool kUnderASanitizer = false;
+#endif
+
 // A start of the game with the refusing library in place.
 struct Start {
     long from = -1;  // the first allocation refused, -1 for none
@@ -85,6 +102,8 @@ void PutBack(const fs::path& kept, const fs::path& save) {
 }
 
 TEST(AllocationsRefusedAtTheStart, LeaveTheSavedGamesAsTheyAreAndTheGameGoesOn) {
+    if (kUnderASanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps the game's allocations from the refusing library";
     if (!fs::exists(kBuildFolder / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
     LanguageTable texts;
     ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
