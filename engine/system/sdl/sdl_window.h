@@ -48,8 +48,9 @@ void ShowPicture();
 // window (Activate inactive, the box as the other window) and closing it gives it back (Activate
 // active), so the game does not take a box for a switch to another program. kNoWindow when there
 // is no main window to own it. Keys go to the box only as pressed for it: on a display, opening
-// waits until the keys the window holds are let go (the key that brought the box up), and a key
-// still down as the box closes (the one that answered it) stays away from the game until let go.
+// waits until the keys the window saw pressed are let go (the key that brought the box up), for a
+// few seconds at most, and a key still down as the box closes (the one that answered it, or one
+// held on past the wait) stays away from the game until let go.
 WindowId OpenOwnedWindow();
 void CloseOwnedWindow(WindowId box);
 

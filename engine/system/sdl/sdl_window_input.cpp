@@ -149,7 +149,10 @@ void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
-        case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
+        case SDL_SYSWMEVENT:
+            NoteX11Event(event.syswm.msg);
+            if (const int code = X11KeyPressOf(event.syswm.msg); code >= 0) pressedHere_.set(static_cast<size_t>(code));
+            break;
         case SDL_QUIT:
             // A signal (SIGTERM, SIGINT): the session is ending and nobody is there to answer. The
             // close button does not come this way (StartVideo asks SDL not to echo it).
@@ -187,39 +190,53 @@ void SdlWindowSystem::HandleWindowEvent(Uint8 kind) {
     }
 }
 
-bool SdlWindowSystem::KeysHeld() {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    bool held = false;
-    for (int i = 0; i < count && !held; ++i) held = state[i] != 0;
-    if (!held) return false;
-    // SDL may hold a key whose release went elsewhere (to a window manager's grab of a key
-    // combination): the server tells, where it can, so that the box is not kept waiting for it.
-    X11Keys atServer;
-    return !QueryX11KeysHeld(window_, atServer) || atServer.any();
-}
-
 void SdlWindowSystem::LetGoOfHeldKeys() {
+    heldIntoBox_.reset();
     if (main_ == kNoWindow || sdl::IsHeadlessRun() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    HeldKeysWait wait(SDL_GetTicks());
     bool typedByRepeat = false;
-    while (KeysHeld() && !X11WindowGone()) {
+    while (!X11WindowGone()) {
+        // The server answers behind every event it sent before, so the events read by then are
+        // taken before its answer is: a key it reports let go has had its last repeats dropped and
+        // its release handed on here, and none of them is left for after the box, where the game
+        // would meet them among the keys held past it.
+        X11Keys down;
+        const bool known = QueryX11KeysHeld(window_, down);
+        SDL_PumpEvents();
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-        if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
-            typedByRepeat = true;
-            continue;
-        }
-        if (event.type == SDL_TEXTINPUT && typedByRepeat) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
+                typedByRepeat = true;
+                continue;
+            }
+            if (event.type == SDL_TEXTINPUT && typedByRepeat) {
+                typedByRepeat = false;
+                continue;
+            }
             typedByRepeat = false;
-            continue;
+            HandleDesktopEvent(event);
         }
-        typedByRepeat = false;
-        HandleDesktopEvent(event);
+        if (!known) {
+            // No server to ask (another video driver): SDL's own keys are all there is to go by.
+            int count = 0;
+            const Uint8* state = SDL_GetKeyboardState(&count);
+            down.reset();
+            for (int i = 0; i < count && i < static_cast<int>(down.size()); ++i) down[i] = state[i] != 0;
+            pressedHere_ = down;
+        }
+        if (!wait.WaitsOn(pressedHere_, down, SDL_GetTicks())) break;
+        SDL_WaitEventTimeout(nullptr, 100);
     }
+    heldIntoBox_ = wait.HeldOn();
 }
 
 void SdlWindowSystem::KeepKeysHeldPastTheBox() {
     if (!QueryX11KeysHeld(window_, heldPastBox_)) heldPastBox_.reset();
+    // A key that the box opened over sent its repeats to the window until the box took the focus:
+    // they wait behind the box, and are kept as a key held past it is, also where it was let go on
+    // the box.
+    heldPastBox_ |= heldIntoBox_;
+    heldIntoBox_.reset();
 }
 
 bool SdlWindowSystem::KeptFromGame(const SDL_KeyboardEvent& key) {

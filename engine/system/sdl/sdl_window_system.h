@@ -167,10 +167,10 @@ private:
 
     // A box takes a held key's repeats for presses of its own (the X server sends them as releases
     // and presses, and SDL's box answers a release whose press it saw): one opened by a key still
-    // held would be answered unread. So a box opens once the keys the window holds are let go;
-    // their repeats meanwhile are dropped, their releases go on to the game.
+    // held would be answered unread. So a box opens once the keys the window saw pressed are let go,
+    // or once HeldKeysWait's limit has passed; their repeats meanwhile are dropped with what they
+    // type, their releases go on to the game.
     void LetGoOfHeldKeys();
-    bool KeysHeld();
     // A key still down as the box closes was pressed for the box (a Return held on past the repeat
     // that answered it): until the keys down then are let go, the window's key presses are kept
     // from the game, and so are the releases of the presses kept.
@@ -260,7 +260,9 @@ private:
     bool goneNoticed_ = false;  // the window was destroyed from outside, and the game was told
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
-    X11Keys heldPastBox_;                      // down at the server as the last box closed, until let go
+    X11Keys pressedHere_;  // pressed in the window, as its X key presses tell, until seen let go at the server
+    X11Keys heldIntoBox_;  // still down when the wait for them ran out, as the box opened over them
+    X11Keys heldPastBox_;  // down at the server as the last box closed, until let go
     std::bitset<SDL_NUM_SCANCODES> keptKeys_;  // presses kept from the game: their releases are kept too
     bool textKept_ = false;                    // the last key press was kept, and so is what it types
     InstanceLock lock_;

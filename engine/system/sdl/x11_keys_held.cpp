@@ -30,4 +30,23 @@ bool QueryX11KeysHeld(SDL_Window* window, X11Keys& held) {
 #endif
 }
 
+int X11KeyPressOf(const void* sdlSysWmMessage) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const auto* message = static_cast<const SDL_SysWMmsg*>(sdlSysWmMessage);
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return -1;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != KeyPress || event.xkey.keycode >= 256) return -1;
+    return static_cast<int>(event.xkey.keycode);
+#else
+    (void)sdlSysWmMessage;
+    return -1;
+#endif
+}
+
+bool HeldKeysWait::WaitsOn(X11Keys& pressedInWindow, const X11Keys& downAtServer, uint32_t nowMs) {
+    pressedInWindow &= downAtServer;
+    heldOn_ = pressedInWindow;
+    return heldOn_.any() && nowMs - start_ < kLimitMs;
+}
+
 }  // namespace sys::sdl
