@@ -630,6 +630,119 @@ TEST_F(DesktopWindow, AKeyHeldOnTheNameRuleBoxNeitherAnswersItNorStartsTheGame) 
     }
 }
 
+// Whether the last event of a key (by its X name) that xev wrote was its release.
+bool LetGoLastIn(const std::string& xevOutput, const std::string& key) {
+    const size_t named = xevOutput.rfind(", " + key + ")");
+    if (named == std::string::npos) return false;
+    const size_t press = xevOutput.rfind("KeyPress event", named), release = xevOutput.rfind("KeyRelease event", named);
+    return release != std::string::npos && (press == std::string::npos || release > press);
+}
+
+// The help key held where no page can be opened: the box that tells so waits for the key to be let
+// go, and no longer than a few seconds, and neither while it waits nor after it do the key's
+// repeats reach the game, where each would open the help again and ask once more, nor what they
+// type. The help is on H here, and a name is being typed on the GAMES screen, so each press that
+// reaches the game types one letter into it. Let go while the game is stopped, the key's last
+// repeats come in with its release, all before the box; held on, the key sees the box open over
+// it, and the repeats it sent to the game's window before the box took the focus stay away from
+// the game, also once the key is let go on the box.
+TEST_F(DesktopWindow, AHelpKeyHeldWhereNoPageOpensAsksAndTypesOnlyOnce) {
+    constexpr size_t kRepeats = 4;
+    constexpr int kH = 72;
+    constexpr const char* kAsked = "[message box] Glimmerball Demo: The help page could not be opened";
+    MakeFolder("help_held");
+    e2e::WriteControlsWithHelpOn(folder_ / "save" / "controls.dat", kH);
+    // An opener that opens nothing, as xdg-open where no browser is set up.
+    const fs::path opener = folder_ / "bin" / "xdg-open";
+    fs::remove(opener);
+    std::ofstream(opener) << "#!/bin/sh\necho \"xdg-open $*\" >> \"$STAND_IN_DIALOG_LOG\"\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    // The GAMES screen, its tour declined, the name button, the old name rubbed out, "Ab" typed.
+    std::string script = "at 6\nkey 40\nkey 193\nat 40\ntap 398 251\nat 50\ntap 412 85\nat 52\n";
+    for (int i = 0; i < 16; ++i) script += "key 8\n";
+    StartGame(script + "wait 2\ntext Ab\nat 70\ncapture\n", {"--frames", "1000000", "--capture", "capture"});
+    const unsigned long window = WindowOnceCaptured(70);
+    ASSERT_NE(window, 0u) << "the game did not reach its GAMES screen\n" << Output();
+    const std::string id = std::to_string(window);
+    const std::vector<std::string> games = SavedGameNames();
+    ASSERT_EQ(games.size(), 1u);
+    // The box bears the game's title too: it is the active window that is not the game's.
+    const auto boxShown = [&] {
+        const std::string active = desktop_.Tool("xdotool getactivewindow 2>/dev/null");
+        return !active.empty() && active != id + "\n" && QuestionShown("Glimmerball Demo");
+    };
+
+    Child watch;
+    ASSERT_TRUE(
+        watch.Start({"xev", "-id", id, "-event", "keyboard"}, {{"DISPLAY", desktop_.Display()}}, folder_ / "keys.txt"));
+    const auto keys = [&] { return e2e::ReadText(folder_ / "keys.txt"); };
+    auto shifted = Clock::now() - 1h;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (PressesIn(keys(), "Shift_L") > 0) return true;
+        if (Clock::now() - shifted > 1s) {
+            desktop_.Tool("xdotool windowactivate --sync " + id + " key shift");
+            shifted = Clock::now();
+        }
+        return false;
+    })) << "xev saw no key";
+
+    const struct {
+        const char* name;
+        bool heldOn;  // past the wait's limit, else let go while the game is stopped
+    } rounds[] = {{"let go while the game is stopped", false}, {"held past the wait's limit", true}};
+    size_t asked = 0;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        ++asked;
+        const size_t before = PressesIn(keys(), "h");
+        desktop_.Tool("xdotool keydown h");
+        ASSERT_TRUE(WaitUntil([&] {
+            return (CountInOutput(kAsked) >= asked && PressesIn(keys(), "h") > before + kRepeats) || game_.Ended();
+        })) << Output();
+        if (round.heldOn) {
+            // The box opens over the key once the wait has run out; the key's repeats that reached
+            // the game's window before the box took the focus wait behind it.
+            ASSERT_TRUE(WaitUntil([&] { return boxShown() || game_.Ended(); }))
+                << "the box did not come while the key was held\n"
+                << Output();
+            desktop_.Tool("xdotool keyup h");
+        } else {
+            // The release reaches the game's window (or the box, on a machine slow enough for the
+            // wait to have run out) while the game reads nothing.
+            game_.Signal(SIGSTOP);
+            desktop_.Tool("xdotool keyup h");
+            const bool letGo = WaitUntil([&] { return LetGoLastIn(keys(), "h") || boxShown(); });
+            game_.Signal(SIGCONT);
+            ASSERT_TRUE(letGo) << "the release reached no window";
+            ASSERT_TRUE(WaitUntil([&] { return boxShown() || game_.Ended(); })) << Output();
+        }
+        ASSERT_FALSE(game_.Ended()) << Output();
+        desktop_.Tool("xdotool key Return");
+        ASSERT_TRUE(WaitUntil([&] { return CountInOutput("answer: OK (player)") == asked || game_.Ended(); }))
+            << Output();
+    }
+
+    // Return ends the name, "Abhh" with one letter of each press: long enough, it names the saved
+    // game from here on.
+    desktop_.Tool("xdotool windowactivate --sync " + id + " key Return");
+    ASSERT_TRUE(WaitUntil([&] {
+        return SavedGameNames() != games || CountInOutput("[message box] Player Name") > 0 || game_.Ended();
+    })) << "the name was not taken\n"
+        << Output();
+    auto closed = Clock::now() - 1h;
+    EXPECT_TRUE(EndedWithStatusZero([&] {
+        if (Clock::now() - closed < 1s) return;
+        desktop_.Tool("xdotool windowactivate --sync " + id + " key alt+F4");
+        closed = Clock::now();
+    }));
+    EXPECT_EQ(CountInOutput(kAsked), asked) << "a repeat of the help key asked again\n" << Output();
+    const std::string opened = e2e::ReadText(folder_ / "dialogs.txt");
+    size_t runs = 0;
+    for (size_t at = opened.find("xdg-open"); at != std::string::npos; at = opened.find("xdg-open", at + 1)) ++runs;
+    EXPECT_EQ(runs, asked) << opened;
+    EXPECT_EQ(SavedGameNames(), std::vector<std::string>{"Abhh.savedgame"}) << "not the name typed";
+}
+
 // The desktop's box telling of a damaged current saved game, which the game moves aside at the
 // start: SDL's own box on the X server, read from outside.
 class DesktopBox : public DesktopWindow {

@@ -131,9 +131,14 @@ bool ReadSavedGameIn(const fs::path& saveFolder, SavedGame* out) {
 }
 
 void WriteControlsWithHelpOnF2(const fs::path& path) {
-    constexpr int kHelpAction = 14, kF2 = 113;
+    constexpr int kF2 = 113;
+    WriteControlsWithHelpOn(path, kF2);
+}
+
+void WriteControlsWithHelpOn(const fs::path& path, int32_t key) {
+    constexpr int kHelpAction = 14;
     std::vector<int32_t> keys = {193, 37, 38, 39, 40, 194, 195, 197, 196, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    keys[kHelpAction] = kF2;
+    keys[kHelpAction] = key;
     std::vector<int32_t> words = {1, static_cast<int32_t>(keys.size())};
     words.insert(words.end(), keys.begin(), keys.end());
     words.push_back(static_cast<int32_t>(keys.size()));

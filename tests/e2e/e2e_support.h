@@ -56,6 +56,8 @@ bool ReadSavedGameIn(const std::filesystem::path& saveFolder, SavedGame* out);
 // The default key map with the help action on F2 (it has no key of its own), written as
 // "controls.dat" stores it: a version, the keys and the flags.
 void WriteControlsWithHelpOnF2(const std::filesystem::path& path);
+// The same with the help action on another key, by the game's key code.
+void WriteControlsWithHelpOn(const std::filesystem::path& path, int32_t key);
 // Runs a shell command line and returns what it printed on stdout and stderr.
 std::string RunCommand(const std::string& command, int* exitStatus);
 
