@@ -700,11 +700,18 @@ TEST_F(DesktopWindow, AHelpKeyHeldWhereNoPageOpensAsksAndTypesOnlyOnce) {
             return (CountInOutput(kAsked) >= asked && PressesIn(keys(), "h") > before + kRepeats) || game_.Ended();
         })) << Output();
         if (round.heldOn) {
-            // The box opens over the key once the wait has run out; the key's repeats that reached
-            // the game's window before the box took the focus wait behind it.
             ASSERT_TRUE(WaitUntil([&] { return boxShown() || game_.Ended(); }))
                 << "the box did not come while the key was held\n"
                 << Output();
+            // The focus goes back to the game's window for a while, as on a desktop slow to hand
+            // it to the box: the key's repeats reach the window behind the box, and wait there
+            // for the game. The key is let go on the box.
+            std::string box = desktop_.Tool("xdotool getactivewindow 2>/dev/null");
+            box.erase(box.find_last_not_of('\n') + 1);
+            desktop_.Tool("xdotool windowfocus --sync " + id);
+            const size_t behind = PressesIn(keys(), "h");
+            ASSERT_TRUE(WaitUntil([&] { return PressesIn(keys(), "h") > behind + 2; })) << "no repeat behind the box";
+            desktop_.Tool("xdotool windowfocus --sync " + box);
             desktop_.Tool("xdotool keyup h");
         } else {
             // The release reaches the game's window (or the box, on a machine slow enough for the
