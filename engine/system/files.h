@@ -34,7 +34,8 @@ struct ReadOutcome {
 
 // Reads the whole regular file into buffer when it fits in capacity bytes.
 ReadOutcome ReadFileInto(const std::string& path, void* buffer, uint64_t capacity);
-// Reads the whole regular file into out when it holds at most maxBytes (out is emptied first).
+// Reads the whole regular file into out when it holds at most maxBytes (out is emptied first); Failed
+// also when there is no memory for its bytes.
 ReadOutcome ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
 
 // Size of a regular file; false when there is none at path.

@@ -34,7 +34,8 @@ enum class SavedGameLoadFault {
 // What made LoadSavedGameFile of name give result (a value below 0).
 SavedGameLoadFault ExplainSavedGameLoadFailure(const String& name, int32_t result);
 // Whether anything in the save folder has the file name of a saved game called name; also when the
-// name could be a file's but its path could not be made (no memory, or no save folder).
+// name could be a file's but its path could not be made for want of memory. With no save folder at
+// all nothing is taken: no file can be there.
 bool IsSavedGameFileTaken(const String& name);
 // Moves the file of an obsolete saved game into the obsolete folder, under a name free there.
 void MoveObsoleteSavedGameAside(const String& name);

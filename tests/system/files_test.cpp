@@ -254,11 +254,16 @@ TEST(FilesWithoutMemory, FailThroughTheirResults) {
     std::vector<sys::FolderEntry> entries;
     sys::WriteStatus written = sys::WriteStatus::Ok;
     const auto fileAndTemporaries = [&] { return ReadBinaryFile(game) + (FilesIn(save).size() == 1 ? "" : " +tmp"); };
+    std::vector<uint8_t> bytes;
+    sys::ReadOutcome read;
+    int removed = 0;
+    const std::string stale = save + "Ann.savedgame.tmp-Ab12Cd";
     struct Case {
         const char* what;
         std::function<void()> act;  // runs while allocations are refused
         std::function<std::string()> outcome;
         std::string whole, failed;
+        std::function<void()> prepare = [] {};  // before each try, allocations allowed
     } cases[] = {
         {"a native path", [&] { text = sys::NativePath(programPath); }, [&] { return text; },
          base + "save/Zo\xC3\xAB.savedgame", ""},
@@ -286,6 +291,16 @@ TEST(FilesWithoutMemory, FailThroughTheirResults) {
              return (written == sys::WriteStatus::CannotCreate ? "refused " : "let through ") + fileAndTemporaries();
          },
          "refused old", "refused old"},
+        {"a whole file read", [&] { read = sys::ReadWholeFile(game, bytes, 100); },
+         [&] {
+             if (read.status != sys::ReadStatus::Ok)
+                 return std::string(bytes.empty() ? "failed" : "failed, bytes kept");
+             return "read " + std::string(bytes.begin(), bytes.end());
+         },
+         "read old", "failed"},
+        {"stale temporaries removed", [&] { removed = sys::RemoveStaleTemporaries(save); },
+         [&] { return std::to_string(removed) + (fs::exists(stale) ? " left" : " gone"); }, "1 gone", "0 left",
+         [&] { ASSERT_TRUE(WriteBinaryFile(stale, "half")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +308,7 @@ TEST(FilesWithoutMemory, FailThroughTheirResults) {
             ASSERT_LT(allowed, 1000) << "the call never got through";
             SCOPED_TRACE(allowed);
             ASSERT_TRUE(WriteBinaryFile(game, "old"));
+            c.prepare();
             text.clear();
             entries.clear();
             int refused = 0;

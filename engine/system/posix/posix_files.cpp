@@ -149,7 +149,11 @@ ReadOutcome ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, ui
         outcome.status = ReadStatus::TooLarge;
         return outcome;
     }
-    out.resize(outcome.size);
+    try {
+        out.resize(outcome.size);
+    } catch (const std::bad_alloc&) {
+        return outcome;  // Failed: no memory for the bytes
+    }
     if (!ReadAll(fd.Get(), out.data(), outcome.size)) {
         out.clear();
         return outcome;  // Failed
@@ -332,9 +336,13 @@ int RemoveStaleTemporaries(const std::string& folder) {
     int removed = 0;
     for (const FolderEntry& entry : entries) {
         if (entry.isFolder || !IsOwnTemporaryName(entry.name)) continue;
-        const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + entry.name;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+        try {
+            const std::string path = Join(folder, entry.name);
+            struct stat info {};
+            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+        } catch (const std::bad_alloc&) {
+            // A temporary left for the next start harms nothing; the others still go.
+        }
     }
     return removed;
 }

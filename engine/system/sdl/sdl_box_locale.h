@@ -18,7 +18,12 @@ constexpr const char* kBoxUtf8Locales[] = {"C.UTF-8", "en_US.UTF-8"};
 // While it lives, the environment names a UTF-8 locale for the box (LC_ALL, the first of the
 // candidates that loads) where the environment's own would not draw UTF-8; once it is gone the
 // environment is as it was. It is made on the thread that shows the box, while no other thread of
-// the game changes the environment.
+// the game changes the environment. Other threads may read it meanwhile (the web worker's downloads
+// read curl's proxy variables, and the programs it starts are handed the environment): they see
+// LC_ALL set or not, which changes nothing for them but a started program's locale. The C library
+// does not guard setenv against them, so a reader that walks the environment just when setenv
+// grows it (where LC_ALL was unset) may read the array it frees; the box's two calls make that
+// window small, not closed.
 class BoxLocale {
 public:
     explicit BoxLocale(std::span<const char* const> candidates = kBoxUtf8Locales);
