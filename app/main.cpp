@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "engine/platform/program_start.h"
+#include "engine/system/closed_pipes.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ const ProgramCommandLine kGameCommandLine{
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is written: even --help may print into a pipe whose reader has gone.
+    sys::IgnoreClosedPipes();
     std::string commandLine;
     const int status = TakeCommandLine(argc, argv, kGameCommandLine, commandLine);
     if (status >= 0) return status;

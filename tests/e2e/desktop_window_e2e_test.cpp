@@ -335,7 +335,7 @@ protected:
 // A dialog program or page opened by the game takes the focus and gives it back at once; the game
 // pauses where it must but its window stays on the desktop, and the run goes on to its end. A page
 // leaves the game paused with the focus back: the player's key (Down, harmless in the menus)
-// wakes it.
+// wakes it. Either program starts with SIGPIPE at its default, although the game ignores it.
 TEST_F(DesktopWindow, ADialogOrPageThatTheGameOpenedLeavesTheWindowOnTheDesktop) {
     // A few frames after the dialog are enough: the window iconified itself, if at all, at the
     // second frame step after the dialog ended.
@@ -377,6 +377,8 @@ TEST_F(DesktopWindow, ADialogOrPageThatTheGameOpenedLeavesTheWindowOnTheDesktop)
         }
         const std::string dialogs = e2e::ReadText(folder_ / "dialogs.txt");
         EXPECT_NE(dialogs.find(c.opened), std::string::npos) << dialogs;
+        // The game ignores SIGPIPE; what it starts must not.
+        EXPECT_NE(dialogs.find("\nSIGPIPE at its default\n"), std::string::npos) << dialogs;
         EXPECT_NE(dialogs.find("answered\n"), std::string::npos) << "the stand-in never had the focus\n" << dialogs;
         if (!c.paused) {
             EXPECT_TRUE(fs::exists(folder_ / "mine.lvl")) << "the level was not saved\n" << Output();

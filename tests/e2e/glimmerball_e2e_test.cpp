@@ -3,6 +3,7 @@
 // player would see: the log, the message boxes and the captured frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -472,6 +473,52 @@ TEST_F(GameRun, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
     EXPECT_EQ(WEXITSTATUS(exitStatus_), 1) << output;
     EXPECT_TRUE(InOrder(output, {"glimmerball needs a display", "--headless"})) << output;
     EXPECT_FALSE(fs::exists(folder_ / "save" / "log.txt")) << "the game started";
+}
+
+// A launcher that has stopped reading the game's output: every line on stdout or stderr meets a
+// pipe without a reader, the first of them the box that tells the start of a damaged saved game.
+// The run goes on past it to its quit, which saves the settings and lets the lock go.
+TEST_F(GameRun, OutputIntoAPipeNobodyReadsEndsTheRunAtItsQuit) {
+    UseRealPackage();
+    const fs::path save = folder_ / "save";
+    const std::string first = Run("", "--frames 8");
+    ASSERT_EQ(exitStatus_, 0) << first;
+    std::vector<fs::path> games;
+    for (const auto& entry : fs::directory_iterator(save))
+        if (entry.path().extension() == ".savedgame") games.push_back(entry.path());
+    ASSERT_EQ(games.size(), 1u) << "the first start made no saved game of its own";
+    std::ofstream(games[0]) << "not a saved game\n";
+    fs::remove(save / "settings.dat");
+    fs::remove(save / "log.txt");
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const std::string program = (folder_ / "glimmerball").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As a shell starts it, whatever this test program was started with.
+        signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], 1);
+        dup2(ends[1], 2);
+        close(ends[1]);
+        setenv("LC_ALL", "en_GB.UTF-8", 1);
+        execl(program.c_str(), program.c_str(), "--headless", "--fixed-step", "--frames", "100",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " : "ended with status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    EXPECT_TRUE(InOrder(Log(), {"Moved the damaged saved game " + games[0].stem().string() + " aside",
+                                "Saved settings.\n", "Done.\n"}));
+    EXPECT_TRUE(fs::exists(save / "settings.dat")) << "the quit did not save the settings";
+    for (const auto& entry : fs::directory_iterator(save))
+        EXPECT_NE(entry.path().extension(), ".lock") << entry.path() << " stayed after the end";
 }
 
 // A named pipe where the lock file goes: no other copy runs, and the run says what it found.

@@ -2,12 +2,14 @@
 // opens a small window of its own, which takes the focus from the game as a real dialog or browser
 // does, closes it as soon as it has the focus, and ends once the window manager has given the
 // focus back to another window (_NET_ACTIVE_WINDOW), so that the game meets both changes of
-// focus after it. It appends its command line,
-// then "answered", to the file named by STAND_IN_DIALOG_LOG; a file dialog's answer is
-// STAND_IN_DIALOG_ANSWER, else the default name it was given (--filename=).
+// focus after it. It appends its command line, then how it found SIGPIPE ("SIGPIPE at its
+// default", "SIGPIPE ignored", "SIGPIPE blocked"), then "answered", to the file named by
+// STAND_IN_DIALOG_LOG; a file dialog's answer is STAND_IN_DIALOG_ANSWER, else the default name it
+// was given (--filename=).
 #include <X11/Xlib.h>
 
 #include <poll.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,29 @@ void Note(const std::string& line) {
     }
 }
 
+// Whether SIGPIPE's bit is set in a mask line of this process's status ("SigIgn:\t0000000000001000").
+bool SigpipeIn(const char* status, const char* field) {
+    const char* line = std::strstr(status, field);
+    if (line == nullptr) return false;
+    const unsigned long long mask = std::strtoull(line + std::strlen(field), nullptr, 16);
+    return ((mask >> (SIGPIPE - 1)) & 1) != 0;
+}
+
+// What the program that started this one left of SIGPIPE: a dialog or opener expects to be ended
+// by a closed pipe, as when a shell starts it.
+std::string SigpipeAsFound() {
+    char status[8192] = {};
+    if (FILE* file = std::fopen("/proc/self/status", "r")) {
+        const size_t got = std::fread(status, 1, sizeof status - 1, file);
+        status[got] = '\0';
+        std::fclose(file);
+    }
+    if (std::strstr(status, "SigIgn:") == nullptr) return "SIGPIPE not told";
+    if (SigpipeIn(status, "SigIgn:")) return "SIGPIPE ignored";
+    if (SigpipeIn(status, "SigBlk:")) return "SIGPIPE blocked";
+    return "SIGPIPE at its default";
+}
+
 bool WithinPatience(Clock::time_point start) { return Clock::now() - start < std::chrono::seconds(30); }
 
 }  // namespace
@@ -41,6 +66,7 @@ int main(int argc, char** argv) {
         if (answer.empty() && std::strncmp(argv[i], "--filename=", 11) == 0) answer = argv[i] + 11;
     }
     Note(line);
+    Note(SigpipeAsFound());
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 2;
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 240, 120, 1, 0, 0xFFFFFF);

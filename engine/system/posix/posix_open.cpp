@@ -1,5 +1,4 @@
 // Opening pages and files with the desktop's opener, and the check of what may be opened.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/system/files.h"
 #include "engine/system/paths.h"
+#include "engine/system/posix/posix_process.h"
 #include "engine/system/run_options.h"
 #include "engine/system/web.h"
-
-extern char** environ;
 
 namespace sys {
 
@@ -61,7 +59,7 @@ bool OpenWithDesktop(const std::string& target, bool wait, int waitLimitMs) {
     }
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int spawned = SpawnOnPath(&child, argv.data(), nullptr);
     if (spawned != 0) {
         Log("Could not start xdg-open for %s: %s\n", LoggedTarget(target).c_str(), std::strerror(spawned));
         return false;

@@ -1,5 +1,6 @@
 #include "engine/system/posix/posix_process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,23 @@ bool IsOnPath(const std::string& program) {
     return false;
 }
 
+int SpawnOnPath(pid_t* child, char* const argv[], const posix_spawn_file_actions_t* actions) {
+    posix_spawnattr_t attributes;
+    int failed = posix_spawnattr_init(&attributes);
+    if (failed != 0) return failed;
+    sigset_t toDefault;
+    sigemptyset(&toDefault);
+    sigaddset(&toDefault, SIGPIPE);
+    // Only SIGPIPE, which the game ignores itself, goes back: another signal ignored where the game
+    // was started (SIGHUP under nohup) stays ignored for its programs too, as whoever started it
+    // meant. A failure to set the attributes starts nothing rather than a program without them.
+    failed = posix_spawnattr_setsigdefault(&attributes, &toDefault);
+    if (failed == 0) failed = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (failed == 0) failed = posix_spawnp(child, argv[0], actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    return failed;
+}
+
 bool RunAndRead(const std::vector<std::string>& args, std::string* output, int* exitStatus) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
@@ -38,7 +56,7 @@ bool RunAndRead(const std::vector<std::string>& args, std::string* output, int* 
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = SpawnOnPath(&child, argv.data(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
