@@ -152,9 +152,10 @@ struct ScreenShare {
 // then measures.
 ScreenShare MeasureScreen(const std::string& name, const std::string& script, const char* ready,
                           std::chrono::seconds settle) {
-    const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
-    const pid_t pid = Start(folder, script, {});
     ScreenShare share;
+    const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
+    if (folder.empty()) return share;
+    const pid_t pid = Start(folder, script, {});
     for (int tries = 0; tries < 300 && share.game < 0; ++tries) {
         if (ReadText(folder / "save" / "log.txt").find(ready) != std::string::npos) {
             std::this_thread::sleep_for(settle);
@@ -208,7 +209,9 @@ struct Stretch {
 // A fixed-step run has no settings file: no cap, and nothing waits. A real-time run's sleeps are
 // metered.
 Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<uint8_t>& settings) {
+    Stretch stretch;
     const fs::path folder = MakeGameFolder(kGame, "idle_" + name);
+    if (folder.empty()) return stretch;
     const WaitMeter meter(folder / "wait_meter");
     if (!settings.empty()) {
         fs::create_directories(folder / "save");
@@ -223,7 +226,6 @@ Stretch MeasurePlay(const std::string& name, bool fixedStep, const std::vector<u
 
     // A fixed-step run goes flat out, under a millisecond a frame: its ends are watched closely. A
     // real-time run's are looked for seldom, so that the looking does not disturb what it measures.
-    Stretch stretch;
     const std::chrono::microseconds step = fixedStep ? 100us : 5000us;
     char name0[40], name1[40];
     std::snprintf(name0, sizeof name0, "frame-%06d.bmp", kPlayFrom);

@@ -199,6 +199,10 @@ void BM_Window(benchmark::State& state) {
     const bool software = state.range(2) != 0;
     for (auto _ : state) {
         const fs::path folder = MakeGameFolder(kGame, "window_" + std::to_string(scale) + (play ? "_play" : "_title"));
+        if (folder.empty()) {
+            state.SkipWithError("no folder could be made for the game's run");
+            return;
+        }
         const PresentMeter meter(folder / "present_meter");
         std::ofstream(folder / "script.txt")
             << (play ? bench_support::kIntoPlay + "at " + std::to_string(kPlayFrom) + "\ncapture\n" : std::string());

@@ -420,8 +420,9 @@ TEST_F(UnloadableGamesTest, AGameNotOursToReadIsToldAndStaysWhereItIs) {
 // anyone; a folder that is not ours to write, as a run under sudo leaves it), the move of a damaged
 // game stops: the player is told that it stays, never that it was moved. The copy of a reset game
 // goes into the save folder itself then, under a name that no listing takes for a saved game and
-// that the start's clean-up of temporaries leaves, numbered beside an earlier copy. The box says
-// where, and the saves of a level start and of the quit write the repaired game beside it.
+// that the start's clean-up of temporaries leaves, numbered beside an earlier copy (the unnumbered
+// name first, then the first number free). The box says where, and the saves of a level start and
+// of the quit write the repaired game beside it; a game damaged again is kept beside both copies.
 TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheSaveFolder) {
     const std::string flipped = GameOfAnnWithAScoreFlipped();
     ASSERT_FALSE(HasFailure());
@@ -435,6 +436,7 @@ TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheS
         SCOPED_TRACE(way.what);
         fs::remove_all(Path("save/obsolete"));
         fs::remove_all(Path("save/Lee damaged.savedgame.kept"));
+        fs::remove_all(Path("save/Lee damaged 3.savedgame.kept"));
         WriteLoose("save/Lee.savedgame", flipped);
         WriteLoose("save/Zoe.savedgame", cut);
         WriteLoose("save/Lee damaged 2.savedgame.kept", "kept before");
@@ -470,6 +472,16 @@ TEST_F(UnloadableGamesTest, WhereTheObsoleteFolderTakesNothingTheCopyStaysInTheS
         EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Lee", "Zoe"})) << "the copy is listed as a game";
         ASSERT_TRUE(LoadSavedGame("Lee"));
         EXPECT_TRUE(Told().empty()) << "the repaired game was not saved";
+
+        // Damaged again, with the unnumbered name and the second taken: the next number.
+        WriteLoose("save/Lee.savedgame", flipped);
+        RescanSavedGames();
+        ASSERT_TRUE(LoadSavedGame("Lee"));
+        EXPECT_EQ(Told(), (std::vector<std::string>{"Lee reset. Kept as:\r\nLee damaged 3.savedgame.kept"}));
+        EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged 3.savedgame.kept")) == flipped) << "not kept as it was";
+        EXPECT_TRUE(ReadBinaryFile(Path("save/Lee damaged.savedgame.kept")) == flipped)
+            << "the first copy was replaced";
+        EXPECT_EQ(ReadBinaryFile(Path("save/Lee damaged 2.savedgame.kept")), "kept before");
         if (way.notOurs) {
             EXPECT_TRUE(fs::is_empty(obsolete));
         } else {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 #include "temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 // Scripted headless runs through the real window, presenters and message boxes: the road an
 // end-to-end run takes, on SDL's dummy driver.
@@ -288,6 +290,49 @@ std::vector<uint16_t> CapturedPicture(const std::string& path) {
         }
     SDL_FreeSurface(pixels);
     return picture;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A capture is given its name only once it is written whole, so that whoever polls for it never
+// reads half a picture; one whose write fails (cut short as on a full disk) leaves no file at its
+// name and nothing beside it, and says so on stderr.
+TEST_F(HeadlessWindowTest, ACaptureIsWholeUnderItsNameOrNotThere) {
+    const std::string shots = folder.Path() + "shots/";
+    const WindowId main =
+        OpenScriptedWindow(ScreenRotation::Upright, "Whole WndCls", "Whole", "capture\nat 1\ncapture\n", shots);
+    ASSERT_NE(main, kNoWindow);
+    BitmapBuffers& bitmaps = BitmapBuffers::Real();
+    BitmapBuffer* picture = bitmaps.Create(main, 64, 96, 16);
+    ASSERT_NE(picture, nullptr);
+    uint16_t* pixels = static_cast<uint16_t*>(bitmaps.Pixels(picture));
+    for (int i = 0; i < 64 * 96; ++i) pixels[i] = i / 64 < 95 ? kGreen : kRed;
+    EXPECT_TRUE(bitmaps.Present(main, picture, 0, 0, 64, 96));
+    std::string told;
+    {
+        const ScopedFileSizeLimit limit(4096);  // a capture of 64 by 96 is some 24 KB
+        ASSERT_TRUE(limit.Active());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(bitmaps.Present(main, picture, 0, 0, 64, 96));
+        told = testing::internal::GetCapturedStderr();
+    }
+    bitmaps.Release(picture);
+    EXPECT_TRUE(WindowSystem::Real().DestroyWindow(main));
+
+    EXPECT_EQ(NamesIn(shots), std::vector<std::string>{"frame-000000.bmp"});
+    EXPECT_NE(told.find("Could not write " + shots + "frame-000001.bmp"), std::string::npos) << told;
+    int width = 0, height = 0;
+    EXPECT_EQ(CapturedColour(shots + "frame-000000.bmp", 63, 95, width, height), 0xF80000u);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 96);
 }
 
 // The closes the game may answer with a question, told from those it cannot: the window's close

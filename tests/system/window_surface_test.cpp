@@ -10,9 +10,15 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/system/sdl/sdl_gl_probe.h"
+#include "temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -180,6 +186,45 @@ TEST_F(WindowSurface, OnlyTheChangedRectangleIsRewritten) {
     EXPECT_TRUE(Shows(8 * 5, 5 + 2 * 5, 8, 2));
     EXPECT_TRUE(Shows(4 * 5, 5 + 3 * 5, 4, 3));
     EXPECT_TRUE(Shows(3 * 5 + 4, 5 + 2 * 5, 3, 2));
+}
+
+// A capture is given its name only once it is written whole: one whose write fails (cut short as
+// on a full disk) or that cannot be given its name (a folder holds it) leaves no file at its name,
+// nothing beside it, and an earlier capture of that name as it was.
+TEST_F(WindowSurface, ACaptureIsWholeUnderItsNameOrNotThere) {
+    ASSERT_TRUE(picture_.Show(pixels_.data(), kWidth, kHeight, 0, 0, kWidth, kHeight));
+    const TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string shot = folder.Path() + "frame-000001.bmp";
+    ASSERT_TRUE(picture_.Capture(shot));
+    const auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string whole = bytes(shot);
+    SDL_Surface* loaded = SDL_LoadBMP(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    EXPECT_EQ(loaded->w, 100);  // the letterboxed picture, at scale 5
+    EXPECT_EQ(loaded->h, 50);
+    SDL_FreeSurface(loaded);
+    {
+        const ScopedFileSizeLimit limit(4096);  // the capture is some 20 KB
+        ASSERT_TRUE(limit.Active());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(picture_.Capture(shot));
+        EXPECT_FALSE(picture_.Capture(folder.Path() + "frame-000002.bmp"));
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("Could not write " + folder.Path() + "frame-000002.bmp"), std::string::npos) << told;
+    }
+    std::filesystem::create_directories(folder.Path() + "frame-000003.bmp/inside");
+    EXPECT_FALSE(picture_.Capture(folder.Path() + "frame-000003.bmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "frame-000003.bmp/inside"));
+    std::filesystem::remove_all(folder.Path() + "frame-000003.bmp");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"frame-000001.bmp"});
+    EXPECT_TRUE(bytes(shot) == whole) << "the earlier capture was cut";
 }
 
 TEST_F(WindowSurface, PointerPointsMapToThePictureAndBack) {

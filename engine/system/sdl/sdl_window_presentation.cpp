@@ -19,6 +19,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/device.h"
 #include "engine/system/scripted_run.h"
+#include "engine/system/sdl/sdl_capture_file.h"
 #include "engine/system/sdl/sdl_gl_probe.h"
 #include "engine/system/sdl/sdl_window.h"
 #include "engine/system/window_scale.h"
@@ -321,7 +322,7 @@ void SdlWindowSystem::Capture(const std::string& path) {
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
-    if (surface == nullptr || SDL_SaveBMP(surface, path.c_str()) != 0) {
+    if (surface == nullptr || !SaveBmpWhole(surface, path)) {
         std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), SDL_GetError());
     }
     if (surface != nullptr) SDL_FreeSurface(surface);

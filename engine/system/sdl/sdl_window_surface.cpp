@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/system/sdl/sdl_capture_file.h"
 #include "engine/system/sdl/sdl_pixel_colours.h"
 #include "engine/system/window_scale.h"
 
@@ -99,7 +100,7 @@ bool WindowSurfacePicture::Capture(const std::string& path) {
                       static_cast<ptrdiff_t>(area.left) * format->BytesPerPixel;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(origin, area.right - area.left, area.bottom - area.top,
                                                            format->BitsPerPixel, surface->pitch, format->format);
-    const bool written = view != nullptr && SDL_SaveBMP(view, path.c_str()) == 0;
+    const bool written = view != nullptr && SaveBmpWhole(view, path);
     if (!written) std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), SDL_GetError());
     if (view != nullptr) SDL_FreeSurface(view);
     return written;
