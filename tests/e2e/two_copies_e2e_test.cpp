@@ -1,7 +1,8 @@
-// Two copies of the game started at the same moment on one program folder, as a double click on a
-// desktop launcher starts them: exactly one plays, and the other brings it forward and ends before
-// it touches the save folder. A library preloaded into both makes them reach the single-instance
-// lock together (see start_together/start_together.cpp), whatever the machine's speed or load.
+// Two copies of the game on one program folder: started at the same moment, as a double click on a
+// desktop launcher starts them, or one after the other with the first one's lock file deleted in
+// between. Exactly one plays, and the other ends before it touches the save folder. A library
+// preloaded into the game makes copies reach the single-instance lock together, or holds one with
+// the lock taken (see start_together/start_together.cpp), whatever the machine's speed or load.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
