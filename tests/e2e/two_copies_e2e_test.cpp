@@ -1,7 +1,8 @@
-// Two copies of the game started at the same moment on one program folder, as a double click on a
-// desktop launcher starts them: exactly one plays, and the other brings it forward and ends before
-// it touches the save folder. A library preloaded into both makes them reach the single-instance
-// lock together (see start_together/start_together.cpp), whatever the machine's speed or load.
+// Two copies of the game on one program folder: started at the same moment, as a double click on a
+// desktop launcher starts them, or one after the other with the first one's lock file deleted in
+// between. Exactly one plays, and the other ends before it touches the save folder. A library
+// preloaded into the game makes copies reach the single-instance lock together, or holds one with
+// the lock taken (see start_together/start_together.cpp), whatever the machine's speed or load.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -138,6 +139,74 @@ TEST(TwoCopies, StartedTogetherOnlyOnePlaysAndTheOtherLeavesTheSaveFolderAlone) 
     EXPECT_EQ(played.find("held by another instance"), std::string::npos) << played;
     EXPECT_NE(e2e::ReadText(save / "log.txt").find("Loaded fonts.\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(save / "Glimmerball Demo WndCls.lock")) << "the holder's lock stayed after its end";
+    if (!HasFailure()) fs::remove_all(folder);
+}
+
+// The running copy's lock file deleted from outside (a clean-up tool, a sync program, a player
+// tidying the folder), and then a second copy started: it is refused, says that another copy holds
+// the save folder, and writes nothing there, so the first copy's game is what stays saved. The
+// meeting library holds the first copy with its locks taken, as it idles on the title; it meets no
+// partner there, since the test leaves an arrival for it.
+TEST(TwoCopies, WithTheLockFileDeletedASecondCopyIsStillRefusedAndTheFirstOnesGameStays) {
+    if (!fs::exists(kExecutable.parent_path() / "demo.zip")) GTEST_SKIP() << "the data package has not been generated";
+    const fs::path folder = e2e::MakeProgramFolder("glimmerball_lock_deleted", kExecutable, "glimmerball", true);
+    const fs::path save = folder / "save";
+    const std::string program =
+        "LC_ALL=en_GB.UTF-8 '" + (folder / "glimmerball").string() + "' --headless --fixed-step";
+    int status = -1;
+    const std::string earlier = e2e::RunCommand(program + " --frames 8", &status);
+    ASSERT_EQ(status, 0) << earlier;
+
+    const fs::path meeting = folder / "meeting";
+    fs::create_directories(meeting);
+    std::ofstream(meeting / "arrived-alone").flush();
+    Copy first;
+    first.Start(folder, meeting, "first");
+    const fs::path lock = save / "Glimmerball Demo WndCls.lock";
+    const bool holding =
+        WaitUntil([&] { return first.Ended() || fs::exists(meeting / ("holding-" + std::to_string(first.pid))); }) &&
+        !first.Ended();
+    const std::string named = e2e::ReadText(lock);
+    const bool removed = fs::remove(lock);
+    const auto before = SaveFolderAsItIs(save);
+    const std::string refusal = e2e::RunCommand(program + " --frames 30", &status);
+    const auto after = SaveFolderAsItIs(save);
+    const bool lockMade = fs::exists(lock);
+    std::ofstream(meeting / "go").flush();
+    const bool firstEnded = WaitUntil([&] { return first.Ended(); });
+    first.Stop();
+    ASSERT_TRUE(holding) << "the first copy ended before it held the lock:\n" << first.Output();
+    ASSERT_EQ(named, std::to_string(first.pid) + "\nGlimmerball Demo\n") << "the first copy did not hold the lock";
+    ASSERT_TRUE(removed);
+
+    // The second copy ended at once, told why, and touched nothing of the first copy's.
+    EXPECT_EQ(status, 0) << refusal;
+    EXPECT_NE(refusal.find("Glimmerball Demo is already running: another copy holds the save folder "),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("save/, but its lock file is gone, so it could not be asked to come to the front."),
+              std::string::npos)
+        << refusal;
+    EXPECT_TRUE(after == before) << "the copy that did not run wrote in the save folder:\n" << refusal;
+    EXPECT_FALSE(lockMade) << "the copy that did not run made a lock file";
+
+    // The first copy played its run to the end and saved its game whole.
+    const std::string played = first.Output();
+    ASSERT_TRUE(firstEnded) << played;
+    EXPECT_TRUE(first.EndedWithStatusZero()) << played;
+    EXPECT_EQ(played.find("already running"), std::string::npos) << played;
+    const auto saved = SaveFolderAsItIs(save);
+    std::string game;  // named after the player
+    for (const auto& [name, file] : saved) {
+        if (fs::path(name).extension() == ".savedgame") game = name;
+    }
+    ASSERT_TRUE(saved.count("settings.dat") && !game.empty() && after.count(game)) << played;
+    for (const std::string& name : {std::string("settings.dat"), game}) {
+        EXPECT_TRUE(e2e::PlayerFileLoads(save / name));
+        EXPECT_GT(saved.at(name).second, after.at(name).second) << name << " was not saved by the first copy";
+    }
+    EXPECT_NE(e2e::ReadText(save / "log.txt").find("Loaded fonts.\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(lock));
     if (!HasFailure()) fs::remove_all(folder);
 }
 

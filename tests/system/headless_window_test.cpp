@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/system/bitmap_buffer.h"
 #include "engine/system/clock.h"
 #include "engine/system/device.h"
@@ -333,6 +337,31 @@ TEST_F(HeadlessWindowTest, ACaptureIsWholeUnderItsNameOrNotThere) {
     EXPECT_EQ(CapturedColour(shots + "frame-000000.bmp", 63, 95, width, height), 0xF80000u);
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 96);
+}
+
+// A save folder on a file system that locks no folders: the game starts on its lock file alone, as
+// before the folder was locked, and says so, on stderr at once and in the log, which begins later.
+TEST_F(HeadlessWindowTest, WhereTheSaveFolderCannotBeLockedTheWindowOpensOnTheLockFileAndSaysSo) {
+    const std::string logPath = folder.Path() + "log.txt";
+    ASSERT_TRUE(logFile.SetPath(logPath.c_str()));
+    SetFolderLockFailureForTests(ENOLCK);
+    ::testing::internal::CaptureStderr();
+    const WindowId main = OpenScriptedWindow(ScreenRotation::Upright, "Unlocked WndCls", "Unlocked", "", "");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    SetFolderLockFailureForTests(0);
+    logFile.SetPath("");
+    ASSERT_NE(main, kNoWindow) << said;
+    const std::string reason = std::strerror(ENOLCK);
+    EXPECT_NE(said.find("save/: the save folder cannot be locked (" + reason + "); only its lock file keeps"),
+              std::string::npos)
+        << said;
+    std::ifstream log(logPath);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("The save folder cannot be locked (" + reason + "): only its lock file keeps"),
+              std::string::npos)
+        << logged;
+    EXPECT_TRUE(std::filesystem::exists(InstanceLockPath(SaveFolder(), "Unlocked WndCls")));
+    WindowSystem::Real().DestroyWindow(main);
 }
 
 // The closes the game may answer with a question, told from those it cannot: the window's close

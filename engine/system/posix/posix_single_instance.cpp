@@ -20,11 +20,32 @@ volatile sig_atomic_t comeForwardRequested = 0;
 void OnComeForwardSignal(int) { comeForwardRequested = 1; }
 
 void (*lockRaceHook)(const std::string&) = nullptr;
+int folderLockFailure = 0;
 
 // How long a copy that lost the lock waits for the holder to name itself, and how often it looks.
 // Wall time, not the game's clock: a scripted run's clock stands still between frames.
 constexpr auto kHolderPatience = std::chrono::seconds(1);
 constexpr auto kHolderLook = std::chrono::milliseconds(5);
+
+// Locks the folder that holds the lock file: its descriptor, or -1 with error the errno
+// (EWOULDBLOCK: another process holds it). Close-on-exec, so that no program the game starts keeps
+// the folder locked after the game has ended.
+int LockFolderOf(const std::string& lockPath, int& error) {
+    const size_t slash = lockPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : lockPath.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (folderLockFailure != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = folderLockFailure != 0 ? folderLockFailure : errno;
+        close(fd);
+        return -1;
+    }
+    error = 0;
+    return fd;
+}
 
 }  // namespace
 
@@ -78,6 +99,30 @@ int FindInstanceHolder(const std::string& lockPath, const char* title) {
 
 LockOutcome InstanceLock::Acquire(const std::string& lockPath, const char* title) {
     Release();
+    // The folder first, and whoever holds it holds the save folder: a copy never makes or opens the
+    // file there while another runs, so a file deleted from outside is not made anew beside it.
+    // Where folders cannot be locked, the file's lock alone keeps a second copy out, as it always
+    // has; and a folder that cannot be opened (a save folder one may write but not read) is no
+    // reason to refuse a start either.
+    int folderError = 0;
+    const int folder = LockFolderOf(lockPath, folderError);
+    if (folder < 0 && folderError == EWOULDBLOCK) {
+        struct stat info {};
+        const bool gone = lstat(lockPath.c_str(), &info) != 0 && errno == ENOENT;
+        if (lockRaceHook != nullptr) lockRaceHook(lockPath);
+        return gone ? LockOutcome::FolderHeld : LockOutcome::HeldByAnother;
+    }
+    const LockOutcome outcome = LockFile(lockPath, title);
+    if (outcome != LockOutcome::Taken) {
+        if (folder >= 0) close(folder);
+        return outcome;
+    }
+    folderFd_ = folder;
+    folderError_ = folderError;
+    return outcome;
+}
+
+LockOutcome InstanceLock::LockFile(const std::string& lockPath, const char* title) {
     // A holder that ends removes the file while it still holds the lock. A copy that opened the
     // file just before that and locks it after holds a file nobody else will ever open: it starts
     // over on whatever the path names now. Each round means another copy ended meanwhile, so a
@@ -136,8 +181,12 @@ void InstanceLock::Release() {
             // An unreadable file is as good as an empty one to the next FindInstanceHolder.
         }
     }
+    // The folder goes last: the next copy makes its file only once this one's is gone. A forked
+    // child only closes its copies; an unlock would let the parent's locks go with them.
     close(fd_);
-    fd_ = -1;
+    if (folderFd_ >= 0) close(folderFd_);
+    fd_ = folderFd_ = -1;
+    folderError_ = 0;
     path_.clear();
     device_ = inode_ = 0;
     owner_ = 0;
@@ -148,15 +197,19 @@ LockOutcome TakeOrFindInstance(InstanceLock& lock, const std::string& lockPath, 
     const auto until = std::chrono::steady_clock::now() + kHolderPatience;
     for (;;) {
         const LockOutcome outcome = lock.Acquire(lockPath, title);
-        if (outcome != LockOutcome::HeldByAnother) return outcome;
-        // Any title: whoever holds the lock holds the save folder.
+        if (outcome != LockOutcome::HeldByAnother && outcome != LockOutcome::FolderHeld) return outcome;
+        // Any title: whoever holds the lock holds the save folder. A holder that took the folder a
+        // moment ago may not have made its file yet.
         holder = FindInstanceHolder(lockPath, nullptr);
-        if (holder > 0 || std::chrono::steady_clock::now() >= until) return outcome;
+        if (holder > 0) return LockOutcome::HeldByAnother;
+        if (std::chrono::steady_clock::now() >= until) return outcome;
         std::this_thread::sleep_for(kHolderLook);
     }
 }
 
 void SetLockRaceHookForTests(void (*hook)(const std::string& lockPath)) { lockRaceHook = hook; }
+
+void SetFolderLockFailureForTests(int error) { folderLockFailure = error; }
 
 bool AskInstanceToComeForward(int pid) { return pid > 0 && kill(pid, SIGUSR1) == 0; }
 

@@ -75,14 +75,24 @@ bool SdlWindowSystem::ClaimInstance(const char* className, const char* title) {
     ListenForComeForwardRequests();
     if (!EnsureSaveFolder()) return true;  // nothing can be saved either: the run goes on without
     int holder = 0;
+    otherInstanceFolderHeld_ = false;
     switch (TakeOrFindInstance(lock_, lockPath, title, holder)) {
         case LockOutcome::Taken:
+            if (lock_.FolderLockError() != 0) {
+                std::fprintf(stderr,
+                             "%s: the save folder cannot be locked (%s); only its lock file keeps a second copy out\n",
+                             SaveFolder().c_str(), std::strerror(lock_.FolderLockError()));
+            }
             // No other copy can be writing now: what interrupted saves left behind goes, and so do
             // the temporaries of copies that were being set aside.
             RemoveStaleTemporaries(SaveFolder());
             RemoveStaleTemporaries(SaveFolder() + kObsoleteFolder);
             break;
         case LockOutcome::HeldByAnother: otherInstancePid_ = holder; return false;
+        case LockOutcome::FolderHeld:
+            otherInstancePid_ = 0;
+            otherInstanceFolderHeld_ = true;
+            return false;
         case LockOutcome::NotAFile:
             std::fprintf(stderr, "%s: not a regular file, so no lock can be taken; this one runs without\n",
                          lockPath.c_str());
@@ -110,6 +120,13 @@ bool SdlWindowSystem::SetForegroundWindow(WindowId window) {
         if (asked) {
             std::fprintf(stderr, "%s is already running (process %d): its window comes to the front.\n", name.c_str(),
                          otherInstancePid_);
+        } else if (otherInstanceFolderHeld_) {
+            // Its lock file, which names it, was deleted from outside: the player still hears why
+            // nothing opens.
+            std::fprintf(stderr,
+                         "%s is already running: another copy holds the save folder %s, but its lock file is gone, "
+                         "so it could not be asked to come to the front.\n",
+                         name.c_str(), SaveFolder().c_str());
         } else if (otherInstancePid_ > 0) {
             std::fprintf(stderr,
                          "%s is already running (process %d), but it could not be asked to come to the front.\n",
@@ -162,6 +179,11 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
         std::fprintf(stderr, "%s: held by another instance; no second window opens\n",
                      InstanceLockPath(SaveFolder(), className).c_str());
         return kNoWindow;
+    }
+    // Said on stderr when the lock was taken; the log begins only after that, in the game's start.
+    if (lock_.Held() && lock_.FolderLockError() != 0) {
+        Log("The save folder cannot be locked (%s): only its lock file keeps a second copy from running on it.\n",
+            std::strerror(lock_.FolderLockError()));
     }
     const bool headless = sdl::IsHeadlessRun();
     ChoosePictureRoad(headless);

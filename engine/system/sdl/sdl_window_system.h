@@ -268,6 +268,7 @@ private:
     InstanceLock lock_;
     std::string claimedLockPath_;  // the lock ClaimInstance settled for; empty before and after the run
     int otherInstancePid_ = 0;
+    bool otherInstanceFolderHeld_ = false;  // the other copy holds the save folder, and no lock file names it
     std::string otherInstanceTitle_;
     FramePacer pacer_;
 };

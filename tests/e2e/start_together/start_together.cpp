@@ -1,15 +1,17 @@
-// Preloaded into two copies of the game by the two-copies test. Each copy's first try for the
-// single-instance lock (its exclusive flock of a ".lock" file) waits until both copies have come
-// to it, so that they reach the lock together whatever the machine's speed or load, as two copies
-// started by one double click may. The copy that takes the lock then stops once it has written its
-// number into the lock file, until the test lets it go: meanwhile the other copy must end, and the
-// test reads the save folder as that copy left it. GLIMMERBALL_START_TOGETHER names the folder where
-// the copies meet: each leaves "arrived-<pid>" there, the holder "holding-<pid>", and the test's
-// file "go" lets the holder on.
+// Preloaded into two copies of the game by the two-copies tests. Each copy's first try for the
+// single-instance lock (its first exclusive flock, of the save folder or of a ".lock" file) waits
+// until both copies have come to it, so that they reach the lock together whatever the machine's
+// speed or load, as two copies started by one double click may. The copy that takes the lock then
+// stops once it has written its number into the lock file, until the test lets it go: meanwhile the
+// other copy must end, and the test reads the save folder as that copy left it. GLIMMERBALL_START_
+// TOGETHER names the folder where the copies meet: each leaves "arrived-<pid>" there, the holder
+// "holding-<pid>", and the test's file "go" lets the holder on. A test that starts one copy alone,
+// to hold it with the lock taken, leaves an "arrived-" file of its own there first.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,6 +40,11 @@ __attribute__((constructor)) void ReadSettings() {
 template <typename Function>
 Function Next(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool IsFolder(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsLockFile(int fd) {
@@ -84,7 +91,8 @@ void StopWhenHolding(int fd) {
 
 extern "C" int flock(int fd, int operation) {
     static const auto next = Next<int (*)(int, int)>("flock");
-    if (meeting != nullptr && (operation & LOCK_EX) != 0 && IsLockFile(fd) && !arrived.exchange(true)) {
+    if (meeting != nullptr && (operation & LOCK_EX) != 0 && (IsFolder(fd) || IsLockFile(fd)) &&
+        !arrived.exchange(true)) {
         Leave("arrived-" + std::to_string(getpid()));
         WaitUntil([] { return CountArrived() >= 2; });
     }
