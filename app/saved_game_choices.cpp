@@ -37,8 +37,9 @@ static void SwitchSavedGame(App& self, int32_t step) {
     if (next >= count) next = 0;
     if (count > 0 && next != i) {
         SaveCurrentGameIfAny();
-        const String name = gameState.savedGameNames[next];
-        LoadSavedGame(name.c_str());
+        // The listed name itself, not a copy: a copy that memory refused would be empty, and an
+        // empty name chooses the first listed game.
+        LoadSavedGame(gameState.savedGameNames[next].c_str());
     }
     self.selectedLevel = CurrentPackageLevelIndex();
     self.typedName = gameState.savedGameName;

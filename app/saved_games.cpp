@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/guid.h"
 #include "engine/core/log.h"
@@ -132,6 +133,18 @@ void TellWhatIsPlayedInstead(std::string& told, bool current, bool made) {
     TheFrontEnd().TellPlayer(told.c_str());
 }
 
+// Copies the name of a game to load into out. Without memory for the copy the game cannot be read,
+// as when memory runs out while its file is read: it is noted so, with its name, never taken as no
+// name, which would play the first listed game in its place without a word (and the settings would
+// then name that one).
+bool CopyNameToLoad(const char* name, String* out, std::string* told) {
+    *out = String(name);
+    if (!out->IsEmpty()) return true;
+    Log("Saved game %s could not be read: no memory for its name\r\n", name);
+    AppendSentence(told, Text::SavedGameCannotBeOpened, name);
+    return false;
+}
+
 void ListSavedGames() { ListSavedGameNames(&gameState.savedGameNames); }
 
 void ListPackages() {
@@ -165,35 +178,48 @@ void RescanSavedGames() {
 }
 
 bool LoadSavedGame(const char* name) {
-    String wanted = name != nullptr ? name : "";
-    if (wanted.IsEmpty()) {
-        if (gameState.savedGameNames.IsEmpty() || gameState.savedGameNames[0].IsEmpty()) return CreateSavedGame(false);
-        wanted = gameState.savedGameNames[0];
-    }
+    const Array<String>& names = gameState.savedGameNames;
+    const bool named = name != nullptr && name[0] != '\0';
+    if (!named && (names.IsEmpty() || names[0].IsEmpty())) return CreateSavedGame(false);
     std::string told;  // of the games that could not be loaded
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int32_t result = LoadSavedGameFile(&currentSavedGame, wanted);
-        if (result >= 0) {
-            gameState.savedGameName = wanted;
-            // No checksum covers the current package's index, and a damaged name leaves an entry
-            // that can find no package: both are mended here, before the validation.
-            const bool ensured = EnsureAllPackages();
-            MendCurrentPackage(&currentSavedGame);
-            const bool usable = ensured && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
-            // Only after the mending: play reads the current package's level list.
-            RefreshCurrentPackageInfo();
-            if (usable) {
-                TellWhatIsPlayedInstead(told, true, false);
-                if (currentSavedGame.damagedOnLoad || currentSavedGame.repairs.Any()) KeepDamagedOriginal(wanted);
-                return true;
+    String wanted;
+    // name is read only while no game has been loaded (here, and below where its copy failed): it may
+    // be a listed name's own text or the current name's, which a load frees.
+    bool copied = CopyNameToLoad(named ? name : names[0].c_str(), &wanted, &told);
+    for (int attempt = 0;; ++attempt) {
+        const String* tried = &wanted;  // the name of the game tried, the current name once it is loaded
+        if (copied) {
+            const int32_t result = LoadSavedGameFile(&currentSavedGame, wanted);
+            if (result >= 0) {
+                // Moved, not copied: a copy that memory refused would leave the game played before
+                // named current, and its file would be saved over with this game.
+                gameState.savedGameName = std::move(wanted);
+                tried = &gameState.savedGameName;
+                // No checksum covers the current package's index, and a damaged name leaves an entry
+                // that can find no package: both are mended here, before the validation.
+                const bool ensured = EnsureAllPackages();
+                MendCurrentPackage(&currentSavedGame);
+                const bool usable =
+                    ensured && currentSavedGame.ValidatePackages() && currentSavedGame.currentPackage >= 0;
+                // Only after the mending: play reads the current package's level list.
+                RefreshCurrentPackageInfo();
+                if (usable) {
+                    TellWhatIsPlayedInstead(told, true, false);
+                    if (currentSavedGame.damagedOnLoad || currentSavedGame.repairs.Any())
+                        KeepDamagedOriginal(gameState.savedGameName);
+                    return true;
+                }
+            } else {
+                NoteUnloadableGame(wanted, result, &told);
             }
-        } else {
-            NoteUnloadableGame(wanted, result, &told);
         }
         // Once, the first listed game stands in for one that cannot be used (a damaged one has left
-        // the list by now, and the game after it is the first).
-        if (gameState.savedGameNames.IsEmpty() || gameState.savedGameNames[0] == wanted) break;
-        wanted = gameState.savedGameNames[0];
+        // the list by now, and the game after it is the first). A name that could not be copied is
+        // still the one given: nothing was loaded, and nothing has changed.
+        if (attempt > 0 || names.IsEmpty()) break;
+        const bool sameGame = copied ? names[0] == *tried : !named || names[0] == name;
+        if (sameGame) break;
+        copied = CopyNameToLoad(names[0].c_str(), &wanted, &told);
     }
     const bool made = CreateSavedGame(false);
     TellWhatIsPlayedInstead(told, made, true);
@@ -204,6 +230,12 @@ bool CreateSavedGame(bool saveCurrentFirst) {
     if (saveCurrentFirst) SaveCurrentGameIfAny();
     String name;
     MakeUniqueSavedGameName(&name);
+    // Without memory for the owner's name there is none: a game made without one could never be
+    // saved, and the settings, naming no game, would start the first listed one next time.
+    if (name.IsEmpty()) {
+        Log("Cannot make a new saved game: no memory for its name\r\n");
+        return false;
+    }
 
     // The new game is built apart: a step that fails leaves the current game as it was.
     SavedGame fresh;
@@ -228,7 +260,9 @@ bool CreateSavedGame(bool saveCurrentFirst) {
     if (!gameState.savedGameNames.Add(name)) return false;
 
     currentSavedGame.Swap(fresh);
-    gameState.savedGameName = name;
+    // Moved: a refused copy would leave the game before named current, whose file the save below
+    // would then write the new game over.
+    gameState.savedGameName = std::move(name);
     gameState.levelNames = levelNames;
     SaveCurrentGame();
     return true;

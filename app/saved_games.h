@@ -18,10 +18,12 @@ void RescanSavedGames();
 // one when none is listed. A game that cannot be loaded gives way to the first listed one, once;
 // after that a new game is made. A file that cannot be loaded is told to the player with the game
 // played instead: a damaged one is moved into the obsolete folder and leaves the list, one that
-// cannot be opened or read stays where it is (and listed).
+// cannot be opened or read stays where it is (and listed). A name that memory cannot copy is a game
+// that cannot be read. name may be a listed name's text or the current name's: it is copied first.
 bool LoadSavedGame(const char* name);
 // A new saved game named after the owner, holding "Demo" and the user packages, saved at once. The
-// new game is built apart and only replaces the current one when every step has succeeded.
+// new game is built apart and only replaces the current one when every step has succeeded (false
+// when one fails, also when no memory is left for its name).
 // saveCurrentFirst: the current game is written before.
 bool CreateSavedGame(bool saveCurrentFirst);
 

@@ -767,6 +767,133 @@ TEST_F(UnloadableGamesTest, AGameThatCannotBeOpenedIsToldWhateverAllocationFails
     }
 }
 
+// A name that memory refuses to copy is a game that cannot be read, never no name: no name would
+// play the first listed game without a word, and the settings would name that one from then on. Nor
+// may a refused copy leave the game before named current once another is loaded, to be saved over
+// with it. A game is loaded as the start loads the settings' name (one listed after the first, the
+// first, none) and as the GAMES screen steps to it, with one allocation, or eight in a row, refused
+// anywhere on the way: either that game is played and nothing is told, or the player is told that it
+// cannot be opened and it is not the one played; and a game that is played is the one its name says.
+// A new game made meanwhile never takes the name of the game left, nor none.
+TEST_F(UnloadableGamesTest, AGameWhoseNameCannotBeCopiedIsToldAndNoOtherTakesItsName) {
+    machine_.ownerName = "Ann";
+    RescanSavedGames();
+    ASSERT_TRUE(LoadSavedGame(""));
+    const std::string ann = ReadBinaryFile(SaveFile("Ann"));
+    // Zoltan's game is Ann's on another difficulty, which tells whose game is played.
+    currentSavedGame.difficulty = 3;
+    gameState.savedGameName = "Zoltan";
+    ASSERT_TRUE(Succeeded(SaveCurrentGame()));
+    const std::string zoltan = ReadBinaryFile(SaveFile("Zoltan"));
+    const std::map<std::string, uint32_t> difficulties = {{"Ann", 1u}, {"Zoltan", 3u}};
+    UnrefusedBoxes unrefused(boxes_);
+    sys::ScopedService<sys::MessageBoxes> installed(unrefused);
+    // The fake clock records the load's sleeps between retries: the record is the test's, so room is
+    // kept for it, and a refusal cannot land there.
+    clock_.sleeps.reserve(1000);
+    const struct {
+        const char* way;
+        const char* named;  // by the settings at the start; null: stepped to on the GAMES screen from Ann
+        std::string played;
+    } loads[] = {
+        {"the start", "Zoltan", "Zoltan"},
+        {"the start with the first listed", "Ann", "Ann"},
+        {"the start with no name", "", "Ann"},
+        {"the GAMES screen", nullptr, "Zoltan"},
+    };
+    for (const auto& load : loads) {
+        for (const int refusals : {1, 8}) {
+            SCOPED_TRACE(std::string(load.way) + ", " + std::to_string(refusals) + " refused");
+            int toldUnreadable = 0;
+            for (int allowed = 0;; ++allowed) {
+                ASSERT_LT(allowed, 10000) << "the load never got through";
+                SCOPED_TRACE(allowed);
+                RescanSavedGames();
+                if (load.named == nullptr) {
+                    ASSERT_TRUE(LoadSavedGame("Ann"));
+                } else {
+                    currentSavedGame.DeleteEntries();
+                    currentSavedGame.currentPackage = -1;
+                    gameState.savedGameName = load.named;
+                }
+                Told();
+                ForgetSaveFailures();
+                clock_.sleeps.clear();
+                int refused = 0;
+                {
+                    ScopedAllocationFailure refuse(allowed, refusals, Allocations::Both);
+                    if (load.named == nullptr) app.NextSavedGame();
+                    else LoadSavedGame(gameState.savedGameName.c_str());
+                    refused = refuse.Refused();
+                }
+                ASSERT_TRUE(ReadBinaryFile(SaveFile("Ann")) == ann);
+                ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoltan")) == zoltan);
+                ASSERT_FALSE(Taken(Path("save/obsolete")));
+                std::string told;
+                for (const std::string& text : Told())
+                    if (text != kProgressNotSaved) told += text + "|";
+                const std::string current = gameState.savedGameName.c_str();
+                const bool playing = currentSavedGame.currentPackage >= 0;
+                if (told.empty()) {
+                    EXPECT_EQ(current, load.played);
+                } else {
+                    EXPECT_NE(told.find(load.played + " cannot be opened."), std::string::npos) << told;
+                    if (playing) {
+                        EXPECT_NE(current, load.played) << told;
+                    }
+                    ++toldUnreadable;
+                }
+                if (playing) {
+                    EXPECT_FALSE(current.empty()) << "a game is played under no name";
+                    const auto known = difficulties.find(current);
+                    EXPECT_EQ(currentSavedGame.difficulty, known != difficulties.end() ? known->second : 1u)
+                        << "the game played is not " << current << "'s";
+                }
+                // A game made in the game's place goes, for the next round.
+                for (const auto& entry : fs::directory_iterator(Path("save")))
+                    if (entry.path().extension() == ".savedgame" && difficulties.count(entry.path().stem()) == 0)
+                        fs::remove(entry.path());
+                if (refused == 0 || HasFailure()) break;
+            }
+            EXPECT_GT(toldUnreadable, 0) << "no refusal kept the game from being read";
+        }
+    }
+
+    // A new game made on the GAMES screen, from Zoltan's: whatever is refused, either Zoltan's game
+    // stays current, or the new one is, under a name of its own.
+    for (int allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 10000) << "the new game was never made";
+        SCOPED_TRACE("a new game, " + std::to_string(allowed) + " allowed");
+        RescanSavedGames();
+        ASSERT_TRUE(LoadSavedGame("Zoltan"));
+        clock_.sleeps.clear();
+        int refused = 0;
+        {
+            ScopedAllocationFailure refuse(allowed, 1, Allocations::Both);
+            CreateSavedGame(true);
+            refused = refuse.Refused();
+        }
+        Told();
+        ASSERT_TRUE(ReadBinaryFile(SaveFile("Ann")) == ann);
+        ASSERT_TRUE(ReadBinaryFile(SaveFile("Zoltan")) == zoltan);
+        const std::string current = gameState.savedGameName.c_str();
+        if (current == "Zoltan") {
+            EXPECT_EQ(currentSavedGame.difficulty, 3u) << "the new game is played under Zoltan's name";
+        } else {
+            EXPECT_FALSE(current.empty() || difficulties.count(current) != 0) << "named \"" << current << "\"";
+            EXPECT_EQ(currentSavedGame.difficulty, 1u);
+        }
+        for (const auto& entry : fs::directory_iterator(Path("save")))
+            if (entry.path().extension() == ".savedgame" && difficulties.count(entry.path().stem()) == 0)
+                fs::remove(entry.path());
+        if (refused == 0) {
+            EXPECT_EQ(current, "Ann2");
+            break;
+        }
+        if (HasFailure()) break;
+    }
+}
+
 // User packages that cannot be read get no entry, so they would simply be missing from the GAMES
 // screen: the player is told of each one, once, however many saved games skip it.
 TEST_F(SavedGamesTest, UnreadableUserPackagesLockNobodyOutAndAreToldOnce) {

@@ -4,7 +4,8 @@
 // is told, and the new game made in its place), one to eight at a time, on a first start and on a
 // save folder with games. Every start must go on and end as a start does; a saved game that could
 // not be read for want of memory stays where it is, as it is, and the player is told that it cannot
-// be opened or read.
+// be opened or read. Where the owner's game was not told so, it is still the current one when the
+// game ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "engine/core/result.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/language_table.h"
+#include "game/base/game_state.h"
 #include "game/world/text_names.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -94,6 +97,17 @@ void Finish(Start& start) {
 }
 
 bool EndedAsAStartDoes(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// The saved game that settings.dat names current, read as the game reads it; empty when the file
+// does not load.
+std::string CurrentGameNamedIn(const fs::path& save) {
+    const std::string bytes = e2e::ReadText(save / "settings.dat");
+    std::vector<uint8_t> record(bytes.begin(), bytes.end());
+    SetDefaultSettings();
+    if (record.size() < 8 || app.SerializeBuffer(record.data(), static_cast<uint32_t>(record.size()), true) <= 0)
+        return "";
+    return gameState.savedGameName.c_str();
+}
 
 // A save folder as it was kept, put back before each start.
 void PutBack(const fs::path& kept, const fs::path& save) {
@@ -188,6 +202,11 @@ TEST(AllocationsRefusedAtTheStart, LeaveTheSavedGamesAsTheyAreAndTheGameGoesOn) 
                 EXPECT_GT(start.refused, 0) << "no refusal landed";
                 const fs::path save = start.folder / "save";
                 EXPECT_FALSE(fs::exists(save / "obsolete")) << "a game was set aside";
+                // The owner's game stays current unless the player was told it could not be read: a
+                // start short of memory never plays another game without a word.
+                if (!round.games.empty() && !toldUnreadable(start.output, round.games[0])) {
+                    EXPECT_EQ(CurrentGameNamedIn(save), round.games[0].stem().string());
+                }
                 for (const fs::path& game : round.games) {
                     // One that could not be read is left as it was; one that was read may have been saved.
                     if (toldUnreadable(start.output, game)) {
