@@ -144,6 +144,9 @@ public:
         return "Xvfb said:\n" + e2e::ReadText(Logged("xvfb")) + "openbox said:\n" + e2e::ReadText(Logged("openbox"));
     }
     const std::string& Display() const { return display_; }
+    // The server's font path, as Xvfb's -fp takes it, for the servers started after; without one
+    // the server keeps its own.
+    void SetFontPath(const std::string& path) { fontPath_ = path; }
     // Runs an X tool against this display and returns its output.
     std::string Tool(const std::string& command) const {
         int status = 0;
@@ -166,9 +169,10 @@ private:
         if (pipe(ends) != 0) return false;
         const int writeEnd = ends[1];
         // Xvfb picks a free display and writes its number to the pipe once it takes clients.
-        if (!server_.Start(
-                {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                {}, Logged("xvfb"), "", [&] { close(ends[0]); })) {
+        std::vector<std::string> server = {
+            "Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        if (!fontPath_.empty()) server.insert(server.end(), {"-fp", fontPath_});
+        if (!server_.Start(server, {}, Logged("xvfb"), "", [&] { close(ends[0]); })) {
             close(ends[0]);
             close(ends[1]);
             return false;
@@ -196,6 +200,7 @@ private:
     Child server_;
     Child windowManager_;
     std::string display_;
+    std::string fontPath_;
 };
 
 class DesktopWindow : public ::testing::Test {
@@ -750,10 +755,24 @@ TEST_F(DesktopWindow, AHelpKeyHeldWhereNoPageOpensAsksAndTypesOnlyOnce) {
     EXPECT_EQ(SavedGameNames(), std::vector<std::string>{"Abhh.savedgame"}) << "not the name typed";
 }
 
+// Where fonts-urw-base35 puts its faces for the X server (scripts/check-programs checks it).
+constexpr const char* kUrwType1Fonts = "/usr/share/fonts/X11/Type1";
+
 // The desktop's box telling of a damaged current saved game, which the game moves aside at the
 // start: SDL's own box on the X server, read from outside.
 class DesktopBox : public DesktopWindow {
 protected:
+    // The box's font pattern takes the first face on the server's font path that matches it. The
+    // server's own path puts xfonts-base's fixed faces first (a plain Xvfb install brings them, as
+    // every desktop has them), so where fonts-urw-base35 is installed its X11 folder comes first
+    // instead, and the box draws in URW Gothic, the face that its line length is measured in. The
+    // built-in faces stay for the server's cursor and default font. Without it the server keeps
+    // its own path, and the box whatever face that gives.
+    DesktopBox() {
+        if (fs::exists(fs::path(kUrwType1Fonts) / "fonts.dir"))
+            desktop_.SetFontPath(std::string(kUrwType1Fonts) + ",built-ins");
+    }
+
     // Starts the game in a fresh folder whose only saved game, named `name` (as its file is, in
     // UTF-8), is damaged, with the environment changes, and waits for the box; its window, or ""
     // where none came (the game's output tells).
@@ -814,14 +833,16 @@ constexpr const char* kMeasuredFace = "-adobe-avantgarde-medium-r-normal--17-120
 // game, named in the widest character of the box's face, the OE ligature, and longer than a line,
 // is moved aside at the start and the player told. The box, its frame included, fits a screen 800
 // pixels wide, and Return answers it. Only the face that the line length is measured in tells a
-// line that is too long: in the desktop's fixed face a line of 100 fits.
+// line that is too long: in the desktop's fixed face a line of 100 fits, hence the fixture's font
+// path.
 TEST_F(DesktopBox, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
     const std::string faces =
         desktop_.Tool("xlsfonts -u -fn '-*-*-medium-r-normal--*-120-*-*-*-*-iso8859-15' 2>/dev/null");
     if (faces.rfind(kMeasuredFace, 0) != 0)
-        GTEST_SKIP() << "the X server gives the box " << faces.substr(0, faces.find('\n'))
-                     << ", not the face its line length is measured in, URW Gothic (scripts/install-deps "
-                     << "installs fonts-urw-base35)";
+        GTEST_SKIP() << "the X server gives the box "
+                     << (faces.rfind('-', 0) != 0 ? std::string("no face") : faces.substr(0, faces.find('\n')))
+                     << ", not the face its line length is measured in, URW Gothic, which fonts-urw-base35 "
+                     << "puts in " << kUrwType1Fonts << " (scripts/install-deps installs it)";
     if (!HasUtf8CLocale()) GTEST_SKIP() << "this C library has no C.UTF-8 locale to draw the box in";
     std::string name;
     for (int i = 0; i < 60; ++i) name += "\xC5\x92";  // U+0152
