@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -144,6 +145,9 @@ public:
         return "Xvfb said:\n" + e2e::ReadText(Logged("xvfb")) + "openbox said:\n" + e2e::ReadText(Logged("openbox"));
     }
     const std::string& Display() const { return display_; }
+    // The server's font path, as Xvfb's -fp takes it, for the servers started after; without one
+    // the server keeps its own.
+    void SetFontPath(const std::string& path) { fontPath_ = path; }
     // Runs an X tool against this display and returns its output.
     std::string Tool(const std::string& command) const {
         int status = 0;
@@ -166,9 +170,10 @@ private:
         if (pipe(ends) != 0) return false;
         const int writeEnd = ends[1];
         // Xvfb picks a free display and writes its number to the pipe once it takes clients.
-        if (!server_.Start(
-                {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                {}, Logged("xvfb"), "", [&] { close(ends[0]); })) {
+        std::vector<std::string> server = {
+            "Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        if (!fontPath_.empty()) server.insert(server.end(), {"-fp", fontPath_});
+        if (!server_.Start(server, {}, Logged("xvfb"), "", [&] { close(ends[0]); })) {
             close(ends[0]);
             close(ends[1]);
             return false;
@@ -196,6 +201,7 @@ private:
     Child server_;
     Child windowManager_;
     std::string display_;
+    std::string fontPath_;
 };
 
 class DesktopWindow : public ::testing::Test {
@@ -222,10 +228,10 @@ protected:
 
     // `environment` is set after the defaults, over them ("" unsets). Without the desktop's
     // programs, PATH holds only the stand-ins: a desktop on which none of the dialog programs is
-    // installed.
+    // installed. `inGame` runs in the game's process before the game starts (as Child::Start's).
     void StartGame(const std::string& script, const std::vector<std::string>& arguments,
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
-                   bool withDesktopPrograms = true) {
+                   bool withDesktopPrograms = true, const std::function<void()>& inGame = {}) {
         std::ofstream(folder_ / "script.txt") << script;
         // On a real display SDL opens the desktop's session bus, whose library keeps a block to the
         // end of the process: the leak check of the sanitizer build is not about it.
@@ -248,7 +254,7 @@ protected:
             {"LSAN_OPTIONS", leaks},
             {"LC_ALL", "en_GB.UTF-8"}};
         env.insert(env.end(), environment.begin(), environment.end());
-        ASSERT_TRUE(game_.Start(argv, env, folder_ / "output.txt", folder_));
+        ASSERT_TRUE(game_.Start(argv, env, folder_ / "output.txt", folder_, inGame));
     }
 
     // The game's window, or 0 while it has none.
@@ -752,10 +758,24 @@ TEST_F(DesktopWindow, AHelpKeyHeldWhereNoPageOpensAsksAndTypesOnlyOnce) {
     EXPECT_EQ(SavedGameNames(), std::vector<std::string>{"Abhh.savedgame"}) << "not the name typed";
 }
 
+// Where fonts-urw-base35 puts its faces for the X server (scripts/check-programs checks it).
+constexpr const char* kUrwType1Fonts = "/usr/share/fonts/X11/Type1";
+
 // The desktop's box telling of a damaged current saved game, which the game moves aside at the
 // start: SDL's own box on the X server, read from outside.
 class DesktopBox : public DesktopWindow {
 protected:
+    // The box's font pattern takes the first face on the server's font path that matches it. The
+    // server's own path puts xfonts-base's fixed faces first (a plain Xvfb install brings them, as
+    // every desktop has them), so where fonts-urw-base35 is installed its X11 folder comes first
+    // instead, and the box draws in URW Gothic, the face that its line length is measured in. The
+    // built-in faces stay for the server's cursor and default font. Without it the server keeps
+    // its own path, and the box whatever face that gives.
+    DesktopBox() {
+        if (fs::exists(fs::path(kUrwType1Fonts) / "fonts.dir"))
+            desktop_.SetFontPath(std::string(kUrwType1Fonts) + ",built-ins");
+    }
+
     // Starts the game in a fresh folder whose only saved game, named `name` (as its file is, in
     // UTF-8), is damaged, with the environment changes, and waits for the box; its window, or ""
     // where none came (the game's output tells).
@@ -816,14 +836,16 @@ constexpr const char* kMeasuredFace = "-adobe-avantgarde-medium-r-normal--17-120
 // game, named in the widest character of the box's face, the OE ligature, and longer than a line,
 // is moved aside at the start and the player told. The box, its frame included, fits a screen 800
 // pixels wide, and Return answers it. Only the face that the line length is measured in tells a
-// line that is too long: in the desktop's fixed face a line of 100 fits.
+// line that is too long: in the desktop's fixed face a line of 100 fits, hence the fixture's font
+// path.
 TEST_F(DesktopBox, ALongNoticeComesUpInABoxThatFitsAScreen800PixelsWide) {
     const std::string faces =
         desktop_.Tool("xlsfonts -u -fn '-*-*-medium-r-normal--*-120-*-*-*-*-iso8859-15' 2>/dev/null");
     if (faces.rfind(kMeasuredFace, 0) != 0)
-        GTEST_SKIP() << "the X server gives the box " << faces.substr(0, faces.find('\n'))
-                     << ", not the face its line length is measured in, URW Gothic (scripts/install-deps "
-                     << "installs fonts-urw-base35)";
+        GTEST_SKIP() << "the X server gives the box "
+                     << (faces.rfind('-', 0) != 0 ? std::string("no face") : faces.substr(0, faces.find('\n')))
+                     << ", not the face its line length is measured in, URW Gothic, which fonts-urw-base35 "
+                     << "puts in " << kUrwType1Fonts << " (scripts/install-deps installs it)";
     if (!HasUtf8CLocale()) GTEST_SKIP() << "this C library has no C.UTF-8 locale to draw the box in";
     std::string name;
     for (int i = 0; i < 60; ++i) name += "\xC5\x92";  // U+0152
@@ -888,10 +910,140 @@ TEST_F(DesktopBox, ANoticeInAccentedLettersShowsEveryLineWhateverTheLocale) {
     }
 }
 
+// A small tmpfs over a folder, mounted in a mount namespace of its own, so that a developer need
+// not be root for it and nothing of it outlives the test. A holder process makes the mount
+// namespace inside a user namespace of its own, which any user may make unless the kernel forbids
+// it to those who are not root, else in the test's user namespace, which only root may; it mounts
+// the tmpfs there and waits. It ends, and the mount with it, once the test's end of its pipe
+// closes, also when the test dies. The test reaches the tmpfs through the holder's root in /proc,
+// and the game joins the holder's namespaces before it starts: it sees the same folders, the tmpfs
+// over the one, and so the X server's socket.
+class PrivateTmpfs {
+public:
+    PrivateTmpfs() = default;
+    PrivateTmpfs(const PrivateTmpfs&) = delete;
+    PrivateTmpfs& operator=(const PrivateTmpfs&) = delete;
+    ~PrivateTmpfs() { End(); }
+
+    // Mounts a tmpfs with the mount options over the folder: "" once it is mounted, else why not.
+    std::string Mount(const fs::path& folder, const std::string& options) {
+        const std::string where = fs::absolute(folder).string();
+        // The user namespace maps this process's own user and group, so that the game and the
+        // files in the tmpfs are the developer's, as anywhere else.
+        const std::string users = std::to_string(geteuid()) + " " + std::to_string(geteuid()) + " 1\n";
+        const std::string groups = std::to_string(getegid()) + " " + std::to_string(getegid()) + " 1\n";
+        std::string why;
+        for (const bool ownUsers : {true, false}) {
+            int report[2], hold[2];
+            if (pipe2(report, O_CLOEXEC) != 0) return std::strerror(errno);
+            if (pipe2(hold, O_CLOEXEC) != 0) {
+                close(report[0]);
+                close(report[1]);
+                return std::strerror(errno);
+            }
+            holder_ = fork();
+            if (holder_ == 0) {
+                // Only system calls from here, as in any child forked from threads.
+                close(report[0]);
+                close(hold[1]);
+                Failure failure{};
+                const auto fail = [&](int step) {
+                    failure = {step, errno};
+                    (void)!write(report[1], &failure, sizeof failure);
+                    _exit(1);
+                };
+                const auto writeTo = [](const char* file, const std::string& text) {
+                    const int to = open(file, O_WRONLY | O_CLOEXEC);
+                    const bool written =
+                        to >= 0 && write(to, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+                    if (to >= 0) close(to);
+                    return written;
+                };
+                if (unshare(ownUsers ? CLONE_NEWUSER | CLONE_NEWNS : CLONE_NEWNS) != 0) fail(kUnshare);
+                if (ownUsers && (!writeTo("/proc/self/setgroups", "deny") || !writeTo("/proc/self/uid_map", users) ||
+                                 !writeTo("/proc/self/gid_map", groups)))
+                    fail(kMap);
+                // Private, so that the tmpfs does not reach the namespace the copy came from.
+                if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail(kPrivate);
+                if (mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0) fail(kMount);
+                (void)!write(report[1], &failure, sizeof failure);
+                char end = 0;
+                while (read(hold[0], &end, 1) < 0 && errno == EINTR) {
+                }
+                _exit(0);
+            }
+            close(report[1]);
+            close(hold[0]);
+            Failure failure{kFork, errno};
+            ssize_t got = -1;
+            if (holder_ > 0) {
+                // The holder writes before it waits, or ends: no wait on time.
+                do got = read(report[0], &failure, sizeof failure);
+                while (got < 0 && errno == EINTR);
+                if (got != sizeof failure) failure = {kEnded, 0};
+            }
+            close(report[0]);
+            holdEnd_ = hold[1];
+            if (failure.step == kMounted) {
+                const std::string namespaces = "/proc/" + std::to_string(holder_) + "/ns/";
+                users_ = ownUsers ? open((namespaces + "user").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+                mounts_ = open((namespaces + "mnt").c_str(), O_RDONLY | O_CLOEXEC);
+                if ((!ownUsers || users_ >= 0) && mounts_ >= 0) return "";
+                failure = {kOpen, errno};
+            }
+            End();
+            why += std::string(why.empty() ? "" : "; ") +
+                   (ownUsers ? "in a user namespace of its own, " : "in the test's user namespace, ") +
+                   kSteps[failure.step] + (failure.error != 0 ? std::string(": ") + std::strerror(failure.error) : "");
+        }
+        return why;
+    }
+    // The folder under the tmpfs as this process reaches it, through the holder's root.
+    fs::path Seen(const fs::path& folder) const {
+        return fs::path("/proc") / std::to_string(holder_) / "root" / fs::absolute(folder).relative_path();
+    }
+    // Joins the holder's namespaces in a child process before its exec, and goes to the folder
+    // (joining a mount namespace leaves its root as the working folder); ends the child where it
+    // cannot. Only system calls, as after a fork.
+    void Join(const char* folder) const {
+        static constexpr char kCannot[] = "cannot join the namespaces of the small tmpfs\n";
+        if ((users_ >= 0 && setns(users_, CLONE_NEWUSER) != 0) || setns(mounts_, CLONE_NEWNS) != 0 ||
+            chdir(folder) != 0) {
+            (void)!write(2, kCannot, sizeof kCannot - 1);
+            _exit(125);
+        }
+    }
+
+private:
+    // How far the holder came: an index into kSteps.
+    enum Step { kMounted, kUnshare, kMap, kPrivate, kMount, kFork, kEnded, kOpen };
+    static constexpr const char* kSteps[] = {
+        "mounted",  "no namespace", "no map of the user", "no private mounts",
+        "no mount", "no process",   "the holder ended",   "its namespaces not open"};
+    struct Failure {
+        int step;
+        int error;
+    };
+
+    void End() {
+        for (int* fd : {&holdEnd_, &users_, &mounts_}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
+        if (holder_ > 0) waitpid(holder_, nullptr, 0);
+        holder_ = -1;
+    }
+
+    pid_t holder_ = -1;
+    int holdEnd_ = -1;
+    int users_ = -1;
+    int mounts_ = -1;
+};
+
 // A damaged saved game is loaded while its disk is full (a small tmpfs over the save folder, where
-// the machine lets the test mount one), so that its file as found can be kept nowhere; the box says
-// so. Room comes back while the box is up, and then the X server goes away under the box: the game
-// ends as it does without a server, and its quit leaves the file as it was found.
+// the machine lets the test make one: PrivateTmpfs), so that its file as found can be kept nowhere;
+// the box says so. Room comes back while the box is up, and then the X server goes away under the
+// box: the game ends as it does without a server, and its quit leaves the file as it was found.
 TEST_F(DesktopWindow, AServerGoneUnderTheBoxOfADamagedGameKeptNowhereLeavesItsFile) {
     MakeFolder("kept_nowhere");
     const fs::path save = folder_ / "save";
@@ -899,34 +1051,35 @@ TEST_F(DesktopWindow, AServerGoneUnderTheBoxOfADamagedGameKeptNowhereLeavesItsFi
     const std::string made = e2e::RunCommand(
         "LC_ALL=en_GB.UTF-8 '" + (folder_ / "glimmerball").string() + "' --headless --fixed-step --frames 10", &status);
     ASSERT_EQ(status, 0) << made;
-    fs::path file;
+    fs::path name;
     for (const auto& entry : fs::directory_iterator(save))
-        if (entry.path().extension() == ".savedgame") file = entry.path();
-    ASSERT_FALSE(file.empty()) << made;
-    std::string bytes = e2e::ReadText(file);
+        if (entry.path().extension() == ".savedgame") name = entry.path().filename();
+    ASSERT_FALSE(name.empty()) << made;
+    std::string bytes = e2e::ReadText(save / name);
     const size_t scoreAt = bytes.find(std::string("Demo", 5)) + 5;  // Demo's score: its checksum fails
     ASSERT_LT(scoreAt, bytes.size());
     bytes[scoreAt] = static_cast<char>(bytes[scoreAt] ^ 0x10);
     const fs::path held = folder_ / "held";
     fs::rename(save, held);
     fs::create_directory(save);
-    if (mount("tmpfs", save.c_str(), "tmpfs", 0, "size=256k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); tests/app covers the same";
-    struct Unmount {
-        const fs::path& at;
-        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount{save};
-    fs::copy(held, save, fs::copy_options::recursive);
+    PrivateTmpfs disk;
+    if (const std::string why = disk.Mount(save, "size=256k"); !why.empty())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << why << "); tests/app covers the same";
+    const fs::path seen = disk.Seen(save);
+    fs::copy(held, seen, fs::copy_options::recursive);
+    const fs::path file = seen / name;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    fs::remove(save / "log.txt");
+    fs::remove(seen / "log.txt");
     {
-        std::ofstream filler(save / "filler", std::ios::binary);
+        std::ofstream filler(seen / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), block.size())) {
         }
     }
+    // Else the mount would outlive the test, on the developer's machine.
+    ASSERT_TRUE(fs::is_empty(save)) << "the tmpfs reached the test's own mount namespace";
 
-    StartGame("", {"--frames", "1000000"});
+    StartGame("", {"--frames", "1000000"}, {}, true, [&] { disk.Join(folder_.c_str()); });
     ASSERT_TRUE(WaitUntil([&] {
         return game_.Ended() || (CountInOutput("[message box] Glimmerball Demo: The saved game ") > 0 &&
                                  QuestionShown("Glimmerball Demo"));
@@ -934,13 +1087,13 @@ TEST_F(DesktopWindow, AServerGoneUnderTheBoxOfADamagedGameKeptNowhereLeavesItsFi
         << Output();
     ASSERT_FALSE(game_.Ended()) << "the game ended instead of telling\n" << Output();
     EXPECT_NE(Output().find("The damaged file could not be kept anywhere"), std::string::npos) << Output();
-    fs::remove(save / "filler");
+    fs::remove(seen / "filler");
     desktop_.EndServer();
     EXPECT_TRUE(EndedWithStatusZero());
     EXPECT_TRUE(e2e::ReadText(file) == bytes) << "the file as found was saved over";
-    EXPECT_NE(e2e::ReadText(save / "log.txt").find("Saved settings."), std::string::npos)
+    EXPECT_NE(e2e::ReadText(seen / "log.txt").find("Saved settings."), std::string::npos)
         << "no room came back for the quit's saves\n"
-        << e2e::ReadText(save / "log.txt");
+        << e2e::ReadText(seen / "log.txt");
 }
 
 // A window resized and given its size back between two frames shows its whole picture again, as
