@@ -12,6 +12,9 @@
 #include "engine/system/form_dialog.h"
 #include "engine/system/message_box.h"
 #include "engine/system/web.h"
+#include "engine/ui/language_table.h"
+#include "game/play/program.h"
+#include "game/world/text_names.h"
 
 int32_t tellAFriendProduct = 0;
 String tellAFriendSenderName, tellAFriendSenderEmail;
@@ -188,6 +191,18 @@ TellAFriendReport TakeTellAFriendReport(std::string* reason, bool* reasonLogged)
     return report;
 }
 
+namespace {
+
+// The desktop has no form program: the button would otherwise do nothing visible. Told in the box
+// the game tells its failures in off the play field, and in the log.
+void TellNoFormProgram(sys::WindowId parent) {
+    Log("Tell A Friend form not shown: it needs the program yad, which is not on PATH (on Debian, the yad "
+        "package)\n");
+    sys::ShowMessageBox(parent, languageTable.GetText(Text::NoFormProgram), kAppTitle, msgStyleError);
+}
+
+}  // namespace
+
 int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
                               const String& senderEmail) {
     tellAFriendProduct = product;
@@ -206,7 +221,9 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
     tellAFriendSenderEmail = "";
     for (;;) {
         sys::FormAnswer answer;
-        if (!sys::ShowFormDialog(parent, request, &answer) || answer.button == sys::FormAnswer::kCancel) return 2;
+        const sys::FormShown shown = sys::ShowFormDialog(parent, request, &answer);
+        if (shown == sys::FormShown::NoFormProgram) TellNoFormProgram(parent);
+        if (shown != sys::FormShown::Shown || answer.button == sys::FormAnswer::kCancel) return 2;
         const TellAFriendFields fields = FieldsOf(answer);
         // The form stays, after a preview or a field to mend, as the player left it.
         request.values = answer.values;

@@ -21,7 +21,8 @@ struct TellAFriendFields {
 
 // Runs the form until Send or Cancel: 1 after Send, 2 after Cancel (or when no form could be shown,
 // or the message could not be started). The sender's fields start with the values given; after a
-// preview or a refused field the form comes back with the fields as the player left them.
+// preview or a refused field the form comes back with the fields as the player left them. A desktop
+// without a form program is told in a box and the log.
 int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
                               const String& senderEmail);
 // The friend's name needs three characters, the e-mail three and IsValidEmail; else the box that

@@ -1200,10 +1200,21 @@ TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfI
     EXPECT_EQ(server.Targets(), std::vector<std::string>{"/external/tellafriend.txt"}) << "a preview sends nothing";
 
     // zenity's form can neither fill its fields in nor give them back for Preview: with zenity
-    // alone there is no form program, and the button cancels without a dialog.
+    // alone there is no form program, and the button says so in the game's box (it bears the
+    // game's title too: the active window that is not the game's), which Return answers.
     startAtTheForm("friend_zenity", false);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (game_.Ended()) return true;
+        const unsigned long active =
+            std::strtoul(desktop_.Tool("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10);
+        return CountInOutput("[message box] Glimmerball Demo: The Tell A Friend form cannot be shown") == 1 &&
+               active != 0 && active != GameWindow() && QuestionShown("Glimmerball Demo");
+    })) << Output();
+    ASSERT_FALSE(game_.Ended()) << "no box told what the form needs\n" << Output();
+    desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
-    EXPECT_EQ(CountInOutput("[form] answer: cancel (no dialog)"), 1u) << Output();
+    EXPECT_EQ(CountInOutput("[form] answer: cancel (no form program"), 1u) << Output();
+    EXPECT_EQ(CountInOutput("answer: OK (player)"), 1u) << Output();
     EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
 }
 
