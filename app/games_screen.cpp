@@ -256,8 +256,6 @@ void App::ReportTellAFriend() {
     } else if (report == TellAFriendReport::NotSent) {
         ShowNotice(
             FailureNotice(logged, Text::TellAFriendNotSent, Text::TellAFriendNotSentBecause, reason.c_str()).c_str());
-    } else if (report == TellAFriendReport::PreviewNotOpened) {
-        TellPageNotOpened(mainWindow, Text::TellAFriendPreviewNotOpened, reason.c_str());
     }
 }
 

@@ -6,12 +6,16 @@
 #include <mutex>
 #include <string>
 
+#include "app/page_not_opened.h"
 #include "app/web_requests.h"
 #include "app/web_worker.h"
 #include "engine/core/log.h"
 #include "engine/system/form_dialog.h"
 #include "engine/system/message_box.h"
 #include "engine/system/web.h"
+#include "engine/ui/language_table.h"
+#include "game/play/program.h"
+#include "game/world/text_names.h"
 
 int32_t tellAFriendProduct = 0;
 String tellAFriendSenderName, tellAFriendSenderEmail;
@@ -32,6 +36,10 @@ WebWorker& TellAFriendWorker() {
 std::atomic<TellAFriendReport> lastReport{TellAFriendReport::None};
 std::mutex reasonMutex;
 std::string lastReason;
+// The address of the last preview that the desktop could not open, empty for none (guarded by
+// reasonMutex). Apart from the message's report: the form waits for its preview and tells this
+// itself, and a message's report that came meanwhile stays for the game to tell.
+std::string previewNotOpened;
 
 void Report(TellAFriendReport report, std::string reason) {
     {
@@ -130,7 +138,7 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
     String addressFile = host;
     addressFile += "external/tellafriend.txt";
     // A preview opens its page for the player to see; of a preview, only a page that could not be
-    // opened is reported, with its address.
+    // opened is kept, with its address, for the form to tell.
     auto fail = [preview](std::string reason) {
         if (!preview) Report(TellAFriendReport::NotSent, std::move(reason));
     };
@@ -157,10 +165,12 @@ bool SubmitTellAFriend(const TellAFriendFields& fields, bool preview) {
         }
         Log("%s\n", TellAFriendLogLine(url).c_str());
         if (preview) {
-            // The box comes from the main thread, which takes the report; the form's fields ride
-            // along in the address, so it is not logged.
-            if (!ShellOpen(sys::kNoWindow, url.c_str(), 5, true) && !stop.load())
-                Report(TellAFriendReport::PreviewNotOpened, url.c_str());
+            // The box comes from the form, which waits for this; the form's fields ride along in
+            // the address, so it is not logged.
+            if (!ShellOpen(sys::kNoWindow, url.c_str(), 5, true) && !stop.load()) {
+                std::lock_guard<std::mutex> lock(reasonMutex);
+                previewNotOpened = url.c_str();
+            }
             return;
         }
         std::string ignored;
@@ -181,12 +191,35 @@ TellAFriendReport TakeTellAFriendReport(std::string* reason, bool* reasonLogged)
         if (reasonLogged != nullptr) *reasonLogged = logged;
     } else if (report == TellAFriendReport::Sent) {
         Log("Tell A Friend message sent.\n");
-    } else if (report == TellAFriendReport::PreviewNotOpened) {
-        std::lock_guard<std::mutex> lock(reasonMutex);
-        if (reason != nullptr) *reason = lastReason;
     }
     return report;
 }
+
+namespace {
+
+// The desktop has no form program: the button would otherwise do nothing visible. Told in the box
+// the game tells its failures in off the play field, and in the log.
+void TellNoFormProgram(sys::WindowId parent) {
+    Log("Tell A Friend form not shown: it needs the program yad, which is not on PATH (on Debian, the yad "
+        "package)\n");
+    sys::ShowMessageBox(parent, languageTable.GetText(Text::NoFormProgram), kAppTitle, msgStyleError);
+}
+
+// The form comes back only once its preview has ended, so that a page the desktop could not open
+// is told before it, not after the player has closed the form. The wait is the preview's own
+// (bounded by the download's limits and the opener's), as the form itself holds the game.
+void Preview(sys::WindowId parent, const TellAFriendFields& fields) {
+    if (!SubmitTellAFriend(fields, true)) return;
+    TellAFriendWorker().Wait();
+    std::string address;
+    {
+        std::lock_guard<std::mutex> lock(reasonMutex);
+        address.swap(previewNotOpened);
+    }
+    if (!address.empty()) TellPageNotOpened(parent, Text::TellAFriendPreviewNotOpened, address.c_str());
+}
+
+}  // namespace
 
 int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const String& senderName,
                               const String& senderEmail) {
@@ -206,7 +239,9 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
     tellAFriendSenderEmail = "";
     for (;;) {
         sys::FormAnswer answer;
-        if (!sys::ShowFormDialog(parent, request, &answer) || answer.button == sys::FormAnswer::kCancel) return 2;
+        const sys::FormShown shown = sys::ShowFormDialog(parent, request, &answer);
+        if (shown == sys::FormShown::NoFormProgram) TellNoFormProgram(parent);
+        if (shown != sys::FormShown::Shown || answer.button == sys::FormAnswer::kCancel) return 2;
         const TellAFriendFields fields = FieldsOf(answer);
         // The form stays, after a preview or a field to mend, as the player left it.
         request.values = answer.values;
@@ -215,10 +250,10 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
             ShowNote(parent,
                      "You will now be forwarded to an online webpage where you can preview the Tell A Friend "
                      "message.");
-            SubmitTellAFriend(fields, true);
+            Preview(parent, fields);
             continue;
         }
-        // A preview still under way gives way to the message itself, which would not start beside it.
+        // A request still under way gives way to the message itself, which would not start beside it.
         if (IsTellAFriendRunning()) StopTellAFriend();
         if (!SubmitTellAFriend(fields, false)) {
             ShowNote(parent, "Your Tell A Friend message could not be sent.");

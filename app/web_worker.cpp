@@ -24,6 +24,10 @@ void WebWorker::Reap() {
     if (!IsRunning() && thread_.joinable()) thread_.join();
 }
 
+void WebWorker::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
 void WebWorker::Stop() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();

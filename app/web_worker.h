@@ -22,6 +22,9 @@ public:
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
     // Joins a job that has ended; nothing while one runs.
     void Reap();
+    // Waits for a running job to end by itself (it is not asked to stop), for a caller that needs
+    // its result before it goes on.
+    void Wait();
     // Asks a running job to stop and waits for it (a download ends within one poll).
     void Stop();
 

@@ -8,8 +8,9 @@
 // A small form of text fields with OK, Cancel and extra buttons, shown by the desktop's dialog
 // program yad, started without a shell. yad fills the fields in and gives them back for every
 // button but Cancel; zenity's form can do neither, so a desktop with zenity alone has no form
-// program. Scripted runs and tests queue the answers (the script's "form" command); a headless run
-// without one, or a desktop without yad, cancels. Texts are Windows-1252 as in the game.
+// program. Scripted runs and tests queue the answers (the script's "form" command); without one, a
+// desktop without yad has no form program, and a headless run otherwise cancels, so that a scripted
+// run meets the same lack as the desktop whose PATH it has. Texts are Windows-1252 as in the game.
 namespace sys {
 
 struct FormRequest {
@@ -29,8 +30,12 @@ struct FormAnswer {
     std::vector<std::string> values;  // one per field, Windows-1252; missing ones read as empty
 };
 
-// False when no dialog could be shown (the answer then says Cancel).
-bool ShowFormDialog(WindowId owner, const FormRequest& request, FormAnswer* answer);
+// How the form went. Shown: the answer holds the button pressed. NoFormProgram: yad is not on PATH,
+// so nothing was shown; the player saw nothing happen, so the caller says what is missing.
+// NotShown: a headless run without a queued answer, or yad could not be started. The answer says
+// Cancel for all but Shown.
+enum class FormShown { Shown, NoFormProgram, NotShown };
+FormShown ShowFormDialog(WindowId owner, const FormRequest& request, FormAnswer* answer);
 
 void QueueFormAnswer(const FormAnswer& answer);
 // The requests that queued answers answered, in order (for tests); cleared with the answers.

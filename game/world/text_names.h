@@ -229,6 +229,7 @@ inline constexpr int32_t PlayedLine = 564;
 inline constexpr int32_t NoStatsServer = 578;  // where the statistics server is set
 inline constexpr int32_t TellAFriendSent = 579;
 inline constexpr int32_t TellAFriendNotSent = 580;
+inline constexpr int32_t NoFormProgram = 608;      // Tell a friend's form needs yad, and how to get it
 inline constexpr int32_t PackageUnreadable = 583;  // a format: the package's name
 // A saved game that could not be loaded, what became of it (formats: the game's name), then the game
 // played in its place (formats: that game's name).
@@ -379,6 +380,6 @@ inline constexpr int32_t NoFileDialog = 577;
 // How many texts the game uses, the count that LoadLanguage holds a language file to: one past the
 // highest number named in this header (the text-names test fails the day a name goes past it). A
 // run of texts picked by offset that would end past every name names its last text as well.
-inline constexpr int32_t kCount = SavedGameDetailsReset + 1;
+inline constexpr int32_t kCount = NoFormProgram + 1;
 
 }  // namespace Text

@@ -15,6 +15,7 @@
 #include "app/tell_a_friend.h"
 #include "engine/system/fake/fake_message_boxes.h"
 #include "engine/system/fake/fake_web.h"
+#include "engine/system/form_dialog.h"
 #include "engine/system/paths.h"
 #include "engine/ui/language_table.h"
 #include "game/world/text_names.h"
@@ -48,6 +49,7 @@ protected:
     void TearDown() override {
         StopTellAFriend();
         TakeTellAFriendReport();  // no report is left for the frames of later tests
+        sys::ClearFormAnswers();
         app.suspendRequested = 0;
         languageTable = LanguageTable();
         StatsTest::TearDown();
@@ -71,14 +73,15 @@ TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
         boxes_.answers.push_back(sys::Answer::Ok);  // nothing to send: the question before the page
         app.OnStatsButton();
     };
+    // The form tells its preview itself, before it comes back.
     const std::function<void()> preview_ = [] {
-        TellAFriendFields fields;
-        fields.friendName = "Bob";
-        fields.friendEmail = "bob@example.org";
-        tellAFriendProduct = 0;
-        ASSERT_TRUE(SubmitTellAFriend(fields, true));
-        ASSERT_TRUE(test_support::WaitUntil([] { return !IsTellAFriendRunning(); }, 20000));
-        app.ReportTellAFriend();  // a frame of the GAMES screen
+        sys::FormAnswer previewed;
+        previewed.button = 1;
+        previewed.values = {"", "", "Bob", "bob@example.org"};
+        sys::QueueFormAnswer(previewed);
+        sys::QueueFormAnswer(sys::FormAnswer{});
+        EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 0, "", ""), 2);
+        sys::ClearFormAnswers();
     };
     struct Case {
         const char* name;
@@ -114,6 +117,30 @@ TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
         EXPECT_EQ(app.suspendRequested != 0, c.suspends);
         EXPECT_EQ(TakeTellAFriendReport(), TellAFriendReport::None) << "told once";
     }
+}
+
+// The form waits for its preview: a page the desktop could not open is told between the form that
+// asked for it and the form that comes back, not after the player has closed the form.
+TEST_F(PageNotOpenedTest, APreviewNotOpenedIsToldBeforeTheFormComesBack) {
+    struct FormsAtEachBox : sys::FakeMessageBoxes {
+        std::vector<size_t> formsShown;  // how many forms had been shown when each box came
+        sys::Answer Show(sys::WindowId owner, const char* text, const char* caption, uint32_t style) override {
+            formsShown.push_back(sys::AnsweredFormRequests().size());
+            return FakeMessageBoxes::Show(owner, text, caption, style);
+        }
+    } boxes;
+    sys::ScopedService<sys::MessageBoxes> installedBoxes(boxes);
+    web_.SetOpens(false);
+    sys::FormAnswer previewed;
+    previewed.button = 1;
+    previewed.values = {"", "", "Bob", "bob@example.org"};
+    sys::QueueFormAnswer(previewed);
+    sys::QueueFormAnswer(sys::FormAnswer{});
+    EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 0, "", ""), 2);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "Note");
+    EXPECT_EQ(boxes.shown[1].text.rfind("T604 at ", 0), 0u) << boxes.shown[1].text;
+    EXPECT_EQ(boxes.formsShown, (std::vector<size_t>{1, 1}));
 }
 
 }  // namespace

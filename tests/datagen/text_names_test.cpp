@@ -318,6 +318,7 @@ const NamedText kNamedTexts[] = {
     NAMED(NoStatsServer, "No statistics server is set, so nothing was sent or opened."),
     NAMED(TellAFriendSent, "Your Tell A Friend message was sent."),
     NAMED(TellAFriendNotSent, "Your Tell A Friend message could not be sent."),
+    NAMED(NoFormProgram, "The Tell A Friend form cannot be shown: no form program (yad) was found."),
     NAMED(TellAFriendNotSentBecause, "Your Tell A Friend message could not be sent: %s."),
     NAMED(PackageUnreadable, "The level package %s cannot be read"),
     NAMED(SavedGameMovedAside, "The saved game %s is damaged and cannot be played, so it was moved"),

@@ -1339,7 +1339,14 @@ TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfI
         << Output();
     ASSERT_TRUE(formUp()) << "the form did not stay after the preview";
     desktop_.Tool("xdotool key Escape");
-    EXPECT_TRUE(EndedWithStatusZero());
+    // The page took the focus and gave it back, as the form came back only once it had: the game
+    // steps back as for any page it opened, and the player's key (Down, harmless here) wakes it.
+    auto lastKey = Clock::now();
+    EXPECT_TRUE(EndedWithStatusZero([&] {
+        if (Clock::now() - lastKey < 300ms || CountInOutput("[form] Tell a friend") > 3) return;
+        desktop_.Tool("xdotool key Down");
+        lastKey = Clock::now();
+    }));
     EXPECT_EQ(CountInOutput("[form] Tell a friend"), 3u) << Output();
 
     const std::vector<std::string> games = SavedGameNames();
@@ -1355,11 +1362,62 @@ TEST_F(DesktopWindow, TellAFriendsFormKeepsWhatWasTypedAndPreviewOpensThePageOfI
     EXPECT_EQ(server.Targets(), std::vector<std::string>{"/external/tellafriend.txt"}) << "a preview sends nothing";
 
     // zenity's form can neither fill its fields in nor give them back for Preview: with zenity
-    // alone there is no form program, and the button cancels without a dialog.
+    // alone there is no form program, and the button says so in the game's box (it bears the
+    // game's title too: the active window that is not the game's), which Return answers.
     startAtTheForm("friend_zenity", false);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (game_.Ended()) return true;
+        const unsigned long active =
+            std::strtoul(desktop_.Tool("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10);
+        return CountInOutput("[message box] Glimmerball Demo: The Tell A Friend form cannot be shown") == 1 &&
+               active != 0 && active != GameWindow() && QuestionShown("Glimmerball Demo");
+    })) << Output();
+    ASSERT_FALSE(game_.Ended()) << "no box told what the form needs\n" << Output();
+    desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
-    EXPECT_EQ(CountInOutput("[form] answer: cancel (no dialog)"), 1u) << Output();
+    EXPECT_EQ(CountInOutput("[form] answer: cancel (no form program"), 1u) << Output();
+    EXPECT_EQ(CountInOutput("answer: OK (player)"), 1u) << Output();
     EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
+}
+
+// A preview that the desktop's opener fails to open is told in the game's box before the form
+// comes back, not once the player has closed it. The script answers the form (Preview, then
+// Cancel) and the boxes, so no form program is needed; the opener is one that fails.
+TEST_F(DesktopWindow, APreviewTheOpenerFailsOnIsToldBeforeTheFormComesBack) {
+    test_support::LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    const std::string script = server.BaseAddress() + "taf.asp\r\n";
+    server.SetResponder([script](const std::string& target) {
+        return target == "/external/tellafriend.txt" ? script : std::string("sent");
+    });
+    MakeFolder("friend_preview_fails");
+    std::ofstream(folder_ / "save" / "registry.ini")
+        << "[HKLM\\Software\\Brevant Graphics\\Web]\nWebHost=string:" << server.BaseAddress() << "\n";
+    const fs::path opener = folder_ / "bin" / "xdg-open";
+    fs::remove(opener);
+    std::ofstream(opener) << "#!/bin/sh\necho \"xdg-open $*\" >> \"$STAND_IN_DIALOG_LOG\"\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    // The answers queue up first; then the GAMES screen (its tour question answered No) and its
+    // Tell a friend button.
+    StartGame(
+        "at 100\nform 1 Me|me@x.test|Bob|bob@example.org\nanswer ok\nanswer ok\nform cancel\n"
+        "at 120\nkey 40\nwait 2\nkey 193\nwait 32\ntap 398 251\nwait 22\ntap 515 432\nwait 2\n",
+        {"--frames", "300"}, {}, false);
+    EXPECT_TRUE(EndedWithStatusZero());
+
+    const std::string output = Output();
+    const size_t firstForm = output.find("[form] Tell a friend");
+    const size_t note = output.find("[message box] Note: You will now be forwarded");
+    const size_t told = output.find("[message box] Glimmerball Demo: The Tell A Friend preview could not be opened");
+    const size_t secondForm =
+        firstForm == std::string::npos ? firstForm : output.find("[form] Tell a friend", firstForm + 1);
+    ASSERT_NE(secondForm, std::string::npos) << output;
+    ASSERT_NE(told, std::string::npos) << output;
+    EXPECT_TRUE(firstForm < note && note < told && told < secondForm) << output;
+    EXPECT_NE(
+        e2e::ReadText(folder_ / "dialogs.txt").find("xdg-open " + server.BaseAddress() + "taf.asp?tellafriend=true"),
+        std::string::npos)
+        << "the opener was not started";
 }
 
 // openbox sends its closes as it handles the presses and clicks that ask for them: once it has

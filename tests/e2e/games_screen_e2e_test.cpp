@@ -1309,4 +1309,48 @@ TEST_F(GamesScreenRun, TheResultsOfAHundredAndSevenMedalsShowWhatFitsAndTheCount
     EXPECT_GT(LitPixels(results, {80, 305, 560, 330}), 2000) << "no row of trophies";
 }
 
+// Tell a friend's form is yad's. On a desktop without yad (zenity alone, whose form can neither
+// fill fields in nor give them back, or no dialog program at all) the button tells the player in a
+// box what the form needs and how to get it, and the log says it too; where yad is, a headless run
+// cancels the form and tells nothing. A headless run starts none of these programs: only the PATH
+// the game is given decides.
+TEST_F(GamesScreenRun, TellAFriendWithoutYadSaysWhatTheFormNeeds) {
+    LanguageTable texts;
+    ASSERT_EQ(texts.LoadFile((kBuildFolder / "languages" / "English.txt").c_str()), kOk);
+    const std::string needsYad = texts.GetText(Text::NoFormProgram);
+    ASSERT_NE(needsYad.find("yad"), std::string::npos) << needsYad;
+    struct Case {
+        const char* name;
+        std::vector<const char*> programs;  // what the game's PATH holds
+        bool told;
+    } cases[] = {
+        {"zenity alone", {"zenity"}, true},
+        {"no dialog program", {}, true},
+        {"yad", {"yad", "zenity"}, false},
+    };
+    Script script;
+    script.At(6).OpenGamesScreen();
+    script.At(40).Tap(kDefaultDevice.tourNoX, kDefaultDevice.tourNoY);
+    script.At(60).Tap(515, 432);  // Tell a friend, below Start
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "save");
+        const fs::path bin = folder_ / ("bin " + std::string(c.name));
+        fs::create_directories(bin);
+        for (const char* program : c.programs) {
+            ASSERT_TRUE(WriteBinaryFile((bin / program).string(), "#!/bin/sh\nexit 0\n"));
+            fs::permissions(bin / program, fs::perms::owner_all);
+        }
+        runAs_ = "env PATH='" + bin.string() + "' ";
+        const std::string output = Run(script, "friend", 90);
+        ASSERT_EQ(exitStatus_, 0) << output;
+        ASSERT_NE(output.find("[form] Tell a friend"), std::string::npos) << "the button was not pressed\n" << output;
+        EXPECT_EQ(BoxesShown(output), c.told ? std::vector<std::string>{needsYad} : std::vector<std::string>{})
+            << output;
+        const bool logged = Log().find("Tell A Friend form not shown: it needs the program yad") != std::string::npos;
+        EXPECT_EQ(logged, c.told) << Log();
+    }
+    runAs_.clear();
+}
+
 }  // namespace

@@ -134,8 +134,8 @@ FormAnswer ReadFormDialogOutput(const FormRequest& request, const std::string& o
     return answer;
 }
 
-bool ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAnswer* answer) {
-    if (answer == nullptr) return false;
+FormShown ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAnswer* answer) {
+    if (answer == nullptr) return FormShown::NotShown;
     std::fprintf(stderr, "[form] %s\n", Windows1252ToUtf8(request.title).c_str());
     if (!QueuedAnswers().empty()) {
         *answer = QueuedAnswers().front();
@@ -143,13 +143,17 @@ bool ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAnswer* 
         AnsweredRequests().push_back(request);
         FitValues(request, answer);
         std::fprintf(stderr, "[form] answer: button %d (script)\n", answer->button);
-        return true;
+        return FormShown::Shown;
     }
     *answer = FormAnswer{};
     FitValues(request, answer);
-    if (sdl::IsHeadlessRun() || !IsOnPath("yad")) {
-        std::fprintf(stderr, "[form] answer: cancel (no dialog)\n");
-        return false;
+    if (!IsOnPath("yad")) {
+        std::fprintf(stderr, "[form] answer: cancel (no form program: yad is not on PATH)\n");
+        return FormShown::NoFormProgram;
+    }
+    if (sdl::IsHeadlessRun()) {
+        std::fprintf(stderr, "[form] answer: cancel (headless)\n");
+        return FormShown::NotShown;
     }
     std::string output;
     int exitStatus = -1;
@@ -157,9 +161,12 @@ bool ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAnswer* 
     const WindowId box = sdl::OpenOwnedWindow();
     const bool ran = RunAndRead(BuildFormDialogCommand(request), &output, &exitStatus);
     sdl::CloseOwnedWindow(box);
-    if (!ran) return false;
+    if (!ran) {
+        std::fprintf(stderr, "[form] answer: cancel (yad could not be started)\n");
+        return FormShown::NotShown;
+    }
     *answer = ReadFormDialogOutput(request, output, exitStatus);
-    return true;
+    return FormShown::Shown;
 }
 
 void QueueFormAnswer(const FormAnswer& answer) { QueuedAnswers().push_back(answer); }
