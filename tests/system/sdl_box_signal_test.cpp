@@ -85,6 +85,32 @@ TEST(QuitSignalsNoted, EachQuitSignalUnderABoxIsNotedAndStillRunsItsHandler) {
     }
 }
 
+// A signal that comes just as a box goes can leave the note's handler on after it. The next box
+// finds it there and keeps what the signal ran before the first: the note still runs SDL's handler
+// once, not itself over and over.
+TEST(QuitSignalsNoted, AHandlerLeftOnAsTheLastBoxWentStillRunsTheOneBefore) {
+    struct sigaction handler {};
+    handler.sa_handler = LikeSdl;
+    Restore restore{SIGTERM, {}};
+    ASSERT_EQ(sigaction(SIGTERM, &handler, &restore.before), 0);
+    struct sigaction leftOn {};
+    {
+        QuitSignalsNoted noted;
+        ASSERT_EQ(sigaction(SIGTERM, nullptr, &leftOn), 0);
+    }
+    ASSERT_EQ(sigaction(SIGTERM, &leftOn, nullptr), 0);
+    pendingQuits = 0;
+    {
+        QuitSignalsNoted noted;
+        raise(SIGTERM);
+        EXPECT_TRUE(noted.Noted());
+        EXPECT_EQ(pendingQuits, 1);
+    }
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_TRUE(after.sa_handler == LikeSdl) << "SDL's handler was not given back";
+}
+
 // A signal at its default ends the game under a box as anywhere, at once; one ignored is ignored.
 // Each runs in a child of its own, which the default ends.
 TEST(QuitSignalsNoted, ASignalAtItsDefaultOrIgnoredIsLeftSo) {

@@ -74,8 +74,9 @@ void BoxWatch::Watch() {
         if (poll(waits, 3, timeoutMs) < 0 && errno != EINTR) break;
         if (waits[0].revents != 0) break;
         if (waits[1].revents != 0) signals_.Drain();
-        // A connection that the server closed is left to the game's thread: Xlib's handler of a
-        // lost connection runs the game's last words where it meets it, and must meet it there.
+        // A connection that the server closed is left for the game's own thread to meet: Xlib runs
+        // its handler of a lost connection, the game's last words, on the thread that meets it, and
+        // they are that thread's work (the other waits on the connection's lock meanwhile).
         if ((waits[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) connection = false;
         if (connection) pings_.Answer();
         if (signals_.Noted() && !ended_) ended_ = process_.End();
