@@ -8,7 +8,8 @@
 // the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
 // once or in a storm, must show its whole picture at its new size, also while another window has
 // the focus; the desktop's box must show a long notice whole, every line of it whatever the locale,
-// within a screen 800 pixels wide; and Tell a friend's form, in the desktop's own form program,
+// within a screen 800 pixels wide, and while it is up the game answers the window manager and a
+// quit signal ends it with its saves; and Tell a friend's form, in the desktop's own form program,
 // keeps what the player typed and previews it. A real desktop runs in real time, so every wait here
 // polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are
 // missing the tests skip, the tests that read pixels from the X server also where ImageMagick's

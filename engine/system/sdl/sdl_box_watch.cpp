@@ -31,7 +31,8 @@ BoxWatch::BoxWatch(SDL_Window* window) {
     }
     stopRead_ = ends[0];
     stopWrite_ = ends[1];
-    // The quit signals go to the game's other threads, whose handler notes them for this one.
+    // The watch takes no signal: the quit signals are handled on the game's other threads, and
+    // their handler wakes the watch.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
