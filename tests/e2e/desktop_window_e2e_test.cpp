@@ -8,7 +8,8 @@
 // the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
 // once or in a storm, must show its whole picture at its new size, also while another window has
 // the focus; the desktop's box must show a long notice whole, every line of it whatever the locale,
-// within a screen 800 pixels wide; and Tell a friend's form, in the desktop's own form program,
+// within a screen 800 pixels wide, and while it is up the game answers the window manager and a
+// quit signal ends it with its saves; and Tell a friend's form, in the desktop's own form program,
 // keeps what the player typed and previews it. A real desktop runs in real time, so every wait here
 // polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are
 // missing the tests skip, the tests that read pixels from the X server also where ImageMagick's
@@ -1561,6 +1562,109 @@ TEST_F(DesktopWindow, ACloseAskedForWhileAnotherBoxIsUpEndsTheGameOnceTheBoxIsAn
     desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
     EXPECT_EQ(CountInOutput("answer: OK (player)"), 1u) << Output();
+}
+
+// True while a window other than the game's, named `caption`, has the focus: a box is up.
+bool BoxHasFocus(const Desktop& desktop, unsigned long gameWindow, const char* caption) {
+    const std::string active = desktop.Tool("xdotool getactivewindow 2>/dev/null");
+    const unsigned long window = std::strtoul(active.c_str(), nullptr, 10);
+    return window != 0 && window != gameWindow &&
+           desktop.Tool("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null") ==
+               std::string(caption) + "\n";
+}
+
+// The window manager pings a window that it has asked to close, and one that does not answer
+// within about five seconds is called hung: openbox names it "[Not Responding]" and offers to kill
+// the game. Here the close button is clicked while the start's box about a damaged saved game is
+// up, and the game goes on answering for as long as it is up; the close, left for the game, ends it
+// once the box is answered.
+TEST_F(DesktopWindow, ACloseUnderABoxFindsTheGameAnsweringTheWindowManager) {
+    MakeFolder("ping_under_box");
+    std::ofstream(folder_ / "save" / "Zed.savedgame") << "not a saved game\n";
+    StartGame("", {"--frames", "1000000"});
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (window == 0) window = GameWindow();
+        return game_.Ended() || (window != 0 && BoxHasFocus(desktop_, window, "Glimmerball Demo"));
+    })) << "the box did not come up\n"
+        << Output();
+    ASSERT_FALSE(game_.Ended()) << Output();
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
+    int moves = 0;
+    LetOpenboxCatchUp(desktop_, id, moves);
+    std::string name;
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            name = desktop_.Tool("xprop -id " + id + " _NET_WM_VISIBLE_NAME WM_NAME");
+            return game_.Ended() || name.find("Not Responding") != std::string::npos;
+        },
+        10s))
+        << name;
+    ASSERT_FALSE(game_.Ended()) << Output();
+    desktop_.Tool("xdotool key Return");
+    EXPECT_TRUE(EndedWithStatusZero());
+    EXPECT_EQ(CountInOutput("answer: OK (player)"), 1u) << Output();
+    EXPECT_TRUE(SaveFolderIsWhole());
+}
+
+// A desktop's End Process sends SIGTERM, a terminal's Ctrl+C SIGINT: under a box, as anywhere, the
+// game ends at once with its saves, and takes the box with it. A box ended so answers as one closed
+// without a button: under the editor's leave question that is Cancel, which starts no save dialog
+// that would wait for a player.
+TEST_F(DesktopWindow, AQuitSignalUnderABoxEndsTheGameWithItsSavesAndTheBox) {
+    const struct {
+        const char* name;
+        int signal;
+        bool inEditor;  // else the start's box about a damaged saved game
+        const char* answer;
+    } cases[] = {
+        {"SIGTERM under the damaged game's box", SIGTERM, false, "answer: OK (ended by a quit signal)"},
+        {"SIGINT under the damaged game's box", SIGINT, false, "answer: OK (ended by a quit signal)"},
+        {"SIGTERM under the leave question", SIGTERM, true, "answer: Cancel (ended by a quit signal)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder("signal_under_box");
+        const char* caption = c.inEditor ? "Leave Editor" : "Glimmerball Demo";
+        unsigned long window = 0;
+        if (c.inEditor) {
+            StartGame(kChangedEditorLevel, {"--frames", "1000000", "--capture", "capture"});
+            window = WindowOnceCaptured(25);
+            ASSERT_NE(window, 0u) << "the game did not reach the editor\n" << Output();
+            // The close goes again every 3 s until the game asks: a key sent too early reaches no
+            // window.
+            auto sent = Clock::now() - 1h;
+            ASSERT_TRUE(WaitUntil([&] {
+                if (game_.Ended() || CountInOutput("[message box] Leave Editor") > 0) return true;
+                if (Clock::now() - sent > 3s) {
+                    desktop_.Tool("xdotool windowactivate --sync " + std::to_string(window) + " key alt+F4");
+                    sent = Clock::now();
+                }
+                return false;
+            })) << Output();
+        } else {
+            std::ofstream(folder_ / "save" / "Zed.savedgame") << "not a saved game\n";
+            StartGame("", {"--frames", "1000000"});
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            if (window == 0) window = GameWindow();
+            return game_.Ended() || (window != 0 && BoxHasFocus(desktop_, window, caption));
+        })) << "the box did not come up\n"
+            << Output();
+        ASSERT_FALSE(game_.Ended()) << Output();
+        game_.Signal(c.signal);
+        EXPECT_TRUE(EndedWithStatusZero());
+        EXPECT_EQ(CountInOutput(c.answer), 1u) << Output();
+        EXPECT_TRUE(SaveFolderIsWhole());
+        EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
+        std::string clients;
+        EXPECT_TRUE(WaitUntil([&] {
+            clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");
+            return clients.find("0x") == std::string::npos;
+        })) << "a window was left: "
+            << clients;
+    }
 }
 
 // The paused game's window resized while another window has the focus (a tiling window manager

@@ -11,6 +11,7 @@
 #include "engine/system/scripted_run.h"
 #include "engine/system/sdl/sdl_box_locale.h"
 #include "engine/system/sdl/sdl_box_text.h"
+#include "engine/system/sdl/sdl_box_watch.h"
 #include "engine/system/sdl/sdl_window.h"
 
 namespace sys {
@@ -47,8 +48,14 @@ bool Offers(const ButtonSet& buttons, Answer answer) {
     return false;
 }
 
-// The SDL box; false when none could be shown (no display, or no memory for it).
-bool ShowSdlBox(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
+enum class BoxOutcome {
+    Answered,
+    NotShown,  // no display, or no memory for it
+    Ended,     // by a quit signal while it was up: the game is ending
+};
+
+// The SDL box.
+BoxOutcome ShowSdlBox(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
     const ButtonSet buttons = ButtonsOf(style);
     const Answer preferred = DefaultAnswer(style);
     const Answer onEscape = EscapeAnswer(style);
@@ -81,20 +88,28 @@ bool ShowSdlBox(WindowId owner, const char* text, const char* caption, uint32_t 
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+    sdl::BoxWatch watch(sdl::MainSdlWindow());
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    if (watch.Stop() && !shown) {
+        // As a box closed without a button: nobody is there to answer, and a box's default may
+        // start more that waits for a player (Yes to save a level opens the save dialog).
+        out = onEscape;
+        return BoxOutcome::Ended;
+    }
+    if (!shown) return BoxOutcome::NotShown;
     // Closed without a button: the button Escape would have pressed.
     out = pressed < 0 ? onEscape : static_cast<Answer>(pressed);
-    return true;
+    return BoxOutcome::Answered;
 }
 
 // The C++ library's containers throw when memory runs out, and the game has no exceptions: a box
 // that cannot be built is one that could not be shown.
-bool AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
+BoxOutcome AskTheDesktop(WindowId owner, const char* text, const char* caption, uint32_t style, Answer& out) {
     try {
         return ShowSdlBox(owner, text, caption, style, out);
     } catch (const std::bad_alloc&) {
         SDL_OutOfMemory();
-        return false;
+        return BoxOutcome::NotShown;
     }
 }
 
@@ -130,8 +145,13 @@ public:
                              AnswerName(scripted));
             }
         } else if (!sdl::IsHeadlessRun()) {
-            if (AskTheDesktop(owner, text, caption, style, answer)) how = "player";
-            else std::fprintf(stderr, "[message box] could not be shown: %s\n", SDL_GetError());
+            switch (AskTheDesktop(owner, text, caption, style, answer)) {
+                case BoxOutcome::Answered: how = "player"; break;
+                case BoxOutcome::Ended: how = "ended by a quit signal"; break;
+                case BoxOutcome::NotShown:
+                    std::fprintf(stderr, "[message box] could not be shown: %s\n", SDL_GetError());
+                    break;
+            }
         }
         sdl::CloseOwnedWindow(box);
         std::fprintf(stderr, "[message box] answer: %s (%s)\n", AnswerName(answer), how);
