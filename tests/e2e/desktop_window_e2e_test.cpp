@@ -8,12 +8,13 @@
 // the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
 // once or in a storm, must show its whole picture at its new size, also while another window has
 // the focus; the desktop's box must show a long notice whole, every line of it whatever the locale,
-// within a screen 800 pixels wide, and while it is up the game answers the window manager and a
-// quit signal ends it with its saves; and Tell a friend's form, in the desktop's own form program,
+// within a screen 800 pixels wide, and while it or a dialog program is up the game answers the
+// window manager and a quit signal ends it with its saves; and Tell a friend's form, in the desktop's own form program,
 // keeps what the player typed and previews it. A real desktop runs in real time, so every wait here
 // polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are
 // missing the tests skip, the tests that read pixels from the X server also where ImageMagick's
-// import is, and the form's where yad is (the box's tests say what else they need).
+// import is, and the form's and the dialog programs' where yad or zenity is (the box's tests say
+// what else they need).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -1658,6 +1659,69 @@ TEST_F(DesktopWindow, AQuitSignalUnderABoxEndsTheGameWithItsSavesAndTheBox) {
         EXPECT_EQ(CountInOutput(c.answer), 1u) << Output();
         EXPECT_TRUE(SaveFolderIsWhole());
         EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
+        std::string clients;
+        EXPECT_TRUE(WaitUntil([&] {
+            clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");
+            return clients.find("0x") == std::string::npos;
+        })) << "a window was left: "
+            << clients;
+    }
+}
+
+// A dialog program holds the game's thread as a box does, and the desktop is answered meanwhile as
+// under a box: with the real zenity's Save As up over the editor, or yad's Tell a friend form over
+// the GAMES screen, the game's window is closed from its title bar, and no window manager is led to
+// call the game hung; a SIGTERM then ends the dialog and the game with its saves.
+TEST_F(DesktopWindow, UnderADialogProgramTheGameAnswersTheWindowManagerAndEndsOnAQuitSignal) {
+    const struct {
+        const char* program;
+        const char* script;
+        const char* title;   // the dialog's window
+        const char* answer;  // the game's line of it
+    } cases[] = {
+        {"zenity", "at 6\ntap 320 359\nwait 2\nat 10\ntap 320 343\nwait 2\nat 20\ntap 290 439\nwait 2\n",
+         "Save Level As", "[file dialog] answer: cancel (ended by a quit signal)"},
+        {"yad", "at 120\nkey 40\nwait 2\nkey 193\nwait 32\ntap 398 251\nwait 22\ntap 515 432\nwait 2\n",
+         "Tell a friend", "[form] answer: cancel (ended by a quit signal)"},
+    };
+    for (const auto& c : cases) {
+        if (!sys::IsOnPath(c.program)) GTEST_SKIP() << c.program << " is not installed (scripts/install-deps)";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        MakeFolder("ping_under_dialog");
+        fs::remove(folder_ / "bin" / c.program);  // the real one, which stays up until answered
+        std::ofstream(folder_ / "save" / "registry.ini")
+            << "[HKLM\\Software\\Brevant Graphics\\Web]\nWebHost=string:http://127.0.0.1:9/\n";
+        StartGame(c.script, {"--frames", "1000000"});
+        unsigned long window = 0;
+        std::string dialog;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (window == 0) window = GameWindow();
+            dialog = desktop_.Tool("xdotool search --name '^" + std::string(c.title) + "$' 2>/dev/null");
+            return game_.Ended() || (window != 0 && !dialog.empty());
+        })) << "the dialog did not come up\n"
+            << Output();
+        ASSERT_FALSE(game_.Ended()) << Output();
+        // The dialog away from the game's title bar, whose close button is clicked.
+        desktop_.Tool("xdotool windowmove --sync " + dialog.substr(0, dialog.find('\n')) + " 0 600");
+        const std::string id = std::to_string(window);
+        int moves = 0;
+        LetOpenboxCatchUp(desktop_, id, moves);
+        ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
+        std::string name;
+        EXPECT_FALSE(WaitUntil(
+            [&] {
+                name = desktop_.Tool("xprop -id " + id + " _NET_WM_VISIBLE_NAME WM_NAME");
+                return game_.Ended() || name.find("Not Responding") != std::string::npos;
+            },
+            10s))
+            << name;
+        ASSERT_FALSE(game_.Ended()) << Output();
+        game_.Signal(SIGTERM);
+        EXPECT_TRUE(EndedWithStatusZero());
+        EXPECT_EQ(CountInOutput(c.answer), 1u) << Output();
+        EXPECT_TRUE(SaveFolderIsWhole());
         std::string clients;
         EXPECT_TRUE(WaitUntil([&] {
             clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");

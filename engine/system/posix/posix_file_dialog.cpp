@@ -56,8 +56,14 @@ public:
             // The dialog is the game's own, as a box is: its taking the focus and giving it back
             // is no switch to another program.
             const WindowId box = sdl::OpenOwnedWindow();
+            sdl::DialogWatch watch;
             const bool ran = RunAndRead(argv, &output, &exitStatus);
+            const bool ended = watch.Stop();
             sdl::CloseOwnedWindow(box);
+            if (ended) {
+                std::fprintf(stderr, "[file dialog] answer: cancel (ended by a quit signal)\n");
+                return false;
+            }
             if (!ran || exitStatus != 0) return false;  // cancelled
             return Accept(request, output, chosen);
         }

@@ -159,8 +159,14 @@ FormShown ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAns
     int exitStatus = -1;
     // The form is the game's own, as a box is (see the file dialog).
     const WindowId box = sdl::OpenOwnedWindow();
+    sdl::DialogWatch watch;
     const bool ran = RunAndRead(BuildFormDialogCommand(request), &output, &exitStatus);
+    const bool ended = watch.Stop();
     sdl::CloseOwnedWindow(box);
+    if (ended) {
+        std::fprintf(stderr, "[form] answer: cancel (ended by a quit signal)\n");
+        return FormShown::NotShown;
+    }
     if (!ran) {
         std::fprintf(stderr, "[form] answer: cancel (yad could not be started)\n");
         return FormShown::NotShown;

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#include "engine/system/sdl/sdl_window.h"
 
 namespace sys::sdl {
 namespace {
@@ -25,7 +28,7 @@ BoxWatch::BoxWatch(SDL_Window* window) {
     answersPings_ = pings_.Open(window);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        std::fprintf(stderr, "[message box] nothing answers the desktop while the box is up: %s\n",
+        std::fprintf(stderr, "[message box] nothing answers the desktop while the box or dialog is up: %s\n",
                      std::strerror(errno));
         return;
     }
@@ -40,7 +43,7 @@ BoxWatch::BoxWatch(SDL_Window* window) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     running_ = made == 0;
     if (!running_)
-        std::fprintf(stderr, "[message box] nothing answers the desktop while the box is up: %s\n",
+        std::fprintf(stderr, "[message box] nothing answers the desktop while the box or dialog is up: %s\n",
                      std::strerror(made));
 }
 
@@ -84,5 +87,11 @@ void BoxWatch::Watch() {
         timeoutMs = signals_.Noted() && !ended_ ? kBoxLookMs : kQueueLookMs;
     }
 }
+
+DialogWatch::DialogWatch() : watch_(new (std::nothrow) BoxWatch(MainSdlWindow())) {}
+
+DialogWatch::~DialogWatch() { delete watch_; }
+
+bool DialogWatch::Stop() { return watch_ != nullptr && watch_->Stop(); }
 
 }  // namespace sys::sdl

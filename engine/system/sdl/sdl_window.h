@@ -54,4 +54,24 @@ void ShowPicture();
 WindowId OpenOwnedWindow();
 void CloseOwnedWindow(WindowId box);
 
+class BoxWatch;
+
+// While the game's thread waits for a dialog program that it started (a file dialog, the form), the
+// desktop is answered as under a message box (sdl_box_watch.h): the window manager's pings, which
+// would otherwise call the game hung, and a quit signal, which ends the program so that the game
+// ends with its saves. Made on that thread just before the program starts.
+class DialogWatch {
+public:
+    DialogWatch();
+    ~DialogWatch();
+    DialogWatch(const DialogWatch&) = delete;
+    DialogWatch& operator=(const DialogWatch&) = delete;
+
+    // Once the program has ended: true when a quit signal ended it (its answer is then no answer).
+    bool Stop();
+
+private:
+    BoxWatch* watch_;  // null where there was no memory for it: then nothing is answered
+};
+
 }  // namespace sys::sdl
