@@ -22,6 +22,20 @@ constexpr int kQueueLookMs = 500;
 // How often a quit signal that came before SDL forked the box looks for its process again.
 constexpr int kBoxLookMs = 20;
 
+// SDL forks the box's process while the watch runs. A fork copies whatever lock another thread holds
+// at that moment into the child, held for ever there: the allocator's, Xlib's. The box's process
+// then hangs on its first allocation (seen with the address sanitizer's allocator, which has no
+// handler of forks), and the game with it. So a fork waits for the watch's step at work to end, and
+// the watch steps only outside forks; its thread's own start is waited for before the box comes.
+pthread_mutex_t watchStep = PTHREAD_MUTEX_INITIALIZER;
+void TakeStep() { pthread_mutex_lock(&watchStep); }
+void LeaveStep() { pthread_mutex_unlock(&watchStep); }
+
+bool GuardForks() {
+    static const bool guarded = pthread_atfork(TakeStep, LeaveStep, LeaveStep) == 0;
+    return guarded;
+}
+
 }  // namespace
 
 BoxWatch::BoxWatch(SDL_Window* window) {
@@ -34,6 +48,11 @@ BoxWatch::BoxWatch(SDL_Window* window) {
     }
     stopRead_ = ends[0];
     stopWrite_ = ends[1];
+    if (!GuardForks() || sem_init(&started_, 0, 0) != 0) {
+        std::fprintf(stderr, "[message box] nothing answers the desktop while the box or dialog is up: %s\n",
+                     std::strerror(errno));
+        return;
+    }
     // The watch takes no signal: the quit signals are handled on the game's other threads, and
     // their handler wakes the watch.
     sigset_t all, before;
@@ -42,6 +61,9 @@ BoxWatch::BoxWatch(SDL_Window* window) {
     const int made = pthread_create(&thread_, nullptr, Run, this);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     running_ = made == 0;
+    while (running_ && sem_wait(&started_) != 0 && errno == EINTR) {
+    }
+    sem_destroy(&started_);
     if (!running_)
         std::fprintf(stderr, "[message box] nothing answers the desktop while the box or dialog is up: %s\n",
                      std::strerror(made));
@@ -64,7 +86,9 @@ bool BoxWatch::Stop() {
 }
 
 void* BoxWatch::Run(void* self) {
-    static_cast<BoxWatch*>(self)->Watch();
+    auto* watch = static_cast<BoxWatch*>(self);
+    sem_post(&watch->started_);
+    watch->Watch();
     return nullptr;
 }
 
@@ -77,6 +101,7 @@ void BoxWatch::Watch() {
                            {connection ? pings_.Descriptor() : -1, POLLIN, 0}};
         if (poll(waits, 3, timeoutMs) < 0 && errno != EINTR) break;
         if (waits[0].revents != 0) break;
+        TakeStep();
         if (waits[1].revents != 0) signals_.Drain();
         // A connection that the server closed is left for the game's own thread to meet: Xlib runs
         // its handler of a lost connection, the game's last words, on the thread that meets it, and
@@ -85,6 +110,7 @@ void BoxWatch::Watch() {
         if (connection) pings_.Answer();
         if (signals_.Noted() && !ended_) ended_ = process_.End();
         timeoutMs = signals_.Noted() && !ended_ ? kBoxLookMs : kQueueLookMs;
+        LeaveStep();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <semaphore.h>
 
 #include "engine/system/sdl/sdl_box_process.h"
 #include "engine/system/sdl/sdl_box_signal.h"
@@ -38,6 +39,7 @@ private:
     int stopRead_ = -1;
     int stopWrite_ = -1;
     pthread_t thread_{};
+    sem_t started_{};  // posted by the thread once it runs the watch's own code
     bool running_ = false;
     bool ended_ = false;  // written by the thread, read once it is joined
 };
