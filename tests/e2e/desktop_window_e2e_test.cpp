@@ -319,6 +319,30 @@ protected:
     }
 
     // The settings and every saved game load as the game reads them; nothing half-written stays.
+    // For ten seconds after a close, the window manager does not name the window as not responding
+    // (openbox asks to end it about five seconds after a ping goes unanswered).
+    ::testing::AssertionResult NeverCalledHung(const std::string& window) {
+        std::string name;
+        if (WaitUntil(
+                [&] {
+                    name = desktop_.Tool("xprop -id " + window + " _NET_WM_VISIBLE_NAME WM_NAME");
+                    return game_.Ended() || name.find("Not Responding") != std::string::npos;
+                },
+                10s))
+            return ::testing::AssertionFailure() << (game_.Ended() ? "the game ended" : "called hung: " + name);
+        return ::testing::AssertionSuccess();
+    }
+    // No client's window is left on the desktop: not the game's, nor a box's or a dialog's.
+    ::testing::AssertionResult NoWindowLeft() const {
+        std::string clients;
+        if (WaitUntil([&] {
+                clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");
+                return clients.find("0x") == std::string::npos;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a window was left: " << clients;
+    }
+
     ::testing::AssertionResult SaveFolderIsWhole() const {
         const fs::path save = folder_ / "save";
         if (!fs::exists(save / "settings.dat")) return ::testing::AssertionFailure() << "no settings were written";
@@ -1594,14 +1618,7 @@ TEST_F(DesktopWindow, ACloseUnderABoxFindsTheGameAnsweringTheWindowManager) {
     ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
     int moves = 0;
     LetOpenboxCatchUp(desktop_, id, moves);
-    std::string name;
-    EXPECT_FALSE(WaitUntil(
-        [&] {
-            name = desktop_.Tool("xprop -id " + id + " _NET_WM_VISIBLE_NAME WM_NAME");
-            return game_.Ended() || name.find("Not Responding") != std::string::npos;
-        },
-        10s))
-        << name;
+    EXPECT_TRUE(NeverCalledHung(id));
     ASSERT_FALSE(game_.Ended()) << Output();
     desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
@@ -1659,12 +1676,7 @@ TEST_F(DesktopWindow, AQuitSignalUnderABoxEndsTheGameWithItsSavesAndTheBox) {
         EXPECT_EQ(CountInOutput(c.answer), 1u) << Output();
         EXPECT_TRUE(SaveFolderIsWhole());
         EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
-        std::string clients;
-        EXPECT_TRUE(WaitUntil([&] {
-            clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");
-            return clients.find("0x") == std::string::npos;
-        })) << "a window was left: "
-            << clients;
+        EXPECT_TRUE(NoWindowLeft());
     }
 }
 
@@ -1709,25 +1721,13 @@ TEST_F(DesktopWindow, UnderADialogProgramTheGameAnswersTheWindowManagerAndEndsOn
         int moves = 0;
         LetOpenboxCatchUp(desktop_, id, moves);
         ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
-        std::string name;
-        EXPECT_FALSE(WaitUntil(
-            [&] {
-                name = desktop_.Tool("xprop -id " + id + " _NET_WM_VISIBLE_NAME WM_NAME");
-                return game_.Ended() || name.find("Not Responding") != std::string::npos;
-            },
-            10s))
-            << name;
+        EXPECT_TRUE(NeverCalledHung(id));
         ASSERT_FALSE(game_.Ended()) << Output();
         game_.Signal(SIGTERM);
         EXPECT_TRUE(EndedWithStatusZero());
         EXPECT_EQ(CountInOutput(c.answer), 1u) << Output();
         EXPECT_TRUE(SaveFolderIsWhole());
-        std::string clients;
-        EXPECT_TRUE(WaitUntil([&] {
-            clients = desktop_.Tool("xprop -root _NET_CLIENT_LIST");
-            return clients.find("0x") == std::string::npos;
-        })) << "a window was left: "
-            << clients;
+        EXPECT_TRUE(NoWindowLeft());
     }
 }
 
