@@ -61,6 +61,16 @@ protected:
     sys::ScopedService<sys::MessageBoxes> installedBoxes_{boxes_};
 };
 
+// The Tell a friend form answered Preview for Bob, then Cancel when it comes back.
+void PreviewThenCancel() {
+    sys::FormAnswer previewed;
+    previewed.button = 1;
+    previewed.values = {"", "", "Bob", "bob@example.org"};
+    sys::QueueFormAnswer(previewed);
+    sys::QueueFormAnswer(sys::FormAnswer{});
+    EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 0, "", ""), 2);
+}
+
 TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
     const std::string help = sys::ProgramFolder() + "help.html";
     const std::string helpResolved = (fs::canonical(sys::ProgramFolder()) / "help.html").string();
@@ -75,12 +85,7 @@ TEST_F(PageNotOpenedTest, TheBoxSaysWhereThePageLies) {
     };
     // The form tells its preview itself, before it comes back.
     const std::function<void()> preview_ = [] {
-        sys::FormAnswer previewed;
-        previewed.button = 1;
-        previewed.values = {"", "", "Bob", "bob@example.org"};
-        sys::QueueFormAnswer(previewed);
-        sys::QueueFormAnswer(sys::FormAnswer{});
-        EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 0, "", ""), 2);
+        PreviewThenCancel();
         sys::ClearFormAnswers();
     };
     struct Case {
@@ -131,12 +136,7 @@ TEST_F(PageNotOpenedTest, APreviewNotOpenedIsToldBeforeTheFormComesBack) {
     } boxes;
     sys::ScopedService<sys::MessageBoxes> installedBoxes(boxes);
     web_.SetOpens(false);
-    sys::FormAnswer previewed;
-    previewed.button = 1;
-    previewed.values = {"", "", "Bob", "bob@example.org"};
-    sys::QueueFormAnswer(previewed);
-    sys::QueueFormAnswer(sys::FormAnswer{});
-    EXPECT_EQ(ShowTellAFriendDialog(sys::kNoWindow, 0, "", ""), 2);
+    PreviewThenCancel();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].caption, "Note");
     EXPECT_EQ(boxes.shown[1].text.rfind("T604 at ", 0), 0u) << boxes.shown[1].text;
