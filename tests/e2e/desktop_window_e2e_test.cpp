@@ -2,7 +2,8 @@
 // to the window that a headless run never meets. A dialog or page that the game opens takes the
 // focus and gives it back, and the window must stay on the desktop; a window closed or destroyed
 // from outside, or a server that goes away, must end the game as its close button does, with its
-// files whole, and only the close button may ask first, about a changed level in the editor, a
+// files whole (while a window manager that goes or is replaced, or a drag whose source window is
+// gone, leaves it running), and only the close button may ask first, about a changed level in the editor, a
 // question that answers every close asked for while it is up, and a server gone under the box that
 // tells a damaged saved game must leave its file as found; a key held as a box opens, or held on
 // the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
