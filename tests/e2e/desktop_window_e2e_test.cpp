@@ -2,7 +2,8 @@
 // to the window that a headless run never meets. A dialog or page that the game opens takes the
 // focus and gives it back, and the window must stay on the desktop; a window closed or destroyed
 // from outside, or a server that goes away, must end the game as its close button does, with its
-// files whole, and only the close button may ask first, about a changed level in the editor, a
+// files whole (while a window manager that goes or is replaced, or a drag whose source window is
+// gone, leaves it running), and only the close button may ask first, about a changed level in the editor, a
 // question that answers every close asked for while it is up, and a server gone under the box that
 // tells a damaged saved game must leave its file as found; a key held as a box opens, or held on
 // the box, neither answers it nor acts on the screen behind it once it is gone; a window resized,
@@ -38,6 +39,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/system/files.h"
@@ -53,6 +55,7 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path kExecutable = GLIMMERBALL_PATH;
 const fs::path kStandIn = STAND_IN_DIALOG_PATH;
+const fs::path kDragFromGoneWindow = DRAG_FROM_GONE_WINDOW_PATH;
 constexpr Clock::duration kPatience = 90s;
 constexpr auto kPoll = 40ms;
 
@@ -72,6 +75,15 @@ public:
     Child() = default;
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
+    Child(Child&& other) noexcept : pid_(std::exchange(other.pid_, 0)), status_(other.status_) {}
+    Child& operator=(Child&& other) noexcept {
+        if (this != &other) {
+            Stop();
+            pid_ = std::exchange(other.pid_, 0);
+            status_ = other.status_;
+        }
+        return *this;
+    }
     ~Child() { Stop(); }
 
     // Runs argv[0] (looked up on PATH) with the environment changes, output to `output` (or
@@ -140,11 +152,12 @@ public:
     }
     ~Desktop() {
         std::error_code ignored;
-        for (const char* program : {"xvfb", "openbox"}) fs::remove(Logged(program), ignored);
+        for (const char* program : {"xvfb", "openbox", "openbox-after"}) fs::remove(Logged(program), ignored);
     }
-    // What the server and the window manager of the last try wrote.
+    // What the server and the window managers of the last try wrote.
     std::string Log() const {
-        return "Xvfb said:\n" + e2e::ReadText(Logged("xvfb")) + "openbox said:\n" + e2e::ReadText(Logged("openbox"));
+        return "Xvfb said:\n" + e2e::ReadText(Logged("xvfb")) + "openbox said:\n" + e2e::ReadText(Logged("openbox")) +
+               "the openbox after it said:\n" + e2e::ReadText(Logged("openbox-after"));
     }
     const std::string& Display() const { return display_; }
     // The server's font path, as Xvfb's -fp takes it, for the servers started after; without one
@@ -158,6 +171,27 @@ public:
     void EndServer() {
         windowManager_.Stop(SIGTERM);
         server_.Stop(SIGTERM);
+    }
+    // Ends the window manager with the signal and starts another, or (signal 0) starts another that
+    // takes the screen from it, as `openbox --replace` does when a desktop session restarts its
+    // window manager; true once the old one has ended and the new one's check window is up (the X
+    // server may give it the old one's id).
+    bool ChangeWindowManager(int signal) {
+        if (signal != 0) windowManager_.Stop(signal);
+        std::vector<std::string> argv = {"openbox"};
+        if (signal == 0) argv.push_back("--replace");
+        Child after;
+        if (!after.Start(argv, {{"DISPLAY", display_}}, Logged("openbox-after"))) return false;
+        const bool changed = WaitUntil([&] {
+            if (!windowManager_.Ended() || after.Ended()) return false;
+            const std::string check = Tool("xprop -root _NET_SUPPORTING_WM_CHECK");
+            const size_t id = check.find("0x");
+            if (id == std::string::npos) return false;
+            const std::string window = check.substr(id, check.find_first_not_of("0123456789abcdefx", id) - id);
+            return Tool("xprop -id " + window + " _NET_WM_NAME").find("\"Openbox\"") != std::string::npos;
+        });
+        windowManager_ = std::move(after);
+        return changed;
     }
 
 private:
@@ -567,6 +601,59 @@ TEST_F(DesktopWindow, AWindowEndedFromOutsideEndsTheGameWithItsFilesWhole) {
         }));
         EXPECT_TRUE(SaveFolderIsWhole());
         EXPECT_EQ(Output().find("X Error"), std::string::npos) << Output();
+    }
+}
+
+// A window of another program that goes while the game runs is no reason for the game to end:
+// the window manager ended, killed or replaced (its frame around the game's window destroyed, while
+// the game may still ask where the frame lies), a drag whose source window is gone before the game
+// asks about it. The game goes on, without its frame until a window manager takes it again, and
+// answers the new one's close (Alt+F4) as ever: status 0, its files whole.
+TEST_F(DesktopWindow, AWindowManagerOrADragSourceGoneUnderTheGameLeavesItRunning) {
+    const struct {
+        const char* name;
+        int signal;  // how the window manager goes (0: replaced); none for the drag
+        bool drag;
+    } cases[] = {
+        {"the window manager ended (SIGTERM), another started", SIGTERM, false},
+        {"the window manager killed (SIGKILL), another started", SIGKILL, false},
+        {"the window manager replaced (openbox --replace)", 0, false},
+        {"a drag from a window that is gone", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder("others");
+        StartGame("at 30\ncapture\n", {"--frames", "1000000", "--capture", "capture"});
+        const unsigned long window = WindowOnceCaptured(30);
+        ASSERT_NE(window, 0u) << "the game did not reach its title menu\n" << Output();
+        const std::string id = std::to_string(window);
+        if (c.drag) {
+            const std::string source = desktop_.Tool(kDragFromGoneWindow.string() + " " + id);
+            ASSERT_EQ(source.rfind("0x", 0), 0u) << source;
+            // The game tells the request that failed, and goes on.
+            ASSERT_TRUE(WaitUntil([&] { return game_.Ended() || CountInOutput("the game goes on") > 0; })) << Output();
+        } else {
+            ASSERT_TRUE(desktop_.ChangeWindowManager(c.signal)) << desktop_.Log();
+            // The new window manager frames the game's window once it has taken it.
+            ASSERT_TRUE(WaitUntil([&] {
+                if (game_.Ended()) return true;
+                const std::string tree = desktop_.Tool("xwininfo -tree -id " + id);
+                const size_t parent = tree.find("Parent window id: 0x");
+                if (parent == std::string::npos) return false;
+                return tree.substr(parent, tree.find('\n', parent) - parent).find("(the root window)") ==
+                       std::string::npos;
+            })) << Output();
+        }
+        ASSERT_FALSE(game_.Ended()) << "the game ended\n" << Output();
+        auto closed = Clock::now() - 1h;
+        EXPECT_TRUE(EndedWithStatusZero([&] {
+            if (Clock::now() - closed < 1s) return;
+            desktop_.Tool("xdotool windowactivate --sync " + id + " key alt+F4");
+            closed = Clock::now();
+        }));
+        EXPECT_TRUE(SaveFolderIsWhole());
+        EXPECT_EQ(Output().find("X Error"), std::string::npos) << Output();
+        EXPECT_EQ(Output().find("the game ends"), std::string::npos) << "the game ended of itself\n" << Output();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/system/paths.h"
 #include "engine/system/run_options.h"
 #include "engine/system/sdl/sdl_window.h"
+#include "engine/system/sdl/x11_window_watch.h"
 #include "engine/system/single_instance.h"
 #include "engine/system/window.h"
 #include "temp_folder.h"
@@ -398,6 +399,42 @@ TEST_F(HeadlessWindowTest, ThePlayersCloseIsToldFromASignalsQuit) {
     // a signal here.
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
     windows.DestroyWindow(main);
+}
+
+// An X error the game cannot go on after ends it through the window's close that no question
+// answers, once however often it comes, as the window destroyed from outside does; one about a
+// window of another program gone leaves the game running. (The errors come through the X11
+// watch's own handler, which the dummy driver never installs.)
+TEST_F(HeadlessWindowTest, AnXErrorThatEndsTheGameClosesItOnceAndAnotherProgramsWindowGoneDoesNot) {
+    constexpr unsigned long kWindow = 0x400002, kFrame = 0x200261;
+    const struct {
+        const char* name;
+        unsigned char code;
+        unsigned long resource;
+        std::vector<uint64_t> closes;
+    } cases[] = {
+        {"a window of another program gone (BadWindow)", 3, kFrame, {}},
+        {"a request refused (BadAlloc)", 11, 0, {closeKind::Forced}},
+        {"the game's window gone (BadWindow)", 3, kWindow, {closeKind::Forced}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowId main = OpenScriptedWindow(ScreenRotation::Upright, "XError WndCls", "XError", "", "");
+        ASSERT_NE(main, kNoWindow);
+        WindowSystem& windows = WindowSystem::Real();
+        const sdl::X11ErrorFeed feed = sdl::WatchX11ErrorsForTests(kWindow);
+        if (feed == nullptr) GTEST_SKIP() << "SDL is built without its X11 driver";
+        feed(c.code, 20, c.resource);
+        feed(c.code, 20, c.resource);
+        std::vector<uint64_t> closes;
+        for (int pump = 0; pump < 3; ++pump) {
+            for (const Message& message : Drain(windows, main))
+                if (message.id == msg::Close) closes.push_back(message.wParam);
+        }
+        EXPECT_EQ(closes, c.closes);
+        sdl::WatchX11ErrorsForTests(0);  // the window is the game's again to destroy
+        windows.DestroyWindow(main);
+    }
 }
 
 // Frames that mark the part of the frame buffer they changed are shown exactly like frames shown

@@ -66,5 +66,58 @@ TEST(X11WindowWatch, ALostConnectionEndsAForkedChildWithoutTheGamesLastWords) {
         << "the box's process must end at once, and only the game say its last words";
 }
 
+// Xlib hands every failed request to the error handler, and its own handler ends the process with
+// exit(), which runs the game's global destructors in the middle of a frame and saves nothing. The
+// watch keeps every error from it: a window of another program gone before the game's request on
+// it (the window manager's frame as it goes away, a drag's source) lets the game go on; the game's
+// own window gone marks it gone; anything else ends the game through its close.
+TEST(X11WindowWatch, NoXErrorReachesXlibsHandlerAndOnlyAnOtherProgramsWindowGoneLetsTheGameGoOn) {
+    constexpr unsigned long kWindow = 0x400002, kFrame = 0x200261;
+    constexpr unsigned char kBadWindow = 3, kBadMatch = 8, kBadDrawable = 9, kBadAlloc = 11, kGlxBadDrawable = 170;
+    constexpr unsigned char kGetProperty = 20, kTranslateCoords = 40, kSetInputFocus = 42, kCreatePixmap = 53;
+    const struct Case {
+        const char* name;
+        unsigned char code, request;
+        unsigned long resource;
+        bool windowGone, gameEnds;
+    } cases[] = {
+        {"the game's window destroyed", kBadWindow, kGetProperty, kWindow, true, false},
+        {"the game's window destroyed, drawn into", kBadDrawable, kCreatePixmap, kWindow, true, false},
+        {"the game's window destroyed, told by GLX", kGlxBadDrawable, 152, kWindow, true, false},
+        {"the window manager's frame gone", kBadWindow, kTranslateCoords, kFrame, false, false},
+        {"another program's window gone, drawn into", kBadDrawable, kCreatePixmap, kFrame, false, false},
+        {"the game's window in a state that refuses", kBadMatch, kSetInputFocus, kWindow, false, true},
+        {"the server out of memory", kBadAlloc, kCreatePixmap, 0, false, true},
+        {"an extension's error about another resource", kGlxBadDrawable, 152, kFrame, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const X11ErrorFeed feed = WatchX11ErrorsForTests(kWindow);
+        if (feed == nullptr) GTEST_SKIP() << "SDL is built without its X11 driver";
+        EXPECT_FALSE(feed(c.code, c.request, c.resource)) << "handed on to Xlib, which ends the process";
+        EXPECT_EQ(X11WindowGone(), c.windowGone);
+        EXPECT_EQ(X11ErrorEndsGame(), c.gameEnds);
+    }
+}
+
+// An error that ends the game, met in a box's process (SDL forks one, which keeps Xlib's handlers):
+// the process ends at once with status 1, as on a lost connection, running none of the game's
+// global destructors; the game, waiting for the box, ends its own way.
+TEST(X11WindowWatch, AnErrorThatEndsTheGameEndsAForkedChildAtOnce) {
+    const X11ErrorFeed feed = WatchX11ErrorsForTests(0x400002);
+    if (feed == nullptr) GTEST_SKIP() << "SDL is built without its X11 driver";
+    const pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0) {
+        feed(11, 53, 0);  // BadAlloc
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(box, &status, 0), box);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(X11ErrorEndsGame()) << "only the box's process met it";
+}
+
 }  // namespace
 }  // namespace sys::sdl

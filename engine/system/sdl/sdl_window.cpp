@@ -218,6 +218,7 @@ WindowId SdlWindowSystem::CreateMainWindow(const char* className, const char* ti
     // Only now: an OpenGL renderer may have made the window anew.
     WatchX11Window(window_, EndWithoutDesktop);
     goneNoticed_ = false;
+    refusalNoticed_ = false;
     if (!FollowViewSize(true)) {
         CloseSdlWindow();
         return kNoWindow;

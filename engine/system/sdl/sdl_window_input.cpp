@@ -106,6 +106,12 @@ void SdlWindowSystem::PumpDesktopEvents() {
         std::fprintf(stderr, "The window was destroyed from outside: the game ends.\n");
         PostClose(closeKind::Forced);
     }
+    // So does a request the X server refused for a reason the game cannot go on after (the watch
+    // told it on stderr), through the same close: the game's saves are written as it ends.
+    if (main_ != kNoWindow && !refusalNoticed_ && X11ErrorEndsGame()) {
+        refusalNoticed_ = true;
+        PostClose(closeKind::Forced);
+    }
 }
 
 void SdlWindowSystem::HandleDesktopEvent(const SDL_Event& event) {

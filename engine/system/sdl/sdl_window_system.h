@@ -257,7 +257,8 @@ private:
     // level, or the end) answers the window's closes that come meanwhile too. The window manager
     // asks again on every repeat of a held Alt+F4, or click on the close button.
     bool answeringClose_ = false;
-    bool goneNoticed_ = false;  // the window was destroyed from outside, and the game was told
+    bool goneNoticed_ = false;     // the window was destroyed from outside, and the game was told
+    bool refusalNoticed_ = false;  // the X server refused a request the game cannot go on after, and the game was told
     WindowId ownedWindow_ = kNoWindow;
     WindowId nextOwnedWindow_ = kFirstOwnedWindowId;
     X11Keys pressedHere_;  // pressed in the window, as its X key presses tell, until seen let go at the server

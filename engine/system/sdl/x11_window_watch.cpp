@@ -21,29 +21,64 @@ using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 
 Window watched = 0;
 std::atomic<bool> gone{false};
-bool closing = false;  // the game destroys the window itself
-ErrorHandler previousErrorHandler = nullptr;
+std::atomic<bool> refused{false};  // an error that the game cannot go on after
+bool closing = false;              // the game destroys the window itself
 void (*lastWords)() = nullptr;
 // The process whose last words they are. Xlib's handlers belong to the whole process and a fork
 // keeps them: SDL shows a message box in a child process of its own, which loses its connection
 // when the server goes just as the game does.
 pid_t lastWordsOwner = 0;
 
+constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
+
 bool IsAboutTheWindow(const XErrorEvent& error) {
     // BadWindow and BadDrawable from the core protocol; an extension's own error on the window
     // (GLX names a dead drawable so) counts too.
-    constexpr unsigned char kBadWindow = 3, kBadDrawable = 9, kFirstExtensionError = 128;
+    constexpr unsigned char kFirstExtensionError = 128;
     const unsigned char code = error.error_code;
     return watched != 0 && error.resourceid == watched &&
            (code == kBadWindow || code == kBadDrawable || code >= kFirstExtensionError);
 }
 
-int OnXError(Display* display, XErrorEvent* error) {
-    if (error != nullptr && (gone.load() || closing || IsAboutTheWindow(*error))) {
-        gone.store(true);
-        return 0;
+// What an X error means to the game. Xlib's own answer to every error is to print it and call
+// exit(), which runs the game's global destructors in the middle of a frame (seen to crash) and
+// saves nothing; so no error is handed on to it.
+enum class ErrorMeaning {
+    kWindowGone,       // the game's window was destroyed, or is being destroyed by the game
+    kOtherWindowGone,  // a window of another program went before the game's request on it came
+    kRefused,          // anything else: the game cannot trust its display any more
+};
+
+ErrorMeaning Judge(const XErrorEvent& error) {
+    if (gone.load() || closing || IsAboutTheWindow(error)) return ErrorMeaning::kWindowGone;
+    // An ordinary race on X: the window manager's frame destroyed as it goes away or is replaced
+    // (SDL asks where the frame lies on every move), a drag's source window closed mid-drag. The
+    // request did nothing, and nothing of the game's depends on it.
+    if (error.error_code == kBadWindow || error.error_code == kBadDrawable) return ErrorMeaning::kOtherWindowGone;
+    return ErrorMeaning::kRefused;
+}
+
+int OnXError(Display*, XErrorEvent* error) {
+    if (error == nullptr) return 0;
+    switch (Judge(*error)) {
+        case ErrorMeaning::kWindowGone: gone.store(true); break;
+        case ErrorMeaning::kOtherWindowGone:
+            std::fprintf(stderr,
+                         "A window of another program was gone before the game's request on it (window 0x%lx, "
+                         "X error %d, request %d.%d): the game goes on.\n",
+                         error->resourceid, error->error_code, error->request_code, error->minor_code);
+            break;
+        case ErrorMeaning::kRefused:
+            // A box's process has no saves to write: the game itself, waiting for it, ends its own way.
+            if (getpid() != lastWordsOwner) _exit(1);
+            std::fprintf(stderr,
+                         "The X server refused a request of the game (X error %d, request %d.%d, resource 0x%lx): "
+                         "the game ends.\n",
+                         error->error_code, error->request_code, error->minor_code, error->resourceid);
+            refused.store(true);
+            break;
     }
-    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+    return 0;  // Xlib goes on; the game ends, where it must, through its own close
 }
 
 int OnXIoError(Display*) {
@@ -64,17 +99,27 @@ int OnXIoError(Display*) {
 void InstallWatch(Window window, SetErrorHandler setError, SetIoErrorHandler setIoError, void (*connectionLost)()) {
     watched = window;
     gone.store(false);
+    refused.store(false);
     closing = false;
     lastWords = connectionLost;
     lastWordsOwner = getpid();
-    const ErrorHandler previous = setError(OnXError);
-    if (previous != OnXError) previousErrorHandler = previous;
+    setError(OnXError);
     setIoError(OnXIoError);
 }
 
-// The tests' stand-ins for Xlib's setters: they keep the handler they are given.
+// The tests' stand-ins for Xlib's setters: they keep the handler they are given, and hand back a
+// stand-in for Xlib's own error handler, which would end the process.
 IoErrorHandler installedIoErrorHandler = nullptr;
-ErrorHandler KeepErrorHandler(ErrorHandler) { return nullptr; }
+ErrorHandler installedErrorHandler = nullptr;
+bool xlibHandlerRan = false;
+int XlibErrorHandlerStandIn(Display*, XErrorEvent*) {
+    xlibHandlerRan = true;
+    return 0;
+}
+ErrorHandler KeepErrorHandler(ErrorHandler handler) {
+    installedErrorHandler = handler;
+    return XlibErrorHandlerStandIn;
+}
 IoErrorHandler KeepIoErrorHandler(IoErrorHandler handler) {
     installedIoErrorHandler = handler;
     return nullptr;
@@ -120,9 +165,38 @@ X11ConnectionLostHandler WatchX11ConnectionForTests(void (*connectionLost)()) {
 #endif
 }
 
+X11ErrorFeed WatchX11ErrorsForTests(unsigned long window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    installedErrorHandler = nullptr;
+    InstallWatch(window, KeepErrorHandler, KeepIoErrorHandler, nullptr);
+    if (installedErrorHandler == nullptr) return nullptr;
+    return [](unsigned char errorCode, unsigned char requestCode, unsigned long resourceId) {
+        XErrorEvent error{};
+        error.type = 0;  // what Xlib gives an error
+        error.resourceid = resourceId;
+        error.error_code = errorCode;
+        error.request_code = requestCode;
+        xlibHandlerRan = false;
+        installedErrorHandler(nullptr, &error);
+        return xlibHandlerRan;
+    };
+#else
+    (void)window;
+    return nullptr;
+#endif
+}
+
 bool X11WindowGone() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     return gone.load();
+#else
+    return false;
+#endif
+}
+
+bool X11ErrorEndsGame() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return refused.load();
 #else
     return false;
 #endif
