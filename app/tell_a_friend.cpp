@@ -207,9 +207,15 @@ void TellNoFormProgram(sys::WindowId parent) {
 
 // The form comes back only once its preview has ended, so that a page the desktop could not open
 // is told before it, not after the player has closed the form. The wait is the preview's own
-// (bounded by the download's limits and the opener's), as the form itself holds the game.
-void Preview(sys::WindowId parent, const TellAFriendFields& fields) {
-    if (!SubmitTellAFriend(fields, true)) return;
+// (bounded by the download's limits and the opener's), as the form itself holds the game. False
+// when a quit signal came meanwhile: the preview is stopped, and the form does not come back.
+bool Preview(sys::WindowId parent, const TellAFriendFields& fields) {
+    if (!SubmitTellAFriend(fields, true)) return true;
+    if (!sys::WaitForTheForm([] { return TellAFriendWorker().IsRunning(); })) {
+        Log("Tell A Friend preview stopped: the game is ending.\n");
+        StopTellAFriend();
+        return false;
+    }
     TellAFriendWorker().Wait();
     std::string address;
     {
@@ -217,6 +223,7 @@ void Preview(sys::WindowId parent, const TellAFriendFields& fields) {
         address.swap(previewNotOpened);
     }
     if (!address.empty()) TellPageNotOpened(parent, Text::TellAFriendPreviewNotOpened, address.c_str());
+    return true;
 }
 
 }  // namespace
@@ -250,7 +257,7 @@ int32_t ShowTellAFriendDialog(sys::WindowId parent, int32_t product, const Strin
             ShowNote(parent,
                      "You will now be forwarded to an online webpage where you can preview the Tell A Friend "
                      "message.");
-            Preview(parent, fields);
+            if (!Preview(parent, fields)) return 2;
             continue;
         }
         // A request still under way gives way to the message itself, which would not start beside it.

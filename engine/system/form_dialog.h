@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct FormAnswer {
 // Cancel for all but Shown.
 enum class FormShown { Shown, NoFormProgram, NotShown };
 FormShown ShowFormDialog(WindowId owner, const FormRequest& request, FormAnswer* answer);
+
+// Waits on the game's thread while `working` holds (it is asked every few milliseconds), for a job
+// that the form must see end before it comes back (its preview); the desktop is answered meanwhile
+// as under the form. False when a quit signal came first: the game is ending, and the caller stops
+// the job.
+bool WaitForTheForm(const std::function<bool()>& working);
 
 void QueueFormAnswer(const FormAnswer& answer);
 // The requests that queued answers answered, in order (for tests); cleared with the answers.

@@ -11,7 +11,8 @@
 // the focus; the desktop's box must show a long notice whole, every line of it whatever the locale,
 // within a screen 800 pixels wide, and while it or a dialog program is up the game answers the
 // window manager and a quit signal ends it with its saves; and Tell a friend's form, in the desktop's own form program,
-// keeps what the player typed and previews it. A real desktop runs in real time, so every wait here
+// keeps what the player typed and previews it, and while it waits for its preview the game answers
+// the desktop. A real desktop runs in real time, so every wait here
 // polls, with room to spare for a loaded machine; where Xvfb, openbox, xdotool, xprop or xev are
 // missing the tests skip, the tests that read pixels from the X server also where ImageMagick's
 // import is, and the form's and the dialog programs' where yad or zenity is (the box's tests say
@@ -1765,6 +1766,43 @@ TEST_F(DesktopWindow, AQuitSignalUnderABoxEndsTheGameWithItsSavesAndTheBox) {
         EXPECT_EQ(e2e::ReadText(folder_ / "dialogs.txt"), "") << "a dialog was started";
         EXPECT_TRUE(NoWindowLeft());
     }
+}
+
+// The form waits for its preview before it comes back, and the desktop is answered meanwhile as
+// under the form: with the server holding the preview's address, the game's window is closed from
+// its title bar and no window manager calls the game hung; a SIGTERM then stops the preview and
+// ends the game with its saves, the form not shown again. The script answers the form and the box.
+TEST_F(DesktopWindow, WhileTheFormWaitsForItsPreviewTheGameAnswersTheDesktop) {
+    test_support::LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.SetResponder([&server](const std::string&) { return server.BaseAddress() + "taf.asp\r\n"; });
+    server.HoldFrom(0);
+    MakeFolder("friend_preview_waits");
+    std::ofstream(folder_ / "save" / "registry.ini")
+        << "[HKLM\\Software\\Brevant Graphics\\Web]\nWebHost=string:" << server.BaseAddress() << "\n";
+    StartGame(
+        "at 100\nform 1 Me|me@x.test|Bob|bob@example.org\nanswer ok\nform cancel\n"
+        "at 120\nkey 40\nwait 2\nkey 193\nwait 32\ntap 398 251\nwait 22\ntap 515 432\nwait 2\n",
+        {"--frames", "1000000"}, {}, false);
+    ASSERT_TRUE(server.WaitForRequests(1, 60000)) << "the preview asked nothing\n" << Output();
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return game_.Ended() || (window = GameWindow()) != 0; })) << Output();
+    ASSERT_FALSE(game_.Ended()) << Output();
+    const std::string id = std::to_string(window);
+    int moves = 0;
+    LetOpenboxCatchUp(desktop_, id, moves);
+    ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
+    EXPECT_TRUE(NeverCalledHung(id));
+    ASSERT_FALSE(game_.Ended()) << Output();
+    game_.Signal(SIGTERM);
+    EXPECT_TRUE(EndedWithStatusZero());
+    server.Release();
+    EXPECT_NE(e2e::ReadText(folder_ / "save" / "log.txt").find("Tell A Friend preview stopped: the game is ending."),
+              std::string::npos)
+        << Output();
+    EXPECT_EQ(CountInOutput("[form] Tell a friend"), 1u) << "the form came back\n" << Output();
+    EXPECT_TRUE(SaveFolderIsWhole());
+    EXPECT_TRUE(NoWindowLeft());
 }
 
 // A dialog program holds the game's thread as a box does, and the desktop is answered meanwhile as

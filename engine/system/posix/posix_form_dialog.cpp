@@ -1,3 +1,5 @@
+#include <poll.h>
+
 #include <cstdio>
 #include <deque>
 
@@ -173,6 +175,18 @@ FormShown ShowFormDialog(WindowId /*owner*/, const FormRequest& request, FormAns
     }
     *answer = ReadFormDialogOutput(request, output, exitStatus);
     return FormShown::Shown;
+}
+
+bool WaitForTheForm(const std::function<bool()>& working) {
+    // Without the watch the window manager, pinging a window that reads nothing meanwhile, would
+    // call the game hung, and a SIGTERM would wait for the job.
+    sdl::DialogWatch watch;
+    constexpr int kLookMs = 10;
+    while (working()) {
+        if (watch.QuitNoted()) return false;
+        poll(nullptr, 0, kLookMs);
+    }
+    return true;
 }
 
 void QueueFormAnswer(const FormAnswer& answer) { QueuedAnswers().push_back(answer); }

@@ -120,4 +120,6 @@ DialogWatch::~DialogWatch() { delete watch_; }
 
 bool DialogWatch::Stop() { return watch_ != nullptr && watch_->Stop(); }
 
+bool DialogWatch::QuitNoted() const { return watch_ != nullptr && watch_->QuitNoted(); }
+
 }  // namespace sys::sdl

@@ -27,6 +27,8 @@ public:
     // Once the box has returned, before its answer goes back to the game: the thread is stopped,
     // and nothing reads the connection any more. True when a quit signal ended the box.
     bool Stop();
+    // Whether SIGTERM or SIGINT came since the watch was made.
+    bool QuitNoted() const { return signals_.Noted(); }
 
 private:
     static void* Run(void* self);

@@ -69,6 +69,9 @@ public:
 
     // Once the program has ended: true when a quit signal ended it (its answer is then no answer).
     bool Stop();
+    // Whether a quit signal came meanwhile, for a wait on the game's thread that has no program of
+    // its own to end.
+    bool QuitNoted() const;
 
 private:
     BoxWatch* watch_;  // null where there was no memory for it: then nothing is answered
