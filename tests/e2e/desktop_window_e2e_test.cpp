@@ -241,6 +241,10 @@ private:
     std::string fontPath_;
 };
 
+// Defined with the other desktop helpers below.
+void LetOpenboxCatchUp(const Desktop& desktop, const std::string& window, int& moves);
+bool ClickCloseButton(const Desktop& desktop, const std::string& window);
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -366,6 +370,16 @@ protected:
                 10s))
             return ::testing::AssertionFailure() << (game_.Ended() ? "the game ended" : "called hung: " + name);
         return ::testing::AssertionSuccess();
+    }
+    // The window's close button clicked, as a player closes it, and the window manager then held to
+    // not calling the window hung (NeverCalledHung).
+    ::testing::AssertionResult ClosedFromTheTitleBarAndNeverCalledHung(unsigned long window) {
+        const std::string id = std::to_string(window);
+        if (!ClickCloseButton(desktop_, id))
+            return ::testing::AssertionFailure() << "the window's frame could not be told";
+        int moves = 0;
+        LetOpenboxCatchUp(desktop_, id, moves);
+        return NeverCalledHung(id);
     }
     // No client's window is left on the desktop: not the game's, nor a box's or a dialog's.
     ::testing::AssertionResult NoWindowLeft() const {
@@ -1702,11 +1716,7 @@ TEST_F(DesktopWindow, ACloseUnderABoxFindsTheGameAnsweringTheWindowManager) {
     })) << "the box did not come up\n"
         << Output();
     ASSERT_FALSE(game_.Ended()) << Output();
-    const std::string id = std::to_string(window);
-    ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
-    int moves = 0;
-    LetOpenboxCatchUp(desktop_, id, moves);
-    EXPECT_TRUE(NeverCalledHung(id));
+    EXPECT_TRUE(ClosedFromTheTitleBarAndNeverCalledHung(window));
     ASSERT_FALSE(game_.Ended()) << Output();
     desktop_.Tool("xdotool key Return");
     EXPECT_TRUE(EndedWithStatusZero());
@@ -1788,11 +1798,7 @@ TEST_F(DesktopWindow, WhileTheFormWaitsForItsPreviewTheGameAnswersTheDesktop) {
     unsigned long window = 0;
     ASSERT_TRUE(WaitUntil([&] { return game_.Ended() || (window = GameWindow()) != 0; })) << Output();
     ASSERT_FALSE(game_.Ended()) << Output();
-    const std::string id = std::to_string(window);
-    int moves = 0;
-    LetOpenboxCatchUp(desktop_, id, moves);
-    ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
-    EXPECT_TRUE(NeverCalledHung(id));
+    EXPECT_TRUE(ClosedFromTheTitleBarAndNeverCalledHung(window));
     ASSERT_FALSE(game_.Ended()) << Output();
     game_.Signal(SIGTERM);
     EXPECT_TRUE(EndedWithStatusZero());
@@ -1842,11 +1848,7 @@ TEST_F(DesktopWindow, UnderADialogProgramTheGameAnswersTheWindowManagerAndEndsOn
         ASSERT_FALSE(game_.Ended()) << Output();
         // The dialog away from the game's title bar, whose close button is clicked.
         desktop_.Tool("xdotool windowmove --sync " + dialog.substr(0, dialog.find('\n')) + " 0 600");
-        const std::string id = std::to_string(window);
-        int moves = 0;
-        LetOpenboxCatchUp(desktop_, id, moves);
-        ASSERT_TRUE(ClickCloseButton(desktop_, id)) << "the window's frame could not be told";
-        EXPECT_TRUE(NeverCalledHung(id));
+        EXPECT_TRUE(ClosedFromTheTitleBarAndNeverCalledHung(window));
         ASSERT_FALSE(game_.Ended()) << Output();
         game_.Signal(SIGTERM);
         EXPECT_TRUE(EndedWithStatusZero());
