@@ -1,10 +1,11 @@
+#include "engine/system/form_dialog.h"
+
 #include <poll.h>
 
 #include <cstdio>
 #include <deque>
 
 #include "engine/core/text_encoding.h"
-#include "engine/system/form_dialog.h"
 #include "engine/system/posix/posix_process.h"
 #include "engine/system/sdl/sdl_window.h"
 

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+
+#include "engine/system/sdl/x11_library.h"
 
 namespace sys::sdl {
 namespace {
@@ -28,22 +29,20 @@ struct XlibCalls {
 };
 
 template <typename Function>
-void Find(void* library, const char* name, Function& out) {
-    out = reinterpret_cast<Function>(dlsym(library, name));
+void Find(const char* name, Function& out) {
+    out = reinterpret_cast<Function>(X11Symbol(name));
 }
 
 const XlibCalls& Xlib() {
     static const XlibCalls calls = [] {
         XlibCalls found;
-        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (library == nullptr) return found;
-        Find(library, "XInternAtom", found.internAtom);
-        Find(library, "XCheckIfEvent", found.checkIfEvent);
-        Find(library, "XSendEvent", found.sendEvent);
-        Find(library, "XFlush", found.flush);
-        Find(library, "XConnectionNumber", found.connectionNumber);
-        Find(library, "XDefaultRootWindow", found.defaultRootWindow);
-        Find(library, "_Xglobal_lock", found.globalLock);
+        Find("XInternAtom", found.internAtom);
+        Find("XCheckIfEvent", found.checkIfEvent);
+        Find("XSendEvent", found.sendEvent);
+        Find("XFlush", found.flush);
+        Find("XConnectionNumber", found.connectionNumber);
+        Find("XDefaultRootWindow", found.defaultRootWindow);
+        Find("_Xglobal_lock", found.globalLock);
         return found;
     }();
     return calls;

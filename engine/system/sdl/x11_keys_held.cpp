@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+
+#include "engine/system/sdl/x11_library.h"
 
 namespace sys::sdl {
 
@@ -13,8 +14,7 @@ bool QueryX11KeysHeld(SDL_Window* window, X11Keys& held) {
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     // Looked up in the Xlib that SDL loaded: the game does not link it.
     using QueryKeymap = int (*)(Display*, char[32]);
-    static void* const xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    static const auto query = xlib != nullptr ? reinterpret_cast<QueryKeymap>(dlsym(xlib, "XQueryKeymap")) : nullptr;
+    static const auto query = reinterpret_cast<QueryKeymap>(X11Symbol("XQueryKeymap"));
     if (query == nullptr) return false;
     char keys[32] = {};
     query(info.info.x11.display, keys);

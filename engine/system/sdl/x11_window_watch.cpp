@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+
+#include "engine/system/sdl/x11_library.h"
 
 namespace sys::sdl {
 namespace {
@@ -125,11 +126,6 @@ IoErrorHandler KeepIoErrorHandler(IoErrorHandler handler) {
     return nullptr;
 }
 
-void* Xlib() {
-    static void* const library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    return library;
-}
-
 #endif
 
 }  // namespace
@@ -139,10 +135,8 @@ void WatchX11Window(SDL_Window* window, void (*connectionLost)()) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = Xlib();
-    if (xlib == nullptr) return;
-    const auto setError = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-    const auto setIoError = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    const auto setError = reinterpret_cast<SetErrorHandler>(X11Symbol("XSetErrorHandler"));
+    const auto setIoError = reinterpret_cast<SetIoErrorHandler>(X11Symbol("XSetIOErrorHandler"));
     if (setError == nullptr || setIoError == nullptr) return;
     InstallWatch(info.info.x11.window, setError, setIoError, connectionLost);
     // The window's DestroyNotify comes only through SDL's window-manager events.
